@@ -4,6 +4,8 @@
 // forecasts and the residuals written to the data set. The estimates handed
 // over are compared with the same objective minimised in R
 // (tests/reference/arima/arima_cls.R).
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -135,6 +137,18 @@ TEST_F(BoxfitRun, Arma11WithInterceptOfTheLevels) {
     EXPECT_CLOSE(NumberOfLine((*parameters)[static_cast<size_t>(j)]).value_or(99), wald.value().estimates(j),
                  Abs(5e-7));
   ExpectResidualVariable("ARMA residuals of y");
+}
+
+// An output text that cannot be written (a FIFO): the session text goes to
+// the kept text, and the user is told where it is.
+TEST_F(BoxfitRun, ASessionTextTheOutputTextCannotTakeIsKept) {
+  WriteSeries("arima_arma11_input.csv", 1, 1, 5);
+  const std::string output = dataFolder + "/OUTPUT.TXT";
+  ASSERT_EQ(::mkfifo(output.c_str(), 0600), 0);
+  const auto run = Run(
+      "BOXFIT", Join(Chain("", {"mouse-dblclick List1 0", "mouse-dblclick List3 0"}, "fifo"), AnswerKeptOutputText()));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(Data("OUTPUTKEPT.TXT").find("Estimation results"), std::string::npos);
 }
 
 // A kill at any rename of the run: the menu and every later program find the

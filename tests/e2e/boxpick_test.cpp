@@ -4,6 +4,8 @@
 // with the criteria of the model R fits compared
 // (tests/reference/arima/boxpick_criteria.R), the output text and the
 // criteria file; Cancel while the search runs; Done without output.
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -138,6 +140,18 @@ TEST_F(BoxpickRun, DoneWithTheBoxClearedWritesNoOutput) {
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_FALSE(Exists(dataFolder + "/OUTPUT.TXT"));
   EXPECT_EQ(ReadLines(dataFolder + "/INFCRIT.TMP")->size(), 8u);
+}
+
+// An output text that cannot be written (a FIFO): the search's text goes to
+// the kept text, and the user is told where it is.
+TEST_F(BoxpickRun, ASearchTextTheOutputTextCannotTakeIsKept) {
+  const std::string output = dataFolder + "/OUTPUT.TXT";
+  ASSERT_EQ(::mkfifo(output.c_str(), 0600), 0);
+  std::vector<std::string> script = Chain({"mouse-dblclick List3 0"}, "");
+  script.insert(script.end(), {"timeout 60", "equals Label0  ARMA specification results", "mouse-click Command1"});
+  const auto run = Run("BOXPICK", Join(script, AnswerKeptOutputText()));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(Data("OUTPUTKEPT.TXT").find("Maximal model for u(t):"), std::string::npos);
 }
 
 // 160 quarterly observations: 40 non-seasonal and 20 seasonal orders on

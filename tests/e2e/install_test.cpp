@@ -203,10 +203,6 @@ TEST_F(Installed, StartsFromAReadOnlyMainFolderWithTheHomeFolderOffered) {
   ASSERT_EQ(again.exitCode, 0) << again.out << again.err;
 }
 
-// Files that the installation lays out and no program of the suite reads:
-// the sanitizer build, which watches the suite's code, leaves out their
-// check and its whole installation.
-#if !defined(__SANITIZE_ADDRESS__)
 TEST_F(Installed, TheDesktopEntryAndTheIconAreThere) {
   const std::string entry = prefix + "/share/applications/tavolin.desktop";
   ASSERT_TRUE(fs::is_regular_file(entry));
@@ -226,7 +222,6 @@ TEST_F(Installed, TheDesktopEntryAndTheIconAreThere) {
     EXPECT_EQ(PngSize(png), std::make_pair(size, size)) << png;
   }
 }
-#endif
 
 }  // namespace
 }  // namespace tav::test
