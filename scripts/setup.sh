@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  g++ cmake ninja-build pkg-config git
+  g++ cmake ninja-build pkg-config git lld
   clang-format clang-tidy
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libeigen3-dev libboost-math-dev
