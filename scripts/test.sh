@@ -4,8 +4,10 @@
 # ordinary build, which is the shipped build's optimisation level with
 # warnings as errors and each target's sources compiled in batches (unity
 # build), clang-tidy (.clang-tidy) over the sources that read a
-# changed file (scripts/lint.sh; LINT_FILES=all for every source), and its
-# tests. Then a separate build with the address and undefined-behaviour
+# changed file (scripts/lint.sh; LINT_FILES=all for every source), a
+# syntax-only compile of each of those sources on its own, tests and
+# benchmarks included (scripts/check_solo.sh; SOLO_FILES=all for every
+# source), and its tests. Then a separate build with the address and undefined-behaviour
 # sanitizers, also with warnings as errors, and its tests.
 # TAVOLIN_SANITIZE=0 leaves out the sanitizer run, TAVOLIN_SANITIZE=1 runs
 # only the sanitizer build. At the end it prints each stage's wall time and
@@ -55,7 +57,12 @@ export TAVOLIN_DEBUG_INFO=0 TAVOLIN_TEST_OPT=-Og TAVOLIN_UNITY=1
 
 run_build() {  # $1: build folder, $2: 1 for the sanitizer build
   stage "build $1" env BUILD_DIR="$1" TAVOLIN_SANITIZE="$2" scripts/build.sh
-  if [ "$2" = "0" ]; then stage "lint $1" env BUILD_DIR="$1" LINT_FILES="${LINT_FILES:-changed}" scripts/lint.sh; fi
+  if [ "$2" = "0" ]; then
+    stage "lint $1" env BUILD_DIR="$1" LINT_FILES="${LINT_FILES:-changed}" scripts/lint.sh
+    # The batches hide a source's missing include, which the shipped build
+    # and scripts/run.sh, compiling each source on its own, stop at.
+    stage "solo compile $1" env BUILD_DIR="$1" SOLO_FILES="${SOLO_FILES:-changed}" scripts/check_solo.sh
+  fi
   stage "tests $1" ctest --test-dir "$1" --output-on-failure -j "$(nproc)" --timeout 600
 }
 
