@@ -11,6 +11,13 @@ function(tavolin_program name)
   set_property(GLOBAL APPEND PROPERTY TAVOLIN_PROGRAMS ${name})
 endfunction()
 
+# tavolin_suite_files(TARGET...): targets that write suite-wide files into the
+# main folder (documents, tables, pictures), which the suite needs to start
+# beside its programs.
+function(tavolin_suite_files)
+  set_property(GLOBAL APPEND PROPERTY TAVOLIN_SUITE_FILES ${ARGN})
+endfunction()
+
 # Adds every subfolder of the current source folder that has a CMakeLists.txt:
 # one subfolder a program.
 function(tavolin_add_program_folders)

@@ -9,7 +9,9 @@
 # TAVOLIN_UNITY=1 compiles the sources of each library and program in
 # batches (a unity build), as the test command does too. The sanitizer
 # build leaves out the benchmarks, which no test runs: the ordinary build
-# compiles them.
+# compiles them. BUILD_TARGET builds one target instead of all of them
+# (BUILD_TARGET=suite: the programs and the suite-wide files, which is what
+# scripts/run.sh needs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -18,4 +20,4 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDeb
   -DTAVOLIN_SANITIZE="$(onoff "${TAVOLIN_SANITIZE:-0}")" -DTAVOLIN_WERROR="$(onoff "${TAVOLIN_WERROR:-0}")" \
   -DTAVOLIN_DEBUG_INFO="$(onoff "${TAVOLIN_DEBUG_INFO:-1}")" -DTAVOLIN_TEST_OPT="${TAVOLIN_TEST_OPT:-}" \
   -DTAVOLIN_UNITY="$(onoff "${TAVOLIN_UNITY:-0}")" -DTAVOLIN_BENCH="$(onoff "$((1 - ${TAVOLIN_SANITIZE:-0}))")"
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+cmake --build "$BUILD_DIR" -j "$(nproc)" ${BUILD_TARGET:+--target "$BUILD_TARGET"}

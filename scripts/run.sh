@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Set up, build and start the suite's main program.
+# Set up, build and start the suite's main program. Only what the suite needs
+# to start is built: the programs and the suite-wide files, not the test
+# drivers and benchmarks (scripts/test.sh builds and runs those).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh
+BUILD_TARGET=suite scripts/build.sh
 exec build/main/TAVOLIN "$@"
