@@ -560,11 +560,13 @@ class RegressionWindow : public ui::Form {
       Intercept->setText("1");
       return;
     }
-    // The generation takes the intercept as shown, with at most five decimals.
-    const std::string shown = Trimmed(FormatNum((*c)[0], kDesignNumberPattern));
+    // The generation takes the intercept rounded to at most five decimals by
+    // the design pattern, and the box, the file and the model text show it as
+    // the slopes are shown ("1E+300", not the pattern's 301 digits).
+    design_.intercept = (*ReadDesignNumbers(Trimmed(FormatNum((*c)[0], kDesignNumberPattern)), 1))[0];
+    const std::string shown = CoefficientText(design_.intercept);
     Intercept->setText(shown);
     WriteDesignFile(kDesignInterceptFile, shown + kCrLf, false);
-    design_.intercept = (*ReadDesignNumbers(shown, 1))[0];
     AppendModelTextLines({"Intercept:", shown});
     PlaceStepFrame(*Frame5);
     Frame4->setVisible(false);

@@ -41,8 +41,10 @@ double MatrixTrace(const Eigen::Ref<const Eigen::MatrixXd>& A) {
 
 MatrixDeterminantResult MatrixDeterminantChecked(const Eigen::Ref<const Eigen::MatrixXd>& A) {
   if (A.rows() != A.cols() || A.rows() < 1) return {};
+  // Every pivot of a completed elimination is other than 0, so a
+  // determinant of 0 there is one the double range could not hold.
   const MatrixInversionResult r = InvertMatrix(A);
-  if (r.singular == 0) return {r.det, false};
+  if (r.singular == 0) return {r.det, false, r.det == 0};
   // The refusal is about the inverse; the product of the pivots is as good
   // as the decimal elimination makes it (28 digits against the 16 of the
   // elements), so only an exact zero pivot or the end of the decimal range
@@ -51,7 +53,8 @@ MatrixDeterminantResult MatrixDeterminantChecked(const Eigen::Ref<const Eigen::M
   carryOn.relativeTolerance = 0;
   carryOn.residualTolerance = std::numeric_limits<double>::infinity();
   const MatrixInversionResult d = InvertMatrix(A, carryOn);
-  return {d.singular == 0 ? d.det : 0, true};
+  if (d.singular != 0) return {0, true};
+  return {d.det, true, d.det == 0};
 }
 
 double MatrixDeterminant(const Eigen::Ref<const Eigen::MatrixXd>& A) { return MatrixDeterminantChecked(A).value; }

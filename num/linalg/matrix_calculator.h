@@ -32,10 +32,13 @@ double MatrixTrace(const Eigen::Ref<const Eigen::MatrixXd>& A);
 // inversion refuses as (near) singular relative to its scale still has
 // its determinant: the same elimination, carried on past the pivots it
 // refuses (only an exactly zero one, which makes the determinant 0, ends
-// it), and inversionRefused says that the inverse was not given.
+// it), and inversionRefused says that the inverse was not given. A product
+// of pivots too small for a double (diag(1e-200) of order 3) comes back as
+// value 0 with belowRange set: it is no zero determinant.
 struct [[nodiscard]] MatrixDeterminantResult {
   double value = 0;
   bool inversionRefused = false;
+  bool belowRange = false;
 };
 MatrixDeterminantResult MatrixDeterminantChecked(const Eigen::Ref<const Eigen::MatrixXd>& A);
 double MatrixDeterminant(const Eigen::Ref<const Eigen::MatrixXd>& A);

@@ -163,24 +163,53 @@ TEST_F(MatrixRun, EveryOperationFromTheList) {
   }
 }
 
-// The determinant of a matrix whose inversion is refused as near-singular
-// is stored as computed, not as 0, and a message says that the inversion is
-// refused.
-TEST_F(MatrixRun, DeterminantOfANearSingularMatrixIsShownWithANote) {
-  Eigen::MatrixXd hilbert(12, 12);
-  for (int i = 0; i < 12; ++i)
-    for (int j = 0; j < 12; ++j) hilbert(i, j) = 1.0 / (i + j + 1);
+// A determinant far below 1 is shown with its digits and exponent, not as
+// 0: of the Hilbert matrix H10, which inverts, and of H12, whose inversion is
+// refused as near-singular, so that it is stored as computed with a note.
+TEST_F(MatrixRun, TinyDeterminantsAreShownWithTheirDigits) {
+  struct Case {
+    int n;
+    double det;  // tests/reference/linalg/hilbert_determinant.csv, det_decimals
+    std::string digits, exponent;
+  };
+  for (const Case& c : {Case{10, 2.1645641331402965e-53, "2.164564133", "E-53"},
+                        Case{12, 2.9151478925711709e-78, "2.915147892", "E-78"}}) {
+    SCOPED_TRACE(c.n);
+    fs::remove_all(Store());
+    fs::create_directories(Store());
+    Eigen::MatrixXd hilbert(c.n, c.n);
+    for (int i = 0; i < c.n; ++i)
+      for (int j = 0; j < c.n; ++j) hilbert(i, j) = 1.0 / (i + j + 1);
+    ASSERT_TRUE(WriteMatrixFile(Store() / MatrixFileName(0), {"H", hilbert}));
+    std::vector<std::string> script = {"form Matrix1", "mouse-click Command3", "form MatrixCalc",
+                                       "mouse-dblclick List3 6"};
+    if (c.n == 12)
+      script.insert(script.end(), {"form MyMessageBoxFrm", "expect Label2 The matrix is (near) singular", "answer 1"});
+    script.insert(script.end(),
+                  {"form MatrixView", "equals Text1 det(H) =", "expect Text1 " + c.digits, "expect Text1 " + c.exponent,
+                   "mouse-click Command2", "form Matrix1", "mouse-click Command2"});
+    const auto run = Run("MATRIX", script);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const StoredMatrix det = Stored(MatrixFileName(1));
+    EXPECT_EQ(det.name, "det(H)");
+    EXPECT_NEAR(det.values(0, 0) / c.det, 1, 1e-10);
+  }
+}
+
+// A diagonal of 1e-200 is shown as it is stored, not as zeros; its
+// determinant, 1e-600, is below the range of doubles: the calculator says
+// so and stores nothing, as it does for one above the range.
+TEST_F(MatrixRun, ADeterminantBelowTheRangeOfDoublesIsRefused) {
   fs::create_directories(Store());
-  ASSERT_TRUE(WriteMatrixFile(Store() / MatrixFileName(0), {"H", hilbert}));
-  const auto run = Run(
-      "MATRIX", {"form Matrix1", "mouse-click Command3", "form MatrixCalc", "mouse-dblclick List3 6",
-                 "form MyMessageBoxFrm", "expect Label2 The matrix is (near) singular", "answer 1", "form MatrixView",
-                 "equals Text1 det(H) =", "mouse-click Command2", "form Matrix1", "mouse-click Command2"});
+  ASSERT_TRUE(WriteMatrixFile(Store() / MatrixFileName(0), {"D", 1e-200 * Eigen::MatrixXd::Identity(3, 3)}));
+  const auto run =
+      Run("MATRIX", {"form Matrix1", "mouse-dblclick List1 0", "form MatrixView", "equals Text1 1E-200      0      0",
+                     "equals Text1 0      0 1E-200", "mouse-click Command2", "form Matrix1", "mouse-click Command3",
+                     "form MatrixCalc", "mouse-dblclick List3 6",
+                     "equals Label0 The determinant is not 0 but too small to be stored!", "mouse-click Command1",
+                     "form Matrix1", "mouse-click Command2"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  const StoredMatrix det = Stored(MatrixFileName(1));
-  EXPECT_EQ(det.name, "det(H)");
-  // tests/reference/linalg/hilbert_determinant.csv
-  EXPECT_NEAR(det.values(0, 0) / 2.9151478925711709e-78, 1, 1e-10);
+  EXPECT_EQ(ListMatrixFiles(Store()).size(), 1u);
 }
 
 // A rename keeps the matrix's file and place; a new name of two lines is

@@ -287,6 +287,27 @@ TEST_F(MockgenRun, ADesignThatCannotGiveDataGoesBackToItsCoefficients) {
   EXPECT_EQ(comment.find("Slope coefficient:", once + 1), std::string::npos) << comment;
 }
 
+// A typed intercept of 1e300 is shown as the slopes are, in the shortest
+// text that reads back to it: in its box, in the model text and in the
+// data set's comment, never as the design pattern's 301 digits.
+TEST_F(MockgenRun, AHugeInterceptIsShownInItsShortestText) {
+  const auto run =
+      Run("MOCKGEN", {"form ARTDATA0",           "mouse-click Command1",    "form artdata1",
+                      "mouse-click nok",         "mouse-click mok",         "mouse-click BOK",
+                      "mouse-click aok",         "pick FunctionList X = Z", "dblclick FunctionList",
+                      "keyboard slopes 0.5",     "mouse-click slopesok",    "keyboard Intercept 1e300",
+                      "mouse-click InterceptOK", "equals Intercept 1E+300", "pick ProbLog Linear Regression",
+                      "dblclick ProbLog",        "pick ErrorDistr N(0,1)",  "dblclick ErrorDistr",
+                      "mouse-click SigmaOK",     "equals Cancelme Done",    "equals Text1 1E+300",
+                      "mouse-click Cancelme",    "form StartupDir",         "mouse-click Command3",
+                      "form ARTDATA0",           "mouse-click Command2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::string comment;
+  ASSERT_TRUE(ReadInto(ReadComment(work + "/INPUT2.RAN"), comment));
+  EXPECT_NE(comment.find("\r\nIntercept:\r\n1E+300\r\n"), std::string::npos) << comment;
+  EXPECT_EQ(comment.find(std::string(20, '0')), std::string::npos) << comment;
+}
+
 // The whole road of a teacher's example: a simple regression generated and
 // installed in the start-up folder, the main program's menu starts LINFIT on
 // it, and LINFIT's estimates lie within three standard errors of the slope

@@ -130,6 +130,18 @@ TEST(MatrixOperations, ResultsKeepTheirPrecision) {
   EXPECT_EQ(inv.result.values, Rows({{1e6, 0}, {0, 1e6}}));
   const StoredMatrix huge{"h", Rows({{1e200}})};
   EXPECT_EQ(ApplyMatrixOperation(MatrixOperation::Square, huge).message, kOutOfRange);
+  // A determinant beyond the double range either way is refused, not stored
+  // as Inf or 0; one just inside it is stored.
+  const Eigen::MatrixXd identity = Eigen::MatrixXd::Identity(3, 3);
+  for (const auto& [scale, message] :
+       {std::pair{1e200, kOutOfRange}, std::pair{1e-200, kBelowRange}, std::pair{1e-150, kBelowRange}}) {
+    const auto det = ApplyMatrixOperation(MatrixOperation::Determinant, StoredMatrix{"D", scale * identity});
+    EXPECT_FALSE(det.ok) << scale;
+    EXPECT_EQ(det.message, message) << scale;
+  }
+  const auto small = ApplyMatrixOperation(MatrixOperation::Determinant, StoredMatrix{"D", 1e-100 * identity});
+  ASSERT_TRUE(small.ok) << small.message;
+  EXPECT_NEAR(small.result.values(0, 0) / 1e-300, 1, 1e-14);
 }
 
 TEST(MatrixOperations, ATracedInverseIsStoredOnlyWhenItCompleted) {

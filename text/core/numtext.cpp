@@ -4,6 +4,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -234,15 +235,33 @@ std::string_view TrimBlanks(std::string_view text) {
 
 // --- NumToText -----------------------------------------------------------------
 
+namespace {
+
+// The magnitude's digits rounded to 15 significant ones, trailing zeros dropped.
+Decimal FifteenDigits(double magnitude) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
+  return FromScientific(buf, r.ptr);
+}
+
+// The exponent form: the first digit, the others behind the mark, and an
+// exponent of at least two digits ("1.5E+30", "2E-53").
+std::string ExponentText(const std::string& sign, const Decimal& d) {
+  std::string text = sign + d.digits.substr(0, 1);
+  if (d.digits.size() > 1) text += "." + d.digits.substr(1);
+  const std::string exponent = std::to_string(std::abs(d.lead));
+  return text + (d.lead < 0 ? "E-" : "E+") + (exponent.size() < 2 ? "0" : "") + exponent;
+}
+
+}  // namespace
+
 std::string NumToText(double value) {
   if (auto special = NonFiniteText(value, true)) return *special;
   if (value == 0) return " 0";
   const std::string sign = value < 0 ? "-" : " ";
   const double magnitude = std::fabs(value);
 
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
-  Decimal d = FromScientific(buf, r.ptr);
+  Decimal d = FifteenDigits(magnitude);
 
   if (magnitude >= 0x1p96) {
     // Too large for the plain form: mantissa with up to 15 digits, exponent
@@ -254,10 +273,7 @@ std::string NumToText(double value) {
       d.digits.resize(std::min<size_t>(d.digits.size(), 15));
       DropTrailingZeros(d);
     }
-    std::string text = sign + d.digits.substr(0, 1);
-    if (d.digits.size() > 1) text += "." + d.digits.substr(1);
-    const std::string exponent = std::to_string(d.lead);
-    return text + "E+" + (exponent.size() < 2 ? "0" : "") + exponent;
+    return ExponentText(sign, d);
   }
 
   // No more than 28 decimal places: tiny values lose digits from the right.
@@ -270,6 +286,14 @@ std::string NumToText(double value) {
   std::string text = sign + IntegerDigits(d);
   if (decimals > 0) text += "." + FractionDigits(d, decimals);
   return text;
+}
+
+std::string NumToTextKeepingDigits(double value) {
+  if (std::isfinite(value) && value != 0) {
+    const Decimal d = FifteenDigits(std::fabs(value));
+    if (d.lead < -14) return ExponentText(value < 0 ? "-" : " ", d);
+  }
+  return NumToText(value);
 }
 
 std::string SingleToText(float value) {

@@ -35,6 +35,14 @@ std::string UpperCase(std::string_view text);
 // are written " NaN", " Inf" and "-Inf".
 std::string NumToText(double value);
 
+// NumToText for texts that show values of every size side by side, as the
+// matrix calculator's do: a magnitude that rounds to less than 1E-14, whose
+// 15 significant digits the 28 decimal places cannot hold, is written in
+// exponent form with those digits instead (" 2.1645641331403E-53",
+// "-1E-200"), which ReadNumber reads back; all other values as NumToText
+// writes them.
+std::string NumToTextKeepingDigits(double value);
+
 // A single-precision value in NumToText's form, with the digits of the
 // shortest decimal that reads back to the same float (at most nine
 // significant ones) rather than fifteen of which the last are the noise of

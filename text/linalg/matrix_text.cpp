@@ -19,7 +19,7 @@ std::string MatrixText(std::string_view title, const Eigen::Ref<const Eigen::Mat
   std::vector<size_t> width(M.cols(), 0);
   for (Eigen::Index i = 0; i < M.rows(); ++i)
     for (Eigen::Index j = 0; j < M.cols(); ++j) {
-      cells[i][j] = std::string(TrimBlanks(NumToText(M(i, j))));
+      cells[i][j] = std::string(TrimBlanks(NumToTextKeepingDigits(M(i, j))));
       width[j] = std::max(width[j], cells[i][j].size());
     }
   for (Eigen::Index i = 0; i < M.rows(); ++i) {

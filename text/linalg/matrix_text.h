@@ -1,7 +1,9 @@
 #pragma once
 // How the matrix calculator prints a matrix into a text box: an optional
-// title line, then every number as NumToText writes it, right-aligned in a
-// field one character wider than the widest number of its column.
+// title line, then every number as NumToTextKeepingDigits writes it (so a
+// determinant of 2E-53 keeps its digits rather than showing as 0),
+// right-aligned in a field one character wider than the widest number of its
+// column.
 #include <Eigen/Core>
 #include <string>
 #include <string_view>

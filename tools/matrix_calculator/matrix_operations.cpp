@@ -137,6 +137,7 @@ MatrixOperationOutcome ApplyMatrixOperation(MatrixOperation op, const StoredMatr
     case MatrixOperation::Determinant: {
       if (!square) return Refused(kNotSquare);
       const MatrixDeterminantResult det = MatrixDeterminantChecked(a);
+      if (det.belowRange) return Refused(kBelowRange);
       MatrixOperationOutcome r = Result(FunctionName("det", NA, added), OneByOne(det.value));
       r.inversionRefused = det.inversionRefused;
       return r;

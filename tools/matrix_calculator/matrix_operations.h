@@ -72,6 +72,7 @@ inline constexpr const char* kNotVector = " Chosen item is not a vector";
 inline constexpr const char* kSingular = " Chosen matrix is (near) singular!";
 inline constexpr const char* kNotConformable = " Matrices A and B are not conformable!";
 inline constexpr const char* kOutOfRange = " The result is too large to be stored!";
+inline constexpr const char* kBelowRange = " The determinant is not 0 but too small to be stored!";
 inline constexpr const char* kInaccurate = " The inversion was not accurate enough; nothing was stored!";
 // The note on the determinant of such a matrix, and its title.
 inline constexpr const char* kDeterminantOfSingular =

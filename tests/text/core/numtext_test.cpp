@@ -123,6 +123,36 @@ TEST_F(NumText, NumToTextReadsBack) {
   }
 }
 
+// Where the 28 decimal places would cut a value's 15 significant digits or
+// round it to 0, the exponent form keeps them; every other value is as
+// NumToText writes it.
+TEST_F(NumText, NumToTextKeepingDigitsWritesTinyValuesWithAnExponent) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {2.1645641331402965e-53, " 2.1645641331403E-53"},
+      {-1e-200, "-1E-200"},
+      {1.234567890123456e-15, " 1.23456789012346E-15"},
+      {9.99999999999999e-15, " 9.99999999999999E-15"},
+      {9.999999999999999e-15, " .00000000000001"},  // 1E-14 to 15 digits, held whole
+      {-1.23456789012345e-14, "-.0000000000000123456789012345"},
+      {4e-29, " 4E-29"},
+      {5e-324, " 4.94065645841247E-324"},
+      {0.5, " .5"},
+      {1e300, " 1E+300"},
+      {0.0, " 0"},
+      {std::nan(""), " NaN"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NumToTextKeepingDigits(c.value), c.text) << c.text;
+  for (int e = -307; e <= -14; ++e) {
+    const double v = -1.2345678901234567 * std::pow(10.0, e);
+    const NumberReading r = ReadNumber(NumToTextKeepingDigits(v));
+    EXPECT_TRUE(r.valid) << NumToTextKeepingDigits(v);
+    EXPECT_CLOSE(r.value, v, test::Rel(5e-15)) << NumToTextKeepingDigits(v);
+  }
+}
+
 TEST_F(NumText, ReadNumberReadsCommaOrPoint) {
   const struct {
     const char* text;

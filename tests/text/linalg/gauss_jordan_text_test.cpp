@@ -165,6 +165,10 @@ TEST(MatrixText, ColumnsOneWiderThanTheirWidestNumber) {
   EXPECT_EQ(MatrixText("  A =  ", m), "A =\r\n 1.5 -20\r\n   3 .25\r\n");
   EXPECT_EQ(MatrixText("   ", m.topRows(1)), " 1.5 -20\r\n");
   EXPECT_EQ(MatrixText("B", Eigen::MatrixXd(0, 3)), "B\r\n");
+  // Tiny elements (a diagonal of 1e-200, the determinant of a 10 x 10
+  // Hilbert matrix) keep their digits in exponent form.
+  m << 1e-200, 0, 0, -2.1645641331402965e-53;
+  EXPECT_EQ(MatrixText("D", m), "D\r\n 1E-200                    0\r\n      0 -2.1645641331403E-53\r\n");
 }
 
 }  // namespace
