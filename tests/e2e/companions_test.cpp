@@ -240,7 +240,8 @@ TEST_F(PortableCopyRun, AnExistingTargetIsEmptiedOnlyWhenTheUserSaysSo) {
 }
 
 // The user chooses the folder; one that cannot be made is said as such, and
-// the main folder itself or a folder holding it is never taken.
+// the main folder itself, a folder holding it or one inside it is never
+// taken.
 TEST_F(PortableCopyRun, TheChosenFolderIsUsedAndOneThatCannotBeMadeIsSaid) {
   const std::string chosen = root + "/usb/Tavolin";
   fs::create_directories(root + "/usb");
@@ -251,11 +252,15 @@ TEST_F(PortableCopyRun, TheChosenFolderIsUsedAndOneThatCannotBeMadeIsSaid) {
   EXPECT_FALSE(Exists(root + "/nowhere"));
   run = RunCopy({"form CopyDLL1", "mouse-click Command1", "form MyInputBoxFrm", "input " + root, "form MyMessageBoxFrm",
                  "expect Label2 holds the Tavolin folder itself", "answer 1", "form CopyDLL1", "mouse-click Command1",
+                 "form MyInputBoxFrm", "input " + mainFolder + "/Tours_Tourfiles/copy", "form MyMessageBoxFrm",
+                 "expect Label2 lies inside",
+                 "answer 1", "form CopyDLL1", "mouse-click Command1",
                  "form MyInputBoxFrm", "input " + chosen, "form CopyDLL1", "equals Command2 Done",
                  "mouse-click Command2"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(ReadWholeFile(chosen + "/HELP.HTM"), "help");
   EXPECT_FALSE(Exists(target));
+  EXPECT_FALSE(Exists(mainFolder + "/Tours_Tourfiles/copy"));
 }
 
 TEST_F(PortableCopyRun, ALinkInThePlaceOfTheTargetIsRefused) {
