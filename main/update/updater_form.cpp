@@ -249,7 +249,7 @@ class UpdaterForm : public ui::Form {
     Files->clear();
     Files->addItems(UpdateTableLines(candidates_));
     Say(Heading("These files") +
-        (!changed   ? ""
+        (!changed    ? ""
          : databases ? " You changed a database file after its release: it is replaced only when you tick the box "
                        "below."
                      : " Some of yours are dated after the ones on the web: they are replaced only when you tick the "

@@ -250,17 +250,18 @@ TEST_F(PortableCopyRun, TheChosenFolderIsUsedAndOneThatCannotBeMadeIsSaid) {
                       "mouse-click Command2"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(Exists(root + "/nowhere"));
+  run = RunCopy({"form CopyDLL1", "mouse-click Command1", "form MyInputBoxFrm",
+                 "input " + mainFolder + "/Tours_Tourfiles/copy", "form MyMessageBoxFrm", "expect Label2 lies inside",
+                 "answer 1", "form CopyDLL1", "mouse-click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(mainFolder + "/Tours_Tourfiles/copy"));
   run = RunCopy({"form CopyDLL1", "mouse-click Command1", "form MyInputBoxFrm", "input " + root, "form MyMessageBoxFrm",
                  "expect Label2 holds the Tavolin folder itself", "answer 1", "form CopyDLL1", "mouse-click Command1",
-                 "form MyInputBoxFrm", "input " + mainFolder + "/Tours_Tourfiles/copy", "form MyMessageBoxFrm",
-                 "expect Label2 lies inside",
-                 "answer 1", "form CopyDLL1", "mouse-click Command1",
                  "form MyInputBoxFrm", "input " + chosen, "form CopyDLL1", "equals Command2 Done",
                  "mouse-click Command2"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(ReadWholeFile(chosen + "/HELP.HTM"), "help");
   EXPECT_FALSE(Exists(target));
-  EXPECT_FALSE(Exists(mainFolder + "/Tours_Tourfiles/copy"));
 }
 
 TEST_F(PortableCopyRun, ALinkInThePlaceOfTheTargetIsRefused) {

@@ -98,8 +98,8 @@ TEST_F(UpdaterRun, AGoodSuiteUpdateIsAppliedWholeAndATamperedOneLeavesTheFolderA
   server_->answers()["/TavolinUpgrade/NEW.PDF"].body = "%PDF altered";
   const auto before = Files();
   auto run = Run("SUITEPATCH", {"form TLXUPGRADEFORM", "expect Label1 differ from yours or are missing. You changed",
-                                "mouse-click Command1",
-                                "expect Label1 nothing was copied", "check Check1 0", "mouse-click Command2"});
+                                "mouse-click Command1", "expect Label1 nothing was copied", "check Check1 0",
+                                "mouse-click Command2"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Files(), before);
 
