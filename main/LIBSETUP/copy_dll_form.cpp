@@ -137,6 +137,12 @@ bool CopyDll1::ChooseTarget() {
                 "Program " + ProgramName());
     return false;
   }
+  if (real.rfind(suite + "/", 0) == 0) {
+    ShowMessage("The folder " + chosen + " lies inside the Tavolin folder " + main_ +
+                    ": the copy would hold itself. Choose a folder outside it.",
+                0, "Program " + ProgramName());
+    return false;
+  }
   target_ = chosen;
   Command1->setCaption("Copy to folder " + target_);
   return true;

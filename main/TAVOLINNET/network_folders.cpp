@@ -1,10 +1,10 @@
 #include "main/TAVOLINNET/network_folders.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <system_error>
 
 #include "text/core/numtext.h"
@@ -15,24 +15,74 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The device of the deepest part of path that exists (a folder about to be
-// made lies on its parent's); nullopt when none can be read.
-std::optional<dev_t> DeviceOf(const std::string& path) {
-  fs::path p = fs::path(path).lexically_normal();
-  for (;;) {
-    struct stat st {};
-    if (::stat(p.c_str(), &st) == 0) return st.st_dev;
-    if (!p.has_relative_path()) return std::nullopt;
-    p = p.parent_path();
-  }
-}
-
 std::string Resolved(const std::string& path) {
   std::error_code ec;
   const fs::path p = fs::weakly_canonical(fs::path(path), ec);
   std::string s = (ec ? fs::path(path).lexically_normal() : p).string();
   while (s.size() > 1 && s.back() == '/') s.pop_back();
   return s;
+}
+
+// One line of the mount table: a file system's folder (root, from the
+// top of the file system on device) shown at a mount point.
+struct Mount {
+  std::string id, device, root, point;
+};
+
+// The table's paths write a blank, a tab, a line end and a backslash as
+// three octal digits after a backslash.
+std::string Unescaped(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto octal = [&](size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '7'; };
+    if (text[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
+      out += static_cast<char>((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0'));
+      i += 3;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::vector<Mount> Mounts() {
+  std::vector<Mount> mounts;
+  std::ifstream table("/proc/self/mountinfo");
+  std::string line;
+  while (std::getline(table, line)) {
+    std::istringstream is(line);
+    Mount m;
+    std::string parent;
+    if (is >> m.id >> parent >> m.device >> m.root >> m.point) {
+      m.root = Unescaped(m.root);
+      m.point = Unescaped(m.point);
+      mounts.push_back(std::move(m));
+    }
+  }
+  return mounts;
+}
+
+// Where a resolved path lies: the mount that shows it (the deepest mount
+// point above it, the last one mounted there) and its folder in that
+// mount's file system.
+struct Place {
+  const Mount* mount = nullptr;
+  std::string inFileSystem;
+};
+
+bool Below(const std::string& path, const std::string& folder) {
+  return folder == "/" || path == folder || path.rfind(folder + "/", 0) == 0;
+}
+
+std::optional<Place> PlaceOf(const std::string& real, const std::vector<Mount>& mounts) {
+  const Mount* best = nullptr;
+  for (const Mount& m : mounts) {
+    if (Below(real, m.point) && (!best || m.point.size() >= best->point.size())) best = &m;
+  }
+  if (!best) return std::nullopt;
+  std::string in = best->root == "/" ? std::string() : best->root;
+  in += best->point == "/" ? real : real.substr(best->point.size());
+  return Place{best, in.empty() ? std::string(1, '/') : in};
 }
 
 }  // namespace
@@ -42,8 +92,7 @@ std::string VolumeOf(const std::string& path, const std::vector<std::string>& vo
   std::string best = "/";
   for (const std::string& v : volumes) {
     const std::string r = Resolved(v);
-    const bool holds = r == "/" || real == r || real.rfind(r + "/", 0) == 0;
-    if (holds && r.size() > best.size()) best = r;
+    if (Below(real, r) && r.size() > best.size()) best = r;
   }
   return best;
 }
@@ -82,18 +131,20 @@ FolderCheck CheckUserFolder(const std::string& typed, const std::string& mainFol
     c.verdict = FolderVerdict::Blocked;
     return c;
   }
-  // A blocked volume mounted a second time (a bind mount) below a volume
-  // that is not blocked: the path says the one volume, the device the other.
-  // Only a folder off its own volume's device is judged so, so that a
-  // blocked root never blocks a home folder on the same disk.
-  const auto device = DeviceOf(c.folder);
-  if (device && device != DeviceOf(c.volume)) {
-    for (const std::string& b : blocked) {
-      if (DeviceOf(Resolved(b)) == device) {
-        c.verdict = FolderVerdict::Blocked;
-        c.volume = Resolved(b);
-        return c;
-      }
+  // A blocked volume's file system shown by another mount (a bind mount, or
+  // the device mounted twice), wherever that lies, is that volume. A folder
+  // whose volume the blocked volume's own mount shows is judged by its path
+  // alone, so that a blocked root never blocks a home folder on its disk.
+  const auto mounts = Mounts();
+  const auto folder = PlaceOf(real, mounts);
+  const auto volume = PlaceOf(c.volume, mounts);
+  for (const std::string& b : blocked) {
+    const auto place = PlaceOf(Resolved(b), mounts);
+    if (!folder || !volume || !place || volume->mount->id == place->mount->id) continue;
+    if (folder->mount->device == place->mount->device && Below(folder->inFileSystem, place->inFileSystem)) {
+      c.verdict = FolderVerdict::Blocked;
+      c.volume = Resolved(b);
+      return c;
     }
   }
   if (real == Resolved(mainFolder)) c.verdict = FolderVerdict::MainFolder;

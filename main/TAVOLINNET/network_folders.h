@@ -2,7 +2,8 @@
 // The network launcher's rules for a user folder and for the volumes it may
 // lie on, without windows: a volume is blocked by the administrator's list,
 // and a folder lies on a blocked volume however it is spelled (another
-// spelling of the mount point, a symbolic link, "..").
+// spelling of the mount point, a symbolic link, "..") or reached (a bind
+// mount of it, wherever it is listed).
 #include <string>
 #include <vector>
 
@@ -36,9 +37,9 @@ std::vector<std::string> AllowedVolumes(const std::vector<std::string>& volumes,
                                         const std::vector<std::string>& blocked);
 
 // The checks of a typed user folder before it is made: a full path, no
-// volume root, no blocked volume (by its path, or by the device it lies on
-// when that is not its volume's), not the main folder. volumes are the
-// machine's volumes (their roots are refused).
+// volume root, no blocked volume (by its path, or by the device and folder
+// of the file system it lies in when another mount shows it), not the main
+// folder. volumes are the machine's volumes (their roots are refused).
 FolderCheck CheckUserFolder(const std::string& typed, const std::string& mainFolder,
                             const std::vector<std::string>& volumes, const std::vector<std::string>& blocked);
 

@@ -25,6 +25,7 @@ std::string FetchFailureText(const std::string& name, const ui::FetchResult& res
     case ui::FetchFailure::Cancelled:
       return "The download of " + name + " was cancelled.";
     case ui::FetchFailure::Server:
+    case ui::FetchFailure::Larger:
     case ui::FetchFailure::None:
       break;
   }
@@ -163,7 +164,7 @@ void UpdateDownload::Failed(const Job& job, const std::string& cause, bool tampe
   if (tampered) {
     firstFailure_ = "The file " + job.name +
                     " on the web is not the one the signed file list names: it was changed after the release was "
-                    "signed, so nothing was copied.";
+                    "signed, so nothing was copied. Trying again does not help until the web site is mended.";
   } else if (kind != ui::FetchFailure::None) {
     firstFailure_ = FetchFailureText(job.name, {false, {}, cause, kind});
   } else {
@@ -196,7 +197,7 @@ void UpdateDownload::Next() {
   fetch_->Start(r, [this, job](const ui::FetchResult& result) {
     if (!result.ok) {
       // An answer longer than the signed size is no file of the release.
-      Failed(job, result.failure, false, result.kind);
+      Failed(job, result.failure, result.kind == ui::FetchFailure::Larger, result.kind);
       return Next();
     }
     bool tampered = false;

@@ -248,13 +248,24 @@ class UpdaterForm : public ui::Form {
     if (TourPage) return ShowTourPage();
     Files->clear();
     Files->addItems(UpdateTableLines(candidates_));
-    Say(!changed    ? "These files on the web are newer than yours or missing."
-        : databases ? "These files on the web are newer than yours or missing. You changed a database file after "
-                      "its release: it is replaced only when you tick the box below."
-                    : "These files on the web are newer than yours or missing. Some of yours are dated after the "
-                      "ones on the web: they are replaced only when you tick the box below.");
+    Say(Heading("These files") +
+        (!changed    ? ""
+         : databases ? " You changed a database file after its release: it is replaced only when you tick the box "
+                       "below."
+                     : " Some of yours are dated after the ones on the web: they are replaced only when you tick the "
+                       "box below."));
     Go->setEnabled(true);
     step_ = Step::Listed;
+  }
+
+  // What the offered files are on the web: newer than the user's or
+  // missing, unless some of the user's are dated after them (an older
+  // release's files under a newer release, or a file the user changed).
+  std::string Heading(const std::string& these) const {
+    const bool changed = std::any_of(candidates_.begin(), candidates_.end(), [](auto& c) { return c.changedByUser; });
+    if (!changed) return these + " on the web are newer than yours or missing.";
+    const bool missing = std::any_of(candidates_.begin(), candidates_.end(), [](auto& c) { return !c.present; });
+    return these + " on the web differ from yours" + (missing ? " or are missing." : ".");
   }
 
   void ShowTourPage() {
@@ -264,7 +275,7 @@ class UpdaterForm : public ui::Form {
     Go->setVisible(false);
     TourPage->setVisible(true);
     ChooseTours->setDefault(true);
-    Say("These guided tours on the web are newer than yours or missing. Double click a tour to leave it out.");
+    Say(Heading("These guided tours") + " Double click a tour to leave it out.");
     step_ = Step::ChoosingTours;
   }
 

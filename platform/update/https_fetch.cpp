@@ -38,7 +38,9 @@ struct HttpsFetch::Impl {
   QPointer<QNetworkReply> reply;
   std::function<void(FetchResult)> done;
   QByteArray body;
+  // Where the request was sent: a redirect may only change the path.
   QString host;
+  int port = 443;
   uint64_t maxBytes = 0;
   int timeoutMs = 0;
   bool cancelled = false;
@@ -67,7 +69,7 @@ struct HttpsFetch::Impl {
     if (cancelled) return Stop("cancelled", FetchFailure::Cancelled);
     if (!reply->isOpen()) return;
     body += reply->readAll();
-    if (static_cast<uint64_t>(body.size()) > maxBytes) Stop("the answer is larger than expected", FetchFailure::Server);
+    if (static_cast<uint64_t>(body.size()) > maxBytes) Stop("the answer is larger than expected", FetchFailure::Larger);
   }
 
   void Ended() {
@@ -144,6 +146,7 @@ void HttpsFetch::Start(const FetchRequest& request, std::function<void(FetchResu
     return;
   }
   d.host = url.host();
+  d.port = url.port(443);
   QNetworkRequest r(url);
   r.setTransferTimeout(request.timeoutMs);
   r.setSslConfiguration(TrustedConfiguration());
@@ -151,12 +154,16 @@ void HttpsFetch::Start(const FetchRequest& request, std::function<void(FetchResu
   d.reply = d.manager.get(r);
   QNetworkReply* reply = d.reply;
   QObject::connect(reply, &QNetworkReply::readyRead, reply, [&d] { d.Take(); });
+  // The reply already names the redirect's target when it is told, so the
+  // target is held against the address first asked for.
   QObject::connect(reply, &QNetworkReply::redirected, reply, [&d, reply](const QUrl& to) {
     const QUrl target = reply->url().resolved(to);
-    if (AcceptedUrl(target) && target.host() == d.host && target.port(443) == reply->url().port(443)) {
-      emit reply->redirectAllowed();
-    } else {
+    if (!AcceptedUrl(target) || target.host() != d.host) {
       d.Stop("redirect to another place refused", FetchFailure::Refused);
+    } else if (target.port(443) != d.port) {
+      d.Stop("redirect to another port refused", FetchFailure::Refused);
+    } else {
+      emit reply->redirectAllowed();
     }
   });
   // The time-out above only counts a silence; this counts the whole answer.

@@ -5,7 +5,7 @@
 // responsive and no handler of the form runs in the middle of a service.
 // Only a whole, successful answer counts: an address that is not https, a
 // certificate that does not verify, an answer other than 2xx, a redirect to
-// another host or away from https, a time-out, a body shorter than its
+// another host or port or away from https, a time-out, a body shorter than its
 // announced length or longer than the limit, and a cancelled request are
 // failures, and their bytes are never handed on.
 #include <cstdint>
@@ -28,7 +28,8 @@ struct FetchRequest {
 enum class FetchFailure {
   None,
   Connection,  // no connection, a certificate that does not verify, a time-out
-  Server,      // an answer other than 2xx, cut short or larger than expected
+  Server,      // an answer other than 2xx, or cut short
+  Larger,      // more bytes than the request allows
   Refused,     // not https, or a redirect to another place
   Cancelled,
 };

@@ -240,7 +240,8 @@ TEST_F(PortableCopyRun, AnExistingTargetIsEmptiedOnlyWhenTheUserSaysSo) {
 }
 
 // The user chooses the folder; one that cannot be made is said as such, and
-// the main folder itself or a folder holding it is never taken.
+// the main folder itself, a folder holding it or one inside it is never
+// taken.
 TEST_F(PortableCopyRun, TheChosenFolderIsUsedAndOneThatCannotBeMadeIsSaid) {
   const std::string chosen = root + "/usb/Tavolin";
   fs::create_directories(root + "/usb");
@@ -249,6 +250,11 @@ TEST_F(PortableCopyRun, TheChosenFolderIsUsedAndOneThatCannotBeMadeIsSaid) {
                       "mouse-click Command2"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(Exists(root + "/nowhere"));
+  run = RunCopy({"form CopyDLL1", "mouse-click Command1", "form MyInputBoxFrm",
+                 "input " + mainFolder + "/Tours_Tourfiles/copy", "form MyMessageBoxFrm", "expect Label2 lies inside",
+                 "answer 1", "form CopyDLL1", "mouse-click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(mainFolder + "/Tours_Tourfiles/copy"));
   run = RunCopy({"form CopyDLL1", "mouse-click Command1", "form MyInputBoxFrm", "input " + root, "form MyMessageBoxFrm",
                  "expect Label2 holds the Tavolin folder itself", "answer 1", "form CopyDLL1", "mouse-click Command1",
                  "form MyInputBoxFrm", "input " + chosen, "form CopyDLL1", "equals Command2 Done",

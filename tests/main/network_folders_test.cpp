@@ -1,11 +1,15 @@
 // The network launcher's checks of a user folder: the root of a volume, a
-// blocked volume however it is spelled, the main folder, a path that is not
-// a full one.
+// blocked volume however it is spelled or mounted, the main folder, a path
+// that is not a full one.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -81,6 +85,47 @@ TEST(NetworkFolders, AFolderOnABlockedVolumesDeviceIsBlockedWhereverItIsMounted)
             FolderVerdict::Accepted);
   fs::remove_all(onShm);
   fs::remove_all(own);
+}
+
+// A blocked volume mounted a second time (a bind mount) at a path listed as
+// a volume of its own: a folder there lies on the blocked volume, while a
+// folder of the same disk outside the blocked one does not. The mounts are
+// made in a child's own mount namespace, which ends with it.
+TEST(NetworkFolders, AFolderOnABindMountOfABlockedVolumeIsBlocked) {
+  const std::string root = fs::canonical(test::MakeTempFolder("tavolin_netbind")).string();
+  const std::string usb = root + "/usb", bind = root + "/bind", other = root + "/other";
+  for (const std::string& f : {usb, bind, other}) fs::create_directories(f);
+  const std::string verdicts = root + "/verdicts";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The blocked volume is a mount of its own folder, on the disk of the
+    // other folders.
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(usb.c_str(), usb.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        ::mount(usb.c_str(), bind.c_str(), nullptr, MS_BIND, nullptr) != 0)
+      ::_exit(77);
+    std::ofstream out(verdicts);
+    for (const std::string& folder : {bind + "/me", other + "/me"}) {
+      const FolderCheck check = CheckUserFolder(folder, "/opt/tavolin", {"/", usb, bind}, {usb});
+      out << (check.verdict == FolderVerdict::Blocked    ? "blocked on " + check.volume
+              : check.verdict == FolderVerdict::Accepted ? std::string("accepted")
+                                                         : std::string("other"))
+          << "\n";
+    }
+    out.close();
+    ::_exit(out ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) {
+    fs::remove_all(root);
+    GTEST_SKIP() << "no bind mount can be made here (it needs root)";
+  }
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(test::ReadWholeFile(verdicts), "blocked on " + usb + "\naccepted\n");
+  fs::remove_all(root);
 }
 
 }  // namespace

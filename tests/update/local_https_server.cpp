@@ -64,7 +64,7 @@ QByteArray ReadAll(const std::string& path) {
 }  // namespace
 
 struct LocalHttpsServer::Impl {
-  QSslServer server;
+  QSslServer server, otherPort;
   std::map<std::string, LocalAnswer> answers;
   int requests = 0;
   bool listening = false;
@@ -119,17 +119,23 @@ LocalHttpsServer::LocalHttpsServer(const std::string& folder) : impl_(std::make_
   config.setLocalCertificate(QSslCertificate(ReadAll(cert)));
   config.setPrivateKey(QSslKey(ReadAll(key), QSsl::Ec));
   config.setPeerVerifyMode(QSslSocket::VerifyNone);
-  impl_->server.setSslConfiguration(config);
-  QObject::connect(&impl_->server, &QTcpServer::pendingConnectionAvailable, &impl_->server, [this] {
-    while (auto* s = qobject_cast<QSslSocket*>(impl_->server.nextPendingConnection())) impl_->Serve(s);
-  });
-  impl_->listening = impl_->server.listen(QHostAddress::LocalHost, 0);
+  impl_->listening = true;
+  for (QSslServer* server : {&impl_->server, &impl_->otherPort}) {
+    server->setSslConfiguration(config);
+    QObject::connect(server, &QTcpServer::pendingConnectionAvailable, server, [this, server] {
+      while (auto* s = qobject_cast<QSslSocket*>(server->nextPendingConnection())) impl_->Serve(s);
+    });
+    impl_->listening = impl_->listening && server->listen(QHostAddress::LocalHost, 0);
+  }
 }
 
 LocalHttpsServer::~LocalHttpsServer() = default;
 bool LocalHttpsServer::listening() const { return impl_->listening; }
 std::string LocalHttpsServer::origin() const {
   return "https://127.0.0.1:" + std::to_string(impl_->server.serverPort());
+}
+std::string LocalHttpsServer::otherPortOrigin() const {
+  return "https://127.0.0.1:" + std::to_string(impl_->otherPort.serverPort());
 }
 std::map<std::string, LocalAnswer>& LocalHttpsServer::answers() { return impl_->answers; }
 int LocalHttpsServer::requests() const { return impl_->requests; }

@@ -34,6 +34,8 @@ class LocalHttpsServer {
   bool listening() const;
   // https://127.0.0.1:port
   std::string origin() const;
+  // The same server on another port of 127.0.0.1, with the same answers.
+  std::string otherPortOrigin() const;
   // The answer to a GET of path (from "/", as sent); other paths get 404.
   std::map<std::string, LocalAnswer>& answers();
   int requests() const;

@@ -138,6 +138,7 @@ TEST_F(UpdateServerTest, AReleaseOlderThanTheInstalledOneIsRefused) {
 // deadline, however steadily it sends.
 TEST_F(UpdateServerTest, EveryFailureOfTheListNamesItsCause) {
   const std::string longName(255, 'L');
+  const std::string list = "2014,6,4,0,\"" + longName + "\"\r\n";
   struct Case {
     const char* what;
     std::string path;
@@ -150,10 +151,17 @@ TEST_F(UpdateServerTest, EveryFailureOfTheListNamesItsCause) {
        {200, "2014,6,4,0,EVIL\r\n"},
        "The file TLXCURRENT.TXT on the web is not the one the signed file list names: it was changed after the "
        "release was signed"},
+      {"a line added after signing",
+       "/TavolinUpgrade/TLXCURRENT.TXT",
+       {200, list + "2014,6,4,0,EVIL\r\n"},
+       "The file TLXCURRENT.TXT on the web is not the one the signed file list names: it was changed after the "
+       "release was signed, so nothing was copied. Trying again does not help until the web site is mended."},
+      // Whatever answers on another port is no part of the site, even with
+      // the signed list.
       {"a redirect to another port",
        "/TavolinUpgrade/TLXCURRENT.TXT",
-       {302, "", "https://127.0.0.1:1/x"},
-       "The web site did not give the file TLXCURRENT.TXT from its own https address (redirect to another place "
+       {302, "", server_->otherPortOrigin() + "/elsewhere/TLXCURRENT.TXT"},
+       "The web site did not give the file TLXCURRENT.TXT from its own https address (redirect to another port "
        "refused)"},
       {"no file",
        "/TavolinUpgrade/TLXCURRENT.TXT",
@@ -170,7 +178,8 @@ TEST_F(UpdateServerTest, EveryFailureOfTheListNamesItsCause) {
     SCOPED_TRACE(c.what);
     fs::remove_all(downloads_);
     fs::create_directories(downloads_);
-    Publish({{"TLXCURRENT.TXT", "2014,6,4,0,\"" + longName + "\"\r\n"}, {longName, "bytes"}});
+    Publish({{"TLXCURRENT.TXT", list}, {longName, "bytes"}});
+    server_->answers()["/elsewhere/TLXCURRENT.TXT"] = {200, list};
     if (!c.path.empty()) {
       const std::string body = server_->answers()[c.path].body;
       server_->answers()[c.path] = c.answer;

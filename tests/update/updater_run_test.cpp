@@ -97,8 +97,9 @@ TEST_F(UpdaterRun, AGoodSuiteUpdateIsAppliedWholeAndATamperedOneLeavesTheFolderA
   Publish(update);
   server_->answers()["/TavolinUpgrade/NEW.PDF"].body = "%PDF altered";
   const auto before = Files();
-  auto run = Run("SUITEPATCH", {"form TLXUPGRADEFORM", "expect Label1 newer than yours", "mouse-click Command1",
-                                "expect Label1 nothing was copied", "check Check1 0", "mouse-click Command2"});
+  auto run = Run("SUITEPATCH", {"form TLXUPGRADEFORM", "expect Label1 differ from yours or are missing. You changed",
+                                "mouse-click Command1", "expect Label1 nothing was copied", "check Check1 0",
+                                "mouse-click Command2"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Files(), before);
 
@@ -162,11 +163,14 @@ TEST_F(UpdaterRun, AnOlderReleaseIsRefusedAndTheInstalledOneOnlyRestoresWhatIsMi
   after["NEW.PDF"] = "%PDF";
   EXPECT_EQ(Files(), after);
 
-  // A newer release: the program dated after the list stays unless asked.
+  // A newer release: the program dated after the list stays unless asked,
+  // and the files are not told as newer than the user's.
   ui::SetLastWriteTime(main_ + "/LINFIT", *LocalMidnight({2017, 1, 1}));
   Publish(update, {6, {2016, 3, 1}});
   run =
-      Run("SUITEPATCH", {"form TLXUPGRADEFORM", "expect Label1 Some of yours are dated after the ones on the web",
+      Run("SUITEPATCH", {"form TLXUPGRADEFORM",
+                         "equals Label1 These files on the web differ from yours. Some of yours are dated after the "
+                         "ones on the web: they are replaced only when you tick the box below.",
                          "equals Check2 Replace your files that are dated after the ones on the web",
                          "mouse-click Command1", "expect Label1 Every file has been downloaded", "mouse-click Command1",
                          "expect Label1 have been copied", "check Check1 0", "mouse-click Command2"});
