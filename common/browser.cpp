@@ -63,9 +63,9 @@ int OpenWithBrowser(ui::Form*, const std::string& document) {
   std::error_code ec;
   const bool missingFile = !IsAddress(document) && !std::filesystem::exists(document, ec);
   if (!missingFile && !ui::HasAssociatedProgram(document)) {
-    ShowMessage("Tavolin could not find a file association for " + document +
-                    " on your system. You should check that your browser is correctly installed and associated with "
-                    "this type of file.",
+    ShowMessage("Tavolin could not find a program of this desktop that opens " + document +
+                    ". You should check that your browser is correctly installed and that the desktop's opener "
+                    "(xdg-open) opens this type of file with it.",
                 0, "Browser Unavailable");
     return 0;
   }

@@ -321,9 +321,8 @@ class FindFile : public ui::Form {
     FileFinderSettings& s = FileFinder();
     if (s.viewMode == 1 && Check1->value() == 1) {
       ShowMessage(
-          "To view the file in the text editor, Tavolin will be minimized. When you are done, click the Tavolin icon "
-          "on the "
-          "taskbar to restore Tavolin.",
+          "To view the file in the text editor, Tavolin will be minimized. When you are done, restore Tavolin from "
+          "the desktop's list of open windows.",
           0, "Tavolin");
       // A convenience: without an editor the file is still listed.
       ui::OpenInTextEditor(entry);

@@ -79,7 +79,8 @@ class GuidedTour : public ui::Form {
       Check1->setVisible(false);
     }
     text += std::string(kCrLf) + "Do you want to take the guided tour? ";
-    if (minimizes_) text += "If you click 'Yes', Tavolin will be minimized to an icon in the taksbar. ";
+    if (minimizes_)
+      text += "If you click 'Yes', Tavolin will be minimized: restore it from the desktop's list of open windows. ";
     text +=
         "If you click 'Not now', this window will disappear, but this message will be shown again the next time. "
         "If you click 'Never', you will no longer be bothered by this message. However, if you take the guided "

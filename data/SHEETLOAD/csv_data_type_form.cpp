@@ -137,8 +137,8 @@ class CsvDataType : public ui::Form {
     };
     Frame1Command1->onClick = [] {
       ShowMessage(
-          "In order to view the text editor, Tavolin will be minimized. When you are done, click the "
-          "Tavolin icon on the taskbar to restore Tavolin.",
+          "In order to view the text editor, Tavolin will be minimized. When you are done, restore Tavolin from "
+          "the desktop's list of open windows.",
           0, "Tavolin");
       // A convenience: the import goes on whether or not an editor opens.
       ui::OpenInTextEditor(Import().CsvFilePath);

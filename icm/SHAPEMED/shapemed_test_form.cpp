@@ -190,9 +190,7 @@ class Medicm4 : public ui::Form {
     text += std::string("where v is the vector of instruments, with components:") + kCrLf;
     for (size_t i = 0; i < z_.labels.size(); ++i)
       text += "v(" + Whole(static_cast<double>(i + 1)) + ") = " + z_.labels[i] + kCrLf;
-    text += std::string(options_.estimations != 0 ? "ICM estimators:"
-                                                  : (in_.median() ? "LAD estimators:" : "Quantile estimators:")) +
-            kCrLf;
+    text += QuantileIcmValuesHeading(options_.estimations != 0, in_.median()) + kCrLf;
     for (Eigen::Index i = 0; i < K; ++i) text += QuantileIcmEstimateLine(static_cast<int>(i + 1), b_(i)) + kCrLf;
     text += std::string("Parameter space:") + kCrLf;
     for (Eigen::Index i = 0; i < bounds_.lower.size(); ++i)
@@ -256,12 +254,7 @@ class Medicm4 : public ui::Form {
       return;
     }
     std::string run = kCrLf;
-    run +=
-        std::string(options_.estimations != 0 ? "The ICM statistic is computed for the last ICM estimators:"
-                                              : (in_.median() ? "The ICM statistic is computed for the LAD estimators:"
-                                                              : "The ICM statistic is computed for the quantile "
-                                                                "estimators:")) +
-        kCrLf;
+    run += QuantileIcmTestHeading(options_.estimations != 0, in_.median()) + kCrLf;
     run += StampLine("Computations started on:") + kCrLf;
     const QuantileIcmTest t = RunQuantileIcmTest(data_.y, data_.X, b_, z_.v, s);
     if (t.status != NumericStatus::Success) {

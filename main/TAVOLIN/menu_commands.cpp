@@ -88,7 +88,8 @@ void ShowHelp() {
   const std::string page = InFolder(S().MainFolder, "HELP.HTM");
   const bool shipped = NonEmptyFileExists(page) == 1;
   const std::string address = shipped ? page : M().homeAddress + "TavolinTours/HELP.HTM";
-  const std::string where = "If the Help page is not visible, look for the web browser's window on the task bar.";
+  const std::string where =
+      "If the Help page is not visible, look for the web browser's window in the desktop's list of open windows.";
   if (OpenWebPage(address) == 1) {
     ShowMessage(where, 0, "Where is the Help page?");
     return;
@@ -161,15 +162,14 @@ std::string StandAloneText() {
   const std::string c = t["RunFromCD"].caption, p = t["LibSetup"].caption, q = "\"", para = kCrLf + kCrLf;
   std::string text =
       "It is possible to run Tavolin from a CD or USB drive without installing it on the host computer, provided that "
-      "the CD or USB drive also contains the necessary Windows system files, next of course to the Tavolin files "
+      "the CD or USB drive also contains the shared libraries Tavolin needs, next of course to the Tavolin files "
       "themselves." +
       para +
-      "Tavolin uses Windows system files such as dynamic link libraries (*.DLL files) and ActiveX controls (*.OCX "
-      "files). Upon installation of Tavolin these files are copied to the Windows system folder. If an uninstall file "
-      "(*UNST.LOG or *UNST.000) is available in the Tavolin folder, Tavolin can retrieve these system files from the "
-      "Windows folder, via " +
+      "Tavolin uses shared libraries (*.so files), such as those of Qt 6. An installation places them in the "
+      "system's library folders, outside the Tavolin folder. If an uninstall file (*UNST.LOG or *UNST.000) is "
+      "available in the Tavolin folder, Tavolin can retrieve the libraries it names from those folders, via " +
       q + "Tools > " + c + " > " + p + q +
-      ". The latter module copies these Windows system files together with the entire contents of the Tavolin folder, "
+      ". The latter module copies these shared libraries together with the entire contents of the Tavolin folder, "
       "including any guided tours, to a new folder, " +
       q + "CopyTavolinToCD" + q +
       ", in the drive where Tavolin is installed. Before you do this, upgrade Tavolin to the latest version and "
@@ -179,20 +179,19 @@ std::string StandAloneText() {
   if (t["LibSetup"].enabled) {
     text += "If you use a CD, copy the entire contents of folder " + q + "CopyTavolinToCD" + q +
             " to a CD, and make the CD readable in any CD-Rom drive. Note that only the contents of this folder should "
-            "be copied to CD, not the folder itself. Then you can run Tavolin from CD on any Windows host computer "
-            "without installing it. Since the CD is usually write protected, Tavolin will run via TAVOLINNET.EXE, "
+            "be copied to CD, not the folder itself. Then you can run Tavolin from CD on any Linux host computer "
+            "without installing it. Since the CD is usually write protected, Tavolin will run via TAVOLINNET, "
             "similar to the network version. If you use a USB drive, copy the folder " +
             q + "CopyTavolinToCD" + q +
             " itself to the USB drive, and then rename the folder name involved to Tavolin. This is the way the "
             "stand-alone version of Tavolin has been made. ";
   } else {
     const std::string main = S().MainFolder;
-    const bool systemFiles = !ui::MatchFiles(main, "*.DLL").empty() || !ui::MatchFiles(main, "*.OCX").empty();
+    const bool libraries = !ui::MatchFiles(main, "*.so").empty() || !ui::MatchFiles(main, "*.so.*").empty();
     text += "However, the Tavolin folder does not contain an uninstall file";
-    text += systemFiles ? ", which indicates that you have installed the stand-alone version of Tavolin. Indeed, the "
-                          "Tavolin folder already contains dynamic link (*.DLL) libraries and ActiveX (*.OCX) "
-                          "controls. "
-                        : " nor any Windows system files. ";
+    text += libraries ? ", which indicates that you have installed the stand-alone version of Tavolin. Indeed, the "
+                        "Tavolin folder already contains shared libraries (*.so files). "
+                      : " nor any shared libraries. ";
     text += "Therefore, the option " + q + p + q + " is not available.";
   }
   return text;

@@ -47,7 +47,8 @@ std::string ToursExplanation(bool online, const std::string& date, const std::ve
   }
   return text +
          "\r\n\r\nDouble-click a HTM file to view, or check 'Click for information only' and click a HTM file to show "
-         "the title only. In the first case Tavolin will be minimized to an icon in the taskbar. ";
+         "the title only. In the first case Tavolin will be minimized: restore it from the desktop's list of open "
+         "windows. ";
 }
 
 ToursList::ToursList() : Form("Tour1") {

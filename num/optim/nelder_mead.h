@@ -201,8 +201,9 @@ struct [[nodiscard]] SimplexSequenceResult {
 };
 
 // The ends of the other seeds' converged sequences whose values lie above
-// the best one by more than the stopping rule r: other minima, so the best
-// may be a local minimum as well.
+// the best one by more than the stopping rule r and by more than a millionth
+// of it (so that the seven digits a text shows of them differ from the
+// best's): other minima, so the best may be a local minimum as well.
 std::vector<SimplexSeedEnd> OtherSimplexMinima(const SimplexSequenceResult& result, double r);
 
 SimplexSequenceResult MinimizeSimplexSequence(const SimplexObjective& objective, const SimplexInputs& inputs,

@@ -1,9 +1,9 @@
 #pragma once
 // The KVB test of linear restrictions after a least-squares regression on
-// time series (the Kiefer-Vogelsang-Bunzel test): a Wald-type
-// statistic whose variance estimate comes from partial sums of the
-// regressors times the residuals, with no kernel and no bandwidth to choose,
-// judged against critical values of its own non-standard limit.
+// time series: a Wald-type statistic whose variance estimate comes from
+// partial sums of the regressors times the residuals, with no kernel and no
+// bandwidth to choose, judged against critical values of its own
+// non-standard limit.
 //
 // Preparation, once per program run:
 //  1. the deterministic regressors are recognised by their names (the time

@@ -51,8 +51,11 @@ SessionTextView ArrangeSessionText(const std::vector<std::string>& lines, int al
   alreadyMoved = std::clamp(alreadyMoved, 0, N);
   std::size_t size = 0;
   for (const auto& l : lines) size += l.size() + 2;
-  if (size <= capacity && alreadyMoved == 0) {
-    for (const auto& l : lines) v.text += l + "\r\n";
+  if (size <= capacity) {
+    // Lines moved already (by the Done of a session the menu comes back
+    // to) are in the output text; the rest is shown, with no notice.
+    for (size_t i = static_cast<size_t>(alreadyMoved); i < lines.size(); ++i) v.text += lines[i] + "\r\n";
+    v.moved = alreadyMoved;
     return v;
   }
   const int half = static_cast<int>(std::nearbyint(N / 2.0));  // halves to the even number

@@ -32,9 +32,9 @@ struct SessionTextView {
 };
 
 // lines: OUTPUT.TMP; alreadyMoved: its leading lines that OUTPUT.TXT holds.
-// A text that fits and of which nothing was moved is shown whole; otherwise
-// the first half of the lines (rounded half to even; at least what was
-// moved before) goes to OUTPUT.TXT, the rest is shown under a notice.
+// A text that fits is shown from after the lines moved, with no notice;
+// otherwise the first half of the lines (rounded half to even; at least what
+// was moved before) goes to OUTPUT.TXT, the rest is shown under a notice.
 SessionTextView ArrangeSessionText(const std::vector<std::string>& lines, int alreadyMoved,
                                    std::size_t capacity = kSessionTextCapacity);
 

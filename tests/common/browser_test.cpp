@@ -126,7 +126,8 @@ TEST_F(FakeDesktop, APageWithoutADefaultProgramIsRefusedAndAMissingPdfIsSaid) {
   const std::string missing = root_ + "/NO SUCH.PDF";
   EXPECT_EQ(OpenWithBrowser(nullptr, missing), 0);
   ASSERT_EQ(dialogs_.texts.size(), 2u);
-  EXPECT_EQ(dialogs_.texts[0].rfind("Browser Unavailable|Tavolin could not find a file association for " + page, 0),
+  EXPECT_EQ(dialogs_.texts[0].rfind(
+                "Browser Unavailable|Tavolin could not find a program of this desktop that opens " + page, 0),
             0u);
   EXPECT_EQ(dialogs_.texts[1],
             "Document Unavailable|The document " + missing + " is not there. Installing Tavolin again puts it back.");

@@ -299,7 +299,7 @@ TEST_F(MultidynRun, TheWaldTestResponsesDecompositionAndPlotsOfTheEstimate) {
   // takes the responses at horizons 0..h-1, the table's row k those at 0..k.
   const auto table = ReadDecompositionFile(dataFolder + "/VARDECOMP.TMP");
   ASSERT_TRUE(table);
-  ASSERT_EQ(table->size(), 3U * 22U);
+  ASSERT_EQ(table->size(), 3U * 23U);
   EXPECT_EQ(Data("VARDECOMP.TMP").substr(0, 45), "\"Forecast error variance decomposition of \"\r\n");
   for (const auto& c : ReferenceCells("var", "var_fevd_whole.csv")) {
     if (c[0] == "target" || std::stoi(c[1]) < 2) continue;
@@ -307,7 +307,7 @@ TEST_F(MultidynRun, TheWaldTestResponsesDecompositionAndPlotsOfTheEstimate) {
     std::string row = PadLeft(std::to_string(k), 4);
     for (int i = 0; i < 3; ++i)
       row += PadLeft(FormatNum(100 * ReferenceCellNumber(c[static_cast<size_t>(2 + i)]), "###0"), 4);
-    EXPECT_EQ((*table)[static_cast<size_t>(22 * j + 10 + k)], row) << j << "," << k;
+    EXPECT_EQ((*table)[static_cast<size_t>(23 * j + 11 + k)], row) << j << "," << k;
   }
 
   // The plot list knows the saved picture; the picture and its note are there.
@@ -322,7 +322,7 @@ TEST_F(MultidynRun, TheWaldTestResponsesDecompositionAndPlotsOfTheEstimate) {
   const std::string output = Data("OUTPUT.TXT");
   EXPECT_NE(output.find(waldLine), std::string::npos);
   EXPECT_EQ(output.find("coefficients only."), std::string::npos);  // the variance of L is there
-  EXPECT_NE(output.find((*table)[11] + "\r\n"), std::string::npos);
+  EXPECT_NE(output.find((*table)[12] + "\r\n"), std::string::npos);
   EXPECT_NE(output.find("\r\nInsert picture file TAVOLIN.DAT\\IRP00001.BMP\r\n"), std::string::npos);
 }
 

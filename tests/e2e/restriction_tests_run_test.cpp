@@ -160,7 +160,7 @@ TEST_F(RestrictionTestsRun, KvbTestsMatchTheBartlettIdentityAndWriteTheHeaderOnc
                       }));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   const std::string out = Output();
-  const std::string header = "Kiefer-Vogelsang-Bunzel (KVB) test of linear parameter restrictions.";
+  const std::string header = "KVB test of linear parameter restrictions.";
   EXPECT_EQ(out.find(header), 2u);
   EXPECT_EQ(out.find(header, 3), std::string::npos);
   size_t blocks = 0;

@@ -119,8 +119,9 @@ TEST_F(TourRun, FailedBrowserLeavesOnlyCancel) {
     const char* lack;
     std::string message;
   };
-  for (const Case& c : {Case{"TAVOLIN_SCRIPT_NO_DESKTOP", "Tavolin had a problem running your web browser."},
-                        Case{"TAVOLIN_SCRIPT_NO_ASSOCIATION", "Tavolin could not find a file association for"}}) {
+  for (const Case& c :
+       {Case{"TAVOLIN_SCRIPT_NO_DESKTOP", "Tavolin had a problem running your web browser."},
+        Case{"TAVOLIN_SCRIPT_NO_ASSOCIATION", "Tavolin could not find a program of this desktop that opens"}}) {
     SCOPED_TRACE(c.lack);
     const auto run = RunWithoutDesktop(
         ThenStateIs({"form GuidedTour", "click Command2", "form MyMessageBoxFrm", "expect Label1 Browser Unavailable",
@@ -140,8 +141,8 @@ TEST_F(TourRun, SomeProgramsMinimizeTheSuiteWhileTheTourIsRead) {
   InstallProgram(std::string(TAVOLIN_TEST_BIN) + "/TOURTEST", "LINFIT");
   WriteWholeFile(mainFolder + "/LINFIT.HTM", "<html></html>\n");
   const std::string minimizes =
-      "Do you want to take the guided tour? If you click 'Yes', Tavolin will be minimized to an icon in the "
-      "taksbar. If you click 'Not now'";
+      "Do you want to take the guided tour? If you click 'Yes', Tavolin will be minimized: restore it from the "
+      "desktop's list of open windows. If you click 'Not now'";
   struct Case {
     bool trait;
     std::string offer;

@@ -28,6 +28,7 @@ done <<'LINES'
 // as shown by Name et al.
 "Econometrica 65, 1129-1151."
 "Journal of Econometrics 81, 29-64."
+  line("Kiefer-Vogelsang-Bunzel (KVB) test of linear parameter restrictions.");
 LINES
 rm -f "$tree/text/planted.cpp"
 exit $status

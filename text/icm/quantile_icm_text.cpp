@@ -36,6 +36,17 @@ std::string QuantileIcmEstimateLine(int i, double b) {
   return label + std::string(20 - value.size(), ' ') + value;
 }
 
+std::string QuantileIcmValuesHeading(bool icmEstimated, bool median) {
+  if (icmEstimated) return "Parameter values of the last ICM estimation:";
+  return median ? "LAD estimators:" : "Quantile estimators:";
+}
+
+std::string QuantileIcmTestHeading(bool icmEstimated, bool median) {
+  if (icmEstimated) return "The ICM statistic is computed at the parameter values of the last ICM estimation:";
+  return median ? "The ICM statistic is computed for the LAD estimators:"
+                : "The ICM statistic is computed for the quantile estimators:";
+}
+
 std::string IcmConclusionLine(double statistic) {
   return std::string("Conclusion:         ") + kIcmDecisions[IcmRejections(statistic)];
 }

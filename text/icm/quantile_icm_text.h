@@ -16,6 +16,14 @@ std::string QuantileIcmModelLine(int K, double q);
 // "b(i) =" and the value with five decimals right-aligned in 20 places.
 std::string QuantileIcmEstimateLine(int i, double b);
 
+// The headings of the parameter values that the test form lists and tests:
+// the LAD or quantile estimates before any ICM estimation, afterwards the
+// values that the last one reached. Those are ICM estimators only when that
+// estimation converged with no sign switch, which the work files do not
+// keep, so the headings name where the values come from instead.
+std::string QuantileIcmValuesHeading(bool icmEstimated, bool median);
+std::string QuantileIcmTestHeading(bool icmEstimated, bool median);
+
 // "Conclusion:" and the two decisions at 10 and 5 percent.
 std::string IcmConclusionLine(double statistic);
 

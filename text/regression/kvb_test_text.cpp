@@ -73,7 +73,7 @@ std::string KvbHeaderText(const std::string& yName, const std::vector<std::strin
   const int k = static_cast<int>(b.size());
   std::string t;
   auto line = [&t](const std::string& s) { t += s + kCrLf; };
-  line("Kiefer-Vogelsang-Bunzel (KVB) test of linear parameter restrictions.");
+  line("KVB test of linear parameter restrictions.");
   line("The test needs no estimate of the long-run variance of the errors: it");
   line("standardizes by the partial sums of the residuals instead.");
   line("");

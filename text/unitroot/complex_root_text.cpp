@@ -74,7 +74,9 @@ std::string ComplexRootTestText(const ComplexRootTestReport& r) {
   out += "Y(t) = " + r.variable + kCrLf + kCrLf;
   out += "Null hypothesis: " + kCrLf;
   out += "Y(t) has exactly" + NumToText(static_cast<double>(r.periods.size())) +
-         " pairs of different complex-conjugate unit roots," + kCrLf;
+         (r.periods.size() == 1 ? " pair of complex-conjugate unit roots,"
+                                : " pairs of different complex-conjugate unit roots,") +
+         kCrLf;
   out += "corresponding to:" + kCrLf;
   out += PadLeft("radius", 20) + PadLeft("cycle period", 20) + PadLeft("[value of rho hat/n", 20) + "]" + kCrLf;
   for (size_t i = 0; i < r.periods.size(); ++i)

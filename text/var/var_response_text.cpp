@@ -62,6 +62,8 @@ std::vector<std::string> VarDecompositionLines(const std::vector<std::string>& n
     lines.emplace_back("Forecast error variance decomposition of ");
     lines.push_back(names[j]);
     lines.emplace_back("Column 1: Horizon");
+    // Row h sums the squared responses at horizons 0 to h.
+    lines.emplace_back("          h: the (h+1)-step-ahead forecast error variance");
     for (size_t i = 0; i < m; ++i) {
       const std::string prefix = "Column " + std::to_string(i + 2) + ": ";
       lines.push_back(prefix + "Contribution (%) of the innovation in");

@@ -27,7 +27,9 @@ std::string VarResponseText(const std::vector<std::string>& names, const VarResp
 
 // The lines of the variance decomposition table (without the quotes its
 // file puts around each): for every variable its heading, the column
-// lines, and a row of whole percentages for each horizon 1..H. A horizon up
+// lines, and a row of whole percentages for each horizon h = 1..H, which
+// shares the squared responses at horizons 0 to h: the error variance of the
+// (h+1)-step-ahead forecast, as the horizon's line says. A horizon up
 // to which no innovation moves the variable has no shares, and its row says
 // so.
 std::vector<std::string> VarDecompositionLines(const std::vector<std::string>& names,

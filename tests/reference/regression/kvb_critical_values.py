@@ -4,7 +4,7 @@ of critical values the KVB window uses (num/regression/kvb_test.h).
 Under the null the statistic converges to
     F(m) = W(1)' [ int_0^1 B(r) B(r)' dr ]^-1 W(1) / m,
 W an m-dimensional standard Wiener process and B(r) = W(r) - r W(1) its
-bridge (Kiefer, Vogelsang and Bunzel 2000). W is approximated by scaled
+bridge. W is approximated by scaled
 partial sums of T independent standard normals. Seed, replications and grid
 are fixed below; the run is non-interactive. Made with Python 3.11 and
 numpy 1.24.2 (Debian 12). Run from this folder:

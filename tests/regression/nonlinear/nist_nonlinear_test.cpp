@@ -563,6 +563,42 @@ TEST(NistNonlinear, DefaultSeedsLeaveThurbersLocalMinimumAndNameIt) {
   EXPECT_NEAR(other.front().f, 15230.57, 0.01);
 }
 
+// Thurber from start 1 with its own bounds: from the seeds 9 and 11 two
+// sequences meet the certified minimum some 1e-12 apart, the same sum to
+// every digit shown, which is no other minimum; from the seed 5 one ends at
+// 7682.24, which is.
+TEST(NistNonlinear, SequencesAtTheSameMinimumAreNoOtherMinimum) {
+  const Written* thurber = nullptr;
+  for (const Written& w : Models())
+    if (w.name == std::string("Thurber")) thurber = &w;
+  ASSERT_NE(thurber, nullptr);
+  const Problem p = ReadProblem("Thurber");
+  SimplexRunRequest request;
+  request.objective = ObjectiveFor(*thurber, p);
+  request.start = Ours(*thurber, p.start);
+  const auto never = [] { return false; };
+  for (const uint32_t seed : {9u, 11u, 5u}) {
+    SCOPED_TRACE(seed);
+    request.seed = seed;
+    const SimplexSequenceResult r = RunSimplexSequence(request, {}, never, never);
+    ASSERT_EQ(r.ending, IterationEnding::Converged);
+    EXPECT_LE(r.best.f / p.certifiedRss - 1, 1e-9);
+    int same = 0;
+    for (const SimplexSeedEnd& end : r.seedEnds)
+      if (end.seed != r.seed && end.ending == IterationEnding::Converged && end.f != r.best.f &&
+          end.f / r.best.f - 1 < 1e-9)
+        ++same;
+    const std::vector<SimplexSeedEnd> other = OtherSimplexMinima(r, request.rules.r);
+    if (seed == 5) {
+      ASSERT_EQ(other.size(), 1u);
+      EXPECT_NEAR(other[0].f, 7682.24, 0.01);
+    } else {
+      EXPECT_GE(same, 1) << "the case the test is about";
+      EXPECT_TRUE(other.empty()) << other[0].f;
+    }
+  }
+}
+
 // BoxBOD from start 1 within bounds a thousand times the start values'
 // size: every seed's sequence meets the spread rule where b1 (the rate) is
 // so large that 1 - exp(-b1 x) is 1 at every observation, b2 the mean of y

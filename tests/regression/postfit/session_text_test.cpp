@@ -45,11 +45,16 @@ TEST(SessionText, FitsWholeOrMovesTheFirstHalfOnce) {
   EXPECT_EQ(v.move, (std::vector<std::string>{"line 5", "line 6"}));
   EXPECT_EQ(v.moved, 6);
 
-  // Once lines were moved, a text that would fit is still shown from after them.
-  v = ArrangeSessionText(Lines(3), 2, 1000);
-  EXPECT_TRUE(v.move.empty());
-  EXPECT_NE(v.text.find("line 3"), std::string::npos);
-  EXPECT_EQ(v.text.find("line 2"), std::string::npos);
+  // A text that fits, of which a Done before the menu came back moved the
+  // first lines: shown from after them, without the notice, and no more of
+  // it moved, however many lines came since.
+  for (const int n : {3, 10}) {
+    v = ArrangeSessionText(Lines(n), 2, 1000);
+    EXPECT_TRUE(v.move.empty()) << n;
+    EXPECT_EQ(v.moved, 2) << n;
+    EXPECT_EQ(v.text.rfind("line 3\r\n", 0), 0u) << v.text;
+    EXPECT_EQ(v.text.find("fit"), std::string::npos) << v.text;
+  }
 }
 
 namespace fs = std::filesystem;

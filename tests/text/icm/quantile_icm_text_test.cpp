@@ -82,6 +82,20 @@ TEST(QuantileIcmText, OnlyAGenuineEstimatorGetsAConclusion) {
   }
 }
 
+// After an ICM estimation the values listed and tested are whatever it
+// reached, which the form cannot tell genuine or not: no heading calls them
+// ICM estimators.
+TEST(QuantileIcmText, HeadingsNameWhereTheValuesComeFrom) {
+  for (bool median : {true, false}) {
+    for (const std::string& heading : {QuantileIcmValuesHeading(true, median), QuantileIcmTestHeading(true, median)}) {
+      EXPECT_EQ(heading.find("ICM estimators"), std::string::npos) << heading;
+      EXPECT_NE(heading.find("values of the last ICM estimation:"), std::string::npos) << heading;
+    }
+  }
+  EXPECT_EQ(QuantileIcmValuesHeading(false, true), "LAD estimators:");
+  EXPECT_EQ(QuantileIcmTestHeading(false, false), "The ICM statistic is computed for the quantile estimators:");
+}
+
 // A simplex that stopped on a step says where and why, and the lower point
 // beside it that the probes found is the result, with no claim of a minimum.
 TEST(QuantileIcmText, AStopShortOfAMinimumSaysWhereAndWhy) {

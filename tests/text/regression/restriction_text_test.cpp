@@ -81,7 +81,7 @@ TEST(RestrictionText, MarksAndShortNames) {
 TEST(KvbText, HeaderParameterLinesAndResults) {
   const std::string header = KvbHeaderText("y (detrended)", {"x (detrended)"}, Eigen::VectorXd::Constant(1, -0.5), 60);
   EXPECT_EQ(header,
-            "Kiefer-Vogelsang-Bunzel (KVB) test of linear parameter restrictions.\r\n"
+            "KVB test of linear parameter restrictions.\r\n"
             "The test needs no estimate of the long-run variance of the errors: it\r\n"
             "standardizes by the partial sums of the residuals instead.\r\n"
             "\r\n"

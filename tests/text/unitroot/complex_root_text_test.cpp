@@ -71,6 +71,10 @@ TEST(ComplexRootText, TestResultMarksTheStatisticAtOrBelowItsCriticalValues) {
   const std::string above = ComplexRootTestText(r);
   EXPECT_EQ(above.find("(*)"), std::string::npos);
   EXPECT_EQ(above.find("(**)"), std::string::npos);
+  // One cycle is one pair.
+  r.periods = {12};
+  EXPECT_NE(ComplexRootTestText(r).find("\r\nY(t) has exactly 1 pair of complex-conjugate unit roots,\r\n"),
+            std::string::npos);
 }
 
 TEST(ComplexRootText, ArTablesForOneCycleAndForSeveral) {

@@ -63,17 +63,20 @@ TEST(VarResponseText, DecompositionTableForThreeVariables) {
   k1 << 100.0, 0.0, 0.0, 49.5, 50.49, 0.01, kNaN, kNaN, kNaN;
   k2 << 90.4, 9.6, 0.0, 33.3, 33.3, 33.4, 20.0, 30.0, 50.0;
   const std::vector<std::string> lines = VarDecompositionLines({"g", "c", "inv"}, {k1, k2});
-  const std::vector<std::string> first(lines.begin(), lines.begin() + 14);
+  const std::vector<std::string> first(lines.begin(), lines.begin() + 15);
+  // Row 1 holds the responses at horizons 0 and 1: the two-step forecast
+  // error, which other programs list as their step 2.
   EXPECT_EQ(first, (std::vector<std::string>{"Forecast error variance decomposition of ", "g", "Column 1: Horizon",
+                                             "          h: the (h+1)-step-ahead forecast error variance",
                                              "Column 2: Contribution (%) of the innovation in", "          g",
                                              "Column 3: Contribution (%) of the innovation in", "          c",
                                              "Column 4: Contribution (%) of the innovation in", "          inv",
                                              "   1   2   3   4", "----------------", "   1 100   0   0",
                                              "   2  90  10   0", " "}));
-  ASSERT_EQ(lines.size(), 3U * 14U);
-  EXPECT_EQ(lines[14 + 11], "   1  50  50   0");  // halves round away from zero
-  EXPECT_EQ(lines[28 + 11], "   1  no forecast error variance up to this horizon");
-  EXPECT_EQ(lines[28 + 12], "   2  20  30  50");
+  ASSERT_EQ(lines.size(), 3U * 15U);
+  EXPECT_EQ(lines[15 + 12], "   1  50  50   0");  // halves round away from zero
+  EXPECT_EQ(lines[30 + 12], "   1  no forecast error variance up to this horizon");
+  EXPECT_EQ(lines[30 + 13], "   2  20  30  50");
 }
 
 }  // namespace
