@@ -123,10 +123,12 @@ std::string KernelRegressionDocument() {
   d += rich::Heading(2, "The results");
   d += rich::Paragraph(
       "The result text, which is appended to the output text after every fit, lists Y and each X with its type "
-      "and range, the one c or the interval of c and its grid, and the fit: the standard error of the kernel regression (the "
+      "and range, the one c or the interval of c and its grid, and the fit: the standard error of the kernel "
+      "regression (the "
       "square root of the mean squared cross-validation error at the chosen c) and its R-square, beside the "
       "standard error and the R-square of least squares of Y on X and a constant, and, after a grid search, the "
-      "chosen c. Next you choose the range of the plot. For one X variable the plot window draws the kernel estimate and, when "
+      "chosen c. Next you choose the range of the plot. For one X variable the plot window draws the kernel estimate "
+      "and, when "
       "you ask for it, the least-squares line; for two X variables the surface viewer shows the estimate.");
   return d;
 }

@@ -237,8 +237,9 @@ TEST(KernelRegression, FitChoosesCAndComparesWithLeastSquares) {
 // says, and the criterion and the chosen c are the numpy script's; leaving
 // out every car of the same speed would choose another c.
 TEST(KernelRegression, CrossValidationOnRepeatedSpeedsLeavesOutOneObservation) {
-  EXPECT_NE(std::string(kKernelLeaveOneOutRule).find("from all the other observations, those at the same value of X "
-                                                     "included"),
+  EXPECT_NE(std::string(kKernelLeaveOneOutRule)
+                .find("from all the other observations, those at the same value of X "
+                      "included"),
             std::string::npos);
   const auto rows = ReferenceNumberRows("nonparametric", "cars.csv");
   const auto n = static_cast<Eigen::Index>(rows.size());
