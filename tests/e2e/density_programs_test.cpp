@@ -148,18 +148,32 @@ TEST_F(DensityRun, HumpviewHandsTheSurfaceThroughTheWorkFolderWhenTheDataFolderI
 }
 
 // FLEXDENS: alpha .5 proposes gamma = 14^(-1/4), the search runs over three
-// points and the plot names the optimal gamma.
+// points and the plot names the optimal gamma. The options say where the
+// help opens.
 TEST_F(DensityRun, FlexdensSearchesGammaAndPlotsTheSminkDensity) {
-  const auto run = Run(
-      "FLEXDENS",
-      Join({ToOptions(false),
-            {"visible Command2 0", "mouse-click Command3", "form SMINKDInfo", "mouse-click Command3",
-             "equals Text2 0.516973", "mouse-click Command1", "visible Frame1 1",
-             "equals Frame1Label1 The function Q will be minimized by grid search over the interval "
-             "[.516973,1]",
-             "mouse-click Frame1Up", "equals Frame1Grid 3", "mouse-click Frame1OK", "form KernelDensityOptions",
-             "mouse-click NewOptions", "form Plot1", "equals Label0  SMINK density plot",
-             "shot /tmp/tavolin-flexdens-plot.png", "mouse-click Command2", "form SelVar1", "mouse-click Command2"}}));
+  const auto run =
+      Run("FLEXDENS", Join({ToOptions(false),
+                            {"visible Command2 0",
+                             "mouse-click Command3",
+                             "form SMINKDInfo",
+                             "equals Label5 Click Help for instructions (they open in a PDF viewer)",
+                             "mouse-click Command3",
+                             "equals Text2 0.516973",
+                             "mouse-click Command1",
+                             "visible Frame1 1",
+                             "equals Frame1Label1 The function Q will be minimized by grid search over the interval "
+                             "[.516973,1]",
+                             "mouse-click Frame1Up",
+                             "equals Frame1Grid 3",
+                             "mouse-click Frame1OK",
+                             "form KernelDensityOptions",
+                             "mouse-click NewOptions",
+                             "form Plot1",
+                             "equals Label0  SMINK density plot",
+                             "shot /tmp/tavolin-flexdens-plot.png",
+                             "mouse-click Command2",
+                             "form SelVar1",
+                             "mouse-click Command2"}}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
 }
 
