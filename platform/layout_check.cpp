@@ -7,6 +7,7 @@
 #include "platform/layout_check.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QRegularExpression>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QRegion>
 #include <QtGui/QTextLayout>
@@ -188,9 +189,17 @@ TextPlacement PlaceFrameCaption(QGroupBox* g) {
   return Placed(shown, InkOf(shown, g->font(), FrameCaptionRect(g), Qt::AlignLeft | Qt::AlignTop, false), g->rect());
 }
 
+// A number as a text box holds it: a sign, digits with or without a point,
+// an exponent.
+bool IsNumberText(const QString& text) {
+  static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][-+]?\\d+)?\\s*$"));
+  return number.match(text).hasMatch();
+}
+
 // A one-line text box paints its text inside the frame, two pixels in from
 // the sides and centred from top to bottom (as QLineEdit does). Text the user
-// can scroll through is only checked from top to bottom.
+// can scroll through is only checked from top to bottom; a number, whose
+// sign or last digits a scroll would hide, is checked whole in any box.
 TextPlacement PlaceLineText(QLineEdit* e, bool fixed) {
   QStyleOptionFrame panel;
   panel.initFrom(e);
@@ -244,7 +253,7 @@ std::optional<TextPlacement> PlaceText(const Control& c) {
     case Kind::TextBox: {
       auto* e = qobject_cast<QLineEdit*>(w);
       if (!e || e->echoMode() != QLineEdit::Normal) return std::nullopt;
-      return PlaceLineText(e, e->isReadOnly() || !c.enabled());
+      return PlaceLineText(e, e->isReadOnly() || !c.enabled() || IsNumberText(e->text()));
     }
     default:
       return std::nullopt;

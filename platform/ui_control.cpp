@@ -859,8 +859,13 @@ void Control::setCaption(const std::string& s) {
         if (!text.isEmpty()) d_->settleFont();
         e->setPlainText(text);
       } else {
+        // A text put into a box that nobody is typing in shows from its
+        // start, its sign in view, where QLineEdit would scroll to its end.
         auto* e = As<QLineEdit>(d_.get());
-        if (e->text() != ToQ(s)) e->setText(ToQ(s));
+        if (e->text() != ToQ(s)) {
+          e->setText(ToQ(s));
+          if (!e->hasFocus()) e->setCursorPosition(0);
+        }
       }
       break;
     case Kind::ComboBox: {

@@ -63,11 +63,15 @@ struct [[nodiscard]] KernelCrossValidation {
 // The leave-one-out estimate at observation i leaves out observation i
 // alone (observations of the same X, as on a discrete X, stay in), and
 // fails when nothing is left with weight.
+// kKernelLeaveOneOutRule is that rule in the words of the result text and
+// the help document.
 // progress(done, points), when given, is called after each grid point;
 // false stops. The sums are shared out over pool when given, with the same
 // result on any number of threads.
 KernelCrossValidation CrossValidateBandwidth(const KernelRegressionData& data, const std::vector<double>& grid,
                                              BlockPool* pool = nullptr,
                                              const std::function<bool(int, int)>& progress = {});
+inline constexpr const char* kKernelLeaveOneOutRule =
+    "each observation is predicted from all the other observations, those at the same value of X included";
 
 }  // namespace tav

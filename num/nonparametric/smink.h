@@ -88,6 +88,9 @@ SminkValue SminkSquaredIntegral(const SminkSample& sample, double gamma, const S
 // out every observation equal to x_t. Same threading rule as above.
 SminkValue SminkDensityCriterion(const SminkSample& sample, double gamma, const SminkSettings& settings = {},
                                  BlockPool* pool = nullptr);
+// That rule in the words of the help documents.
+inline constexpr const char* kSminkDensityLeaveOutRule =
+    "f(-t) is the estimate computed without the observations equal to X(t)";
 
 // The grid gamma_i = gamma0 + i (1 - gamma0) / (points - 1), i = 0..points-1.
 struct [[nodiscard]] SminkGridSearch {

@@ -42,8 +42,15 @@ double SminkLeastSquaresLine(const SminkRegressionModel& model, const double* po
 // rule); the divisor stays n.
 SminkValue SminkRegressionAt(const SminkRegressionModel& model, const double* point, double gamma);
 
-// CV(gamma) = (1/n) sum_t (y_t - m(x_t))^2 w_t. Shared out over pool when
-// given, with the same result on any number of threads.
+// CV(gamma) = (1/n) sum_t (y_t - m(x_t))^2 w_t, m(x_t) by the rule of
+// SminkRegressionAt: every observation equal to x_t is left out of its
+// densities and residual smoothing, the least-squares line keeps them all.
+// Shared out over pool when given, with the same result on any number of
+// threads.
 SminkValue SminkRegressionCriterion(const SminkRegressionModel& model, double gamma, BlockPool* pool = nullptr);
+// That rule in the words of the help document.
+inline constexpr const char* kSminkRegressionLeaveOutRule =
+    "Y(t) is predicted by the estimate computed without the observations equal to X(t) (the least-squares line "
+    "still takes every observation)";
 
 }  // namespace tav

@@ -5,6 +5,7 @@
 // with scipy's gaussian_kde (tests/reference/nonparametric/
 // kernel_density_scipy.py); FLEXDENS through its SMINK options and the
 // search for gamma.
+#include <Eigen/Core>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -147,19 +148,114 @@ TEST_F(DensityRun, HumpviewHandsTheSurfaceThroughTheWorkFolderWhenTheDataFolderI
 }
 
 // FLEXDENS: alpha .5 proposes gamma = 14^(-1/4), the search runs over three
-// points and the plot names the optimal gamma.
+// points and the plot names the optimal gamma. The options say where the
+// help opens.
 TEST_F(DensityRun, FlexdensSearchesGammaAndPlotsTheSminkDensity) {
-  const auto run = Run(
-      "FLEXDENS",
-      Join({ToOptions(false),
-            {"visible Command2 0", "mouse-click Command3", "form SMINKDInfo", "mouse-click Command3",
-             "equals Text2 0.516973", "mouse-click Command1", "visible Frame1 1",
-             "equals Frame1Label1 The function Q will be minimized by grid search over the interval "
-             "[.516973,1]",
-             "mouse-click Frame1Up", "equals Frame1Grid 3", "mouse-click Frame1OK", "form KernelDensityOptions",
-             "mouse-click NewOptions", "form Plot1", "equals Label0  SMINK density plot",
-             "shot /tmp/tavolin-flexdens-plot.png", "mouse-click Command2", "form SelVar1", "mouse-click Command2"}}));
+  const auto run =
+      Run("FLEXDENS", Join({ToOptions(false),
+                            {"visible Command2 0",
+                             "mouse-click Command3",
+                             "form SMINKDInfo",
+                             "equals Label5 Click Help for instructions (they open in a PDF viewer)",
+                             "mouse-click Command3",
+                             "equals Text2 0.516973",
+                             "mouse-click Command1",
+                             "visible Frame1 1",
+                             "equals Frame1Label1 The function Q will be minimized by grid search over the interval "
+                             "[.516973,1]",
+                             "mouse-click Frame1Up",
+                             "equals Frame1Grid 3",
+                             "mouse-click Frame1OK",
+                             "form KernelDensityOptions",
+                             "mouse-click NewOptions",
+                             "form Plot1",
+                             "equals Label0  SMINK density plot",
+                             "shot /tmp/tavolin-flexdens-plot.png",
+                             "mouse-click Command2",
+                             "form SelVar1",
+                             "mouse-click Command2"}}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
+}
+
+// Back from the options to the variables, and the program closed there.
+const std::vector<std::string> kQuit = {"mouse-click Quit", "form SelVar1", "mouse-click Command2"};
+
+// A small sample: r with a 16-digit negative minimum, s constant, big of
+// values near 1E+300.
+class DensityEdges : public DensityRun {
+ protected:
+  void SetUp() override {
+    DensityRun::SetUp();
+    Eigen::MatrixXd x(5, 3);
+    x << -.0207079315803433, 3, 2e300, 0.5, 3, -1e300, 1.25, 3, 3e300, 0.03, 3, 1e300, 0.75, 3, 4e300;
+    ASSERT_TRUE(WriteCrossSection(x, {"r", "s", "big"}, "edges"));
+  }
+  // The variables (by list index) through the observations.
+  static std::vector<std::string> ToOptionsOf(std::vector<int> items) {
+    std::vector<std::string> s = {"form SelVar1"};
+    for (const int i : items) s.push_back("mouse-dblclick List2 " + std::to_string(i));
+    s.insert(s.end(), {"mouse-click Command1", "form SELOBS", "mouse-click SubsetNo", "mouse-click Continue",
+                       items.size() == 2 ? "form KernelDensityOptions3D" : "form KernelDensityOptions"});
+    return s;
+  }
+};
+
+// The bound boxes show a 16-digit negative value whole, its sign in view
+// (the layout check at every showing holds each number a box shows
+// against its room), for one variable and for two. The help opens in the
+// viewer beside the form, which stays, as the form says.
+TEST_F(DensityEdges, BoundBoxesShowTheirValuesWholeAndHelpOpensBeside) {
+  fs::copy_file(std::string(TAVOLIN_MAIN_FOLDER) + "/HUMPVIEW_HELP.PDF", mainFolder + "/HUMPVIEW_HELP.PDF");
+  const auto one =
+      Run("HUMPVIEW",
+          Join({ToOptionsOf({0}),
+                {"equals Frame3Text1 -.0207079315803433", "equals Frame3Text2 1.25",
+                 "shot /tmp/tavolin-humpview-bounds.png", "mouse-click Command2", "form HUMPVIEWInfo",
+                 "equals Label5 Click Help for instructions (they open in a PDF viewer)", "mouse-click Command3",
+                 "form HUMPVIEWInfo", "mouse-click Command2", "form KernelDensityOptions", "enabled NewOptions 1"},
+                kQuit}));
+  ASSERT_EQ(one.exitCode, 0) << one.err;
+  // The help opened and the program, closed, handed back to the menu.
+  EXPECT_EQ(Starts(),
+            (std::vector<ProgramStart>{{"xdg-open", {mainFolder + "/HUMPVIEW_HELP.PDF"}}, {"TAVOLIN", {work}}}));
+  const auto two = Run("HUMPVIEW", Join({ToOptionsOf({0, 2}),
+                                         {"equals Frame3Text1 -.0207079315803433", "equals Frame3Text3 -1E+300",
+                                          "shot /tmp/tavolin-humpview-bounds-3d.png"},
+                                         kQuit}));
+  ASSERT_EQ(two.exitCode, 0) << two.err;
+}
+
+// A constant variable is said to have no spread, not sent back to its
+// bounds (its one value is both); values near 1E+300 are said to be too
+// large, not to have no spread: in both programs, for one variable and
+// for two.
+TEST_F(DensityEdges, AConstantOrTooLargeVariableIsSaidAsSuch) {
+  const struct {
+    const char* program;
+    std::vector<int> items;
+    const char* says;
+  } cases[] = {
+      {"HUMPVIEW", {1}, "The variable has no spread (all its values are equal)"},
+      {"FLEXDENS", {1}, "The variable has no spread (all its values are equal)"},
+      {"HUMPVIEW", {2}, "The values of the variable are too large for the computation"},
+      {"HUMPVIEW", {0, 2}, "The values of X(2) are too large for the computation"},
+      {"FLEXDENS", {0, 2}, "The values of X(2) are too large for the computation"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.says);
+    const bool smink = std::string(c.program) == "FLEXDENS";
+    std::vector<std::string> method =
+        smink ? std::vector<std::string>{"mouse-click Command3", "form SMINKDInfo", "mouse-click Command3",
+                                         "mouse-click Command1", "mouse-click Frame1OK"}
+              : std::vector<std::string>{"mouse-click Command2", "form HUMPVIEWInfo", "mouse-click Command2"};
+    const char* options = c.items.size() == 2 ? "form KernelDensityOptions3D" : "form KernelDensityOptions";
+    const auto run = Run(c.program, Join({ToOptionsOf(c.items),
+                                          method,
+                                          {options, "mouse-click NewOptions", "form MyMessageBoxFrm",
+                                           std::string("expect Label2 ") + c.says, "answer 1", options},
+                                          kQuit}));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+  }
 }
 
 }  // namespace

@@ -237,5 +237,45 @@ TEST_F(SmoothfitRun, HandsTheSurfaceOfTwoXToTheViewer) {
     }
 }
 
+// An X of values near 1E+300, one or the second of two, is said to be too
+// large for the computation, not to leave the normal equations singular
+// or the variance matrix near-singular.
+TEST_F(SmoothfitRun, AnXTooLargeForItsSquaresIsSaidAsSuch) {
+  const auto rows = ReferenceNumberRows("editing", "observation_sort_input.csv");
+  Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 3);
+  for (size_t t = 0; t < rows.size(); ++t)
+    x.row(static_cast<Eigen::Index>(t)) << rows[t][0], rows[t][1], rows[t][1] * 1e300;
+  ASSERT_TRUE(WriteCrossSection(x, {"price", "sqft", "big"}, "houses, sqft also times 1E+300"));
+  for (const std::vector<int>& xs : {std::vector<int>{2}, std::vector<int>{1, 2}}) {
+    SCOPED_TRACE(xs.size());
+    std::vector<std::string> s = {"form SelVar1", "mouse-dblclick List2 0"};
+    for (const int i : xs) s.push_back("mouse-dblclick List2 " + std::to_string(i));
+    const auto run =
+        Run("SMOOTHFIT", Join({s,
+                               {"mouse-click Command1",
+                                "form SELOBS",
+                                "mouse-click SubsetNo",
+                                "mouse-click Continue",
+                                "form SelVarY1",
+                                "mouse-dblclick List1 0",
+                                "mouse-click Command1",
+                                "form KREGVAR",
+                                "mouse-click Command2",
+                                "form KREGOPT",
+                                "keyboard c1 1",
+                                "press Enter",
+                                "keyboard c2 1",
+                                "mouse-click c2ok",
+                                "mouse-click Continue",
+                                "equals Label0  Fatal error!",
+                                "expect Text1 The values of X variable big are too large for the computation: their "
+                                "squares pass the largest number the computer holds (1.7E+308).",
+                                "mouse-click Command1",
+                                "form SelVar1",
+                                "mouse-click Command2"}}));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+  }
+}
+
 }  // namespace
 }  // namespace tav::test

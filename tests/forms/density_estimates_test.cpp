@@ -97,6 +97,15 @@ TEST(DensityEstimates, RefusesWhatTheFormulasCannotTake) {
       {"n < 2", KernelDensityCurve(sqft.topRows(1), 0, 1, 100, 1).failure, "At least 2"},
       {"s = 0", KernelDensityCurve(Eigen::MatrixXd::Constant(5, 1, 3.0), 0, 1, 100, 1).failure, "no spread"},
       {"det S = 0", KernelDensitySurface(collinear, names, lo, hi, 20, 20, 1).failure, "no joint spread"},
+      // Values of about 1E+300 square beyond the largest double: not a
+      // spread of 0, but values too large.
+      {"x 1E+300", KernelDensityCurve(sqft * 1e300, 0, 1, 100, 1).failure,
+       "The values of the variable are too large for the computation"},
+      {"X(2) x 1E+300",
+       KernelDensitySurface(Eigen::MatrixXd(two.array().rowwise() * Eigen::Array2d(1, 1e300).transpose()), names, lo,
+                            hi, 20, 20, 1)
+           .failure,
+       "The values of X(2) are too large for the computation"},
       {"one grid point", KernelDensitySurface(two, names, lo, hi, 1, 20, 1).failure, "at least 2 grid points"},
       {"beyond 16 bits", KernelDensitySurface(two, names, lo, hi, 200, 200, 1).failure, "at most 32767"},
       {"bounds reversed", KernelDensitySurface(two, names, lo, reversed, 20, 20, 1).failure, "upper bound"},

@@ -156,6 +156,17 @@ Control& Probe(Form& f, Kind kind, double w, double h, const std::string& text, 
 }
 
 const char* kLong = "Value of the data entry X(11,5) =";
+const char* kLongNegative = "-.0207079315803433";
+
+// A box for numbers, in the suite's list font.
+Control& NumberProbe(Form& f, double w, const std::string& text) {
+  Control& c = Probe(f, Kind::TextBox, w, 375, "");
+  c.setFontName("Courier New");
+  c.setFontBold(true);
+  c.setFontSize(9.75);
+  c.setText(text);
+  return c;
+}
 
 const std::vector<FitCase>& FitCases() {
   static const std::vector<FitCase> cases = {
@@ -204,6 +215,10 @@ const std::vector<FitCase>& FitCases() {
        [](Form& f) -> Control& { return Probe(f, Kind::TextBox, 4800, 120, kLong); }},
       {"text box the user scrolls through", false,
        [](Form& f) -> Control& { return Probe(f, Kind::TextBox, 900, 315, kLong); }},
+      {"number box too narrow for its 16 digits", true,
+       [](Form& f) -> Control& { return NumberProbe(f, 1935, kLongNegative); }},
+      {"number box with room for its 16 digits", false,
+       [](Form& f) -> Control& { return NumberProbe(f, 2775, kLongNegative); }},
       {"text box of many lines", false,
        [](Form& f) -> Control& {
          Control& c = f.add(Kind::TextBox, "Probe", 120, 120, 900, 600);
@@ -256,6 +271,16 @@ TEST_F(LayoutCheck, ACutOffTextIsAFaultNamingFormAndControl) {
     const std::string said = DescribeLayoutFaults(faults);
     EXPECT_EQ(said.rfind("form Cut1: Probe cuts off its text", 0), 0u) << said;
   }
+}
+
+// A box too narrow for the number a program puts in it still shows its
+// start, the sign in view, and keeps the caret there until it is typed in.
+TEST_F(LayoutCheck, ANumberPutIntoANarrowBoxShowsItsSign) {
+  auto form = NewForm("Cut3");
+  Control& c = NumberProbe(*form, 900, kLongNegative);
+  EXPECT_EQ(c.selStart(), 0);
+  c.setText("-1.23456789012346E-300");
+  EXPECT_EQ(c.selStart(), 0);
 }
 
 TEST_F(LayoutCheck, TheCutOffSideAndAmountAreReported) {

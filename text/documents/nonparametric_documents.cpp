@@ -1,5 +1,8 @@
 #include "text/documents/nonparametric_documents.h"
 
+#include "num/nonparametric/kernel_regression.h"
+#include "num/nonparametric/smink.h"
+#include "num/nonparametric/smink_regression.h"
 #include "text/documents/document_texts.h"
 
 namespace tav {
@@ -34,9 +37,9 @@ std::string SminkDensitySection() {
       "criterion");
   d += rich::Formula("Q(gamma) = integral of f(x)^2 - (2/n) sum over t of f(-t)(X(t)),");
   d += rich::Paragraph(
-      "where f(-t) is the estimate computed without the observations equal to X(t). Choose the number of grid "
-      "points with \"Up\" and \"Down\" and confirm it with \"Grid OK\"; more points take longer, and the title bar "
-      "shows how far the search has come.");
+      "where " + std::string(kSminkDensityLeaveOutRule) +
+      ". Choose the number of grid points with \"Up\" and \"Down\" and confirm it with \"Grid OK\"; more points "
+      "take longer, and the title bar shows how far the search has come.");
   return d;
 }
 
@@ -68,9 +71,10 @@ std::string SminkRegressionDocument() {
   d += rich::Paragraph(
       "With \"Optimize gamma\" the density window width is chosen first, by the criterion above; then the "
       "regression window width is chosen on the same grid by weighted cross-validation: the mean over the "
-      "observations of the squared error of predicting Y(t) without observation t, each weighted by the squared "
-      "density estimate at X(t), so that sparse regions, where every estimate is poor, weigh little. Without the "
-      "search both window widths equal the gamma you confirmed.");
+      "observations of the squared prediction error of Y(t), where " +
+      std::string(kSminkRegressionLeaveOutRule) +
+      ", each weighted by the squared density estimate at X(t), so that sparse regions, where every estimate is "
+      "poor, weigh little. Without the search both window widths equal the gamma you confirmed.");
   d += rich::Heading(2, "The results");
   d += rich::Paragraph(
       "The options form's text lists the sample size, alpha, the window widths and, after a search, the grid and "
@@ -86,8 +90,9 @@ std::string KernelRegressionDocument() {
   d += rich::Paragraph(
       "SMOOTHFIT estimates the regression function m(x) = E[Y | X = x] of a dependent variable Y on one or two "
       "explanatory variables X by kernel regression, and compares the fit with least squares. Choose Y, the X "
-      "variables and the observations; observations at which a selected variable is missing are left out. On the "
-      "variables form, say for each X variable whether it is continuous or discrete.");
+      "variables and the observations; observations at which a selected variable is missing are left out. The "
+      "variables form shows for each X variable whether it is taken as discrete (every value whole and the range "
+      "at most 100) or as continuous.");
   d += rich::Heading(2, "The estimator");
   d += rich::Paragraph(
       "The estimate at a point x is a weighted mean of the observed Y(t), the weights given by a normal kernel of "
@@ -110,16 +115,20 @@ std::string KernelRegressionDocument() {
   d += rich::Heading(2, "Choosing the constant c");
   d += rich::Paragraph(
       "Enter a lower and an upper bound of c. When they are equal, c is that number. Otherwise c is chosen by "
-      "cross-validation over an evenly spaced grid of the interval: for each c on the grid the program predicts "
-      "every Y(t) from the observations at other values of X and keeps the c with the smallest mean squared "
-      "prediction error. Set the number of grid points with the grid buttons and confirm them with \"Grid OK\"; the "
-      "title bar shows how far the search has come.");
+      "cross-validation over an evenly spaced grid of the interval: for each c on the grid " +
+      std::string(kKernelLeaveOneOutRule) +
+      ", and the program keeps the c with the smallest mean squared prediction error. Set the number of grid "
+      "points with the grid buttons and confirm them with \"Grid OK\"; the title bar shows how far the search has "
+      "come.");
   d += rich::Heading(2, "The results");
   d += rich::Paragraph(
-      "The result text, which is appended to the output text after every fit, gives the chosen c, the smallest "
-      "mean squared cross-validation error, the nonparametric R-square and, for comparison, the least-squares "
-      "coefficients, the sum of squared residuals, the R-square and the standard error of the regression. Next "
-      "you choose the range of the plot. For one X variable the plot window draws the kernel estimate and, when "
+      "The result text, which is appended to the output text after every fit, lists Y and each X with its type "
+      "and range, the one c or the interval of c and its grid, and the fit: the standard error of the kernel "
+      "regression (the "
+      "square root of the mean squared cross-validation error at the chosen c) and its R-square, beside the "
+      "standard error and the R-square of least squares of Y on X and a constant, and, after a grid search, the "
+      "chosen c. Next you choose the range of the plot. For one X variable the plot window draws the kernel estimate "
+      "and, when "
       "you ask for it, the least-squares line; for two X variables the surface viewer shows the estimate.");
   return d;
 }

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "num/core/not_a_number.h"
+#include "num/nonparametric/kernel_regression.h"
 #include "text/core/numtext.h"
+#include "text/core/output_text.h"
 #include "text/core/text_cells.h"
 #include "text/core/text_lines.h"
 
@@ -71,12 +73,12 @@ std::string KernelOptionsSummaryText(const std::string& yName, const std::vector
     text += "Minimum value = " + Trimmed(FormatNum(xs[j].minimum, kPattern)) + kCrLf;
     text += "Maximum value = " + Trimmed(FormatNum(xs[j].maximum, kPattern)) + kCrLf;
   }
-  text += kCrLf;
-  text += "The kernel regression estimation uses a normal kernel, corrects the" + kCrLf;
-  text += "bias of the estimate by combining two bandwidths, and chooses the" + kCrLf;
-  text += "constant c of the bandwidth by cross-validation within the sample:" + kCrLf;
-  text += "each observation is predicted from those at other values of X." + kCrLf;
-  return text;
+  std::string method =
+      "The kernel regression estimation uses a normal kernel, corrects the bias of the estimate by combining two "
+      "bandwidths, and chooses the constant c of the bandwidth by cross-validation within the sample: " +
+      std::string(kKernelLeaveOneOutRule) + ".";
+  WrapText(method, 70);
+  return text + kCrLf + method;
 }
 
 std::string KernelBandwidthChoiceText(double c1, double c2) {

@@ -4,10 +4,12 @@
 #include <limits>
 
 #include "num/core/block_pool.h"
+#include "num/core/square_range.h"
 #include "num/linalg/matrix_inversion.h"
 #include "num/nonparametric/regression_grid.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/core/too_large_text.h"
 #include "text/nonparametric/smink_regression_text.h"
 
 namespace tav {
@@ -44,6 +46,10 @@ std::string FlexmeanFailureText(SminkFailure failure) { return std::string(Smink
 std::string FlexmeanSampleFailure(const FlexmeanRun& run) {
   if (run.p() < 1 || run.p() > 2) return FlexmeanFailureText(SminkFailure::BadDimension);
   if (run.n() < 2) return FlexmeanFailureText(SminkFailure::TooFewObservations);
+  for (int j = 0; j < run.p(); ++j) {
+    if (SquaresOverflow(run.x.col(j))) return TooLargeForSquaresText("The values of X variable " + run.xNames[j]);
+  }
+  if (SquaresOverflow(run.y)) return TooLargeForSquaresText("The values of Y variable " + run.yName);
   Eigen::MatrixXd z(run.n(), run.p() + 1);
   z.leftCols(run.p()) = run.x;
   z.col(run.p()).setOnes();

@@ -30,6 +30,7 @@
 #include "forms/plot_window.h"
 #include "forms/selection_forms.h"
 #include "num/core/block_pool.h"
+#include "num/core/square_range.h"
 #include "num/nonparametric/kernel_fit.h"
 #include "num/nonparametric/kernel_regression.h"
 #include "num/nonparametric/regression_grid.h"
@@ -38,6 +39,7 @@
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
 #include "text/core/text_lines.h"
+#include "text/core/too_large_text.h"
 #include "text/nonparametric/kernel_regression_text.h"
 
 namespace tav {
@@ -344,6 +346,11 @@ class BandwidthOptionsForm : public ui::Form {
       return SayFatal("At least 2 complete observations are needed for the kernel regression; the sample has " +
                       Whole(static_cast<double>(s.y.size())) + ".");
     }
+    for (Eigen::Index j = 0; j < s.x.cols(); ++j) {
+      if (SquaresOverflow(s.x.col(j)))
+        return SayFatal(TooLargeForSquaresText("The values of X variable " + s.xNames[static_cast<size_t>(j)]));
+    }
+    if (SquaresOverflow(s.y)) return SayFatal(TooLargeForSquaresText("The values of Y variable " + s.yName));
     if (setup.status != NumericStatus::Success) {
       return SayFatal(s.x.cols() == 2 ? "The variance matrix of the X variables is near-singular!"
                                       : "The X-variable is nearly constant!");

@@ -6,8 +6,10 @@
 
 #include "analysis/descriptive/viewing_session.h"
 #include "common/selection_settings.h"
+#include "num/core/square_range.h"
 #include "num/nonparametric/kernel_density.h"
 #include "text/core/numtext.h"
+#include "text/core/too_large_text.h"
 
 namespace tav {
 namespace {
@@ -70,6 +72,11 @@ Eigen::MatrixXd DensitySample() { return CompleteObservations(Sel().FirstChosenO
 std::string DensitySampleFailure(const Eigen::MatrixXd& x) {
   if (x.cols() < 1 || x.cols() > 2) return "The density is estimated for one or two variables.";
   if (x.rows() < 2) return "At least 2 complete observations are needed to estimate a density.";
+  for (Eigen::Index j = 0; j < x.cols(); ++j) {
+    if (SquaresOverflow(x.col(j)))
+      return TooLargeForSquaresText(x.cols() == 1 ? "The values of the variable"
+                                                  : "The values of X(" + std::to_string(j + 1) + ")");
+  }
   const SampleMoments m = MomentsOf(x);
   if (x.cols() == 1 && !(m.covariance(0, 0) > 0))
     return "The variable has no spread (all its values are equal): its density cannot be estimated.";

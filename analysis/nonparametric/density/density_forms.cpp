@@ -36,6 +36,13 @@ bool SminkProgram() { return ProgramName() == "FLEXDENS"; }
 
 std::string Bare(double v) { return std::string(TrimBlanks(NumToText(v))); }
 
+// The help is a document of its own, opened beside the program's window.
+constexpr const char* kHelpOpensBeside = "Click Help for instructions (they open in a PDF viewer)";
+
+// A bound box holds any value whole in the list font, sign and all
+// ("-1.23456789012346E-300").
+constexpr double kBoundWidth = 2775;
+
 void OpenHelp(ui::Form* form) {
   OpenWithBrowser(form, ui::JoinPath(S().MainFolder, SminkProgram() ? "FLEXDENS.PDF" : "HUMPVIEW_HELP.PDF"));
 }
@@ -164,10 +171,10 @@ class UnivariateOptions : public DensityOptionsForm {
     Frame3 = &add(Kind::Frame, "Frame3", 120, 2520, 9000, 1695);
     Frame3->setCaption("Plot options");
     add(Kind::Label, "Frame3Label2", 120, 360, 1700, 255, Frame3).setCaption("Upperbound");
-    Upper = &add(Kind::TextBox, "Frame3Text2", 1920, 240, 1935, 375, Frame3);
+    Upper = &add(Kind::TextBox, "Frame3Text2", 1920, 240, kBoundWidth, 375, Frame3);
     add(Kind::Label, "Frame3Label1", 120, 720, 1700, 255, Frame3).setCaption("Lowerbound");
-    Lower = &add(Kind::TextBox, "Frame3Text1", 1920, 720, 1935, 375, Frame3);
-    Text1 = &add(Kind::TextBox, "Text1", 3960, 240, 4935, 1335, Frame3);
+    Lower = &add(Kind::TextBox, "Frame3Text1", 1920, 720, kBoundWidth, 375, Frame3);
+    Text1 = &add(Kind::TextBox, "Text1", 4800, 240, 4095, 1335, Frame3);
     Text1->setMultiLine(true);
     Text1->setLocked(true);
     Text1->setScrollBars(2);
@@ -213,14 +220,16 @@ class UnivariateOptions : public DensityOptionsForm {
   void Confirm() {
     DensityOptions& o = DensityRun();
     o.ComparisonDensity = Option2->value() == 1 ? 1 : Option3->value() == 1 ? -1 : 0;
+    // A sample that cannot be estimated is said first: no bounds would mend it
+    // (a constant variable has only its one value as both).
+    const Eigen::MatrixXd x = DensitySample();
+    if (const std::string why = DensitySampleFailure(x); !why.empty()) return SayFailure(why, "Density estimation");
     const double lower = ReadNumberBox(*Lower), upper = ReadNumberBox(*Upper);
     if (!(upper > lower)) {
       ShowMessage("The lowerbound is higher than the upperbound. Try again", 0, "Bounds");
       ShowSampleRange();
       return;
     }
-    const Eigen::MatrixXd x = DensitySample();
-    if (const std::string why = DensitySampleFailure(x); !why.empty()) return SayFailure(why, "Density estimation");
     o.PlotLower[0] = lower;
     o.PlotUpper[0] = upper;
     if (o.SminkChosen != 1) {
@@ -282,9 +291,9 @@ class BivariateOptions : public DensityOptionsForm {
     for (int i = 0; i < 4; ++i) {
       add(Kind::Label, std::string("Frame3Label") + std::to_string(i + 1), 120, 360 + 480 * i, 1900, 255, Frame3)
           .setCaption(labels[i]);
-      *boxes[i] = &add(Kind::TextBox, names[i], 2040, 300 + 480 * i, 1935, 375, Frame3);
+      *boxes[i] = &add(Kind::TextBox, names[i], 2040, 300 + 480 * i, kBoundWidth, 375, Frame3);
     }
-    Text1 = &add(Kind::TextBox, "Text1", 4200, 240, 4695, 1935, Frame3);
+    Text1 = &add(Kind::TextBox, "Text1", 4920, 240, 3975, 1935, Frame3);
     Text1->setMultiLine(true);
     Text1->setLocked(true);
     Text1->setScrollBars(2);
@@ -357,6 +366,9 @@ class BivariateOptions : public DensityOptionsForm {
   };
 
   void Confirm() {
+    // As for one variable, the sample's failure before the bounds.
+    const Eigen::MatrixXd x = DensitySample();
+    if (const std::string why = DensitySampleFailure(x); !why.empty()) return SayFailure(why, "Density estimation");
     double lower[2], upper[2];
     for (int j = 0; j < 2; ++j) {
       lower[j] = ReadNumberBox(*LowerBox(j));
@@ -374,8 +386,6 @@ class BivariateOptions : public DensityOptionsForm {
         ShowSampleRange(j);
         return;
       }
-    const Eigen::MatrixXd x = DensitySample();
-    if (const std::string why = DensitySampleFailure(x); !why.empty()) return SayFailure(why, "Density estimation");
     DensityOptions& o = DensityRun();
     for (int j = 0; j < 2; ++j) {
       o.PlotLower[j + 1] = lower[j];
@@ -476,8 +486,7 @@ class BandwidthConstantForm : public ui::Form {
     Command1->setCaption("Back");
     Command3 = &add(Kind::CommandButton, "Command3", 1320, 1200, 975, 375);
     Command3->setCaption("Help!");
-    add(Kind::Label, "Label5", 240, 1620, 5820, 255)
-        .setCaption("Click Help for instructions (Tavolin will then be minimized)");
+    add(Kind::Label, "Label5", 240, 1620, 5820, 255).setCaption(kHelpOpensBeside);
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
       ApplyListFont(*Text1);
@@ -541,8 +550,7 @@ class SminkOptionsForm : public ui::Form {
     Command6->setCaption("Read the paper (online)");
     Check1 = &add(Kind::CheckBox, "Check1", 6240, 1800, 2175, 375);
     Check1->setCaption("Optimize gamma");
-    add(Kind::Label, "Label5", 120, 1800, 5895, 375)
-        .setCaption("Click Help for instructions (Tavolin will then be minimized!)");
+    add(Kind::Label, "Label5", 120, 1800, 5895, 375).setCaption(kHelpOpensBeside);
     Frame1 = &add(Kind::Frame, "Frame1", 120, 1800, 8415, 1575);
     Frame1->setCaption("Grid search");
     Interval = &add(Kind::Label, "Frame1Label1", 240, 360, 7935, 495, Frame1);

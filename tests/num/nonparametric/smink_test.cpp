@@ -233,9 +233,14 @@ TEST(KernelRegression, FitChoosesCAndComparesWithLeastSquares) {
 }
 
 // Stopping distance on speed, whose speeds repeat: observation i alone
-// leaves its estimate, and the criterion and the chosen c are the numpy
-// script's.
+// leaves its estimate, as the sentence of the result text and the help
+// says, and the criterion and the chosen c are the numpy script's; leaving
+// out every car of the same speed would choose another c.
 TEST(KernelRegression, CrossValidationOnRepeatedSpeedsLeavesOutOneObservation) {
+  EXPECT_NE(std::string(kKernelLeaveOneOutRule)
+                .find("from all the other observations, those at the same value of X "
+                      "included"),
+            std::string::npos);
   const auto rows = ReferenceNumberRows("nonparametric", "cars.csv");
   const auto n = static_cast<Eigen::Index>(rows.size());
   Eigen::VectorXd dist(n);
@@ -252,11 +257,40 @@ TEST(KernelRegression, CrossValidationOnRepeatedSpeedsLeavesOutOneObservation) {
   ASSERT_EQ(fit.status, NumericStatus::Success);
   EXPECT_CLOSE(fit.figures.bestC, ref.at("fit_cars_c"), Rel(1e-12));
   EXPECT_CLOSE(fit.figures.bestMse, ref.at("fit_cars_mse"), Rel(1e-10));
+  const auto rules = ReferenceValueTable("nonparametric", "leave_out_rules.csv");
+  EXPECT_CLOSE(fit.figures.bestC, rules.at("kernel_cars_alone_c"), Rel(1e-12));
+  EXPECT_GT(std::abs(fit.figures.bestC - rules.at("kernel_cars_same_x_out_c")), 0.3);
   const KernelCrossValidation cv = CrossValidateBandwidth(setup.data, grid);
   ASSERT_EQ(cv.mse.size(), grid.size());
   for (size_t j = 0; j < grid.size(); ++j) {
     const std::string key = "cv_cars_" + std::to_string((j + 1) / 10) + "." + std::to_string((j + 1) % 10);
     EXPECT_CLOSE(cv.mse[j], ref.at(key), Rel(1e-10)) << key;
+  }
+}
+
+// The SMINK criteria on the houses' bedrooms (3 or 4 each): every house with
+// as many bedrooms leaves the estimate at X(t), as the sentences of the
+// help say, and house t alone leaving it would give other values.
+TEST(SminkCriteria, OnRepeatedValuesLeaveOutEveryObservationEqualToX) {
+  for (const char* rule : {kSminkDensityLeaveOutRule, kSminkRegressionLeaveOutRule})
+    EXPECT_NE(std::string(rule).find("without the observations equal to X(t)"), std::string::npos) << rule;
+  const Houses h = LoadHouses();
+  const auto ref = ReferenceValueTable("nonparametric", "leave_out_rules.csv");
+  const Eigen::MatrixXd bedrms = h.bedrms;
+  const SminkSampleResult sample = MakeSminkSample(bedrms);
+  ASSERT_EQ(sample.failure, SminkFailure::None);
+  const SminkRegressionSetup regression = MakeSminkRegression(h.price, bedrms, 0.6);
+  ASSERT_TRUE(regression.Ok());
+  for (const double g : {0.4, 0.8}) {
+    SCOPED_TRACE(g);
+    const SminkValue density = SminkDensityCriterion(sample.sample, g);
+    const SminkValue fit = SminkRegressionCriterion(regression.model, g);
+    ASSERT_TRUE(density.Ok());
+    ASSERT_TRUE(fit.Ok());
+    EXPECT_CLOSE(density.value, ref.at(ReferenceKey("smink_density_bedrms_same_x_out", g)), Rel(1e-11));
+    EXPECT_CLOSE(fit.value, ref.at(ReferenceKey("smink_regression_bedrms_same_x_out", g)), Rel(1e-11));
+    EXPECT_GT(std::abs(density.value - ref.at(ReferenceKey("smink_density_bedrms_alone", g))), 0.5);
+    EXPECT_GT(std::abs(fit.value - ref.at(ReferenceKey("smink_regression_bedrms_alone", g))), 1000);
   }
 }
 

@@ -5,10 +5,11 @@
 # and for the kernel regression's cross-validation also on R's cars data
 # (cars.csv: speed, dist).
 # Run from this folder: /usr/bin/python3 nonparametric_numpy.py
-# Writes smink_density.csv, smink_regression.csv, kernel_regression.csv and
+# Writes smink_density.csv, smink_regression.csv, kernel_regression.csv,
 # flexmean_run.csv (the SMINK regression program's searches, least-squares
-# line, plot curve and surface): case,value rows, each value with 17
-# significant digits.
+# line, plot curve and surface) and leave_out_rules.csv (each
+# cross-validation on an X with repeated values, by its own rule and by the
+# other one): case,value rows, each value with 17 significant digits.
 import numpy as np
 
 data = np.genfromtxt("../editing/observation_sort_input.csv", delimiter=",", names=True)
@@ -244,6 +245,79 @@ for u in range(29):
         rows.append((f"surface_sqft_bedrms_{k}", smink_regression(price, x2, pt, g2, g2)))
         k += 1
 with open("flexmean_run.csv", "w") as f:
+    f.write("case,value\n")
+    for c, v in rows:
+        f.write(f"{c},{v:.17g}\n")
+
+
+# Each cross-validation by its own rule and by the other one, on X with
+# repeated values: the kernel regression on the cars' speeds (observation i
+# alone left out, or every car of the same speed), the SMINK density and
+# regression on the houses' bedrooms (3 or 4; every house with as many
+# bedrooms left out, or house t alone).
+def kernel_cv_same_x_out(y, x, discrete, c):
+    n = len(y)
+    e = []
+    for i in range(n):
+        keep = ~np.all(x == x[i], axis=1)
+        yk, xk = y[keep], x[keep]
+        v = np.atleast_2d(np.cov(x, rowvar=False, ddof=0))
+        inv = np.linalg.inv(v)
+        d = x.shape[1] - sum(discrete)
+        diff = x[i] - xk
+
+        def g(h):
+            q = np.einsum("ti,ij,tj->t", diff / h, inv, diff / h)
+            kern = np.exp(-q / 2)
+            return (kern * yk).sum() / kern.sum()
+
+        h1 = c * n ** (-1 / (4 + d))
+        h2 = c * n ** (-1 / (2 * (4 + d)))
+        lam = (h1 / h2) ** 2
+        e.append(y[i] - (g(h1) - lam * g(h2)) / (1 - lam))
+    return np.sum(np.square(e)) / (n - 1)
+
+
+def smink_density_alone(x, t, g):
+    mean, cov = stats(x)
+    p = x.shape[1]
+    a = np.sqrt(1 - g * g)
+    keep = np.arange(len(x)) != t
+    u = (x[t] - a * x[keep] - (1 - a) * mean) / g
+    return base(u, cov).sum() / g**p / len(x)
+
+
+def smink_regression_alone(y, x, t, g, delta):
+    mean, cov = stats(x)
+    p = x.shape[1]
+    beta, e = ols(y, x)
+    line = beta[-1] + x[t] @ beta[:-1]
+    fg, fd = smink_density_alone(x, t, g), smink_density_alone(x, t, delta)
+    a = np.sqrt(1 - g * g)
+    keep = np.arange(len(x)) != t
+    u = (x[t] - a * x[keep] - (1 - a) * mean) / g
+    s = (e[keep] * base(u, cov)).sum() / g**p / len(x)
+    return (line * fg + a * s) / fd
+
+
+rows = []
+for rule, cv in (("alone", kernel_cv), ("same_x_out", kernel_cv_same_x_out)):
+    grid = np.linspace(0.1, 2.0, 20)
+    mse = [cv(cars["dist"], xc, [False], c) for c in grid]
+    best = max(j for j in range(len(grid)) if mse[j] == min(mse))
+    rows.append((f"kernel_cars_{rule}_c", grid[best]))
+    rows.append((f"kernel_cars_{rule}_mse", mse[best]))
+xb = bedrms[:, None]
+n = len(xb)
+for g in (0.4, 0.8):
+    rows.append((f"smink_density_bedrms_same_x_out_{g}", smink_criterion(xb, g)))
+    f = np.array([smink_density_alone(xb, t, g) for t in range(n)])
+    rows.append((f"smink_density_bedrms_alone_{g}", smink_integral(xb, g) - 2 * f.mean()))
+    rows.append((f"smink_regression_bedrms_same_x_out_{g}", smink_regression_criterion(price, xb, g, 0.6)))
+    w = np.array([smink_density_alone(xb, t, 0.6) ** 2 for t in range(n)])
+    m = np.array([smink_regression_alone(price, xb, t, g, 0.6) for t in range(n)])
+    rows.append((f"smink_regression_bedrms_alone_{g}", np.mean((price - m) ** 2 * w)))
+with open("leave_out_rules.csv", "w") as f:
     f.write("case,value\n")
     for c, v in rows:
         f.write(f"{c},{v:.17g}\n")

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "num/nonparametric/kernel_regression.h"
+#include "num/nonparametric/smink.h"
+#include "num/nonparametric/smink_regression.h"
 #include "text/documents/hazard_documents.h"
+#include "text/documents/nonparametric_documents.h"
 
 #include <fstream>
 #include <iterator>
@@ -61,6 +65,22 @@ TEST(DocumentTexts, HazardDocumentsKeepTheirFormulasAndTellTheirData) {
   EXPECT_NE(interval.find("Option 0"), std::string::npos);
   EXPECT_NE(right.find("censoring dummy C"), std::string::npos);
   EXPECT_EQ(right.find("Option 0"), std::string::npos);
+}
+
+// The nonparametric programs' documents state each cross-validation's
+// rule in the sentence kept beside the code that computes it; SMOOTHFIT's
+// tells the discreteness rule of its variables form and only the figures
+// its result text prints.
+TEST(DocumentTexts, NonparametricDocumentsDescribeTheRulesComputed) {
+  const std::string kernel = PlainTextOfRichText(KernelRegressionDocument());
+  const std::string smink = PlainTextOfRichText(SminkRegressionDocument());
+  const std::string density = PlainTextOfRichText(SminkDensityDocument());
+  EXPECT_NE(kernel.find(kKernelLeaveOneOutRule), std::string::npos);
+  EXPECT_NE(smink.find(kSminkRegressionLeaveOutRule), std::string::npos);
+  for (const std::string* doc : {&smink, &density}) EXPECT_NE(doc->find(kSminkDensityLeaveOutRule), std::string::npos);
+  EXPECT_NE(kernel.find("discrete (every value whole and the range at most 100)"), std::string::npos);
+  for (const char* unprinted : {"say for each X", "coefficients", "sum of squared residuals"})
+    EXPECT_EQ(kernel.find(unprinted), std::string::npos) << unprinted;
 }
 
 TEST(DocumentTexts, InformationCriteriaDocumentGivesTheThreeCriteria) {

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "num/nonparametric/kernel_regression.h"
+#include "text/core/text_lines.h"
+
 namespace tav::test {
 namespace {
 
@@ -52,8 +55,12 @@ TEST(KernelRegressionText, OptionsSummaryAndBandwidthChoice) {
   EXPECT_EQ(one.substr(0, one.find("The kernel")),
             "Y =WAGE\r\nX = AGE\r\nDistribution type of X: continuous\r\nMinimum value = 18.\r\n"
             "Maximum value = 64.12346\r\n\r\n");
-  EXPECT_NE(one.find("within the sample:\r\neach observation is predicted from those at other values of X.\r\n"),
-            std::string::npos);
+  // The note on the method ends with the cross-validation's rule in the
+  // words kept beside the code that computes it, wrapped as the lines above.
+  std::string note = one.substr(one.find("The kernel"));
+  for (const std::string& line : SplitResultLines(note)) EXPECT_LE(line.size(), 70U) << line;
+  for (size_t at = 0; (at = note.find("\r\n", at)) != std::string::npos;) note.replace(at, 2, " ");
+  EXPECT_NE(note.find(std::string("within the sample: ") + kKernelLeaveOneOutRule + ". "), std::string::npos) << note;
   const std::string two = KernelOptionsSummaryText("W", {{"A", 2, 0, 1, 0.5, true}, {"B", 2, 0, 1, 0.5, false}});
   EXPECT_NE(two.find("X(1) = A\r\nDistribution type of X(1): discrete\r\n"), std::string::npos);
   EXPECT_NE(two.find("X(2) = B\r\nDistribution type of X(2): continuous\r\n"), std::string::npos);
