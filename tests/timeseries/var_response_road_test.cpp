@@ -76,7 +76,7 @@ TEST_F(VarResponseRoad, AfterLeastSquaresTheFactorComesFromSigmaWithoutItsVarian
   EXPECT_EQ(plots->blocks[1].title, "Response of g to a unit shock in c");
   const auto table = ReadDecompositionFile(data / kDecompositionFile);
   ASSERT_TRUE(table);
-  EXPECT_EQ(table->size(), 3U * (3 + 6 + 2 + 20 + 1));
+  EXPECT_EQ(table->size(), 3U * (4 + 6 + 2 + 20 + 1));
 }
 
 TEST_F(VarResponseRoad, AfterMaximumLikelihoodTheFactorAndItsVarianceComeFromTheWaldFile) {
