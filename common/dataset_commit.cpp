@@ -384,17 +384,19 @@ bool CompletePendingCommit(const fs::path& folder, std::string* cause) {
   return complete;
 }
 
-bool CompletePendingDataSetCommit(std::chrono::seconds minimumAge) {
-  const fs::path folder = ui::ResolveCase(kDataFolder);
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) return true;
-  const bool complete = CompletePendingCommit(folder);
-  if (!complete) return false;
-  // With no program writing into the folder now, whatever a writer left in
-  // it was left by one that died, however young; otherwise only what is old
-  // enough not to be that program's goes.
+namespace {
+
+// What writers that died left in folder: the hidden new files of
+// ReplaceFileContents (a journal's among them) and, in a data folder, the
+// NEW files of the data set and what a hand-over set left. With no program
+// writing into the folder now, whatever a writer left in it was left by one
+// that died, however young; otherwise only what is old enough not to be
+// that program's goes.
+void RemoveLeftoversOfDeadWriters(const fs::path& folder, std::chrono::seconds minimumAge, bool dataFolder) {
   const FolderClearHold clearing(folder);
   if (clearing.held()) minimumAge = std::chrono::seconds(0);
+  RemoveLeftoverTempFiles(folder, minimumAge);
+  if (!dataFolder) return;
   // NEW files without a journal: an installation that died before its
   // commit point, never to be completed.
   const auto now = fs::file_time_type::clock::now();
@@ -406,9 +408,24 @@ bool CompletePendingDataSetCommit(std::chrono::seconds minimumAge) {
     const auto written = fs::last_write_time(left, fec);
     if (!fec && now - written >= minimumAge) RemoveFile(left);
   }
-  RemoveLeftoverTempFiles(folder, minimumAge);
   RemoveLeftoverSetFiles(folder, minimumAge);
+}
+
+}  // namespace
+
+bool CompletePendingDataSetCommit(std::chrono::seconds minimumAge) {
+  const fs::path folder = ui::ResolveCase(kDataFolder);
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return true;
+  const bool complete = CompletePendingCommit(folder);
+  if (!complete) return false;
+  RemoveLeftoversOfDeadWriters(folder, minimumAge, true);
   return true;
+}
+
+void RemoveLeftoverWrites(const fs::path& folder, std::chrono::seconds minimumAge) {
+  std::error_code ec;
+  if (!folder.empty() && fs::is_directory(folder, ec)) RemoveLeftoversOfDeadWriters(folder, minimumAge, false);
 }
 
 void RemoveLeftoverSetFiles(const fs::path& folder, std::chrono::seconds minimumAge) {

@@ -102,6 +102,12 @@ bool CompletePendingCommit(const std::filesystem::path& folder, std::string* cau
 // those older than minimumAge (a younger one may be that program's).
 bool CompletePendingDataSetCommit(std::chrono::seconds minimumAge = std::chrono::minutes(10));
 
+// The same clean-up of the hidden new files for a folder of the session
+// (the work folder: its session marks, a generator's staged data set and
+// its journal), where no data set is completed.
+void RemoveLeftoverWrites(const std::filesystem::path& folder,
+                          std::chrono::seconds minimumAge = std::chrono::minutes(10));
+
 // Removes from folder what a hand-over set left when its program died
 // before its journal (NAME.TMP.SET, NAME.TMP.NEW, NAME.TMP.OLD), those not
 // written to for minimumAge, unless a journal is there to complete.

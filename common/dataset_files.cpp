@@ -582,20 +582,26 @@ std::optional<std::string> DataSetCsvText(const Eigen::MatrixXd& values, double 
 
 namespace {
 
-// The CSV copy of the data set, its blocks handed to write.
+// The CSV copy of the data set, its blocks handed to write, which says why
+// it failed in cause; cause, when given, also says why the data set could
+// not be read.
 bool MakeCsvCopy(const fs::path& valuesPath, const fs::path& namesPath,
-                 const std::function<bool(const NextBlock&)>& write) {
+                 const std::function<bool(const NextBlock&)>& write, std::string* cause = nullptr) {
+  const auto unread = [cause](const fs::path& path, const std::string& why) {
+    if (cause) *cause = path.filename().string() + ": " + (why.empty() ? "cannot be read" : why);
+    return false;
+  };
   try {
     InputFile valuesFile = ValuesInput(valuesPath);
     DataSetHeader header;
-    if (!ReadHeaderFrom(valuesFile, header)) return false;
+    if (!ReadHeaderFrom(valuesFile, header)) return unread(valuesPath, valuesFile.cause());
     const auto n = static_cast<std::size_t>(header.n);
     const auto k = static_cast<std::size_t>(header.k);
 
     // The names as stored: the CSV trims them its own way.
     InputFile namesFile = NamesInput(namesPath);
     std::string bytes;
-    if (!namesFile.ReadString(kCommentBytes, k * kNameRecordBytes, bytes)) return false;
+    if (!namesFile.ReadString(kCommentBytes, k * kNameRecordBytes, bytes)) return unread(namesPath, namesFile.cause());
     std::vector<std::string> names;
     names.reserve(k);
     for (std::size_t j = 0; j < k; ++j) {
@@ -673,17 +679,23 @@ bool MakeCsvCopy(const fs::path& valuesPath, const fs::path& namesPath,
     };
     const bool written = write(NextBlock(nextBlock));
     return written && valuesShown;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    if (cause) *cause = e.what();
     return false;
   }
 }
 
 }  // namespace
 
-bool ExportCSV(const fs::path& csvPath, const fs::path& valuesPath, const fs::path& namesPath, WriteMode mode) {
-  return MakeCsvCopy(valuesPath, namesPath, [&](const NextBlock& nextBlock) {
-    return mode == WriteMode::Scratch ? WriteScratchFile(csvPath, nextBlock) : ReplaceFileContents(csvPath, nextBlock);
-  });
+bool ExportCSV(const fs::path& csvPath, const fs::path& valuesPath, const fs::path& namesPath, WriteMode mode,
+               std::string* cause) {
+  return MakeCsvCopy(
+      valuesPath, namesPath,
+      [&](const NextBlock& nextBlock) {
+        return mode == WriteMode::Scratch ? WriteScratchFile(csvPath, nextBlock, {}, cause)
+                                          : ReplaceFileContents(csvPath, nextBlock, {}, cause);
+      },
+      cause);
 }
 
 bool ExportCSV(int csvFile, const fs::path& valuesPath, const fs::path& namesPath) {

@@ -147,11 +147,13 @@ bool WriteVariableNames(const std::filesystem::path& path, const std::vector<std
 // Writes the CSV copy of a data set (names line, then one line an
 // observation; ";" and decimal comma when the system uses one; CR LF;
 // Windows-1252). False when the data set cannot be read, a value is beyond
-// the range the suite's number text can show, or the file cannot be written.
+// the range the suite's number text can show, or the file cannot be written;
+// cause, when given, says which ("Input/output error").
 // The values of a large data set are made into text by several threads
 // where processors are free; the bytes are the same on any number.
 bool ExportCSV(const std::filesystem::path& csvPath, const std::filesystem::path& valuesPath = CurrentValuesFile(),
-               const std::filesystem::path& namesPath = CurrentNamesFile(), WriteMode mode = WriteMode::Replace);
+               const std::filesystem::path& namesPath = CurrentNamesFile(), WriteMode mode = WriteMode::Replace,
+               std::string* cause = nullptr);
 // The same copy as a scratch file into csvFile, open for writing (written
 // from where it stands, not flushed, not closed).
 bool ExportCSV(int csvFile, const std::filesystem::path& valuesPath, const std::filesystem::path& namesPath);

@@ -5,6 +5,7 @@
 
 #include "common/dialogs.h"
 #include "common/session.h"
+#include "files/regular_file.h"
 #include "files/session_file_names.h"
 #include "platform/files.h"
 
@@ -81,7 +82,8 @@ DataSetReplacement ReplaceDataSet(const fs::path& dataFolder, const fs::path& st
   std::vector<FileReplacement> files = {{newValues, values.filename().string(), SourceUse::Move},
                                         {newNames, names.filename().string(), SourceUse::Move}};
   // The CSV copy follows the data set, or goes: it never shows another one.
-  const bool csvMade = ExportCSV(newCsv, newValues, newNames, WriteMode::Scratch);
+  std::string csvCause;
+  const bool csvMade = ExportCSV(newCsv, newValues, newNames, WriteMode::Scratch, &csvCause);
   if (csvMade) files.push_back({newCsv, csv.filename().string(), SourceUse::Move});
   std::string error;
   r.outcome = ReplaceFilesTogether(dataFolder, files, &error);
@@ -94,14 +96,15 @@ DataSetReplacement ReplaceDataSet(const fs::path& dataFolder, const fs::path& st
   }
   if (!csvMade) {
     std::error_code ec;
-    const std::string shown = dataFolder.filename().string() + "\\" + kCsvFileName;
-    if (fs::exists(fs::symlink_status(csv, ec))) {
+    const std::string notMade = "The CSV copy of the data set, " + dataFolder.filename().string() + "\\" +
+                                kCsvFileName + ", " + wording.csvNotMade + CauseSuffix(csvCause);
+    if (!fs::exists(fs::symlink_status(csv, ec))) {
+      if (!wording.csvNotMade.empty()) r.notice = notMade + ".";
+    } else {
       const bool removed = fs::remove(csv, ec);
       if (!wording.csvNotMade.empty())
-        r.notice = removed ? "The CSV copy of the data set, " + shown + ", " + wording.csvNotMade +
-                                 " and has been removed, so that it does not show the data set as it was."
-                           : "The CSV copy of the data set, " + shown + ", " + wording.csvNotMade + ", nor " +
-                                 "removed (" + ec.message() + "): it shows the data set as it was.";
+        r.notice = removed ? notMade + " and has been removed, so that it does not show the data set as it was."
+                           : notMade + ", nor removed (" + ec.message() + "): it shows the data set as it was.";
     }
   }
   if (r.outcome == ReplaceOutcome::Pending) r.message = PendingCommitMessage(dataFolder, error, wording.pendingWhat);

@@ -54,8 +54,9 @@ struct DataSetReplacement {
   // Unchanged: why, and that the data set is as it was; Pending: what the
   // user must know of the change that is only partly in place.
   std::string message;
-  // A change that went through with a CSV copy that could not follow it
-  // (the copy is then removed, so that it never shows another data set).
+  // A change that went through with a CSV copy that could not follow it,
+  // and why (an old copy is then removed, so that it never shows another
+  // data set).
   std::string notice;
   bool replaced() const { return outcome == ReplaceOutcome::Replaced; }
 };
@@ -73,7 +74,7 @@ struct ReplacementWording {
   std::string pendingWhat = "new data set";
   // The notice's words for a CSV copy that could not be made; empty: the copy
   // is removed without a notice.
-  std::string csvNotMade = "could not be made anew";
+  std::string csvNotMade = "could not be written";
 };
 
 // Puts set in place of the data set in dataFolder (its INPUT1.RAN,

@@ -228,8 +228,9 @@ std::string EnterStartFolder() {
   if (s.StartFolder.empty() || s.StartFolder.back() != '/') s.StartFolder += '/';
   EnterFolder(s.StartFolder);
   // A data set replaced by a program that died half-way is completed before
-  // anything reads it.
+  // anything reads it, and what writes that died left in the work folder goes.
   CompletePendingDataSetCommit();
+  RemoveLeftoverWrites(s.WorkFolder);
   return problem;
 }
 

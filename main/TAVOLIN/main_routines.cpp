@@ -9,7 +9,6 @@
 #include "common/dataset_commit.h"
 #include "common/folders.h"
 #include "common/session_header.h"
-#include "files/file_replace.h"
 #include "files/list_file.h"
 #include "files/regular_file.h"
 #include "files/session_file_names.h"
@@ -156,10 +155,10 @@ std::vector<std::string> RestoreDatabaseFiles(const std::string& mainFolder) {
 }
 
 void CleanWorkFolder(const std::string& workFolder) {
-  ui::DeleteMatching(workFolder, kHandOverFilePattern);
   // The wildcard passes over hidden files: the new files of a write that a
-  // program did not live to finish are taken away by their own pattern.
-  RemoveLeftoverTempFiles(workFolder);
+  // program did not live to finish are taken away at every program's start
+  // (RemoveLeftoverWrites).
+  ui::DeleteMatching(workFolder, kHandOverFilePattern);
 }
 
 void RemoveSessionFiles(const std::string& mainFolder, const std::string& workFolder, const std::string& dataFolderPath,

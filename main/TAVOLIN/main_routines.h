@@ -53,9 +53,9 @@ DataFolderState ScanDataFolder(const std::string& startFolder);
 std::vector<std::string> RestoreDatabaseFiles(const std::string& mainFolder);
 
 // Start-up clean-up of the work folder: the suite's own *.TMP session files
-// and the hidden new files of writes a program did not finish
-// (RemoveLeftoverTempFiles) only. Programs and pages are never deleted,
-// whatever folder this is.
+// only (the hidden new files of writes a program did not finish go at every
+// program's start). Programs and pages are never deleted, whatever folder
+// this is.
 void CleanWorkFolder(const std::string& workFolder);
 
 // The session files removed when the user leaves the suite: *.TMP of the data

@@ -4,11 +4,14 @@
 // Cancel, writes nothing.
 #include <Eigen/Core>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "files/session_file_names.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/e2e/longley_data_set.h"
+#include "tests/support/rename_faults.h"
 
 namespace tav::test {
 namespace {
@@ -39,16 +42,36 @@ class ArrangeRun : public SuiteFolders {
   std::string scratch;
 };
 
+// With a disk that fails the first write of the CSV copy, the data set is
+// rearranged all the same and the user is told that the copy is missing, and why.
 TEST_F(ArrangeRun, TheNamesHoldingTheTextComeFirstWithTheirValues) {
-  const auto run = Run("ARRANGE", {"form Reorder", "visible Frame1 0", "enabled Command1 0", "mouse-dblclick List1 3",
-                                   "visible Frame1 1", "equals Text1 unemp", "equals Frame1 Selected variable name",
-                                   "keyboard Text1 EMP", "equals Frame1 Selected part of the variable name",
-                                   "mouse-click Check2", "mouse-click Command1", "form Reorder1", "enabled Command1 1",
-                                   "mouse-click Command1", "form Reorder", "mouse-click Command3"});
+  const auto run = Run("ARRANGE",
+                       {"form Reorder",
+                        "visible Frame1 0",
+                        "enabled Command1 0",
+                        "mouse-dblclick List1 3",
+                        "visible Frame1 1",
+                        "equals Text1 unemp",
+                        "equals Frame1 Selected variable name",
+                        "keyboard Text1 EMP",
+                        "equals Frame1 Selected part of the variable name",
+                        "mouse-click Check2",
+                        "mouse-click Command1",
+                        "form Reorder1",
+                        "enabled Command1 1",
+                        "mouse-click Command1",
+                        "form MyMessageBoxFrm",
+                        "equals Label2 The CSV copy of the data set, TAVOLIN.DAT\\INPUT.CSV, could not be written",
+                        "equals Label2 (Input/output error).",
+                        "answer 1",
+                        "form Reorder",
+                        "mouse-click Command3"},
+                       {work}, FailFirstWriteInto(kNewCsvFile));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   // employ and unemp hold "emp"; the rest keep their order.
   EXPECT_TRUE(HoldsDataSet(dataFolder, InOrder({0, 3, 1, 2, 4, 5, 6}), scratch));
+  EXPECT_FALSE(std::filesystem::exists(dataFolder + "/INPUT.CSV"));
 }
 
 TEST_F(ArrangeRun, AReverseSortOfAllAfterARefusedTextAndACancelledOne) {

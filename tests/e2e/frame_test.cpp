@@ -4,10 +4,15 @@
 #include <unistd.h>
 
 #include <Eigen/Dense>
+#include <chrono>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "common/dataset_files.h"
+#include "files/folder_write_hold.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/support/rename_faults.h"
 
 namespace tav::test {
 namespace {
@@ -172,6 +177,36 @@ TEST_F(FrameRun, SpecialFilesOfTheSessionDoNotHoldUpTheStart) {
   const auto run = Run("FRAMETEST", {"form FrameTest1", "click Command5"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+}
+
+// What the writes of a program killed half-way left in the work folder goes
+// at the next start, however young; while another program writes there,
+// only what is too old to be its own. Hidden files of other names stay.
+TEST_F(FrameRun, AStartRemovesWhatTheWritesOfAKilledProgramLeft) {
+  ProgramRun run = Run("FRAMETEST", {"form FrameTest1", "click Command5"}, {work}, KillAtRename(1));
+  ASSERT_EQ(run.exitCode, kKilledAtRename) << run.err;
+  std::vector<std::string> killed;
+  for (const auto& e : fs::directory_iterator(work))
+    if (const std::string name = e.path().filename().string(); name.starts_with(".") && name.ends_with(".tmp"))
+      killed.push_back(work + "/" + name);
+  ASSERT_EQ(killed.size(), 1u) << "the new file of the write killed at its rename";
+  const std::string old = work + "/.HISTORY.TXT.0badf00d.tmp";
+  const std::vector<std::string> others = {work + "/.hidden.tmp", work + "/.x.notes.txt", work + "/.A.0badf00d.txt"};
+  for (const std::string& f : Join(others, {old})) {
+    WriteWholeFile(f, "x");
+    fs::last_write_time(f, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  }
+  {
+    const FolderWriteHold writing(work);
+    run = Run("FRAMETEST", {"form FrameTest1", "click Command5"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(Exists(killed[0])) << "it may be the running writer's";
+    EXPECT_FALSE(Exists(old));
+  }
+  run = Run("FRAMETEST", {"form FrameTest1", "click Command5"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(killed[0]));
+  for (const std::string& f : others) EXPECT_TRUE(Exists(f)) << f;
 }
 
 TEST_F(FrameRun, MessageBoxAnswersEveryButtonOfEverySet) {

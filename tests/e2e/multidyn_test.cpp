@@ -23,6 +23,7 @@
 #include "files/var_response_files.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/support/reference_tables.h"
+#include "tests/support/rename_faults.h"
 #include "tests/support/tolerance.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
@@ -411,12 +412,20 @@ std::vector<std::string> ForecastsUpToTheTests() {
                   "form VARFOREC"});
 }
 
+// A table that cannot be read (an I/O error on c's recursive table) is
+// named with its cause in place of the table.
 TEST_F(MultidynRun, ForecastTablesHoldGretlsForecasts) {
-  const auto run = Run(
-      "MULTIPRED", Join(ForecastsUpToTheTests(),
-                        {"mouse-dblclick List1 0", "equals Text2 One-step ahead forecasts:",
-                         "equals Text2 Column 4: Forecast error of g", "mouse-click Option2", "mouse-dblclick List1 2",
-                         "equals Text2 Recursive forecasts:", "shot /tmp/tavolin-multipred-forecasts.png", "leave"}));
+  const std::string unreadable = VarForecastTableName(VarForecastKind::Recursive, 2);
+  const auto run =
+      Run("MULTIPRED",
+          Join(ForecastsUpToTheTests(),
+               {"mouse-dblclick List1 0", "equals Text2 One-step ahead forecasts:",
+                "equals Text2 Column 4: Forecast error of g", "mouse-click Option2", "mouse-dblclick List1 1",
+                "equals Text2 The recursive forecasts for c are not available!",
+                "equals Text2 Error encountered while reading file TAVOLIN.DAT/" + unreadable + " (Input/output error)",
+                "mouse-dblclick List1 2",
+                "equals Text2 Recursive forecasts:", "shot /tmp/tavolin-multipred-forecasts.png", "leave"}),
+          {work}, FailReadOf(unreadable));
   ASSERT_EQ(run.exitCode, 3) << run.err;
   EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
   std::map<std::string, Eigen::Matrix<double, 8, 3>> gretl;
@@ -439,6 +448,21 @@ TEST_F(MultidynRun, ForecastTablesHoldGretlsForecasts) {
         EXPECT_EQ(table->rows[t].realization, input[195 + t][static_cast<size_t>(v)]);
       }
     }
+}
+
+// The model's files that cannot be read: the one that failed is named with
+// its cause, and only the way back is offered.
+TEST_F(MultidynRun, AnUnreadableModelFileIsNamedWithItsCause) {
+  const auto run = Run(
+      "MULTIPRED",
+      Join(ForecastsUpToTheTests(), {"visible Frame3 1", "visible Frame2 0",
+                                     "equals Label1 The forecasts could not be computed! The zero pattern of the VAR "
+                                     "cannot be read. Error encountered while reading file TAVOLIN.DAT/VARZERO.TMP "
+                                     "(Input/output error).",
+                                     "leave"}),
+      {work}, FailReadOf("VARZERO.TMP"));
+  ASSERT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
 }
 
 // The forecasting program's estimation form under a zero pattern (d(t)

@@ -84,9 +84,9 @@ std::vector<double> NpNumbers(const std::string& line) {
 
 // NPLINK from the menu: c refused at 0, the tests of each series and of r
 // (five decimals), r moved down and up and confirmed at 2, the two vectors
-// (seven decimals) with ghat, a refused H and then H of two columns (two
-// decimals), and
-// the session text written on Done. AB.tmp holds the sums while the
+// (seven decimals) with ghat, refused H's (rows of unequal length, too few
+// rows, too many) and then H of two columns (two decimals), and the session
+// text written on Done. AB.tmp holds the sums while the
 // session runs and goes with the restart.
 TEST_F(NpcointRun, NplinkTestsChoosesRAndTestsARestriction) {
   StartFromTheMenu(7, "Vanter's nonparametric cointegration test", "NPLINK");
@@ -124,6 +124,14 @@ TEST_F(NpcointRun, NplinkTestsChoosesRAndTestsARestriction) {
              "keyboard Text2 1 1"},
             KeysTyping("\n1\n0"),
             {"mouse-click Command1", "inview Text1 Matrix H below is incorrect. Try again", "enabled Command1 0",
+             "mouse-click Command2", "form NPLINK3", "keyboard Text2 1 0"},
+            // A row short, or one too many: the count H needs is said.
+            KeysTyping("\n0 1"),
+            {"mouse-click Command1",
+             "inview Text1 Matrix H below has 2 rows, but it needs 3 rows: one for each series. Try again",
+             "mouse-click Command2", "form NPLINK3", "keyboard Text2 1 0"},
+            KeysTyping("\n0 1\n0 0\n1 1"),
+            {"mouse-click Command1", "inview Text1 Matrix H below has 4 rows, but it needs 3 rows",
              "mouse-click Command2", "form NPLINK3", "keyboard Text2 1 0"},
             KeysTyping("\n-1 0\n0 1"),
             {"mouse-click Command1", "expect Text1 Lambda Max test: Test statistic = ", "visible Text2 0",

@@ -6,6 +6,7 @@
 // there, and the program hands over to SHEETLOAD.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -94,13 +95,20 @@ TEST_F(SheetCutRun, ARandomSubsampleOfCompleteRecordsKeepsTheirNumbers) {
   EXPECT_EQ(count, 300);
 }
 
+// A reminder that cannot be written (a folder holds its name) is said with
+// its cause; the subsample is there all the same.
 TEST_F(SheetCutRun, TheFirstRecordsOfAllOfThemAsTheyStand) {
   WriteWholeFile(start + "/SS1data.csv", "kept");
+  std::filesystem::create_directory(start + "/SS2data.csv.TXT");
   std::vector<std::string> script = Counted(1);
   script.insert(script.end(),
                 {"mouse-click Check2", "equals Frame3 Subsample size (between 100 and 753)", "keyboard Text2 100",
                  "mouse-click Command2", "mouse-click Option1", "mouse-click Command3",
-                 "equals Text3 " + start + "/SS2data.csv", "mouse-click Command4"});
+                 "equals Text3 " + start + "/SS2data.csv", "mouse-click Check1", "mouse-click Command4",
+                 "form MyMessageBoxFrm", "expect Label2 The reminder " + start + "/SS2data.csv.TXT cannot be",
+                 "expect Label2 written: not a regular file. The subsample is written to",
+                 "equals Label2 " + start + "/SS2data.csv.", "answer 1", "form SHEETCUT1", "equals Check1 Oops!",
+                 "enabled Check1 0", "mouse-click Command4"});
   const auto run = Run("SHEETCUT", script);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("SHEETLOAD", {work}));

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
 
 #include "main/TAVOLIN/main_routines.h"
@@ -142,22 +141,10 @@ TEST_F(MainFolderFiles, DataFolderScanAndCleanUps) {
 
   // The work folder may be the main folder: programs and pages stay.
   for (const char* f : {"LINFIT", "LINFIT.EXE", "HELP.HTM", "X.TMP", "y.tmp"}) WriteWholeFile(P(f), "x");
-  // The hidden new files of a write that a program did not live to finish
-  // go too (the wildcard passes over hidden files); a young one may still be
-  // written, and hidden files of other names are not the suite's.
-  const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
-  for (const char* f : {".STARTDIR.0badf00d.tmp", ".Global.var.12345678.tmp", ".hidden.tmp", ".x.notes.txt"}) {
-    WriteWholeFile(P(f), "x");
-    fs::last_write_time(P(f), hourAgo);
-  }
-  WriteWholeFile(P(".HISTORY.TXT.abcdef01.tmp"), "being written");
   CleanWorkFolder(dir);
   for (const char* f : {"LINFIT", "LINFIT.EXE", "HELP.HTM"}) EXPECT_TRUE(fs::exists(P(f))) << f;
   EXPECT_FALSE(fs::exists(P("X.TMP")));
   EXPECT_FALSE(fs::exists(P("y.tmp")));
-  EXPECT_FALSE(fs::exists(P(".STARTDIR.0badf00d.tmp")));
-  EXPECT_FALSE(fs::exists(P(".Global.var.12345678.tmp")));
-  for (const char* f : {".hidden.tmp", ".x.notes.txt", ".HISTORY.TXT.abcdef01.tmp"}) EXPECT_TRUE(fs::exists(P(f))) << f;
 
   // A pair with one file missing comes back whole from the back-up: never
   // a restored file beside one that is not its partner.

@@ -1,23 +1,37 @@
-// Preloaded into a program of the suite by the e2e tests: a rename that
-// fails with an I/O error, or the program's end at a rename, as a failing
-// disk or a kill would bring them, without the program's own code taking
-// part. Driven by the environment (tests/support/rename_faults.h):
+// Preloaded into a program of the suite by the e2e tests: a rename, an open
+// for reading or a write that fails with an I/O error, or the program's end
+// at a rename, as a failing disk or a kill would bring them, without the
+// program's own code taking part. Driven by the environment
+// (tests/support/rename_faults.h):
 //   TAVOLIN_TEST_KILL_AT_RENAME=k  the program ends at once (exit code
 //                                  kKilledAtRename) at its k-th rename,
 //                                  before the rename is made;
 //   TAVOLIN_TEST_FAIL_RENAME=NAME  the first rename onto a file named NAME
+//                                  fails with EIO;
+//   TAVOLIN_TEST_FAIL_READ=NAME    every open of a file named NAME for
+//                                  reading only fails with EIO;
+//   TAVOLIN_TEST_FAIL_WRITE=NAME   the first write into a file named NAME
 //                                  fails with EIO.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "tests/support/rename_faults.h"
 
 namespace {
+
+// The last part of a path.
+const char* BaseName(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return slash ? slash + 1 : path;
+}
 
 std::atomic<long> renames{0};
 std::atomic<bool> failed{false};
@@ -29,9 +43,32 @@ bool Intercepted(const char* to) {
     _exit(tav::test::kKilledAtRename);
   const char* name = std::getenv(tav::test::kFailRenameVariable);
   if (!name || !*name || !to) return false;
-  const char* slash = std::strrchr(to, '/');
-  const char* base = slash ? slash + 1 : to;
-  if (std::strcmp(base, name) != 0 || failed.exchange(true)) return false;
+  if (std::strcmp(BaseName(to), name) != 0 || failed.exchange(true)) return false;
+  errno = EIO;
+  return true;
+}
+
+// True when an open of path with these flags is to fail.
+bool ReadRefused(const char* path, int flags) {
+  const char* name = std::getenv(tav::test::kFailReadVariable);
+  if (!name || !*name || !path || (flags & O_ACCMODE) != O_RDONLY || std::strcmp(BaseName(path), name) != 0)
+    return false;
+  errno = EIO;
+  return true;
+}
+
+std::atomic<bool> writeFailed{false};
+
+// True when this write into fd is to fail: the first into a file of the name.
+bool WriteRefused(int fd) {
+  const char* name = std::getenv(tav::test::kFailWriteVariable);
+  if (!name || !*name || writeFailed.load()) return false;
+  char path[4096];
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t length = ::readlink(link.c_str(), path, sizeof path - 1);
+  if (length <= 0) return false;
+  path[length] = '\0';
+  if (std::strcmp(BaseName(path), name) != 0 || writeFailed.exchange(true)) return false;
   errno = EIO;
   return true;
 }
@@ -61,5 +98,26 @@ int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned
   static const auto next = Next<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
   if (Intercepted(to)) return -1;
   return next(fromDir, from, toDir, to, flags);
+}
+
+// The suite's readers open through open (on 64-bit Linux it takes large files
+// itself, so open64 is not called).
+int open(const char* path, int flags, ...) {
+  static const auto next = Next<int (*)(const char*, int, ...)>("open");
+  mode_t mode = 0;
+  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+    va_list args;
+    va_start(args, flags);
+    mode = va_arg(args, mode_t);
+    va_end(args);
+  }
+  if (ReadRefused(path, flags)) return -1;
+  return next(path, flags, mode);
+}
+
+ssize_t write(int fd, const void* bytes, size_t count) {
+  static const auto next = Next<ssize_t (*)(int, const void*, size_t)>("write");
+  if (WriteRefused(fd)) return -1;
+  return next(fd, bytes, count);
 }
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The environment that makes a program of the suite fail or die at a rename
-// (tests/support/rename_faults.cpp, preloaded): for the e2e tests of what a
-// program hands over when a disk fails or the program is killed half-way.
+// The environment that makes a program of the suite fail or die at a rename,
+// or fail to read or write a file (tests/support/rename_faults.cpp,
+// preloaded): for the e2e tests of what a program hands over or says when a
+// disk fails or the program is killed half-way.
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -10,6 +11,8 @@ namespace tav::test {
 
 inline constexpr const char* kKillAtRenameVariable = "TAVOLIN_TEST_KILL_AT_RENAME";
 inline constexpr const char* kFailRenameVariable = "TAVOLIN_TEST_FAIL_RENAME";
+inline constexpr const char* kFailReadVariable = "TAVOLIN_TEST_FAIL_READ";
+inline constexpr const char* kFailWriteVariable = "TAVOLIN_TEST_FAIL_WRITE";
 // The exit code of a program ended at a rename.
 inline constexpr int kKilledAtRename = 86;
 
@@ -28,6 +31,13 @@ inline std::map<std::string, std::string> KillAtRename(int k) {
 }
 inline std::map<std::string, std::string> FailRenameOnto(const std::string& name) {
   return RenameFault(kFailRenameVariable, name);
+}
+// Every open for reading of a file of the name fails; the first write into one.
+inline std::map<std::string, std::string> FailReadOf(const std::string& name) {
+  return RenameFault(kFailReadVariable, name);
+}
+inline std::map<std::string, std::string> FailFirstWriteInto(const std::string& name) {
+  return RenameFault(kFailWriteVariable, name);
 }
 #endif
 

@@ -29,7 +29,8 @@ RestrictionMatrixReading ReadRestrictionMatrix(const std::string& text, int k) {
     if (static_cast<int>(row.size()) > k) out.problem = Problem::Corrupt;
     rows.push_back(std::move(row));
   }
-  if (static_cast<int>(rows.size()) > k) out.problem = Problem::Corrupt;
+  out.rows = static_cast<int>(rows.size());
+  if (out.rows > k) out.problem = Problem::Corrupt;
   if (out.problem == Problem::Corrupt) return out;
   const size_t s = rows.empty() ? 0 : rows.front().size();
   if (incorrect || static_cast<int>(rows.size()) != k || s < 1 || static_cast<int>(s) >= k) {

@@ -15,6 +15,7 @@ namespace tav {
 struct RestrictionMatrixReading {
   enum class Problem { None, Corrupt, Incorrect } problem = Problem::None;
   Eigen::MatrixXd H;  // k x s
+  int rows = 0;       // the lines read, whatever the problem: k when there is none
 };
 RestrictionMatrixReading ReadRestrictionMatrix(const std::string& text, int k);
 

@@ -5,6 +5,7 @@
 #include "common/dialogs.h"
 #include "common/form_display.h"
 #include "common/program_hooks.h"
+#include "common/read_failure.h"
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
@@ -98,7 +99,10 @@ class ForecastForm : public ui::Form {
         WriteVarForecastTables(VarForecastInputsOf(model_, DataFolderPath(), std::move(periods), MissingCode()));
     const bool oneStep = r.refusal.empty() && r.oneStep == VarForecastOutcome::Computed;
     const bool recursive = r.refusal.empty() && r.recursive == VarForecastOutcome::Computed;
-    if (!r.refusal.empty()) Label1->setCaption("The forecasts could not be computed! " + r.refusal);
+    // A file that could not be read is named, with the cause.
+    if (!r.refusal.empty())
+      Label1->setCaption("The forecasts could not be computed! " + r.refusal +
+                         (r.unread ? " " + MessageFor(*r.unread).text + "." : ""));
     if (!r.unwritten.empty()) ShowMessage("Not every forecast table could be written.", 0, "Module " + ProgramName());
     if (oneStep && !recursive) {
       Option1->setValue(1);
@@ -125,7 +129,7 @@ class ForecastForm : public ui::Form {
     if (i < 0) return;
     const ShownForecastTable t =
         ShowVarForecastTable(DataFolderPath(), model_.seriesNames, i, ChosenKind(), MissingCode());
-    Text2->setText(t.shown ? t.text : t.message + kCrLf);
+    Text2->setText(t.shown ? t.text : t.message + (t.unread ? kCrLf + MessageFor(*t.unread).text : "") + kCrLf);
     Frame1->setVisible(false);
     Frame4->setVisible(true);
   }

@@ -62,11 +62,13 @@ VarForecastRoadResult WriteVarForecastTables(const VarForecastRoadInputs& in) {
   const auto zero = ReadVarPatternFile(in.dataFolder / kVarZeroFile, k);
   if (!zero) {
     out.refusal = "The zero pattern of the VAR cannot be read.";
+    out.unread = zero.failure();
     return out;
   }
   const auto wald = ReadWaldInputs(in.dataFolder / kWaldFileName);
   if (!wald) {
     out.refusal = "The estimates of the VAR cannot be read.";
+    out.unread = wald.failure();
     return out;
   }
   // Each equation: its free lag coefficients by lag and series, then d(t).
@@ -115,6 +117,7 @@ ShownForecastTable ShowVarForecastTable(const std::filesystem::path& dataFolder,
   const auto table = ReadVarForecastTable(dataFolder / VarForecastTableName(kind, series + 1), missingCode);
   if (!table) {
     out.message = "The " + KindName(kind) + " for " + names[static_cast<size_t>(series)] + " are not available!";
+    out.unread = table.failure();
     return out;
   }
   out.shown = true;

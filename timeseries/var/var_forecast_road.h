@@ -6,8 +6,11 @@
 // the estimation sample, writes one table file a series and kind, and
 // turns a table file into the text the forecast form shows.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "files/read_failure.h"
 
 #include "files/var_forecast_files.h"
 #include "num/var/var_forecasts.h"
@@ -31,6 +34,8 @@ struct VarForecastRoadResult {
   // Empty when the model was read; otherwise why not (WALDT.TMP of another
   // model, a missing file), and no table is written.
   std::string refusal;
+  // The hand-over file that could not be read, when that is why.
+  std::optional<ReadFailure> unread;
   VarForecastOutcome oneStep = VarForecastOutcome::InvalidInput;
   VarForecastOutcome recursive = VarForecastOutcome::InvalidInput;
   std::vector<std::string> unwritten;
@@ -52,8 +57,9 @@ VarForecastRoadResult WriteVarForecastTables(const VarForecastRoadInputs& inputs
 
 struct ShownForecastTable {
   bool shown = false;
-  std::string text;     // the table, when shown
-  std::string message;  // why not, when not
+  std::string text;                   // the table, when shown
+  std::string message;                // why not, when not
+  std::optional<ReadFailure> unread;  // the table's file and why it could not be read
 };
 // The table of series i (from 0) and kind from its file.
 ShownForecastTable ShowVarForecastTable(const std::filesystem::path& dataFolder, const std::vector<std::string>& names,

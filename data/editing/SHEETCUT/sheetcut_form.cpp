@@ -389,7 +389,14 @@ class SheetCutForm : public ui::Form {
     if (Check1->value() == 1) {
       const std::string path = Text3->text();
       const std::string reminder = path + ".TXT";
-      if (!ReplaceFileContents(reminder, path + "\r\n") || !ui::OpenInTextEditor(reminder)) {
+      std::string cause;
+      const bool written = ReplaceFileContents(reminder, path + "\r\n", {}, &cause);
+      if (!written || !ui::OpenInTextEditor(reminder)) {
+        // The subsample is written all the same: the user is told where.
+        ShowMessage(written ? "Unable to open " + reminder + " in a text editor."
+                            : "The reminder " + reminder + " cannot be written" + (cause.empty() ? "" : ": " + cause) +
+                                  ". The subsample is written to " + path + ".",
+                    0, Title());
         Check1->setValue(0);
         Check1->setCaption("Oops!");
         Check1->setEnabled(false);

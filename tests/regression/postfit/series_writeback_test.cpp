@@ -255,8 +255,8 @@ TEST_F(SeriesWriteBackFiles, ACsvCopyThatCannotBeMadeIsRemovedWithANotice) {
   ASSERT_EQ(r.status, WriteBackStatus::Written) << r.message;
   EXPECT_FALSE(fs::exists(data / "INPUT.CSV"));
   EXPECT_EQ(r.notice,
-            "The CSV copy of the data set, TAVOLIN.DAT\\INPUT.CSV, could not be made with the new variables and has "
-            "been removed, so that it does not show the data set as it was.");
+            "The CSV copy of the data set, TAVOLIN.DAT\\INPUT.CSV, could not be made with the new variables (a value "
+            "beyond the number text) and has been removed, so that it does not show the data set as it was.");
 }
 
 TEST_F(SeriesWriteBackFiles, APendingCommitSaysSoOnce) {
