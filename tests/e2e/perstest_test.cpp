@@ -12,6 +12,7 @@
 #include "num/distributions/critical_values.h"
 #include "num/distributions/dickey_fuller.h"
 #include "num/distributions/distributions.h"
+#include "num/unitroot/dickey_fuller_simulation.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/num/unitroot/unitroot_reference.h"
 #include "tests/support/reference_tables.h"
@@ -58,15 +59,17 @@ class PerstestRun : public SuiteFolders {
     fs::copy_file(MainFolderProgram(kDickeyFullerTableFile), fs::path(mainFolder) / kDickeyFullerTableFile,
                   fs::copy_options::overwrite_existing);
   }
-  // The table's distribution function of a case at x, and its critical value at a level.
+  // The table's distribution function of a case at x (the share of its
+  // records at or below x), and its critical value at a level as printed.
   double CDF(double x, int dfCase) const {
     const auto c = ReadDickeyFullerColumn(fs::path(mainFolder) / kDickeyFullerTableFile, DickeyFullerColumn(dfCase));
-    return DickeyFullerCDFFromColumn(x, *c).value;
+    return DickeyFullerCDFFromColumn(x, *c).iterations / 10000.0;
   }
-  double Critical(double level, int dfCase) const {
-    const auto r =
-        ReadDickeyFullerRecord(fs::path(mainFolder) / kDickeyFullerTableFile, DickeyFullerRecordForLevel(level));
-    return DickeyFullerQuantileInHundredths((*r)[static_cast<size_t>(DickeyFullerColumn(dfCase) - 1)]).value;
+  std::string Critical(double level, int dfCase) const {
+    const auto c = ReadDickeyFullerColumn(fs::path(mainFolder) / kDickeyFullerTableFile, DickeyFullerColumn(dfCase));
+    const auto r = static_cast<size_t>(DickeyFullerRecordForLevel(level));
+    return SimulatedValueText(DickeyFullerQuantileInHundredths((*c)[r - 1]).value,
+                              QuantileMonteCarloError(*c, level / 100, kDickeyFullerReplications), 2);
   }
 };
 
@@ -356,10 +359,9 @@ TEST_F(PerstestRun, AdfTestsOnAnAnnualAndAQuarterlySeries) {
     const auto has = [&](const std::string& line) {
       EXPECT_NE(out.find(line + "\r\n"), std::string::npos) << line << "\n" << out;
     };
-    has(CoefficientLine("z(t-1)", at("b1"), tau) + " < " +
-        std::string(TrimBlanks(FormatNum(Critical(5, c.type), "##0.00"))) + "  (5%)");
-    has(std::string(48, ' ') + " < " + std::string(TrimBlanks(FormatNum(Critical(10, c.type), "##0.00"))) + " (10%)");
-    has(std::string(48, ' ') + " p-value = " + FormatNum(CDF(tau, c.type), "0.00000"));
+    has(CoefficientLine("z(t-1)", at("b1"), tau) + " < " + Critical(5, c.type) + "  (5%)");
+    has(std::string(48, ' ') + " < " + Critical(10, c.type) + " (10%)");
+    has(std::string(48, ' ') + " p-value = " + FormatNum(CDF(tau, c.type), "0.000"));
     for (int j = 1; j <= c.p; ++j)
       has(CoefficientLine("z(t-" + std::to_string(j) + ")-z(t-" + std::to_string(j + 1) + ")",
                           at("b" + std::to_string(j + 1)), at("t" + std::to_string(j + 1))));
@@ -404,8 +406,8 @@ TEST_F(PerstestRun, LongRunVarianceTestsOnAnAnnualAndAQuarterlySeries) {
     return std::vector<std::string>{
         LeftAligned("Alpha =", 20) + RightAligned(FormatNum(numpy.at({series, type, m, "alpha"}), "######0.0000"), 15),
         LeftAligned("Test statistic:", 20) + RightAligned(FormatNum(z, "######0.00"), 15),
-        LeftAligned("p-value = ", 20) + RightAligned(FormatNum(CDF(z, type + 3), "0.00000"), 15),
-        "5%  Critical region: < " + std::string(TrimBlanks(FormatNum(Critical(5, type + 3), "######0.00")))};
+        LeftAligned("p-value = ", 20) + RightAligned(FormatNum(CDF(z, type + 3), "0.000"), 15),
+        "5%  Critical region: < " + Critical(5, type + 3)};
   };
   const auto kpssLine = [&](int series, int type, int m) {
     const double k = static_cast<float>(gretl.at({series, type, m, "kpss"}));
