@@ -218,15 +218,17 @@ TEST_F(PerstestRun, HoacWithOtherParametersSimulatesItsCriticalValuesAtN) {
   WriteSeries(2);
   const auto run =
       Run("PERSTEST",
-          Join(ToMenu(), {"mouse-click Command3", "form UnitRMenuHOAC", "mouse-click Test1", "form UHOAC",
-                          "mouse-click Command2", "keyboard Text3 4", "mouse-click Command3", "mouse-click Command5",
-                          "expect Text1 Critical values for n = 55, simulated from 20000 "
-                          "random walks.",
-                          "equals Command7 Done", "shot /tmp/tavolin-perstest-hoac-at-n.png", "mouse-click Command7",
-                          "form USimul", "mouse-click Command2", "form UnitRMenu", "mouse-click Back", "form SelVar1",
-                          "mouse-click Command2"}));
+          Join(ToMenu(),
+               {"mouse-click Command3", "form UnitRMenuHOAC", "mouse-click Test1", "form UHOAC", "mouse-click Command2",
+                "keyboard Text3 4", "mouse-click Command3", "mouse-click Command5",
+                "expect Text1 Critical values for n = 55, simulated from 20000 random walks",
+                "expect Text1 (Monte Carlo standard errors in brackets).", "equals Command7 Done",
+                "shot /tmp/tavolin-perstest-hoac-at-n.png", "mouse-click Command7", "form USimul",
+                "mouse-click Command2", "form UnitRMenu", "mouse-click Back", "form SelVar1", "mouse-click Command2"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(Output().find("Critical values for n = 55, simulated from 20000 random walks."), std::string::npos);
+  EXPECT_NE(Output().find("Critical values for n = 55, simulated from 20000 random walks\r\n(Monte Carlo "
+                          "standard errors in brackets).\r\n"),
+            std::string::npos);
 }
 
 // The tests against nonlinear trend stationarity on the annual series at the
@@ -486,8 +488,8 @@ TEST_F(PerstestRun, ALagTooLargeIsRefusedAndAnUnwrittenOutputIsSaid) {
                           "expect Label2 could not be written to TAVOLIN.DAT",
                           "answer 1",
                           "form URTest1",
-                          "equals Text1 WARNING: Number of parameters in the ADF model exceeds half the number of "
-                          "observations.",
+                          std::string("equals Text1 WARNING: Number of parameters in the ADF model exceeds half ") +
+                              "the number of observations.",
                           "equals Text1 p =28",
                           "equals Command4 Done",
                           "mouse-click Command4",

@@ -96,8 +96,8 @@ std::string HoacResultText(const HoacResult& r11, const HoacResult& r22, bool de
           kCrLf;
   if (r11.fallback || r22.fallback) text += "(**) Test statistic is -n^2." + fallbackNote + kCrLf;
   text += "Critical values for n =" + NumToText(n) +
-          (critical.simulated ? ", simulated from" + NumToText(critical.replications) +
-                                    " random walks (Monte Carlo standard errors in brackets)."
+          (critical.simulated ? ", simulated from" + NumToText(critical.replications) + " random walks" + kCrLf +
+                                    "(Monte Carlo standard errors in brackets)."
                               : ", interpolated in a table simulated from" + NumToText(critical.replications) +
                                     " random walks a row.") +
           kCrLf;

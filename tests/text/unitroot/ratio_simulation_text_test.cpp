@@ -64,8 +64,8 @@ TEST(HoacResultText, SimulatedValuesShowTheirErrors) {
       << t;
   EXPECT_NE(t.find(std::string(8, ' ') + "-217 (33)" + std::string(4, ' ') + "-72.14 (0.04)\r\n"), std::string::npos)
       << t;
-  EXPECT_NE(t.find("Critical values for n = 62, simulated from 20000 random walks (Monte Carlo standard errors in "
-                   "brackets)."),
+  EXPECT_NE(t.find("Critical values for n = 62, simulated from 20000 random walks\r\n(Monte Carlo standard errors "
+                   "in brackets).\r\n"),
             std::string::npos)
       << t;
 }
