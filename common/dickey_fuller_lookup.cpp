@@ -1,7 +1,10 @@
 #include "common/dickey_fuller_lookup.h"
 
+#include <cmath>
+
 #include "files/dickey_fuller_table.h"
 #include "num/distributions/dickey_fuller.h"
+#include "num/unitroot/dickey_fuller_simulation.h"
 #include "text/core/numtext.h"
 #include "text/distributions/tailprob_text.h"
 
@@ -37,6 +40,12 @@ DickeyFullerLookup DickeyFullerCriticalFromTable(const std::filesystem::path& ma
   }
   out.ok = true;
   out.value = v.value;
+  // The error needs the records about it; a table too short for them
+  // still gives the value.
+  const ReadResult<std::vector<float>> c = ReadDickeyFullerColumn(mainFolder / kDickeyFullerTableFile, column);
+  out.error =
+      c ? QuantileMonteCarloError(*c, record / static_cast<double>(kDickeyFullerRecords), kDickeyFullerReplications)
+        : std::nan("");
   return out;
 }
 
@@ -58,6 +67,7 @@ DickeyFullerLookup DickeyFullerCDFFromTable(const std::filesystem::path& mainFol
   }
   out.ok = true;
   out.value = v.value;
+  out.share = static_cast<double>(v.iterations) / kDickeyFullerRecords;
   return out;
 }
 

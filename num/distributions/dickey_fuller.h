@@ -17,6 +17,9 @@ namespace tav {
 
 inline constexpr int kDickeyFullerRecords = 10000;
 inline constexpr int kDickeyFullerColumns = 6;
+// The random walks the shipped table was simulated from (its text says so
+// too: timeseries/unitroot/table/dickey_fuller_table.txt).
+inline constexpr int kDickeyFullerReplications = 24000000;
 
 // The table column of a case (tau 1 is column 4, rho 1 column 1); 0 for a
 // case outside 1 to 6.

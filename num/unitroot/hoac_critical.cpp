@@ -32,12 +32,25 @@ bool IsDefault(const HoacParameters& p) {
 // first: the ordinary quantile when the fallbacks reject, else the least
 // value with the level's share of R at or below it among the draws with a
 // positive factor.
-double Critical(const std::vector<double>& sorted, long fallbacks, double level) {
+// Its standard error is the binomial spread of the rank, sqrt(R p (1 - p)),
+// times the spacing of the draws with a positive factor about it.
+struct CriticalDraw {
+  double value = 0, error = 0;
+};
+CriticalDraw Critical(const std::vector<double>& sorted, long fallbacks, double level) {
   const auto R = static_cast<double>(sorted.size());
   const auto rank = static_cast<size_t>(std::max(1.0, std::ceil(level * R)));
   const auto share = static_cast<double>(fallbacks) / R;
-  const size_t at = share <= kHoacFallbackLimit ? rank : static_cast<size_t>(fallbacks) + rank;
-  return sorted[std::min(at, sorted.size()) - 1];
+  const size_t at = std::min(share <= kHoacFallbackLimit ? rank : static_cast<size_t>(fallbacks) + rank, sorted.size());
+  const auto spread = static_cast<size_t>(std::max(1.0, std::round(std::sqrt(R * level * (1 - level)))));
+  const size_t first = static_cast<size_t>(fallbacks) + 1;
+  const size_t lo = std::max(at > spread ? at - spread : 1, first);
+  const size_t hi = std::min(at + spread, sorted.size());
+  CriticalDraw out;
+  out.value = sorted[at - 1];
+  if (hi > lo && at >= first)
+    out.error = (sorted[hi - 1] - sorted[lo - 1]) / static_cast<double>(hi - lo) * static_cast<double>(spread);
+  return out;
 }
 
 }  // namespace
@@ -96,8 +109,8 @@ std::optional<HoacCriticalValues4> SimulateHoacCriticalValues(const HoacNullSimu
     std::sort(valid.begin(), valid.end());
     valid.insert(valid.begin(), static_cast<size_t>(fallbacks), -std::numeric_limits<double>::infinity());
     const double R = static_cast<double>(valid.size());
-    out.value[s] = {Critical(valid, fallbacks, 0.05), Critical(valid, fallbacks, 0.10),
-                    static_cast<double>(fallbacks) / R};
+    const CriticalDraw five = Critical(valid, fallbacks, 0.05), ten = Critical(valid, fallbacks, 0.10);
+    out.value[s] = {five.value, ten.value, static_cast<double>(fallbacks) / R, five.error, ten.error};
   }
   return out;
 }

@@ -26,10 +26,14 @@ namespace tav {
 // random walk is rejected with the level's probability, and a rejection at
 // 5% is one at 10%.
 inline constexpr double kHoacFallbackLimit = 0.05;
+// Values simulated at n carry their Monte Carlo standard errors, from the
+// spacing of the order statistics about the quantile (0 where unknown: the
+// surface keeps none).
 struct HoacCritical {
   double five = 0;
   double ten = 0;
   double fallbackShare = 0;
+  double fiveError = 0, tenError = 0;
 };
 // Whether r rejects the unit root at level 5 or 10 (percent).
 bool HoacRejects(const HoacResult& r, const HoacCritical& c, int level);

@@ -12,6 +12,7 @@
 #include "num/distributions/critical_values.h"
 #include "num/distributions/dickey_fuller.h"
 #include "num/distributions/distributions.h"
+#include "num/unitroot/dickey_fuller_simulation.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/num/unitroot/unitroot_reference.h"
 #include "tests/support/reference_tables.h"
@@ -58,15 +59,17 @@ class PerstestRun : public SuiteFolders {
     fs::copy_file(MainFolderProgram(kDickeyFullerTableFile), fs::path(mainFolder) / kDickeyFullerTableFile,
                   fs::copy_options::overwrite_existing);
   }
-  // The table's distribution function of a case at x, and its critical value at a level.
+  // The table's distribution function of a case at x (the share of its
+  // records at or below x), and its critical value at a level as printed.
   double CDF(double x, int dfCase) const {
     const auto c = ReadDickeyFullerColumn(fs::path(mainFolder) / kDickeyFullerTableFile, DickeyFullerColumn(dfCase));
-    return DickeyFullerCDFFromColumn(x, *c).value;
+    return DickeyFullerCDFFromColumn(x, *c).iterations / 10000.0;
   }
-  double Critical(double level, int dfCase) const {
-    const auto r =
-        ReadDickeyFullerRecord(fs::path(mainFolder) / kDickeyFullerTableFile, DickeyFullerRecordForLevel(level));
-    return DickeyFullerQuantileInHundredths((*r)[static_cast<size_t>(DickeyFullerColumn(dfCase) - 1)]).value;
+  std::string Critical(double level, int dfCase) const {
+    const auto c = ReadDickeyFullerColumn(fs::path(mainFolder) / kDickeyFullerTableFile, DickeyFullerColumn(dfCase));
+    const auto r = static_cast<size_t>(DickeyFullerRecordForLevel(level));
+    return SimulatedValueText(DickeyFullerQuantileInHundredths((*c)[r - 1]).value,
+                              QuantileMonteCarloError(*c, level / 100, kDickeyFullerReplications), 2);
   }
 };
 
@@ -215,15 +218,17 @@ TEST_F(PerstestRun, HoacWithOtherParametersSimulatesItsCriticalValuesAtN) {
   WriteSeries(2);
   const auto run =
       Run("PERSTEST",
-          Join(ToMenu(), {"mouse-click Command3", "form UnitRMenuHOAC", "mouse-click Test1", "form UHOAC",
-                          "mouse-click Command2", "keyboard Text3 4", "mouse-click Command3", "mouse-click Command5",
-                          "expect Text1 Critical values for n = 55, simulated from 20000 "
-                          "random walks.",
-                          "equals Command7 Done", "shot /tmp/tavolin-perstest-hoac-at-n.png", "mouse-click Command7",
-                          "form USimul", "mouse-click Command2", "form UnitRMenu", "mouse-click Back", "form SelVar1",
-                          "mouse-click Command2"}));
+          Join(ToMenu(),
+               {"mouse-click Command3", "form UnitRMenuHOAC", "mouse-click Test1", "form UHOAC", "mouse-click Command2",
+                "keyboard Text3 4", "mouse-click Command3", "mouse-click Command5",
+                "expect Text1 Critical values for n = 55, simulated from 20000 random walks",
+                "expect Text1 (Monte Carlo standard errors in brackets).", "equals Command7 Done",
+                "shot /tmp/tavolin-perstest-hoac-at-n.png", "mouse-click Command7", "form USimul",
+                "mouse-click Command2", "form UnitRMenu", "mouse-click Back", "form SelVar1", "mouse-click Command2"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(Output().find("Critical values for n = 55, simulated from 20000 random walks."), std::string::npos);
+  EXPECT_NE(Output().find("Critical values for n = 55, simulated from 20000 random walks\r\n(Monte Carlo "
+                          "standard errors in brackets).\r\n"),
+            std::string::npos);
 }
 
 // The tests against nonlinear trend stationarity on the annual series at the
@@ -356,10 +361,9 @@ TEST_F(PerstestRun, AdfTestsOnAnAnnualAndAQuarterlySeries) {
     const auto has = [&](const std::string& line) {
       EXPECT_NE(out.find(line + "\r\n"), std::string::npos) << line << "\n" << out;
     };
-    has(CoefficientLine("z(t-1)", at("b1"), tau) + " < " +
-        std::string(TrimBlanks(FormatNum(Critical(5, c.type), "##0.00"))) + "  (5%)");
-    has(std::string(48, ' ') + " < " + std::string(TrimBlanks(FormatNum(Critical(10, c.type), "##0.00"))) + " (10%)");
-    has(std::string(48, ' ') + " p-value = " + FormatNum(CDF(tau, c.type), "0.00000"));
+    has(CoefficientLine("z(t-1)", at("b1"), tau) + " < " + Critical(5, c.type) + "  (5%)");
+    has(std::string(48, ' ') + " < " + Critical(10, c.type) + " (10%)");
+    has(std::string(48, ' ') + " p-value = " + FormatNum(CDF(tau, c.type), "0.000"));
     for (int j = 1; j <= c.p; ++j)
       has(CoefficientLine("z(t-" + std::to_string(j) + ")-z(t-" + std::to_string(j + 1) + ")",
                           at("b" + std::to_string(j + 1)), at("t" + std::to_string(j + 1))));
@@ -404,8 +408,8 @@ TEST_F(PerstestRun, LongRunVarianceTestsOnAnAnnualAndAQuarterlySeries) {
     return std::vector<std::string>{
         LeftAligned("Alpha =", 20) + RightAligned(FormatNum(numpy.at({series, type, m, "alpha"}), "######0.0000"), 15),
         LeftAligned("Test statistic:", 20) + RightAligned(FormatNum(z, "######0.00"), 15),
-        LeftAligned("p-value = ", 20) + RightAligned(FormatNum(CDF(z, type + 3), "0.00000"), 15),
-        "5%  Critical region: < " + std::string(TrimBlanks(FormatNum(Critical(5, type + 3), "######0.00")))};
+        LeftAligned("p-value = ", 20) + RightAligned(FormatNum(CDF(z, type + 3), "0.000"), 15),
+        "5%  Critical region: < " + Critical(5, type + 3)};
   };
   const auto kpssLine = [&](int series, int type, int m) {
     const double k = static_cast<float>(gretl.at({series, type, m, "kpss"}));
@@ -484,8 +488,8 @@ TEST_F(PerstestRun, ALagTooLargeIsRefusedAndAnUnwrittenOutputIsSaid) {
                           "expect Label2 could not be written to TAVOLIN.DAT",
                           "answer 1",
                           "form URTest1",
-                          "equals Text1 WARNING: Number of parameters in the ADF model exceeds half the number of "
-                          "observations.",
+                          std::string("equals Text1 WARNING: Number of parameters in the ADF model exceeds half ") +
+                              "the number of observations.",
                           "equals Text1 p =28",
                           "equals Command4 Done",
                           "mouse-click Command4",

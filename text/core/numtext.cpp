@@ -951,4 +951,17 @@ std::string FormatNumSignificant(double value, std::string_view pattern) {
   return FormatNum(value, pick);
 }
 
+std::string SimulatedValueText(double value, double error, int decimals, std::string_view label) {
+  const auto pattern = [](int d) {
+    return d > 0 ? "#######0." + std::string(static_cast<size_t>(d), '0') : std::string("#######0");
+  };
+  if (!(error > 0) || !std::isfinite(error) || error < 0.5 * std::pow(10.0, -decimals - 1))
+    return std::string(TrimBlanks(FormatNum(value, pattern(decimals))));
+  // The decimal of the error's first significant digit, as it is printed.
+  const int first = std::max(0, -static_cast<int>(std::floor(std::log10(error) + 1e-12)));
+  const int at = std::min(decimals, first);
+  return std::string(TrimBlanks(FormatNum(value, pattern(at)))) + " (" + std::string(label) +
+         std::string(TrimBlanks(FormatNum(error, pattern(first)))) + ")";
+}
+
 }  // namespace tav

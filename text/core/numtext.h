@@ -100,6 +100,13 @@ std::string FormatNum(double value, std::string_view pattern);
 // digits instead: "0.000400" down to 0.0001, "4.00E-05" below. A statistic
 // printed with few decimals then never hides a small value.
 std::string FormatNumSignificant(double value, std::string_view pattern);
+// A simulated value to the digits its Monte Carlo standard error leaves it:
+// at most `decimals` decimals, none below the first significant digit of
+// the error, and the error beside it in that digit when it reaches a tenth
+// of the value's last place: "-14.10 (Monte Carlo s.e. 0.004)",
+// "-144 (Monte Carlo s.e. 12)", "-2.86" for an error of 0.0004 or NaN.
+// A table that explains its brackets once passes "" as the label: "-144 (12)".
+std::string SimulatedValueText(double value, double error, int decimals, std::string_view label = "Monte Carlo s.e. ");
 
 // Trims the text, removes every double quote at its start and at its end
 // (uncovered blanks stay), and with flag 1 encloses it in one pair of quotes.

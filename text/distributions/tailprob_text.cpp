@@ -197,7 +197,7 @@ std::string OneLevelHeading(OneLevelTest t, int dfCase) {
   return {};
 }
 
-std::string OneLevelResultLines(OneLevelTest t, double level, double critical, int dfCase) {
+std::string OneLevelResultLines(OneLevelTest t, double level, double critical, int dfCase, double error) {
   const std::string lead = PlainNumber(level) + "% significance level = ";
   const std::string h = Percent(level / 2);
   switch (t) {
@@ -214,7 +214,7 @@ std::string OneLevelResultLines(OneLevelTest t, double level, double critical, i
              "Note that the standard Cauchy distribution is the same as the t distribution with 1 degree of freedom." +
              kCrLf;
     case OneLevelTest::DickeyFuller:
-      return lead + LeftTrimmed(FormatNum(critical, "#########0.00")) + " (approximately)" + kCrLf + Remark(dfCase);
+      return lead + SimulatedValueText(critical, error, 2) + " (approximately)" + kCrLf + Remark(dfCase);
   }
   return {};
 }

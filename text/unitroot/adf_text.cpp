@@ -51,6 +51,10 @@ std::string AdfDescription(int type) {
          references;
 }
 
+std::string DickeyFullerCriticalText(const DickeyFullerValues& df, int level) {
+  return level == 5 ? SimulatedValueText(df.cv5, df.cv5Error, 2) : SimulatedValueText(df.cv10, df.cv10Error, 2);
+}
+
 std::string AdfResultText(const AdfRegression& r, const std::string& seriesName, const DickeyFullerValues& df) {
   static const char* const kHypotheses[3] = {"H0: Unit root; H1: Zero mean stationarity",
                                              "H0: Unit root; H1: Stationarity around a constant",
@@ -59,9 +63,9 @@ std::string AdfResultText(const AdfRegression& r, const std::string& seriesName,
                   kCrLf + "ADF model for z(t)-z(t-1):" + kCrLf;
   s += std::string(18, ' ') + RightAligned("OLS estimate", 15) + RightAligned("t-value", 15) +
        " Asymptotic critical regions:" + kCrLf;
-  s += Coefficient("z(t-1)", r.b[0], r.t[0]) + " < " + Trimmed(FormatNum(df.cv5, "##0.00")) + "  (5%)" + kCrLf;
-  s += std::string(48, ' ') + " < " + Trimmed(FormatNum(df.cv10, "##0.00")) + " (10%)" + kCrLf;
-  s += std::string(48, ' ') + " p-value = " + FormatNum(df.pValue, "0.00000") + kCrLf;
+  s += Coefficient("z(t-1)", r.b[0], r.t[0]) + " < " + DickeyFullerCriticalText(df, 5) + "  (5%)" + kCrLf;
+  s += std::string(48, ' ') + " < " + DickeyFullerCriticalText(df, 10) + " (10%)" + kCrLf;
+  s += std::string(48, ' ') + " p-value = " + FormatNum(df.pValue, "0.000") + kCrLf;
   for (int j = 1; j <= r.p; ++j)
     s += Coefficient("z(t-" + Whole(j) + ")-z(t-" + Whole(j + 1) + ")", r.b[static_cast<size_t>(j)],
                      r.t[static_cast<size_t>(j)]) +

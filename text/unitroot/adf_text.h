@@ -12,10 +12,15 @@ namespace tav {
 std::string AdfDescription(int type);
 
 // What the table gives the results: the critical values at 5 and 10
-// percent and the p-value of the t-value of a.
+// percent with their Monte Carlo standard errors, and the p-value of the
+// statistic to the table's resolution (0.0001).
 struct DickeyFullerValues {
   double cv5 = 0, cv10 = 0, pValue = 0;
+  double cv5Error = 0, cv10Error = 0;
 };
+// A critical value in two decimals, with its error where the simulation
+// leaves the second in doubt.
+std::string DickeyFullerCriticalText(const DickeyFullerValues& df, int level);
 std::string AdfResultText(const AdfRegression& r, const std::string& seriesName, const DickeyFullerValues& df);
 
 // A row of the Wald table: q, W, its degrees of freedom, the chi-square

@@ -57,9 +57,9 @@ std::string PhillipsPerronResultText(int type, const std::string& seriesName, co
   return UnitRootLines({"Variable to be tested: ", "z(t) = " + seriesName, kHypotheses[type - 1],
                         LeftAligned("Alpha =", 20) + RightAligned(FormatNum(pp.alpha, "######0.0000"), 15),
                         LeftAligned("Test statistic:", 20) + RightAligned(FormatNum(pp.z, "######0.00"), 15),
-                        LeftAligned("p-value = ", 20) + RightAligned(FormatNum(df.pValue, "0.00000"), 15),
-                        "5%  Critical region: < " + Trimmed(FormatNum(df.cv5, "######0.00")),
-                        "10% Critical region: < " + Trimmed(FormatNum(df.cv10, "######0.00")), "", "Test result: "}) +
+                        LeftAligned("p-value = ", 20) + RightAligned(FormatNum(df.pValue, "0.000"), 15),
+                        "5%  Critical region: < " + DickeyFullerCriticalText(df, 5),
+                        "10% Critical region: < " + DickeyFullerCriticalText(df, 10), "", "Test result: "}) +
          LeftTailDecision(pp.z, df.cv5, df.cv10);
 }
 

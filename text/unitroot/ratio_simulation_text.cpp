@@ -16,11 +16,6 @@ std::string Column(const std::string& s, size_t w) {
   return padded.substr(padded.size() - w);
 }
 
-std::string TrimRight(const std::string& s) {
-  const size_t end = s.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : s.substr(0, end + 1);
-}
-
 std::string Wrapped(std::string text) {
   WrapText(text, 70);
   return text;
@@ -69,8 +64,8 @@ std::string HoacResultText(const HoacResult& r11, const HoacResult& r22, bool de
     const std::string name =
         std::string(detrended ? "D" : "") + "HOAC(" + std::to_string(k) + "," + std::to_string(k) + ") = ";
     const std::string head = name + Column(FormatNum(r->value, "##########0.00"), 15);
-    std::string five = Column(TrimRight(FormatNum(c.five, "###.00")), w);
-    std::string ten = Column(TrimRight(FormatNum(c.ten, "###.00")), w);
+    std::string five = Column(SimulatedValueText(c.five, c.fiveError, 2, ""), w);
+    std::string ten = Column(SimulatedValueText(c.ten, c.tenError, 2, ""), w);
     if (r->fallback) {
       five = "(**)" + five.substr(4);
       // Where walks under the unit root give the fallback more often than
@@ -101,7 +96,8 @@ std::string HoacResultText(const HoacResult& r11, const HoacResult& r22, bool de
           kCrLf;
   if (r11.fallback || r22.fallback) text += "(**) Test statistic is -n^2." + fallbackNote + kCrLf;
   text += "Critical values for n =" + NumToText(n) +
-          (critical.simulated ? ", simulated from" + NumToText(critical.replications) + " random walks."
+          (critical.simulated ? ", simulated from" + NumToText(critical.replications) + " random walks" + kCrLf +
+                                    "(Monte Carlo standard errors in brackets)."
                               : ", interpolated in a table simulated from" + NumToText(critical.replications) +
                                     " random walks a row.") +
           kCrLf;

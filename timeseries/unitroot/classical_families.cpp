@@ -23,9 +23,9 @@ std::function<void(const UnitRootInputs&, int)> OpenParameterForm(ParameterTest 
 
 const std::string kMulticollinearity = "Program aborted, due to (near) multicollinearity.";
 
-// The 5% and 10% critical values and the p-value of a statistic from the
-// Dickey-Fuller table of the main folder; a table that cannot be read
-// leaves the message why.
+// The 5% and 10% critical values with their errors and the p-value of a
+// statistic from the Dickey-Fuller table of the main folder; a table that
+// cannot be read leaves the message why.
 std::optional<DickeyFullerValues> DickeyFullerValuesOf(double statistic, int dfCase, std::string& message) {
   const std::filesystem::path main(S().MainFolder);
   const DickeyFullerLookup cv5 = DickeyFullerCriticalFromTable(main, 5, dfCase);
@@ -36,7 +36,7 @@ std::optional<DickeyFullerValues> DickeyFullerValuesOf(double statistic, int dfC
       message = "Program aborted: " + l->message;
       return std::nullopt;
     }
-  return DickeyFullerValues{cv5.value, cv10.value, p.value};
+  return DickeyFullerValues{cv5.value, cv10.value, p.share, cv5.error, cv10.error};
 }
 
 UnitRootRun RunAdf(int type, const std::vector<double>& y, const std::string& name, int p) {

@@ -54,6 +54,7 @@ class OneLevelForm : public ui::Form {
     if (!e.accepted) return;
     const double level = TypedNumber(*Text1);
     DistributionValue c;
+    double error = 0;
     if (test_ == OneLevelTest::Normal) {
       c = NormalCriticalChecked(level);
     } else if (test_ == OneLevelTest::Cauchy) {
@@ -62,6 +63,7 @@ class OneLevelForm : public ui::Form {
       const DickeyFullerLookup d = DickeyFullerCriticalFromTable(session_.mainFolder, level, session_.dickeyFullerCase);
       if (!d.ok) return (void)ShowMessage(d.message, 64, d.title);
       c = {d.value, NumericStatus::Success, 0};
+      error = d.error;
     }
     if (c.status != NumericStatus::Success) return SayNoProbability(Label0->caption().substr(1));
     Command2->setVisible(false);
@@ -70,7 +72,7 @@ class OneLevelForm : public ui::Form {
     Command1->setCaption("Done");
     Text3->setVisible(true);
     ShowWriteButtonOrStretch(*Schrijf, *Text3);
-    Text3->setText(Text3->text() + OneLevelResultLines(test_, level, c.value, session_.dickeyFullerCase));
+    Text3->setText(Text3->text() + OneLevelResultLines(test_, level, c.value, session_.dickeyFullerCase, error));
   }
 
   OneLevelTest test_;

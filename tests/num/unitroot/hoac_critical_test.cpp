@@ -103,5 +103,40 @@ TEST(HoacCriticalValues, OtherParametersAreSimulatedAtN) {
   EXPECT_FALSE(SimulateHoacCriticalValues(run));
 }
 
+// The standard errors a run at n states are the spread of its critical
+// values over runs from other seeds: at n = 62 each of eight runs of 2500
+// walks states errors (of about 10 to 60) whose root mean square is within
+// a factor of two of the spread of the eight values. The surface keeps none.
+TEST(HoacCriticalValues, ARunAtNStatesTheMonteCarloErrorsOfItsValues) {
+  constexpr int kRuns = 8;
+  std::array<std::array<std::vector<double>, 2>, 4> value, stated;
+  for (int k = 0; k < kRuns; ++k) {
+    HoacNullSimulation run;
+    run.n = 62;
+    run.replications = 2500;
+    run.seed = 1000u + 7919u * static_cast<uint32_t>(k);
+    run.workers = 2;
+    const auto c = SimulateHoacCriticalValues(run);
+    ASSERT_TRUE(c);
+    for (size_t s = 0; s < 4; ++s) {
+      value[s][0].push_back(c->value[s].five);
+      value[s][1].push_back(c->value[s].ten);
+      stated[s][0].push_back(c->value[s].fiveError);
+      stated[s][1].push_back(c->value[s].tenError);
+    }
+  }
+  for (size_t s = 0; s < 4; ++s)
+    for (size_t l = 0; l < 2; ++l) {
+      double mean = 0, spread = 0, claimed = 0;
+      for (double v : value[s][l]) mean += v / kRuns;
+      for (double v : value[s][l]) spread += (v - mean) * (v - mean) / (kRuns - 1);
+      for (double e : stated[s][l]) claimed += e * e / kRuns;
+      const double ratio = std::sqrt(claimed / spread);
+      EXPECT_GT(ratio, 0.5) << "statistic " << s << (l ? " 10%" : " 5%");
+      EXPECT_LT(ratio, 2.0) << "statistic " << s << (l ? " 10%" : " 5%");
+    }
+  EXPECT_EQ(HoacSurfaceCriticalValues(500, HoacParameters{})->value[0].fiveError, 0);
+}
+
 }  // namespace
 }  // namespace tav

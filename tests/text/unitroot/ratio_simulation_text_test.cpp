@@ -49,6 +49,27 @@ TEST(HoacResultText, MarksRejectionsAndTheFallback) {
             std::string::npos);
 }
 
+// Values simulated at n are printed to the digits their Monte Carlo errors
+// leave them, the errors in brackets beside them, and the text says so.
+TEST(HoacResultText, SimulatedValuesShowTheirErrors) {
+  HoacCriticalValues4 critical;
+  critical.value = {HoacCritical{-143.96, -45.19, 0.09, 12.3, 3.1}, HoacCritical{-217.05, -72.14, 0.08, 33, 0.04},
+                    HoacCritical{}, HoacCritical{}};
+  critical.simulated = true;
+  critical.replications = 20000;
+  const std::string t = HoacResultText({-1.0}, {-1.0}, false, 62, critical);
+  EXPECT_NE(t.find("HOAC(1,1) = " + std::string(10, ' ') + "-1.00" + std::string(8, ' ') + "-144 (12)" +
+                   std::string(10, ' ') + "-45 (3)\r\n"),
+            std::string::npos)
+      << t;
+  EXPECT_NE(t.find(std::string(8, ' ') + "-217 (33)" + std::string(4, ' ') + "-72.14 (0.04)\r\n"), std::string::npos)
+      << t;
+  EXPECT_NE(t.find("Critical values for n = 62, simulated from 20000 random walks\r\n(Monte Carlo standard errors "
+                   "in brackets).\r\n"),
+            std::string::npos)
+      << t;
+}
+
 TEST(SimulationModelText, WritesTheEquationTwoLagsALine) {
   ArNullModel m;
   m.q = 2;
