@@ -192,7 +192,7 @@ void SuiteFolders::ExpectPostfitShowsOneModel() {
 }
 
 ProgramRun SuiteFolders::RunOnFullDataFolder(const std::string& program, const std::vector<std::string>& scriptLines,
-                                             const std::string& after) {
+                                             const std::string& after, const std::map<std::string, std::string>& env) {
   const std::string stage = after + ".stage";
   fs::create_directories(after);
   fs::copy(dataFolder, stage, fs::copy_options::recursive);
@@ -203,9 +203,11 @@ ProgramRun SuiteFolders::RunOnFullDataFolder(const std::string& program, const s
       "mount -t tmpfs -o size=256k tmpfs \"$1\" || exit 90; cp -a \"$2/.\" \"$1/\" || exit 91; "
       "dd if=/dev/zero of=\"$1/FILL\" bs=4k 2>/dev/null; \"$3\" \"$4\"; rc=$?; rm -f \"$1/FILL\"; "
       "cp -a \"$1/.\" \"$5/\"; exit $rc";
+  std::map<std::string, std::string> variables = {{"TAVOLIN_SCRIPT", script}, {"TAVOLIN_SCRIPT_LOG", log}};
+  variables.insert(env.begin(), env.end());
   return RunProgram("/usr/bin/unshare",
                     {"-m", "sh", "-c", shell, "sh", dataFolder, stage, mainFolder + "/" + program, work, after},
-                    {{"TAVOLIN_SCRIPT", script}, {"TAVOLIN_SCRIPT_LOG", log}}, 60);
+                    variables, 60);
 }
 
 void ExpectOneSetWhole(const FolderFiles& now, const FolderFiles& before, const FolderFiles& after,

@@ -101,9 +101,10 @@ class SuiteFolders : public ::testing::Test {
   // of its own (a small memory file system in a private mount namespace,
   // filled up); what the data folder holds afterwards is copied to `after`,
   // and the data folder itself is left as it was. Exit code 90 when no
-  // private mount can be made (it takes the superuser).
+  // private mount can be made (it takes the superuser). env: further
+  // environment variables.
   ProgramRun RunOnFullDataFolder(const std::string& program, const std::vector<std::string>& scriptLines,
-                                 const std::string& after);
+                                 const std::string& after, const std::map<std::string, std::string>& env = {});
 
   std::string root, mainFolder, work, start, dataFolder, log, script;
 };
