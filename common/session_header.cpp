@@ -99,8 +99,7 @@ std::string WhereUnappendedTextIs(const OutputAppend& failed, bool shownInView) 
   if (!k.sessionText.empty())
     return notKept + " It stays in " + AsShown(k.sessionText) +
            " until the next estimation or the end of Tavolin: copy it elsewhere to keep it.";
-  if (!k.elsewhereTarget.empty())
-    notKept += " Nor in " + k.elsewhereTarget.string() + " (" + k.elsewhereCause + ").";
+  if (!k.elsewhereTarget.empty()) notKept += " Nor in " + k.elsewhereTarget.string() + " (" + k.elsewhereCause + ").";
   if (!shownInView) return notKept;
   return notKept +
          " It stays in view: to keep it, click in the text, press Ctrl+A and Ctrl+C, and paste it into a file "

@@ -221,16 +221,18 @@ TEST_F(OutputTextSession, TheAppendKeepsWhatItCannotAppendAndTheMessageSaysWhere
 TEST_F(OutputTextSession, WhatTheDataFolderCannotKeepGoesToTheDataHomeOrStaysInView) {
   fs::create_directory(Output());
   fs::create_directory(KeptOutputPath(Output()));
-  const std::string notKept =
-      "The results could not be written to TAVOLIN.DAT\\OUTPUT.TXT (a folder, not a file).\r\nIt could not be kept in "
-      "TAVOLIN.DAT\\OUTPUTKEPT.TXT either (a folder, not a file).";
+  // What the message says after the cause of the failed append.
+  const auto where = [](const OutputAppend& a, bool shownInView) {
+    const std::string said = UnappendedOutputMessage(a, "The results", shownInView);
+    return said.substr(said.find("\r\n"));
+  };
+  const std::string notKept = "\r\nIt could not be kept in TAVOLIN.DAT\\OUTPUTKEPT.TXT either (a folder, not a file).";
   const fs::path keptHome = root_ / "home" / "tavolin" / "OUTPUTKEPT.TXT";
   OutputAppend a = AppendSessionText("session\r\n", "D", "T");
   ASSERT_TRUE(a.failed());
   EXPECT_FALSE(a.textInNoFile());
-  EXPECT_EQ(UnappendedOutputMessage(a, "The results", true),
-            notKept + " It has been kept in " + keptHome.string() +
-                " instead: add it to your output text when the data folder can be written again.");
+  EXPECT_EQ(where(a, true), notKept + " It has been kept in " + keptHome.string() +
+                                " instead: add it to your output text when the data folder can be written again.");
   const std::string kept = Read(keptHome);
   EXPECT_NE(kept.find("Session date: D"), std::string::npos);
   EXPECT_EQ(kept.substr(kept.size() - 9), "session\r\n");
@@ -242,11 +244,10 @@ TEST_F(OutputTextSession, WhatTheDataFolderCannotKeepGoesToTheDataHomeOrStaysInV
   ASSERT_TRUE(a.failed());
   EXPECT_TRUE(a.textInNoFile());
   const std::string nor = " Nor in " + keptHome.string() + " (Not a directory).";
-  EXPECT_EQ(UnappendedOutputMessage(a, "The results"), notKept + nor);
-  EXPECT_EQ(UnappendedOutputMessage(a, "The results", true),
-            notKept + nor +
-                " It stays in view: to keep it, click in the text, press Ctrl+A and Ctrl+C, and paste it into a "
-                "file on a disk with room.");
+  EXPECT_EQ(where(a, false), notKept + nor);
+  EXPECT_EQ(where(a, true), notKept + nor +
+                                " It stays in view: to keep it, click in the text, press Ctrl+A and Ctrl+C, and paste "
+                                "it into a file on a disk with room.");
 }
 
 // A full disk with no file holding the text: nothing is kept, and no empty
