@@ -1,6 +1,6 @@
 // The teaching demonstrations SPURIOUS, DRIFTSIM and CONVERGE, started from
 // TAVOLIN's menu and then run whole under a script by pointer and keyboard.
-// Their draws are seeded from the clock, so the runs check what every run
+// Their draws are seeded afresh at every start, so the runs check what every run
 // shows (titles, captions, the layout of the results, the buttons' states);
 // the numbers themselves are checked against numpy and scipy in the tests
 // of num/demos.
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/random_numbers.h"
 #include "tests/e2e/main_fixture.h"
 
 namespace tav::test {
@@ -64,6 +65,28 @@ TEST_F(DemonstrationRun, SpuriousRegressionForTwoSampleSizes) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_TRUE(fs::exists(Shot("spurious")));
+}
+
+// The seed the demonstration shows, typed back, draws the same walks at
+// Again; Again without a typed seed draws with a fresh one. A seed that is
+// no whole number of 32 bits is refused.
+TEST_F(DemonstrationRun, ATypedSeedRepeatsTheSpuriousRegression) {
+  const std::vector<std::string> seeded = {"keyboard SeedBox 4242", "mouse-click Command2", "enabled Command2 1",
+                                           "equals SeedBox 4242"};
+  const auto run = RunDemonstration(
+      "SPURIOUS",
+      Join({{"form Spur2", "mouse-click Command3", "form Spur1", "expect Text1 R-square"},
+            seeded,
+            {"shot " + Shot("seeded"), "mouse-click Command2", "enabled Command2 1", "shot " + Shot("fresh"),
+             "keyboard SeedBox 4294967296", "mouse-click Command2", "form MyMessageBoxFrm",
+             "equals Label2 " + std::string(kSeedRangeMessage), "answer 1", "form Spur1"},
+            seeded,
+            {"shot " + Shot("seeded-again"), "mouse-click Command1", "form Spur2", "mouse-click Command7"}}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string seeded1 = ReadWholeFile(Shot("seeded"));
+  ASSERT_FALSE(seeded1.empty());
+  EXPECT_EQ(ReadWholeFile(Shot("seeded-again")), seeded1);
+  EXPECT_NE(ReadWholeFile(Shot("fresh")), seeded1);
 }
 
 TEST_F(DemonstrationRun, WienerPathsOfEachKind) {
