@@ -102,9 +102,10 @@ class SuiteFolders : public ::testing::Test {
   // filled up); what the data folder holds afterwards is copied to `after`,
   // and the data folder itself is left as it was. Exit code 90 when no
   // private mount can be made (it takes the superuser). env: further
-  // environment variables.
+  // environment variables; freePages: the pages of 4 KB left free.
   ProgramRun RunOnFullDataFolder(const std::string& program, const std::vector<std::string>& scriptLines,
-                                 const std::string& after, const std::map<std::string, std::string>& env = {});
+                                 const std::string& after, const std::map<std::string, std::string>& env = {},
+                                 int freePages = 0);
 
   std::string root, mainFolder, work, start, dataFolder, log, script;
 };
