@@ -212,6 +212,25 @@ ProgramRun SuiteFolders::RunOnFullDataFolder(const std::string& program, const s
                     variables, 60);
 }
 
+ProgramRun SuiteFolders::RunAsNobody(const std::string& program, const std::vector<std::string>& scriptLines,
+                                     const std::vector<std::string>& readOnly,
+                                     const std::map<std::string, std::string>& env) {
+  std::string text;
+  for (const auto& l : scriptLines) text += l + "\n";
+  WriteWholeFile(script, text);
+  fs::permissions(root, fs::perms::all);
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    if (!entry.is_symlink()) fs::permissions(entry.path(), fs::perms::all);
+  for (const std::string& path : readOnly)
+    fs::permissions(path, fs::is_directory(path) ? fs::perms(0555) : fs::perms(0444));
+  std::map<std::string, std::string> variables = {
+      {"TAVOLIN_SCRIPT", script}, {"TAVOLIN_SCRIPT_LOG", log}, {"HOME", root}};
+  for (const auto& [k, v] : env) variables[k] = v;
+  return RunProgram("/usr/bin/setpriv",
+                    {"--reuid=65534", "--regid=65534", "--clear-groups", mainFolder + "/" + program, work}, variables,
+                    60);
+}
+
 void ExpectOneSetWhole(const FolderFiles& now, const FolderFiles& before, const FolderFiles& after,
                        const std::vector<std::string>& set, const std::vector<std::string>& grown) {
   const auto same = [&](const FolderFiles& a, const std::string& name) {

@@ -107,6 +107,13 @@ class SuiteFolders : public ::testing::Test {
                                  const std::string& after, const std::map<std::string, std::string>& env = {},
                                  int freePages = 0);
 
+  // The program run with the script as the user nobody, for whom every file
+  // of the suite is writable but those of readOnly (write-protected); root
+  // writes into a write-protected file or folder all the same. env: further
+  // environment variables.
+  ProgramRun RunAsNobody(const std::string& program, const std::vector<std::string>& scriptLines,
+                         const std::vector<std::string>& readOnly, const std::map<std::string, std::string>& env = {});
+
   std::string root, mainFolder, work, start, dataFolder, log, script;
 };
 
