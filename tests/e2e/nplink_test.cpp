@@ -313,6 +313,23 @@ TEST_F(NpcointRun, OnAFullDiskNplinkbKeepsItsTextInTheDataHomeOrInView) {
   }
 }
 
+// NPLINK with 4 KB free, its record of sums taking the room, and a full
+// data home: its results stay in view, the message saying how to copy them,
+// with the box unticked so that the next Done goes on.
+TEST_F(NpcointRun, OnAFullDiskNplinkKeepsItsResultsInView) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounts a small file system";
+  const auto run = RunOnFullDataFolder(
+      "NPLINK",
+      Join(SelectTheThreeSeries(),
+           {"form SelvarYInfo", "mouse-click Command1", "form NPLINK1", "mouse-click Command3", "form NPLINK2",
+            "mouse-click Command2", "form NPLINK4", "mouse-click Command3", "form MyMessageBoxFrm",
+            "expect Label2 (No space left", "expect Label2 either", "expect Label2 Ctrl+A", "answer 1", "form NPLINK4",
+            "expect Text1 Conclusion: r = ", "mouse-click Command3", "form SelVar1", "mouse-click Command2"}),
+      root + "/after", {{"XDG_DATA_HOME", dataFolder + "/home"}}, 1);
+  if (run.exitCode == 90) GTEST_SKIP() << "no private mount: " << run.err;
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+}
+
 // A series that is an exact linear trend cannot be standardized (its
 // differences are all equal) nor detrended: NPLINK's test and NPLINKB's
 // case with drift refuse it before any statistic of theirs, the text ends
