@@ -67,26 +67,44 @@ TEST_F(DemonstrationRun, SpuriousRegressionForTwoSampleSizes) {
   EXPECT_TRUE(fs::exists(Shot("spurious")));
 }
 
-// The seed the demonstration shows, typed back, draws the same walks at
+// The seed a demonstration shows, typed back, draws the same walks at
 // Again; Again without a typed seed draws with a fresh one. A seed that is
 // no whole number of 32 bits is refused.
-TEST_F(DemonstrationRun, ATypedSeedRepeatsTheSpuriousRegression) {
-  const std::vector<std::string> seeded = {"keyboard SeedBox 4242", "mouse-click Command2", "enabled Command2 1",
-                                           "equals SeedBox 4242"};
-  const auto run = RunDemonstration(
-      "SPURIOUS",
-      Join({{"form Spur2", "mouse-click Command3", "form Spur1", "expect Text1 R-square"},
-            seeded,
-            {"shot " + Shot("seeded"), "mouse-click Command2", "enabled Command2 1", "shot " + Shot("fresh"),
-             "keyboard SeedBox 4294967296", "mouse-click Command2", "form MyMessageBoxFrm",
-             "equals Label2 " + std::string(kSeedRangeMessage), "answer 1", "form Spur1"},
-            seeded,
-            {"shot " + Shot("seeded-again"), "mouse-click Command1", "form Spur2", "mouse-click Command7"}}));
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  const std::string seeded1 = ReadWholeFile(Shot("seeded"));
-  ASSERT_FALSE(seeded1.empty());
-  EXPECT_EQ(ReadWholeFile(Shot("seeded-again")), seeded1);
-  EXPECT_NE(ReadWholeFile(Shot("fresh")), seeded1);
+TEST_F(DemonstrationRun, ATypedSeedRepeatsTheDraws) {
+  const struct {
+    const char* program;
+    std::vector<std::string> toPlot, again, leave;
+  } cases[] = {
+      {"SPURIOUS",
+       {"form Spur2", "mouse-click Command3", "form Spur1", "expect Text1 R-square"},
+       {"mouse-click Command2", "enabled Command2 1"},
+       {"mouse-click Command1", "form Spur2", "mouse-click Command7"}},
+      {"DRIFTSIM",
+       {"form DriftSim1", "visible SeedBox 0", "mouse-click Command1", "visible Picture2 1"},
+       {"mouse-click Command1", "visible Picture2 1"},
+       {"mouse-click Command2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    const std::string program = c.program;
+    const std::vector<std::string> seeded = Join(Join({"keyboard SeedBox 4242"}, c.again), {"equals SeedBox 4242"});
+    const auto run = RunDemonstration(
+        program, Join({c.toPlot,
+                       seeded,
+                       {"shot " + Shot(program + "-seeded")},
+                       c.again,
+                       {"shot " + Shot(program + "-fresh"), "keyboard SeedBox 4294967296", c.again[0],
+                        "form MyMessageBoxFrm", "equals Label2 " + std::string(kSeedRangeMessage), "answer 1",
+                        "form " + std::string(program == "SPURIOUS" ? "Spur1" : "DriftSim1")},
+                       seeded,
+                       {"shot " + Shot(program + "-seeded-again")},
+                       c.leave}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string seeded1 = ReadWholeFile(Shot(program + "-seeded"));
+    ASSERT_FALSE(seeded1.empty());
+    EXPECT_EQ(ReadWholeFile(Shot(program + "-seeded-again")), seeded1);
+    EXPECT_NE(ReadWholeFile(Shot(program + "-fresh")), seeded1);
+  }
 }
 
 TEST_F(DemonstrationRun, WienerPathsOfEachKind) {

@@ -10,7 +10,8 @@ namespace tav {
 
 DemoSeed::DemoSeed(ui::Form& form, int left, int top, int width) {
   constexpr int kLabelWidth = 600;
-  form.add(ui::Kind::Label, "SeedLabel", left, top + 45, kLabelWidth, 285).setCaption("Seed:");
+  label_ = &form.add(ui::Kind::Label, "SeedLabel", left, top + 45, kLabelWidth, 285);
+  label_->setCaption("Seed:");
   box_ = &form.add(ui::Kind::TextBox, "SeedBox", left + kLabelWidth, top, width - kLabelWidth, 345);
 }
 
@@ -31,6 +32,11 @@ bool DemoSeed::Start() {
   shown_ = std::to_string(seed);
   box_->setText(shown_);
   return true;
+}
+
+void DemoSeed::setVisible(bool on) {
+  label_->setVisible(on);
+  box_->setVisible(on);
 }
 
 }  // namespace tav

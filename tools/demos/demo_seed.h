@@ -18,9 +18,10 @@ class DemoSeed {
   // Seeds the next batch of draws (SeedDemoDraws); false, the user told,
   // when the box holds no seed.
   bool Start();
+  void setVisible(bool on);
 
  private:
-  ui::Control* box_;
+  ui::Control *label_, *box_;
   std::string shown_;  // what the box showed last
 };
 
