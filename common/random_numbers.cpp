@@ -1,8 +1,5 @@
 #include "common/random_numbers.h"
 
-#include <chrono>
-#include <random>
-
 #include "text/core/numtext.h"
 
 namespace tav {
@@ -14,11 +11,7 @@ RandomState& ProgramRandomState() {
 
 float UniformRandom(int16_t choice) { return UniformRandom(ProgramRandomState(), choice); }
 
-uint32_t FreshSeed() {
-  std::random_device device;
-  const auto ticks = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  return device() ^ static_cast<uint32_t>(ticks) ^ static_cast<uint32_t>(ticks >> 32);
-}
+uint32_t FreshSeed() { return SystemRandomSeed(); }
 
 std::optional<uint32_t> ReadSeedText(std::string_view text) {
   const std::string_view seedText = TrimBlanks(text);

@@ -1,6 +1,7 @@
 #pragma once
 // The program's random numbers: one generator state for the whole run,
-// seeded from the clock at its first draw (num/random/uniform_random.h).
+// seeded from the system's random source at its first draw
+// (num/random/uniform_random.h).
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -9,13 +10,13 @@
 
 namespace tav {
 
-// The run's state; a test may set its clock before the first draw.
+// The run's state; a test may set its seed before the first draw.
 RandomState& ProgramRandomState();
 // A uniform number on [0, 1): choice 0 the shuffled generator, any other
 // value the subtractive one, from the run's state.
 float UniformRandom(int16_t choice);
 // A seed for a SeededUniform stream that no earlier run chose: from the
-// system's entropy source, mixed with the clock.
+// system's random source.
 uint32_t FreshSeed();
 
 // A seed typed by the user: a whole number from 0 to 4294967295, blanks

@@ -41,7 +41,7 @@ OutputAppend AppendSessionText(std::string_view body, const std::filesystem::pat
 OutputAppend AppendOutputText(const std::filesystem::path& outputText, std::string_view bytes,
                               const std::filesystem::path& sessionText) {
   OutputAppend result;
-  result.kept = AppendToOutputFile(outputText, bytes, sessionText);
+  result.kept = AppendToOutputFile(outputText, bytes, sessionText, UserDataFolder());
   if (result.kept.failed()) {
     result.outcome = OutputAppend::Outcome::Failed;
     result.cause = result.kept.cause;
@@ -83,24 +83,32 @@ std::string AsShown(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::string WhereUnappendedTextIs(const OutputAppend& failed) {
+std::string WhereUnappendedTextIs(const OutputAppend& failed, bool shownInView) {
   const OutputTextAppend& k = failed.kept;
   if (!k.failed() || k.keepTarget.empty()) return {};
   if (k.renamed)
     return "\r\n" + AsShown(k.sessionText) + " has been renamed to " + AsShown(k.keptIn) +
            ", which goes to OUTPUT.TXT first when OUTPUT.TXT can be written again.";
-  if (!k.keptIn.empty())
+  if (!k.keptIn.empty() && !k.keptElsewhere())
     return "\r\nIt has been kept in " + AsShown(k.keptIn) +
            " and goes to OUTPUT.TXT first when OUTPUT.TXT can be written again.";
   std::string notKept = "\r\nIt could not be kept in " + AsShown(k.keepTarget) + " either (" + k.keepCause + ").";
-  if (k.sessionText.empty()) return notKept;
-  return notKept + " It stays in " + AsShown(k.sessionText) +
-         " until the next estimation or the end of Tavolin: copy it elsewhere to keep it.";
+  if (k.keptElsewhere())
+    return notKept + " It has been kept in " + k.keptIn.string() +
+           " instead: add it to your output text when the data folder can be written again.";
+  if (!k.sessionText.empty())
+    return notKept + " It stays in " + AsShown(k.sessionText) +
+           " until the next estimation or the end of Tavolin: copy it elsewhere to keep it.";
+  if (!k.elsewhereTarget.empty()) notKept += " Nor in " + k.elsewhereTarget.string() + " (" + k.elsewhereCause + ").";
+  if (!shownInView) return notKept;
+  return notKept +
+         " It stays in view: to keep it, click in the text, press Ctrl+A and Ctrl+C, and paste it into a file "
+         "on a disk with room.";
 }
 
-std::string UnappendedOutputMessage(const OutputAppend& failed, std::string_view what) {
+std::string UnappendedOutputMessage(const OutputAppend& failed, std::string_view what, bool shownInView) {
   return std::string(what) + " could not be written to " + kDataFolder + "\\" + kOutputTextFile + " (" + failed.cause +
-         ")." + WhereUnappendedTextIs(failed);
+         ")." + WhereUnappendedTextIs(failed, shownInView);
 }
 
 }  // namespace tav

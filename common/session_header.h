@@ -7,7 +7,10 @@
 // that a text that could not be appended (a write-protected or full disk) is
 // never dropped: the append itself keeps it beside the output text
 // (OUTPUTKEPT.TXT), and it goes in front of the next append that succeeds.
-// The caller only tells the user, in the words of UnappendedOutputMessage.
+// Where the data folder takes nothing, the text is kept in the user's data
+// home (UserDataFolder) instead. The caller tells the user, in the words of
+// UnappendedOutputMessage, and where the text is in no file at all
+// (textInNoFile) leaves it in view, as the message says.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -30,6 +33,9 @@ struct OutputAppend {
   std::string text;       // Failed: the bytes that were not appended (header included)
   OutputTextAppend kept;  // Failed: where the text is kept instead
   bool failed() const { return outcome == Outcome::Failed; }
+  // Failed, and the text is in no file: the form that shows it keeps it in
+  // view (the message tells the user to copy it from there).
+  bool textInNoFile() const { return failed() && kept.inNoFile(); }
 };
 
 // The time of day as "hh:mm:ss", local time.
@@ -52,15 +58,19 @@ OutputAppend AppendSessionText(std::string_view body, const std::filesystem::pat
 OutputAppend AppendSessionText(std::string_view body, std::string_view dateText, std::string_view timeText,
                                const std::filesystem::path& sessionText = {});
 // Bytes appended to the output text at outputText without a header, kept
-// as AppendToOutputFile keeps them when they cannot be.
+// as AppendToOutputFile keeps them when they cannot be, the user's data home
+// being the folder elsewhere.
 OutputAppend AppendOutputText(const std::filesystem::path& outputText, std::string_view bytes,
                               const std::filesystem::path& sessionText = {});
 
 // The sentences that end the message about a failed append: where the text
-// is now, naming the kept file that took it.
-std::string WhereUnappendedTextIs(const OutputAppend& failed);
+// is now, naming the kept file that took it. shownInView: the caller shows
+// the text, and keeps it in view when it is in no file; the message then
+// tells the user how to copy it from there.
+std::string WhereUnappendedTextIs(const OutputAppend& failed, bool shownInView = false);
 // The whole message: what (as "The results") could not be written, why, and
 // where it is now.
-std::string UnappendedOutputMessage(const OutputAppend& failed, std::string_view what = "The text");
+std::string UnappendedOutputMessage(const OutputAppend& failed, std::string_view what = "The text",
+                                    bool shownInView = false);
 
 }  // namespace tav

@@ -114,7 +114,8 @@ bool AppendAfterKeptText(const fs::path& outputText, std::string_view bytes, std
 
 }  // namespace
 
-OutputTextAppend AppendToOutputFile(const fs::path& outputText, std::string_view bytes, const fs::path& sessionText) {
+OutputTextAppend AppendToOutputFile(const fs::path& outputText, std::string_view bytes, const fs::path& sessionText,
+                                    const fs::path& elsewhere) {
   OutputTextAppend r;
   if (AppendAfterKeptText(outputText, bytes, &r.cause)) return r;
   r.appended = false;
@@ -125,14 +126,22 @@ OutputTextAppend AppendToOutputFile(const fs::path& outputText, std::string_view
     r.keptIn = *kept;
     return r;
   }
-  if (sessionText.empty()) return r;
   // A full disk takes no new bytes, but a rename needs no room: the session
   // text itself becomes kept text, out of reach of the deletions of the
   // session's files.
-  if (const auto renamed = KeepFileForOutputFile(outputText, sessionText)) {
-    r.keptIn = *renamed;
-    r.renamed = true;
+  if (!sessionText.empty()) {
+    if (const auto renamed = KeepFileForOutputFile(outputText, sessionText)) {
+      r.keptIn = *renamed;
+      r.renamed = true;
+      return r;
+    }
   }
+  // The data folder takes nothing: another disk may still.
+  if (elsewhere.empty()) return r;
+  r.elsewhereTarget = elsewhere / kKeptOutputFile;
+  std::error_code ec;
+  fs::create_directories(elsewhere, ec);
+  if (AppendToRegularFile(r.elsewhereTarget, bytes, &r.elsewhereCause)) r.keptIn = r.elsewhereTarget;
   return r;
 }
 

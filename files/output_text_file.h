@@ -8,7 +8,11 @@
 // A full disk takes no new bytes, but a file can still be renamed: a session
 // text that cannot be added to the kept text is renamed into it instead, as
 // OUTPUTKEPT.TXT when nothing is kept, else as the next of OUTPUTKEPT2.TXT,
-// OUTPUTKEPT3.TXT, ..., which follow it in that order.
+// OUTPUTKEPT3.TXT, ..., which follow it in that order. Where the folder of
+// the output text takes nothing at all (full, or write-protected), the text
+// is kept in a folder elsewhere (the user's data home), for the user to add
+// by hand; failing that too, it is in no file, and the caller leaves it in
+// view for the user to copy.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,7 +36,16 @@ struct OutputTextAppend {
   std::filesystem::path keepTarget;   // the kept file the text was to go to
   std::string keepCause;              // nothing kept: why
   std::filesystem::path sessionText;  // the file the caller named as holding the text too
+  // Not kept beside the output text: the file elsewhere that the text was
+  // to go to (empty when no folder elsewhere was given), and why it could
+  // not when keptIn is empty.
+  std::filesystem::path elsewhereTarget;
+  std::string elsewhereCause;
   bool failed() const { return !appended; }
+  // Not appended and in no file: only what the caller shows holds the text.
+  bool inNoFile() const { return !appended && keptIn.empty(); }
+  // Kept, but in the folder elsewhere, which no later append takes it from.
+  bool keptElsewhere() const { return !keptIn.empty() && keptIn == elsewhereTarget; }
 };
 
 // Appends bytes (as they go to disk) to the output text at outputText, after
@@ -42,10 +55,13 @@ struct OutputTextAppend {
 // when even that fails (a full disk), the file sessionText, which holds the
 // same text, is renamed into the kept text, so that no deletion of the
 // session's files takes it; a caller whose text is in no file gives none.
-// Keeping is never left to the caller: a caller that kept as well would put
-// the text in twice.
+// When no file beside the output text takes it, the bytes are appended to
+// OUTPUTKEPT.TXT in the folder elsewhere (created when absent), when one is
+// given. Keeping is never left to the caller: a caller that kept as well
+// would put the text in twice.
 OutputTextAppend AppendToOutputFile(const std::filesystem::path& outputText, std::string_view bytes,
-                                    const std::filesystem::path& sessionText = {});
+                                    const std::filesystem::path& sessionText = {},
+                                    const std::filesystem::path& elsewhere = {});
 // The first file that keeps a text for outputText.
 std::filesystem::path KeptOutputPath(const std::filesystem::path& outputText);
 // The kept files beside outputText, in the order their texts go in.

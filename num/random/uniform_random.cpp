@@ -1,7 +1,6 @@
 #include "num/random/uniform_random.h"
 
 #include <bit>
-#include <chrono>
 #include <cmath>
 
 namespace tav {
@@ -18,7 +17,9 @@ void Raise(int16_t& counter) {
 
 }  // namespace
 
-void RuntimeGenerator::Reseed(float x) { engine_.seed(std::bit_cast<uint32_t>(x)); }
+void RuntimeGenerator::Reseed(float x) { Seed(std::bit_cast<uint32_t>(x)); }
+
+void RuntimeGenerator::Seed(uint32_t seed) { engine_.seed(seed); }
 
 float RuntimeGenerator::Draw() { return static_cast<float>(engine_() >> 8) * (1.0f / 16777216.0f); }
 
@@ -100,16 +101,19 @@ float SubtractiveRandom(int16_t& counter, double seed, SubtractiveTable& table) 
   return u < 1.0f ? u : std::nextafter(1.0f, 0.0f);
 }
 
-float SecondsSinceMidnight() {
-  using namespace std::chrono;
-  const auto now = system_clock::now().time_since_epoch();
-  const auto sinceMidnight = now - floor<days>(now);
-  return static_cast<float>(duration<double>(sinceMidnight).count());
+uint32_t SystemRandomSeed() {
+  std::random_device device;
+  return device();
+}
+
+uint32_t RunSeed(RandomState& state) {
+  if (!state.runSeed) state.runSeed = state.source ? state.source() : 0u;
+  return *state.runSeed;
 }
 
 float UniformRandom(RandomState& state, int16_t choice) {
   if (state.counter == 0) {
-    state.runtime.Reseed(state.clock ? state.clock() : 0.0f);
+    state.runtime.Seed(RunSeed(state));
     state.seed = static_cast<float>(state.runtime.Draw() * 1000.0);
   }
   Raise(state.counter);

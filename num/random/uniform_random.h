@@ -8,10 +8,11 @@
 //
 // All state lives in the objects passed in; a program keeps one RandomState
 // for its run (common/random_numbers.h holds the program's), and a test
-// makes its own with the clock it wants.
+// makes its own with the seed it wants.
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <random>
 
 namespace tav {
@@ -24,6 +25,8 @@ class RuntimeGenerator {
  public:
   RuntimeGenerator() = default;
   void Reseed(float x);
+  // Seeds the engine with the 32-bit seed itself.
+  void Seed(uint32_t seed);
   float Draw();
 
  private:
@@ -95,16 +98,21 @@ uint32_t PieceSeed(uint32_t runSeed, uint32_t piece);
 // below 1, so the output stays in [0, 1) and 1 - u is never 0.
 float SubtractiveRandom(int16_t& counter, double seed, SubtractiveTable& table);
 
-// Seconds since midnight (UTC), as the clock seed of a run.
-float SecondsSinceMidnight();
+// A 32-bit seed from the system's random source (std::random_device, which
+// reads getrandom): programs started a moment apart get unrelated seeds,
+// which a clock gives them only as far as its resolution goes.
+uint32_t SystemRandomSeed();
 
 // The state of one program run. Each generator keeps its own counter and
 // table, so a program that draws from one and later from the other finds
 // the second initialized from the run's seed too.
 struct RandomState {
-  std::function<float()> clock = SecondsSinceMidnight;  // tests inject a fixed time
-  int16_t counter = 0;                                  // UniformRandom's own: 0 until the run is seeded
-  float seed = 0;                                       // 0 <= seed < 1000 once seeded
+  std::function<uint32_t()> source = SystemRandomSeed;  // tests inject a fixed seed
+  // The run's seed: taken from source at the first draw unless set before
+  // it; the same seed repeats the run's draws exactly.
+  std::optional<uint32_t> runSeed;
+  int16_t counter = 0;  // UniformRandom's own: 0 until the run is seeded
+  float seed = 0;       // 0 <= seed < 1000 once seeded
   RuntimeGenerator runtime;
   int16_t shuffledCounter = 0;
   ShuffledTable shuffled;
@@ -112,10 +120,12 @@ struct RandomState {
   SubtractiveTable subtractive;
 };
 
-// The entry point: the first call of the run reseeds the runtime generator
-// with the clock and takes seed = a draw x 1000; then choice 0 draws from the
-// shuffled generator and any other choice from the subtractive one. The run
-// is never reseeded after that.
+// The entry point: the first call of the run seeds the runtime generator
+// with the run's seed and takes seed = a draw x 1000; then choice 0 draws
+// from the shuffled generator and any other choice from the subtractive one.
+// The run is never reseeded after that.
 float UniformRandom(RandomState& state, int16_t choice);
+// The run's seed, taken from the source now when the run has none yet.
+uint32_t RunSeed(RandomState& state);
 
 }  // namespace tav

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,11 +34,18 @@ class OutputTextSession : public ::testing::Test {
     savedMain_ = S().MainFolder;
     S().StartFolder = (root_ / "start").string() + "/";
     S().MainFolder = (root_ / "main").string();
+    // The data home, where a text goes that the data folder cannot keep.
+    if (const char* home = std::getenv("XDG_DATA_HOME")) savedDataHome_ = home;
+    setenv("XDG_DATA_HOME", (root_ / "home").c_str(), 1);
   }
   void TearDown() override {
     fs::current_path(savedFolder_);
     S().StartFolder = savedStart_;
     S().MainFolder = savedMain_;
+    if (savedDataHome_)
+      setenv("XDG_DATA_HOME", savedDataHome_->c_str(), 1);
+    else
+      unsetenv("XDG_DATA_HOME");
     fs::remove_all(root_);
   }
   fs::path Output() const { return root_ / "start" / "TAVOLIN.DAT" / "OUTPUT.TXT"; }
@@ -54,6 +62,7 @@ class OutputTextSession : public ::testing::Test {
  private:
   fs::path savedFolder_;
   std::string savedStart_, savedMain_;
+  std::optional<std::string> savedDataHome_;
 };
 
 const std::string kDashes(46, '-');
@@ -202,6 +211,43 @@ TEST_F(OutputTextSession, TheAppendKeepsWhatItCannotAppendAndTheMessageSaysWhere
       EXPECT_EQ(KeptOutputPaths(Output()).size(), 2u);
     }
   }
+}
+
+// A data folder that takes no file of the text (the output text and the
+// kept text both folders here, as a full or write-protected disk refuses
+// them): the text goes to the user's data home, and the message names it;
+// where that takes nothing either, the text is in no file, and a caller
+// that shows it is told to leave it in view.
+TEST_F(OutputTextSession, WhatTheDataFolderCannotKeepGoesToTheDataHomeOrStaysInView) {
+  fs::create_directory(Output());
+  fs::create_directory(KeptOutputPath(Output()));
+  // What the message says after the cause of the failed append.
+  const auto where = [](const OutputAppend& a, bool shownInView) {
+    const std::string said = UnappendedOutputMessage(a, "The results", shownInView);
+    return said.substr(said.find("\r\n"));
+  };
+  const std::string notKept = "\r\nIt could not be kept in TAVOLIN.DAT\\OUTPUTKEPT.TXT either (a folder, not a file).";
+  const fs::path keptHome = root_ / "home" / "tavolin" / "OUTPUTKEPT.TXT";
+  OutputAppend a = AppendSessionText("session\r\n", "D", "T");
+  ASSERT_TRUE(a.failed());
+  EXPECT_FALSE(a.textInNoFile());
+  EXPECT_EQ(where(a, true), notKept + " It has been kept in " + keptHome.string() +
+                                " instead: add it to your output text when the data folder can be written again.");
+  const std::string kept = Read(keptHome);
+  EXPECT_NE(kept.find("Session date: D"), std::string::npos);
+  EXPECT_EQ(kept.substr(kept.size() - 9), "session\r\n");
+
+  // A data home that cannot be made: a file stands where its folder would.
+  fs::remove_all(root_ / "home");
+  std::ofstream(root_ / "home", std::ios::binary) << "a file\r\n";
+  a = AppendSessionText("session\r\n", "D", "T");
+  ASSERT_TRUE(a.failed());
+  EXPECT_TRUE(a.textInNoFile());
+  const std::string nor = " Nor in " + keptHome.string() + " (Not a directory).";
+  EXPECT_EQ(where(a, false), notKept + nor);
+  EXPECT_EQ(where(a, true), notKept + nor +
+                                " It stays in view: to keep it, click in the text, press Ctrl+A and Ctrl+C, and paste "
+                                "it into a file on a disk with room.");
 }
 
 // A full disk with no file holding the text: nothing is kept, and no empty

@@ -1,6 +1,6 @@
 // The teaching demonstrations SPURIOUS, DRIFTSIM and CONVERGE, started from
 // TAVOLIN's menu and then run whole under a script by pointer and keyboard.
-// Their draws are seeded from the clock, so the runs check what every run
+// Their draws are seeded afresh at every start, so the runs check what every run
 // shows (titles, captions, the layout of the results, the buttons' states);
 // the numbers themselves are checked against numpy and scipy in the tests
 // of num/demos.
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/random_numbers.h"
 #include "tests/e2e/main_fixture.h"
 
 namespace tav::test {
@@ -64,6 +65,46 @@ TEST_F(DemonstrationRun, SpuriousRegressionForTwoSampleSizes) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_TRUE(fs::exists(Shot("spurious")));
+}
+
+// The seed a demonstration shows, typed back, draws the same walks at
+// Again; Again without a typed seed draws with a fresh one. A seed that is
+// no whole number of 32 bits is refused.
+TEST_F(DemonstrationRun, ATypedSeedRepeatsTheDraws) {
+  const struct {
+    const char* program;
+    std::vector<std::string> toPlot, again, leave;
+  } cases[] = {
+      {"SPURIOUS",
+       {"form Spur2", "mouse-click Command3", "form Spur1", "expect Text1 R-square"},
+       {"mouse-click Command2", "enabled Command2 1"},
+       {"mouse-click Command1", "form Spur2", "mouse-click Command7"}},
+      {"DRIFTSIM",
+       {"form DriftSim1", "visible SeedBox 0", "mouse-click Command1", "visible Picture2 1"},
+       {"mouse-click Command1", "visible Picture2 1"},
+       {"mouse-click Command2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    const std::string program = c.program;
+    const std::vector<std::string> seeded = Join(Join({"keyboard SeedBox 4242"}, c.again), {"equals SeedBox 4242"});
+    const auto run = RunDemonstration(
+        program, Join({c.toPlot,
+                       seeded,
+                       {"shot " + Shot(program + "-seeded")},
+                       c.again,
+                       {"shot " + Shot(program + "-fresh"), "keyboard SeedBox 4294967296", c.again[0],
+                        "form MyMessageBoxFrm", "equals Label2 " + std::string(kSeedRangeMessage), "answer 1",
+                        "form " + std::string(program == "SPURIOUS" ? "Spur1" : "DriftSim1")},
+                       seeded,
+                       {"shot " + Shot(program + "-seeded-again")},
+                       c.leave}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string seeded1 = ReadWholeFile(Shot(program + "-seeded"));
+    ASSERT_FALSE(seeded1.empty());
+    EXPECT_EQ(ReadWholeFile(Shot(program + "-seeded-again")), seeded1);
+    EXPECT_NE(ReadWholeFile(Shot(program + "-fresh")), seeded1);
+  }
 }
 
 TEST_F(DemonstrationRun, WienerPathsOfEachKind) {

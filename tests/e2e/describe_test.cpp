@@ -79,16 +79,7 @@ class ViewingRun : public SuiteFolders {
       fs::permissions(readOnly, fs::perms(0444));
       return Run(program, scriptLines);
     }
-    std::string text;
-    for (const auto& l : scriptLines) text += l + "\n";
-    WriteWholeFile(script, text);
-    fs::permissions(root, fs::perms::all);
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-      if (!entry.is_symlink()) fs::permissions(entry.path(), fs::perms::all);
-    fs::permissions(readOnly, fs::perms(0444));
-    return RunProgram("/usr/bin/setpriv",
-                      {"--reuid=65534", "--regid=65534", "--clear-groups", mainFolder + "/" + program, work},
-                      {{"TAVOLIN_SCRIPT", script}, {"TAVOLIN_SCRIPT_LOG", log}, {"HOME", root}}, 60);
+    return RunAsNobody(program, scriptLines, {readOnly});
   }
 };
 

@@ -6,6 +6,7 @@
 // viewer. Every number is checked against the numpy re-implementation of the
 // formulas (tests/reference/nonparametric/nonparametric_numpy.py).
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QtGui/QImage>
 
@@ -211,6 +212,24 @@ TEST_F(FlexmeanRunTest, ATextTheOutputTextCannotTakeIsKept) {
                             {"form Plot1", "leave"}}));
   ASSERT_NE(run.err.find("the program left running"), std::string::npos) << run.err;
   EXPECT_NE(Data("OUTPUTKEPT.TXT").find("SMINK regression\r\n\r\nY = price\r\n"), std::string::npos);
+}
+
+// With 4 KB free, the plot files taking the room, and a full data home: the
+// text of the plot range stays in view, the message saying how to copy it,
+// with the box unticked so that the next click goes on to the plot.
+TEST_F(FlexmeanRunTest, OnAFullDiskTheTextStaysInView) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounts a small file system";
+  const auto run = RunOnFullDataFolder(
+      "FLEXMEAN",
+      Join({ToWidthOptions(false),
+            {"mouse-click Command3", "keyboard Text2 .5", "mouse-click Check1", "mouse-click Command1",
+             "form FLEXMEANOptions2", "mouse-click Check2", "mouse-click Command1", "form MyMessageBoxFrm",
+             "expect Label2 (No space left", "expect Label2 either", "expect Label2 Ctrl+A", "answer 1",
+             "form FLEXMEANOptions2", "expect Text1 SMINK regression", "visible Check2 1", "mouse-click Command1",
+             "visible Check2 0", "leave"}}),
+      root + "/after", {{"XDG_DATA_HOME", dataFolder + "/home"}}, 1);
+  if (run.exitCode == 90) GTEST_SKIP() << "no private mount: " << run.err;
+  ASSERT_NE(run.err.find("the program left running"), std::string::npos) << run.err;
 }
 
 // In a maximized frame the plot is drawn again once its picture box has

@@ -192,7 +192,8 @@ void SuiteFolders::ExpectPostfitShowsOneModel() {
 }
 
 ProgramRun SuiteFolders::RunOnFullDataFolder(const std::string& program, const std::vector<std::string>& scriptLines,
-                                             const std::string& after) {
+                                             const std::string& after, const std::map<std::string, std::string>& env,
+                                             int freePages) {
   const std::string stage = after + ".stage";
   fs::create_directories(after);
   fs::copy(dataFolder, stage, fs::copy_options::recursive);
@@ -201,11 +202,33 @@ ProgramRun SuiteFolders::RunOnFullDataFolder(const std::string& program, const s
   WriteWholeFile(script, text);
   const std::string shell =
       "mount -t tmpfs -o size=256k tmpfs \"$1\" || exit 90; cp -a \"$2/.\" \"$1/\" || exit 91; "
-      "dd if=/dev/zero of=\"$1/FILL\" bs=4k 2>/dev/null; \"$3\" \"$4\"; rc=$?; rm -f \"$1/FILL\"; "
-      "cp -a \"$1/.\" \"$5/\"; exit $rc";
+      "dd if=/dev/zero of=\"$1/FILL\" bs=4k 2>/dev/null; truncate -s -$6 \"$1/FILL\"; \"$3\" \"$4\"; rc=$?; "
+      "rm -f \"$1/FILL\"; cp -a \"$1/.\" \"$5/\"; exit $rc";
+  std::map<std::string, std::string> variables = {{"TAVOLIN_SCRIPT", script}, {"TAVOLIN_SCRIPT_LOG", log}};
+  variables.insert(env.begin(), env.end());
   return RunProgram("/usr/bin/unshare",
-                    {"-m", "sh", "-c", shell, "sh", dataFolder, stage, mainFolder + "/" + program, work, after},
-                    {{"TAVOLIN_SCRIPT", script}, {"TAVOLIN_SCRIPT_LOG", log}}, 60);
+                    {"-m", "sh", "-c", shell, "sh", dataFolder, stage, mainFolder + "/" + program, work, after,
+                     std::to_string(4096 * freePages)},
+                    variables, 60);
+}
+
+ProgramRun SuiteFolders::RunAsNobody(const std::string& program, const std::vector<std::string>& scriptLines,
+                                     const std::vector<std::string>& readOnly,
+                                     const std::map<std::string, std::string>& env) {
+  std::string text;
+  for (const auto& l : scriptLines) text += l + "\n";
+  WriteWholeFile(script, text);
+  fs::permissions(root, fs::perms::all);
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    if (!entry.is_symlink()) fs::permissions(entry.path(), fs::perms::all);
+  for (const std::string& path : readOnly)
+    fs::permissions(path, fs::is_directory(path) ? fs::perms(0555) : fs::perms(0444));
+  std::map<std::string, std::string> variables = {
+      {"TAVOLIN_SCRIPT", script}, {"TAVOLIN_SCRIPT_LOG", log}, {"HOME", root}};
+  for (const auto& [k, v] : env) variables[k] = v;
+  return RunProgram("/usr/bin/setpriv",
+                    {"--reuid=65534", "--regid=65534", "--clear-groups", mainFolder + "/" + program, work}, variables,
+                    60);
 }
 
 void ExpectOneSetWhole(const FolderFiles& now, const FolderFiles& before, const FolderFiles& after,

@@ -101,9 +101,18 @@ class SuiteFolders : public ::testing::Test {
   // of its own (a small memory file system in a private mount namespace,
   // filled up); what the data folder holds afterwards is copied to `after`,
   // and the data folder itself is left as it was. Exit code 90 when no
-  // private mount can be made (it takes the superuser).
+  // private mount can be made (it takes the superuser). env: further
+  // environment variables; freePages: the pages of 4 KB left free.
   ProgramRun RunOnFullDataFolder(const std::string& program, const std::vector<std::string>& scriptLines,
-                                 const std::string& after);
+                                 const std::string& after, const std::map<std::string, std::string>& env = {},
+                                 int freePages = 0);
+
+  // The program run with the script as the user nobody, for whom every file
+  // of the suite is writable but those of readOnly (write-protected); root
+  // writes into a write-protected file or folder all the same. env: further
+  // environment variables.
+  ProgramRun RunAsNobody(const std::string& program, const std::vector<std::string>& scriptLines,
+                         const std::vector<std::string>& readOnly, const std::map<std::string, std::string>& env = {});
 
   std::string root, mainFolder, work, start, dataFolder, log, script;
 };

@@ -7,6 +7,7 @@
 // equal gives a message instead of a diagram. They only look
 // at the data set: its files and other programs' hand-over files stay.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <Eigen/Dense>
 #include <cmath>
@@ -382,6 +383,64 @@ TEST_F(TimeSeriesViewRun, AnUnwritableOutputTextKeepsEachViewersText) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string keptText = Data("OUTPUTKEPT.TXT");
     EXPECT_NE(keptText.find("\r\n" + std::string(c.keptLine) + "\r\n"), std::string::npos) << keptText;
+  }
+}
+
+// With 4 KB free, what the viewer writes as it goes takes the room, and
+// neither the output text nor the text kept beside it takes the listing: it
+// is kept in the user's data home, and where that is full too it stays in
+// view, the message saying how to copy it, and the next click goes on.
+TEST_F(TimeSeriesViewRun, OnAFullDiskTheListingGoesToTheDataHomeOrStaysInView) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounts a small file system";
+  const std::string home = root + "/home";
+  const std::string fullHome = dataFolder + "/home";
+  // The box wraps its lines: each check is of words that stay on one line.
+  const auto said = [](const std::string& dataHome, bool inView) {
+    std::vector<std::string> lines = {"form MyMessageBoxFrm", "expect Label2 could not be written to",
+                                      "expect Label2 (No space left", "expect Label2 either",
+                                      "expect Label2 " + dataHome + "/tavolin/OUTPUTKEPT.TXT"};
+    if (inView) lines.insert(lines.end(), {"expect Label2 Ctrl+A", "expect Label2 Ctrl+C"});
+    lines.emplace_back("answer 1");
+    return lines;
+  };
+  const struct {
+    const char* program;
+    std::vector<std::string> toAppend, inView, after;
+    const char* keptLine;
+  } cases[] = {
+      {"ECHOSCAN",
+       Join(kSelectFirst,
+            {"form AAUTOSS", "click Check2", "mouse-click Command2", "form AAUTO1", "mouse-click Command1"}),
+       {"form AAUTO1", "expect Text1 Autocorrelation function of Y(t) = Wave", "mouse-click Command1"},
+       {"form AAUTO2", "mouse-click Command2", "form SelVar1", "mouse-click Command2"},
+       "Auto-correlation functions"},
+      {"SPECTRA",
+       Join(kSelectFirst, {"form SPECTRA1", "mouse-click Option3", "mouse-click Command2", "visible Text1 1",
+                           "mouse-click Command4"}),
+       {"form SPECTRA1", "enabled Command4 1"},
+       {"form SPECTRA1", "mouse-click Command1", "form SPECTRA2", "mouse-click Command2", "form SelVar1",
+        "mouse-click Command2"},
+       "Standardized periodogram of X(t), where "},
+  };
+  WriteWaves();
+  for (const auto& c : cases) {
+    for (const bool full : {false, true}) {
+      SCOPED_TRACE(std::string(c.program) + (full ? ", data home full" : ", data home with room"));
+      const std::string dataHome = full ? fullHome : home;
+      fs::remove_all(home);
+      const std::string after = root + "/after-" + c.program + (full ? "-full" : "");
+      const auto run = RunOnFullDataFolder(
+          c.program,
+          Join(Join(c.toAppend, said(dataHome, full)), Join(full ? c.inView : std::vector<std::string>{}, c.after)),
+          after, {{"XDG_DATA_HOME", dataHome}}, 1);
+      if (run.exitCode == 90) GTEST_SKIP() << "no private mount: " << run.err;
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_FALSE(fs::exists(after + "/OUTPUTKEPT.TXT"));
+      if (!full) {
+        EXPECT_NE(ReadWholeFile(home + "/tavolin/OUTPUTKEPT.TXT").find("\r\n" + std::string(c.keptLine)),
+                  std::string::npos);
+      }
+    }
   }
 }
 

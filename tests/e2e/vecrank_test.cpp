@@ -4,6 +4,7 @@
 // criteria, the rank tests, the estimation for a chosen rank and the
 // results written to the output text.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <Eigen/Core>
 #include <algorithm>
@@ -28,6 +29,8 @@
 
 namespace tav::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 class VecrankRun : public SuiteFolders {
  protected:
@@ -299,6 +302,43 @@ TEST_F(VecrankRun, ResultsTheOutputTextCannotTakeAreKept) {
                            {"form VECRANK1", "mouse-click Command4", "form SelVar1", "mouse-click Command2"}}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(Data("OUTPUTKEPT.TXT").find("\r\nJohansen's cointegration analysis:\r\n"), std::string::npos);
+}
+
+// A write-protected data folder takes neither the output text nor the text
+// kept beside it: the results are kept in the user's data home, and where
+// that is write-protected too they stay in view, the message saying how to
+// copy them, with the box unticked so that the next Done goes on.
+TEST_F(VecrankRun, InAWriteProtectedDataFolderTheResultsGoToTheDataHomeOrStayInView) {
+  if (geteuid() != 0) GTEST_SKIP() << "runs the program as another user";
+  const std::string home = root + "/home", locked = root + "/locked";
+  fs::create_directories(home);
+  fs::create_directories(locked);
+  for (const bool lockedHome : {false, true}) {
+    SCOPED_TRACE(lockedHome ? "a write-protected data home" : "a data home with room");
+    const std::string dataHome = lockedHome ? locked : home;
+    // The box wraps its lines: each check is of words that stay on one line.
+    std::vector<std::string> said = {"form MyMessageBoxFrm", "expect Label2 could not be written to",
+                                     "expect Label2 (Permission", "expect Label2 either",
+                                     "expect Label2 " + dataHome + "/tavolin/OUTPUTKEPT.TXT"};
+    if (lockedHome)
+      said = Join(said, {"expect Label2 Ctrl+A", "answer 1", "form VECRANK4",
+                         "expect Text1 Dependent variables:", "mouse-click Command3"});
+    else
+      said.emplace_back("answer 1");
+    const auto run =
+        RunAsNobody("VECRANK",
+                    Join({ToResultsAtRank(1),
+                          {"press Space"},
+                          said,
+                          {"form VECRANK1", "mouse-click Command4", "form SelVar1", "mouse-click Command2"}}),
+                    {dataFolder, locked}, {{"XDG_DATA_HOME", dataHome}});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(Exists(dataFolder + "/OUTPUTKEPT.TXT"));
+    if (!lockedHome) {
+      EXPECT_NE(ReadWholeFile(home + "/tavolin/OUTPUTKEPT.TXT").find("\r\nJohansen's cointegration analysis:\r\n"),
+                std::string::npos);
+    }
+  }
 }
 
 TEST_F(VecrankRun, AnUnwrittenWaldFileIsSaidAndKeepsTheModelText) {

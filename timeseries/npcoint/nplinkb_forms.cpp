@@ -4,7 +4,6 @@
 // simulation's stop flag; the program ends once the simulation has
 // returned, after the text gathered before it started has been written.
 #include <array>
-#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -16,6 +15,7 @@
 #include "forms/observation_label.h"
 #include "forms/selection_forms.h"
 #include "num/core/block_pool.h"
+#include "num/random/uniform_random.h"
 #include "platform/app.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
@@ -216,7 +216,7 @@ class BreitungCoint : public ui::Form {
     for (size_t c = 0; c < 2; ++c)
       for (const BreitungRankLine& line : cases_[c].lines) run.observed[c].push_back(line.statistic);
     run.replications = options_.replications;
-    seed_ = static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count() & 0x7fffffff);
+    seed_ = SystemRandomSeed();
     run.seed = seed_;
     run.workers = BlockPool::DefaultWorkers(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
     Text1->setText(Text1->text() + BreitungSimulationHeading());
@@ -251,9 +251,10 @@ class BreitungCoint : public ui::Form {
     setMousePointer(0);
     if (killed_) {
       // The simulation has returned: what was gathered before it is
-      // written, and the program ends.
-      WriteOutput();
-      EndModule();
+      // written, and the program ends, unless it is in no file: then it
+      // stays in view, for the user to copy, until Done.
+      if (WriteOutput()) EndModule();
+      killed_ = false;
     }
     Text1->setText(Text1->text() + BreitungSimulationText(result, cases_, options_.replications, seed_));
     Frame1->setVisible(false);
@@ -264,7 +265,13 @@ class BreitungCoint : public ui::Form {
     Command2->setFocus();
   }
 
-  void WriteOutput() { AppendUnitRootText(Trimmed(Label0->caption()) + kCrLf + kCrLf + Text1->text()); }
+  // False when the text went into no file (the user is told, once): it then
+  // stays in view until the next Done, which goes on without it.
+  bool WriteOutput() {
+    if (unkeptShown_) return true;
+    unkeptShown_ = AppendUnitRootText(Trimmed(Label0->caption()) + kCrLf + kCrLf + Text1->text(), true).inNoFile;
+    return !unkeptShown_;
+  }
 
   void DoneOrKill() {
     Command2->setEnabled(false);
@@ -274,7 +281,10 @@ class BreitungCoint : public ui::Form {
       work_.Cancel();
       return;
     }
-    WriteOutput();
+    if (!WriteOutput()) {
+      Command2->setEnabled(true);
+      return;
+    }
     RestartVariableSelection();
   }
 
@@ -284,6 +294,7 @@ class BreitungCoint : public ui::Form {
   uint32_t seed_ = 0;
   long total_ = 1;
   bool killed_ = false;
+  bool unkeptShown_ = false;
   std::shared_ptr<std::atomic<long>> done_ = std::make_shared<std::atomic<long>>(0);
   Control *Label0, *Text1, *Command2, *Label4, *Command1, *Frame1, *Label2, *Label1, *Label3, *DoneLabel;
   using Work = LongWork<BreitungSimulationResult>;

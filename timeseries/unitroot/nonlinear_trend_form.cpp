@@ -167,7 +167,7 @@ class UNLADFT : public ui::Form {
     actual_ = {p_, m_, {r.tValue, r.am, r.fm}};
     if (m_ > 2) actual_.statistics.push_back(*r.tTilde);
     Text1->setText(Text1->text() + NonlinearTrendResultText(r, p_, m_));
-    if (AppendUnitRootText(Text1->text())) in_.outputWritten = true;
+    if (AppendUnitRootText(Text1->text(), true)) in_.outputWritten = true;
     Command9->setVisible(false);
     Command6->setVisible(true);
     Command6->setFocus();
@@ -277,7 +277,7 @@ class UNLADFS : public ui::Form {
     Option2->setValue(1);
     SetK(100);
     counts_.assign(J(), {});
-    seed_ = static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count() & 0x7fffffff);
+    seed_ = SystemRandomSeed();
     setMousePointer(0);
     show();
   }
@@ -405,7 +405,16 @@ class UNLADFS : public ui::Form {
     }
     setMousePointer(11);
     if (Command7->caption() == "Done") {
-      if (AppendUnitRootText(Text1->text())) in_.outputWritten = true;
+      if (!unkeptShown_) {
+        const UnitRootTextAppend a = AppendUnitRootText(Text1->text(), true);
+        if (a) in_.outputWritten = true;
+        if (a.inNoFile) {
+          // The text stays in view for the user to copy; the next Done goes on.
+          unkeptShown_ = true;
+          setMousePointer(0);
+          return;
+        }
+      }
       ShowUnitRootMenu(in_);
       return;
     }
@@ -423,6 +432,7 @@ class UNLADFS : public ui::Form {
   int k_ = 100, batches_ = 0, rule_ = 0;
   long simulated_ = 0;
   uint32_t seed_ = 0;
+  bool unkeptShown_ = false;  // the text went into no file, and the user was told
   SimulatedErrors errors_ = SimulatedErrors::WildBootstrap;
   std::string modelText_;
   std::vector<SimulatedCount> counts_;

@@ -40,11 +40,11 @@ void ContinuePerstestWithSeries(bool outputWritten) {
   ShowUnitRootMenu(in);
 }
 
-bool AppendUnitRootText(const std::string& text) {
+UnitRootTextAppend AppendUnitRootText(const std::string& text, bool shownInView) {
   const OutputAppend a = AppendSessionText("\r\n" + text + "\r\n");
-  if (!a.failed()) return a.outcome == OutputAppend::Outcome::Appended;
-  ShowMessage(UnappendedOutputMessage(a, "The results"), 48, "Module " + ProgramName());
-  return false;
+  if (!a.failed()) return {.appended = a.outcome == OutputAppend::Outcome::Appended};
+  ShowMessage(UnappendedOutputMessage(a, "The results", shownInView), 48, "Module " + ProgramName());
+  return {.inNoFile = a.textInNoFile()};
 }
 
 void RegisterPerstestForms() { RegisterSelectionForms(); }

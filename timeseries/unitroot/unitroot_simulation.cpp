@@ -2,11 +2,10 @@
 // replications on every processor off the window's thread (Cancel stops a
 // batch within a replication and the batch is dropped), and adds each batch
 // to the counts of the visit. Replications whose statistic fails are counted
-// apart and said. Random numbers come from a seed taken from the clock once
-// a visit and written with the results, so a run can be repeated.
+// apart and said. Random numbers come from a seed taken from the system's
+// random source once a visit and written with the results, so a run can be repeated.
 #include "timeseries/unitroot/unitroot_simulation.h"
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <thread>
@@ -122,7 +121,7 @@ class USimul : public ui::Form {
                        Command6, Text3, Label5, Label6, Label7, Label10, Label11, Label14})
       c->setVisible(false);
     counts_.assign(sim_.actual.size(), {});
-    seed_ = static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count() & 0x7fffffff);
+    seed_ = SystemRandomSeed();
     Command1->setDefault(true);
     setMousePointer(0);
     show();
@@ -251,7 +250,16 @@ class USimul : public ui::Form {
       setMousePointer(11);
       std::string text = SimulationOutputHead(Label0->caption(), errors_, in_.seriesName);
       text += "Random numbers seeded with " + std::to_string(seed_) + "." + kCrLf + Text3->text();
-      if (AppendUnitRootText(text)) in_.outputWritten = true;
+      if (!unkeptShown_) {
+        const UnitRootTextAppend a = AppendUnitRootText(text, true);
+        if (a) in_.outputWritten = true;
+        if (a.inNoFile) {
+          // The results stay in view for the user to copy; the next Done goes on.
+          unkeptShown_ = true;
+          setMousePointer(0);
+          return;
+        }
+      }
       ShowUnitRootMenu(in_);
       return;
     }
@@ -270,6 +278,7 @@ class USimul : public ui::Form {
   long simulated_ = 0;
   bool aborted_ = false;
   uint32_t seed_ = 0;
+  bool unkeptShown_ = false;  // the text went into no file, and the user was told
   SimulatedErrors errors_ = SimulatedErrors::WildBootstrap;
   std::string modelText_;
   std::vector<SimulatedCount> counts_;

@@ -313,9 +313,14 @@ class Vecrank4 : public ui::Form {
           std::string(kCrLf) + "Johansen's cointegration analysis:" + kCrLf + kCrLf + Text1->text() + kCrLf;
       const OutputAppend a = AppendSessionText(body);
       if (a.failed())
-        ShowMessage(UnappendedOutputMessage(a, "The results"), 0, "Tavolin");
+        ShowMessage(UnappendedOutputMessage(a, "The results", true), 0, "Tavolin");
       else if (pass_.referencesAsked)
         pass_.referencesWritten = true;
+      if (a.textInNoFile()) {
+        // The text stays in view for the user to copy; the next Done goes on.
+        Check1->setValue(0);
+        return;
+      }
     }
     if (S().LevelSwitches[ResearchTools] == 1)
       ShowVecrankTvTest(pass_);

@@ -1,6 +1,7 @@
 // DriftSim1: the introduction that states the four limits, and the plot of
 // one simulated path of the kind chosen, which "Show" (then "Again") draws
-// anew each time.
+// anew each time, with the seed of its draws beside the buttons; a seed
+// typed there draws the same path again.
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "num/demos/random_walks.h"
 #include "tools/DRIFTSIM/driftsim_form.h"
 #include "tools/demos/demo_normal.h"
+#include "tools/demos/demo_seed.h"
 #include "tools/demos/two_series_plot.h"
 
 namespace tav {
@@ -75,7 +77,7 @@ void DrawIntroduction(ui::Control& picture) {
 
 class WienerPathForm : public ui::Form {
  public:
-  WienerPathForm() : Form("DriftSim1") {
+  WienerPathForm() : Form("DriftSim1"), seed_(*this, 6840, 5550, 2295) {
     move(0, 0, 9510, 6795);
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9495, 375);
@@ -105,6 +107,7 @@ class WienerPathForm : public ui::Form {
       Picture1->setFontBold(false);
       Picture1->setFontSize(9);
       Picture2->setVisible(false);
+      seed_.setVisible(false);
     };
     onActivate = [this] {
       if (!FirstActivation()) return;
@@ -129,11 +132,13 @@ class WienerPathForm : public ui::Form {
     kind_ = kind;
     Picture2->setVisible(false);
     Picture1->setVisible(true);
+    seed_.setVisible(false);
     PlaceIntroduction();
     Command1->setCaption("Show");
   }
 
   void Simulate() {
+    if (!seed_.Start()) return;
     std::vector<double> increments(kSteps);
     for (double& e : increments) e = DemoNormal();
     const std::vector<double> w = WienerPath(kind_, increments);
@@ -142,6 +147,7 @@ class WienerPathForm : public ui::Form {
     for (const double v : w) bound = std::fmax(bound, std::fabs(v));
     Picture1->setVisible(false);
     Picture2->setVisible(true);
+    seed_.setVisible(true);
     Picture2->cls();
     DrawTwoSeriesPlot(*Picture2, {w, std::vector<double>(w.size(), 0.0), Option[static_cast<int>(kind_) - 1]->caption(),
                                   "", kBlack, ui::Rgb(128, 0, 0), bound, "0", "1"});
@@ -149,6 +155,8 @@ class WienerPathForm : public ui::Form {
   }
 
   WienerPathKind kind_ = WienerPathKind::Standard;
+  // Shown with the plot; the introduction covers its place.
+  DemoSeed seed_;
   ui::Control *Label0, *Picture1, *Picture2, *Command1, *Label1;
   ui::Control* Option[4] = {};
 };

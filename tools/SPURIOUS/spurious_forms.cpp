@@ -1,6 +1,7 @@
 // Spur2 offers six sample sizes; Spur1 draws two independent Gaussian
 // walks of the chosen size, plots their innovations and the walks, and
-// lists the regression of one on the other with and without intercept.
+// lists the regression of one on the other with and without intercept; the
+// seed of the draws is shown, and a seed typed there repeats them at Again.
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "text/demos/spurious_text.h"
 #include "tools/SPURIOUS/spurious_forms.h"
 #include "tools/demos/demo_normal.h"
+#include "tools/demos/demo_seed.h"
 #include "tools/demos/two_series_plot.h"
 
 namespace tav {
@@ -24,7 +26,7 @@ constexpr ui::Color kSeriesRed = ui::Rgb(128, 0, 0);
 
 class SpuriousDemonstration : public ui::Form {
  public:
-  explicit SpuriousDemonstration(int n) : Form("Spur1"), n_(n) {
+  explicit SpuriousDemonstration(int n) : Form("Spur1"), n_(n), seed_(*this, 120, 5880, 2895) {
     move(0, 0, 9450, 6450);
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9495, 375);
@@ -32,7 +34,7 @@ class SpuriousDemonstration : public ui::Form {
     Picture1 = &add(Kind::PictureBox, "Picture1", 120, 480, 9000, 1500);
     Picture2 = &add(Kind::PictureBox, "Picture2", 120, 2040, 9000, 1500);
     for (ui::Control* p : {Picture1, Picture2}) p->setBackColor(kWhite);
-    Text1 = &add(Kind::TextBox, "Text1", 120, 3600, 5295, 2655);
+    Text1 = &add(Kind::TextBox, "Text1", 120, 3600, 5295, 2175);
     Text1->setMultiLine(true);
     Text1->setLocked(true);
     Label1 = &add(Kind::Label, "Label1", 5520, 3600, 3615, 2175);
@@ -66,6 +68,7 @@ class SpuriousDemonstration : public ui::Form {
 
  private:
   void Run() {
+    if (!seed_.Start()) return;
     setMousePointer(11);
     StyleTitleLabel(*this, *Label0);
     Label0->setCaption(" Spurious regression for n =" + NumToText(n_));
@@ -84,6 +87,7 @@ class SpuriousDemonstration : public ui::Form {
   }
 
   int n_;
+  DemoSeed seed_;
   ui::Control *Label0, *Picture1, *Picture2, *Text1, *Label1, *Command2, *Command1;
 };
 

@@ -119,7 +119,9 @@ class Spectra1 : public ui::Form {
       // Disabled at once: the listing goes into the output text once.
       Command4->setEnabled(false);
       const OutputAppend appended = AppendSessionText("\r\n" + Text1->text());
-      if (appended.failed()) ShowMessage(UnappendedOutputMessage(appended, "The listing"), 0, ProgramName());
+      if (appended.failed()) ShowMessage(UnappendedOutputMessage(appended, "The listing", true), 0, ProgramName());
+      // In no file, the listing may be tried again once there is room.
+      if (appended.textInNoFile()) Command4->setEnabled(true);
     };
     Command2->onClick = [this] { Compute(); };
   }

@@ -443,7 +443,12 @@ class FlexmeanPlotRange : public ui::Form {
   void Compute() {
     if (Check2->value() == 1) {
       const OutputAppend a = AppendSessionText(Text1->text() + kCrLf);
-      if (a.failed()) ShowMessage(UnappendedOutputMessage(a, "The results"), 16, "Tavolin module FLEXMEAN");
+      if (a.failed()) ShowMessage(UnappendedOutputMessage(a, "The results", true), 16, "Tavolin module FLEXMEAN");
+      if (a.textInNoFile()) {
+        // The text stays in view for the user to copy; the next click goes on.
+        Check2->setValue(0);
+        return;
+      }
     }
     setMousePointer(11);
     Command3->setCaption("Cancel");

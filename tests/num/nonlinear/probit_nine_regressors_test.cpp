@@ -8,6 +8,7 @@
 // tight rule.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <map>
 #include <string>
@@ -80,7 +81,7 @@ Glm Reference() {
 // fixed stream of uniform numbers; the best vertex of all.
 SimplexResult Estimate(NonlinearObjective& objective, double r, int runs) {
   RandomState random;
-  random.clock = [] { return 43200.5f; };
+  random.runSeed = std::bit_cast<uint32_t>(43200.5f);
   const UniformSource u = [&] { return UniformRandom(random, 0); };
   SimplexInputs in;
   in.start.assign(kParameters, 0.0);

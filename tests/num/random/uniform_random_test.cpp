@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -113,7 +114,7 @@ TEST(UniformRandom, BoundsAndUniformity) {
   for (int16_t choice : {0, 1}) {
     SCOPED_TRACE("choice " + std::to_string(choice));
     RandomState state;
-    state.clock = [] { return 43210.5f; };
+    state.runSeed = std::bit_cast<uint32_t>(43210.5f);
     const int n = 1000000;
     std::vector<int> tenths(10, 0);
     for (int k = 0; k < n; ++k) {
@@ -126,34 +127,50 @@ TEST(UniformRandom, BoundsAndUniformity) {
   }
 }
 
-std::vector<float> Stream(float clockValue, int16_t choice, int count) {
+std::vector<float> Stream(uint32_t runSeed, int16_t choice, int count) {
   RandomState state;
-  state.clock = [clockValue] { return clockValue; };
+  state.runSeed = runSeed;
   std::vector<float> s;
   for (int k = 0; k < count; ++k) s.push_back(UniformRandom(state, choice));
   return s;
 }
 
-TEST(UniformRandom, TheClockSeedsTheRun) {
+// The run's seed repeats its draws, and is taken once from the source.
+TEST(UniformRandom, TheRunSeedRepeatsTheRun) {
   for (int16_t choice : {0, 1}) {
     SCOPED_TRACE("choice " + std::to_string(choice));
-    EXPECT_EQ(Stream(3600.0f, choice, 50), Stream(3600.0f, choice, 50));
-    const std::vector<float> a = Stream(3600.0f, choice, 50), b = Stream(3601.0f, choice, 50);
+    EXPECT_EQ(Stream(3600, choice, 50), Stream(3600, choice, 50));
+    const std::vector<float> a = Stream(3600, choice, 50), b = Stream(3601, choice, 50);
     int same = 0;
     for (size_t k = 0; k < a.size(); ++k) same += a[k] == b[k];
     EXPECT_LT(same, 3);
   }
   RandomState state;
   int calls = 0;
-  state.clock = [&calls] {
+  state.source = [&calls] {
     ++calls;
-    return 100.0f;
+    return 100u;
   };
   for (int k = 0; k < 10; ++k) (void)UniformRandom(state, 0);
   EXPECT_EQ(calls, 1) << "the run is seeded once";
+  EXPECT_EQ(RunSeed(state), 100u);
   EXPECT_EQ(state.counter, 3);
   EXPECT_GE(state.seed, 0.0f);
   EXPECT_LT(state.seed, 1000.0f);
+}
+
+// Runs started a moment apart (a class starting a demonstration together)
+// draw apart: a clock seed gave runs within a few milliseconds the same
+// draws.
+TEST(UniformRandom, RunsStartedInQuickSuccessionDrawApart) {
+  std::set<std::vector<float>> firstDraws;
+  for (int run = 0; run < 400; ++run) {
+    RandomState state;
+    std::vector<float> draws;
+    for (int k = 0; k < 3; ++k) draws.push_back(UniformRandom(state, 0));
+    firstDraws.insert(draws);
+  }
+  EXPECT_EQ(firstDraws.size(), 400u);
 }
 
 // With one counter for both generators, the generator used second found its
@@ -161,15 +178,15 @@ TEST(UniformRandom, TheClockSeedsTheRun) {
 // keeps its own state: the second stream is the one it gives alone.
 TEST(UniformRandom, SwitchingGeneratorsInitializesEach) {
   RandomState state;
-  state.clock = [] { return 777.0f; };
+  state.runSeed = std::bit_cast<uint32_t>(777.0f);
   for (int k = 0; k < 5; ++k) (void)UniformRandom(state, 0);
   std::vector<float> subtractive;
   for (int k = 0; k < 20; ++k) subtractive.push_back(UniformRandom(state, 1));
-  EXPECT_EQ(subtractive, Stream(777.0f, 1, 20));
+  EXPECT_EQ(subtractive, Stream(std::bit_cast<uint32_t>(777.0f), 1, 20));
   EXPECT_GT(std::set<float>(subtractive.begin(), subtractive.end()).size(), 15u);
 
   RandomState other;
-  other.clock = [] { return 777.0f; };
+  other.runSeed = std::bit_cast<uint32_t>(777.0f);
   for (int k = 0; k < 5; ++k) (void)UniformRandom(other, 1);
   const float shuffled = UniformRandom(other, 0);
   EXPECT_GT(shuffled, 0.0f);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -65,7 +66,7 @@ double KolmogorovDistance(std::vector<double> x, double (*cdf)(double)) {
 TEST(RandomVariates, ALargeDrawHasItsDistribution) {
   constexpr int n = 32767;
   RandomState state;
-  state.clock = [] { return 43210.5f; };
+  state.runSeed = std::bit_cast<uint32_t>(43210.5f);
   const std::function<float()> uniform = [&state] { return UniformRandom(state, 1); };
   PolarNormal normal;
   // The 1% critical value of Kolmogorov's statistic for a large sample.
