@@ -520,6 +520,19 @@ TEST(NistNonlinear, DefaultSettingsConvergeOrSaySo) {
   EXPECT_EQ(converged, 18);
 }
 
+// The simplex run of Thurber from start 1 within its own bounds.
+SimplexRunRequest ThurberRequest(const Problem& p) {
+  const Written* thurber = nullptr;
+  for (const Written& w : Models())
+    if (w.name == std::string("Thurber")) thurber = &w;
+  EXPECT_NE(thurber, nullptr);
+  SimplexRunRequest request;
+  if (thurber == nullptr) return request;
+  request.objective = ObjectiveFor(*thurber, p);
+  request.start = Ours(*thurber, p.start);
+  return request;
+}
+
 // Thurber from start 1 with the default rule, within bounds a thousand
 // times the start values' size: the sequence from the seed 3455069539
 // confirms a local minimum (the sum 15230.57 against the certified
@@ -527,14 +540,9 @@ TEST(NistNonlinear, DefaultSettingsConvergeOrSaySo) {
 // start runs sequences from further seeds as well, takes the lowest, and
 // names the other minimum it met.
 TEST(NistNonlinear, DefaultSeedsLeaveThurbersLocalMinimumAndNameIt) {
-  const Written* thurber = nullptr;
-  for (const Written& w : Models())
-    if (w.name == std::string("Thurber")) thurber = &w;
-  ASSERT_NE(thurber, nullptr);
   const Problem p = ReadProblem("Thurber");
-  SimplexRunRequest request;
-  request.objective = ObjectiveFor(*thurber, p);
-  request.start = Ours(*thurber, p.start);
+  SimplexRunRequest request = ThurberRequest(p);
+  ASSERT_FALSE(request.start.empty());
   for (size_t i = 0; i < request.start.size(); ++i) {
     const double w = 1000 * (std::fabs(request.start[i]) + 1);
     request.objective.lower[i] = request.start[i] - w;
@@ -568,14 +576,9 @@ TEST(NistNonlinear, DefaultSeedsLeaveThurbersLocalMinimumAndNameIt) {
 // every digit shown, which is no other minimum; from the seed 5 one ends at
 // 7682.24, which is.
 TEST(NistNonlinear, SequencesAtTheSameMinimumAreNoOtherMinimum) {
-  const Written* thurber = nullptr;
-  for (const Written& w : Models())
-    if (w.name == std::string("Thurber")) thurber = &w;
-  ASSERT_NE(thurber, nullptr);
   const Problem p = ReadProblem("Thurber");
-  SimplexRunRequest request;
-  request.objective = ObjectiveFor(*thurber, p);
-  request.start = Ours(*thurber, p.start);
+  SimplexRunRequest request = ThurberRequest(p);
+  ASSERT_FALSE(request.start.empty());
   const auto never = [] { return false; };
   for (const uint32_t seed : {9u, 11u, 5u}) {
     SCOPED_TRACE(seed);
