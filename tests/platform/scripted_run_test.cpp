@@ -10,6 +10,7 @@
 
 #include "platform/app.h"
 #include "platform/process.h"
+#include "platform/script.h"
 #include "tests/platform/test_form.h"
 
 namespace tav::test {
