@@ -380,10 +380,21 @@ TEST_F(RealDesktop, TheFrameIsSizedAndMaximizedWithItsFormsAndKeptFromProgramToP
       0)
       << "the form did not fill the maximized frame";
 
-  // And the program after it opens maximized.
-  window = StartFrameTest(run);
-  ASSERT_FALSE(window.empty());
-  EXPECT_EQ(ClientGeometry(window), maximized);
+  // And the program after it opens maximized, and so does the main program
+  // after that; restored, each has the size and place the frame had before
+  // it was maximized. (Openbox puts the border back as the window moves: a
+  // pixel either way is the window manager's.)
+  for (const auto& [program, form] : {std::pair{"FRAMETEST", "FrameTest1"}, std::pair{"TAVOLIN", "TavolinFront"}}) {
+    SCOPED_TRACE(program);
+    window = StartShown(run, program, form);
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ(ClientGeometry(window), maximized);
+    ToggleMaximized(maximized);
+    const Geometry restored = WaitForGeometry(window, [](const Geometry& g) { return g.width < 1200; });
+    EXPECT_EQ(std::make_pair(restored.width, restored.height), std::make_pair(resized.width, resized.height));
+    EXPECT_NEAR(restored.x, resized.x, 1);
+    EXPECT_NEAR(restored.y, resized.y, 1);
+  }
 }
 
 TEST_F(RealDesktop, EveryProgramHasTheSuitesWindowClassAndIcon) {
