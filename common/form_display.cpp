@@ -193,7 +193,7 @@ FrameSize KeptFrameSize(double width, double height, double screenWidth, double 
 }
 
 void RestoreWindowSize(ui::Form& window) {
-  if (S().FullSize == 1 || ScreenScale() == 1.0 || window.windowState() != 0) return;
+  if (ScreenScale() == 1.0 || window.windowState() != 0) return;
   const std::string path = InFolder(S().WorkFolder, kFrameSizeFile);
   if (FileExists(path) != 1) return;
   // A size that cannot be read leaves the normal one, without a word: the
@@ -217,10 +217,6 @@ void BringOntoScreen(ui::Form& window) {
 bool RestoreWindowPos(ui::Form& window) {
   if (window.windowState() == 1) return true;
   RestoreWindowSize(window);
-  if (S().FullSize == 1) {
-    window.move(0, 0, ui::FrameClientWidth(), ui::FrameClientHeight());
-    return true;
-  }
   const std::string path = InFolder(S().WorkFolder, kTopLeftFile);
   if (FileExists(path) == 1) {
     const auto items = ReadListItems(path);

@@ -68,14 +68,17 @@ bool FirstActivation();
 void StyleTitleLabel(ui::Form& form, ui::Control& label);
 void StyleForm(ui::Form& form);
 // Keeps the frame's place (TOPLEFT.TXT) and, where the user can size it,
-// its size (FRAMESIZE.TXT) for the next program.
+// its size (FRAMESIZE.TXT) for the next program. A maximized frame leaves
+// both as they are: they keep its normal size and place, to which the next
+// program, opened maximized, is restored.
 void SaveWindowPos(ui::Form& window);
 // What an analysis program leaves for the next one as it ends: the place and
 // size, and the full-size mode when the user has maximized or restored the
 // frame since the program read it (DisplayState::fullSizeAtStart).
 void SaveFrameState(ui::Form& frame);
-// Puts the window where the last program left the frame. False when the
-// user cancelled the number dialogue about a damaged stored position: the
+// Puts the window where the last program left the frame, in its normal
+// state (called before the window is maximized). False when the user
+// cancelled the number dialogue about a damaged stored position: the
 // program layer then ends the program.
 [[nodiscard]] bool RestoreWindowPos(ui::Form& window);
 // Moves a window placed from a saved position back onto the screens as they
@@ -113,7 +116,7 @@ struct FrameSize {
 FrameSize KeptFrameSize(double width, double height, double screenWidth, double screenHeight);
 // Gives the frame the size the last program left it in, where one is kept
 // and the frame can be sized (the screen is larger than the normal frame,
-// and it is in its normal state).
+// and it is in its normal state, though it may be maximized next).
 void RestoreWindowSize(ui::Form& window);
 
 }  // namespace tav

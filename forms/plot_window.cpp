@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "common/dataset_files.h"
 #include "common/dialogs.h"
@@ -150,15 +151,9 @@ PlotWindowForm::PlotWindowForm() : Form("Plot1") {
     StyleTitleLabel(*this, *Label0);
     if (FirstActivation()) Setup();
   };
-  // The form is shown while it loads, at its design size, and drawn there;
-  // the frame then stretches it, at once or whenever the user sizes the
-  // window. Once the box has its new size the plot is drawn again to fill
-  // it, so that a saved picture holds the plot alone.
-  onResize = [] {
-    ui::Post([] {
-      if (auto* shown = dynamic_cast<PlotWindowForm*>(ui::LoadedForm("Plot1"))) shown->RedrawAtNewSize();
-    });
-  };
+  // A picture of the new size is not the one saved before.
+  plot_.emplace(
+      *this, *Picture1, [this] { Draw(); }, [this] { Command1->setEnabled(true); });
   onMouseMove = [this](int, int, double, double) { Label0->setCaption(PlotSubs().DefaultTitle); };
   Picture1->onMouseMove = [this](int, int, double xTwips, double yTwips) {
     const PlotWindowState& w = PlotWindow();
@@ -195,14 +190,12 @@ void PlotWindowForm::Setup() {
   Label0->setCaption(title);
   PlotSubs().DefaultTitle = title;
   refresh();
-  Draw();
+  plot_->Draw();
   setMousePointer(0);
   show();
 }
 
 void PlotWindowForm::Draw() {
-  drawnWidth_ = Picture1->width();
-  drawnHeight_ = Picture1->height();
   if (PlotWindow().Hooks.DrawPlot) PlotWindow().Hooks.DrawPlot(*Label0, *Picture1);
   Command7->setEnabled(false);
   // The hook may have set the caption, or left a message there when it could not draw.
@@ -211,12 +204,28 @@ void PlotWindowForm::Draw() {
   PlotSubs().DefaultTitle = Label0->caption();
 }
 
-void PlotWindowForm::RedrawAtNewSize() {
-  if (drawnWidth_ <= 0 || (Picture1->width() == drawnWidth_ && Picture1->height() == drawnHeight_)) return;
-  Picture1->cls();
+PlotAtBoxSize::PlotAtBoxSize(ui::Form& form, ui::Control& picture, std::function<void()> draw,
+                             std::function<void()> redrawn)
+    : form_(form), picture_(picture), draw_(std::move(draw)), redrawn_(std::move(redrawn)) {
+  // The box has its new size once the events of the resize have run.
+  form_.onResize = [this] {
+    ui::Post([this, &form = form_, name = form_.name()] {
+      if (ui::LoadedForm(name) == &form) RedrawAtNewSize();
+    });
+  };
+}
+
+void PlotAtBoxSize::Draw() {
+  drawnWidth_ = picture_.width();
+  drawnHeight_ = picture_.height();
+  draw_();
+}
+
+void PlotAtBoxSize::RedrawAtNewSize() {
+  if (drawnWidth_ <= 0 || (picture_.width() == drawnWidth_ && picture_.height() == drawnHeight_)) return;
+  picture_.cls();
   Draw();
-  // A picture of the new size is not the one saved before.
-  Command1->setEnabled(true);
+  if (redrawn_) redrawn_();
 }
 
 void RegisterPlotWindow() {

@@ -69,6 +69,28 @@ void AddPlotButtonRow(ui::Form& form, const std::string& caption, ui::Control*& 
 std::string PicturePrefix(int pictureKind);
 int PictureDigits(int pictureKind);
 
+// A plot that fills its picture box at whatever size the box has: drawn
+// through draw, and drawn again (the box cleared first) once a resize of
+// the form, as when the user sizes, maximizes or restores the frame, has
+// left the box at another size than it was drawn at; redrawn is told after
+// such a drawing. It takes the form's onResize. The form is shown while it
+// loads, at its design size, and the frame stretches it afterwards, so a
+// plot drawn on the first activation is drawn again at the stretched size,
+// and a saved picture holds the plot alone.
+class PlotAtBoxSize {
+ public:
+  PlotAtBoxSize(ui::Form& form, ui::Control& picture, std::function<void()> draw, std::function<void()> redrawn);
+  // Draws now, at the box's size as it is now.
+  void Draw();
+
+ private:
+  void RedrawAtNewSize();
+  ui::Form& form_;
+  ui::Control& picture_;
+  std::function<void()> draw_, redrawn_;
+  double drawnWidth_ = 0, drawnHeight_ = 0;
+};
+
 // What the host program supplies.
 struct PlotHooks {
   std::function<void(ui::Control& label, ui::Control& picture)> DrawPlot;
@@ -98,11 +120,9 @@ class PlotWindowForm : public ui::Form {
 
  private:
   void Setup();
-  // Draws through the host's hook at the picture box's size as it is now.
+  // Draws through the host's hook.
   void Draw();
-  // The box was drawn at another size than it has now: drawn again.
-  void RedrawAtNewSize();
-  double drawnWidth_ = 0, drawnHeight_ = 0;
+  std::optional<PlotAtBoxSize> plot_;
 };
 void RegisterPlotWindow();
 

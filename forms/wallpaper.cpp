@@ -130,9 +130,11 @@ class Wallpaper : public ui::Form {
     // On a screen larger than the normal frame the user may make the frame
     // larger, never smaller than the forms' design size.
     if (scale > 1.0) setMinimumSize(9600, 7200);
-    if (s.FullSize == 1) setWindowState(2);
-    // A Cancel of the number dialogue about the stored position ends the program.
+    // A Cancel of the number dialogue about the stored position ends the
+    // program. A frame that opens maximized gets the normal size and place
+    // first, which it takes when the user restores it.
     if (!RestoreWindowPos(*this)) EndModule();
+    if (s.FullSize == 1) setWindowState(2);
     show();
     f.FrameCaption = caption();
     if (const std::string problem = EnterStartFolder(); !problem.empty()) {

@@ -365,6 +365,14 @@ void CheckContrast(const Form& form, const std::string& program, const std::vect
   }
 }
 
+// One shared row or column of pixels is the forms' usual pitch (rows 240
+// twips apart, 255 high) and covers nothing of either control; in a frame
+// stretched beyond its normal width of 9600 twips, the forms with it, that
+// row is as many pixels as the stretch.
+int Pitch(QWidget* top) {
+  return std::max(1, static_cast<int>(std::ceil(top->width() * kTwipsPerPixel / 9600.0 - 1e-9)));
+}
+
 // What of a control covers the controls beside it, in the form's pixels: a
 // label without background only its text, any other control its shown part.
 QRegion CoveredArea(const Control& c, QWidget* top) {
@@ -384,11 +392,7 @@ void CheckOverlaps(const Form& form, const std::string& program, const std::vect
   std::vector<std::pair<const Control*, QRegion>> shown;
   for (Control* c : form.controls())
     if (Shows(*c, top)) shown.push_back({c, CoveredArea(*c, top)});
-  // One shared row or column of pixels is the forms' usual pitch (rows 240
-  // twips apart, 255 high) and covers nothing of either control; in a frame
-  // stretched beyond its normal width of 9600 twips, the forms with it,
-  // that row is as many pixels as the stretch.
-  const int pitch = std::max(1, static_cast<int>(std::ceil(top->width() * kTwipsPerPixel / 9600.0 - 1e-9)));
+  const int pitch = Pitch(top);
   for (size_t i = 0; i < shown.size(); ++i) {
     for (size_t j = i + 1; j < shown.size(); ++j) {
       const Control &a = *shown[i].first, &b = *shown[j].first;
@@ -405,6 +409,41 @@ void CheckOverlaps(const Form& form, const std::string& program, const std::vect
   }
 }
 
+// Every control that shows lies inside the window: no part of it reaches
+// beyond the edges of its form or of the window the form stands in, where
+// the user could neither see nor reach it. A label without background
+// counts with its text alone. The forms' usual pitch of one row of pixels
+// (as many as the frame's stretch) is no fault.
+void CheckEdges(const Form& form, QWidget* top, int pitch, std::vector<LayoutFault>& faults) {
+  QWidget* window = top->window();
+  QRect room = window->rect();
+  for (QWidget* p = top; p && p != window; p = p->parentWidget())
+    room = room.intersected(QRect(p->mapTo(window, QPoint(0, 0)), p->size()));
+  for (Control* c : form.controls()) {
+    if (!Shows(*c, top)) continue;
+    QWidget* w = c->impl()->widget;
+    QRect area = w->rect();
+    if (c->kind() == Kind::Label && c->backStyle() == 0) {
+      const auto placed = PlaceText(*c);
+      area = placed ? placed->lines.boundingRect() : QRect();
+    }
+    if (area.isEmpty()) continue;
+    area.translate(w->mapTo(window, QPoint(0, 0)));
+    std::vector<std::string> sides;
+    auto side = [&](int by, const char* where) {
+      if (by > pitch) sides.push_back(std::to_string(Twips(by)) + " twips beyond its " + where + " edge");
+    };
+    side(area.right() - room.right(), "right");
+    side(room.left() - area.left(), "left");
+    side(area.bottom() - room.bottom(), "bottom");
+    side(room.top() - area.top(), "top");
+    if (sides.empty()) continue;
+    std::string how;
+    for (size_t i = 0; i < sides.size(); ++i) how += (i ? ", " : "") + sides[i];
+    faults.push_back({form.name(), {c->displayName()}, c->displayName() + " reaches out of the window: " + how});
+  }
+}
+
 }  // namespace
 
 std::vector<LayoutFault> CheckLayout(const Form& form, const std::string& program,
@@ -415,6 +454,7 @@ std::vector<LayoutFault> CheckLayout(const Form& form, const std::string& progra
   CheckTexts(form, top, faults);
   CheckContrast(form, program, intended, top, faults);
   CheckOverlaps(form, program, intended, top, faults);
+  CheckEdges(form, top, Pitch(top), faults);
   return faults;
 }
 

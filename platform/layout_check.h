@@ -1,7 +1,7 @@
 #pragma once
 // A check of a shown form's layout, made for scripted runs: a text that its
-// control cuts off, and controls that cover each other where the form does
-// not mean them to. The forms were laid out for other fonts and another
+// control cuts off, controls that cover each other where the form does not
+// mean them to, and a control that reaches out of the window. The forms were laid out for other fonts and another
 // desktop; this finds the places where that shows.
 //
 // Under a script every form is checked each time it is shown, once the
@@ -18,7 +18,7 @@ namespace tav::ui {
 
 struct LayoutFault {
   std::string form;
-  std::vector<std::string> controls;  // display names: one cut-off text, or the two overlapping controls
+  std::vector<std::string> controls;  // display names: the one control, or the two overlapping controls
   std::string what;                   // in words, with the sizes in twips
 };
 

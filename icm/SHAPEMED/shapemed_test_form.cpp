@@ -61,6 +61,10 @@ struct IcmSimplexNote {
   std::vector<double> point;
 };
 
+// The row of buttons under the texts, its bottom inside the frame's client
+// area (6690 twips high).
+constexpr double kButtonRow = 6180;
+
 class Medicm4 : public ui::Form {
  public:
   explicit Medicm4(ShapemedInputs in) : Form(kShapemedTestForm), in_(in) {
@@ -113,21 +117,21 @@ class Medicm4 : public ui::Form {
     Label10->setWordWrap(true);
     Label10->setCaption("If you click 'Again', you can redo the ICM test starting from the last ICM estimators");
     Label10->setVisible(false);
-    Command2 = &add(Kind::CommandButton, "Command2", 120, 6240, 1215, 495);
+    Command2 = &add(Kind::CommandButton, "Command2", 120, kButtonRow, 1215, 495);
     Command2->setCaption("Cancel");
-    Command3 = &add(Kind::CommandButton, "Command3", 120, 6240, 1215, 495);
+    Command3 = &add(Kind::CommandButton, "Command3", 120, kButtonRow, 1215, 495);
     Command3->setCaption("Done");
     Command3->setVisible(false);  // in Cancel's place once a test is done
-    Command5 = &add(Kind::CommandButton, "Command5", 1440, 6240, 1215, 495);
+    Command5 = &add(Kind::CommandButton, "Command5", 1440, kButtonRow, 1215, 495);
     Command5->setCaption("Oops");
     Command5->setVisible(false);
-    Command6 = &add(Kind::CommandButton, "Command6", 2760, 6240, 4260, 495);
+    Command6 = &add(Kind::CommandButton, "Command6", 2760, kButtonRow, 4260, 495);
     Command6->setCaption("Simplex method: How it works, and stopping rules");
     Command6->setVisible(false);
-    Command4 = &add(Kind::CommandButton, "Command4", 7080, 6240, 1380, 495);
+    Command4 = &add(Kind::CommandButton, "Command4", 7080, kButtonRow, 1380, 495);
     Command4->setCaption("ICM estimation");
     Command4->setEnabled(false);
-    Command1 = &add(Kind::CommandButton, "Command1", 8520, 6240, 840, 495);
+    Command1 = &add(Kind::CommandButton, "Command1", 8520, kButtonRow, 840, 495);
     Command1->setCaption("Continue");
 
     Command1->onClick = [this] { TestRun(); };

@@ -133,12 +133,11 @@ class WallPaper : public ui::Form {
     // On a screen larger than the normal frame the user may make the frame
     // larger, never smaller than the front page's design size.
     if (m.ScreenScale > 1) setMinimumSize(9600, 7200);
-    if (s.FullSize != 0) {
-      setWindowState(2);
-    } else {
-      setWindowState(0);
-      PlaceMainWindow();
-    }
+    // Placed in the normal state first, also where the window opens
+    // maximized: restored, it takes that size and place.
+    setWindowState(0);
+    PlaceMainWindow();
+    if (s.FullSize != 0) setWindowState(2);
     m.release = ReadCompileDate(s.MainFolder);
 
     SetResearchSwitches();
@@ -270,7 +269,7 @@ class WallPaper : public ui::Form {
 
   void PlaceMainWindow() {
     if (windowState() == 1) return;
-    if (M().ScreenScale == 1 || S().FullSize == 1) {
+    if (M().ScreenScale == 1) {
       setTop(0);
       setLeft(0);
       return;
@@ -294,7 +293,8 @@ class WallPaper : public ui::Form {
     }
     setLeft((ui::ScreenWidthTwips() - width()) / 2);
     setTop((ui::ScreenHeightTwips() - height()) / 2);
-    SaveWindowPos(*this);
+    // A window about to be maximized keeps no place of its own yet.
+    if (S().FullSize == 0) SaveWindowPos(*this);
   }
 
   void SetMainCaption() {

@@ -22,6 +22,7 @@
 #include "files/var_forecast_files.h"
 #include "files/var_response_files.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/e2e/multidyn_script.h"
 #include "tests/support/reference_tables.h"
 #include "tests/support/rename_faults.h"
 #include "tests/support/tolerance.h"
@@ -39,20 +40,7 @@ class MultidynRun : public SuiteFolders {
     SuiteFolders::SetUp();
     InstallProgram(MainFolderProgram("MULTIDYN"), "MULTIDYN");
     InstallProgram(MainFolderProgram("MULTIPRED"), "MULTIPRED");
-    const auto rows = ReferenceNumberRows("var", "var_estimation_input.csv");
-    Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 3);
-    for (size_t t = 0; t < rows.size(); ++t)
-      for (int j = 0; j < 3; ++j) x(static_cast<Eigen::Index>(t), j) = rows[t][j];
-    DataSetHeader h;
-    h.dataType = 2;
-    h.firstYear = 1950;
-    h.firstPeriod = 2;
-    h.periodsPerYear = 4;
-    h.n = static_cast<int16_t>(x.rows());
-    h.k = 3;
-    h.missingCode = -99999.99;
-    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
-    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"g", "c", "i"}, "US growth rates"));
+    ASSERT_TRUE(WriteGrowthRates(dataFolder));
   }
   std::string Data(const std::string& name) const { return ReadWholeFile(dataFolder + "/" + name); }
   // The main program's menu starts the program: Menu > Multiple equations
@@ -67,30 +55,6 @@ class MultidynRun : public SuiteFolders {
     ASSERT_EQ(Starts(), Started(program, {work}));
   }
 };
-
-std::vector<std::string> UpToOrder() {
-  return {"form SelVar1",
-          "mouse-dblclick List2 0",
-          "mouse-dblclick List2 1",
-          "mouse-dblclick List2 2",
-          "mouse-click Command1",
-          "form SELOBS",
-          "mouse-click SubsetNo",
-          "mouse-click Continue",
-          "form SelvarYInfo",
-          "equals List1 i",
-          "shot /tmp/tavolin-multidyn-yinfo.png",
-          "mouse-click Command1",
-          "form VARDetermin",
-          "equals Text1 Dependent variables:",
-          "equals Text1 Y(3) = i",
-          "equals Text1 Characteristics:",
-          "equals Text1 z(t,3) = i",
-          "equals Text1 d(t)=",
-          "equals Text1 1",
-          "mouse-click Command5",
-          "form VAR2"};
-}
 
 TEST_F(MultidynRun, AnUnrestrictedVarOfOrderTwoReachesTheHubWithGretlsEstimates) {
   StartFromTheMenu(3, "VAR innovation response analysis", "MULTIDYN");
@@ -184,13 +148,6 @@ TEST_F(MultidynRun, TheEstimateAndItsBackupsHoldGretlsNumbers) {
 // 100: the lag coefficients and the decomposition are the same, the
 // responses and their standard errors 1/100 of the references'.
 constexpr double kScale = 0.01;
-
-// The estimate by least squares and the maximum likelihood step, up to the tests.
-std::vector<std::string> ToTheTests() {
-  return Join(UpToOrder(), {"mouse-click Command2", "mouse-click Command5", "mouse-click Command4", "form VAR3",
-                            "mouse-click Command1", "form VARSUR", "mouse-click Command3", "mouse-click Command5",
-                            "enabled Command1 1", "mouse-click Command1", "form VWaldT2"});
-}
 
 // The hub's explanation, saved, shown over the hub and added to the output
 // text in lines of at most 70 characters; the hub below offers the saving

@@ -27,6 +27,7 @@
 #include <thread>
 
 #include "tests/e2e/main_fixture.h"
+#include "tests/e2e/multidyn_script.h"
 
 namespace tav::test {
 namespace {
@@ -379,10 +380,21 @@ TEST_F(RealDesktop, TheFrameIsSizedAndMaximizedWithItsFormsAndKeptFromProgramToP
       0)
       << "the form did not fill the maximized frame";
 
-  // And the program after it opens maximized.
-  window = StartFrameTest(run);
-  ASSERT_FALSE(window.empty());
-  EXPECT_EQ(ClientGeometry(window), maximized);
+  // And the program after it opens maximized, and so does the main program
+  // after that; restored, each has the size and place the frame had before
+  // it was maximized. (Openbox puts the border back as the window moves: a
+  // pixel either way is the window manager's.)
+  for (const auto& [program, form] : {std::pair{"FRAMETEST", "FrameTest1"}, std::pair{"TAVOLIN", "TavolinFront"}}) {
+    SCOPED_TRACE(program);
+    window = StartShown(run, program, form);
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ(ClientGeometry(window), maximized);
+    ToggleMaximized(maximized);
+    const Geometry restored = WaitForGeometry(window, [](const Geometry& g) { return g.width < 1200; });
+    EXPECT_EQ(std::make_pair(restored.width, restored.height), std::make_pair(resized.width, resized.height));
+    EXPECT_NEAR(restored.x, resized.x, 1);
+    EXPECT_NEAR(restored.y, resized.y, 1);
+  }
 }
 
 TEST_F(RealDesktop, EveryProgramHasTheSuitesWindowClassAndIcon) {
@@ -418,6 +430,78 @@ TEST_F(RealDesktop, EveryProgramHasTheSuitesWindowClassAndIcon) {
   ASSERT_EQ(classes.size(), 2u);
   EXPECT_EQ(classes[0], classes[1]);
   EXPECT_EQ(classes[0], " \"tavolin\", \"Tavolin\"\n");
+}
+
+// The response plot form's "Save this picture" in pixels of the form at
+// its design size: its centre.
+constexpr int kSavePlotX = 536, kSavePlotY = 336;
+
+// The picture of a saved plot holds the plot, drawn for the picture's size:
+// its lines reach out to the right of the picture, and its texts end clear
+// of the picture's right edge.
+void ExpectThePlotFillsThePicture(const std::string& path, int width) {
+  SCOPED_TRACE(path);
+  const QImage saved(QString::fromStdString(path));
+  ASSERT_FALSE(saved.isNull());
+  EXPECT_NEAR(saved.width(), width, width / 10) << "not the picture box's size";
+  int rightmost = 0;
+  for (int y = 0; y < saved.height(); ++y)
+    for (int x = 0; x < saved.width(); ++x)
+      if (saved.pixel(x, y) != qRgb(255, 255, 255)) rightmost = std::max(rightmost, x);
+  EXPECT_GT(rightmost, saved.width() * 8 / 10) << "the plot was drawn for a smaller picture";
+  ExpectClearOfTheRightEdge(path);
+}
+
+TEST_F(RealDesktop, MultidynsResponsePlotIsDrawnAgainWhenTheFrameIsMaximizedAndRestored) {
+  if (!StartServer()) GTEST_SKIP() << "no Xvfb on this machine (scripts/setup.sh installs it)";
+  if (!OnPath("openbox")) GTEST_SKIP() << "no window manager (openbox) on this machine (scripts/setup.sh installs it)";
+  ASSERT_TRUE(OnPath("xdotool") && OnPath("xwininfo") && OnPath("xprop")) << "scripts/setup.sh installs the X tools";
+  ASSERT_TRUE(StartWindowManager()) << "openbox did not start";
+  InstallProgram(MainFolderProgram("MULTIDYN"), "MULTIDYN");
+  ASSERT_TRUE(WriteGrowthRates(dataFolder));
+  WriteWholeFile(work + "/TOPLEFT.TXT", "1500\r\n1500\r\n");
+  std::unique_ptr<Child> run;
+  const std::string window =
+      StartShown(run, "MULTIDYN", "SelVar1",
+                 Join(ToTheTests(), {"mouse-click Command2", "form VARSTR1", "mouse-click Command1", "form VARIR2",
+                                     "mouse-click Command1", "enabled Command3 1", "mouse-click Command3",
+                                     "form VARDECOMP", "mouse-click Command1", "form VIRPlot2",
+                                     "equals List1 Response of g to a unit shock in g (not yet saved)"}));
+  ASSERT_FALSE(window.empty()) << "MULTIDYN did not show its plots";
+  const Geometry normal = ClientGeometry(window);
+  // "Save this picture", clicked where the button is in a frame of that
+  // size, until the picture of that number is there, written to the end (a
+  // bitmap's header gives its size).
+  int saved = 0;
+  auto save = [&](const Geometry& frame) {
+    const std::string path = dataFolder + "/IRP0000" + std::to_string(++saved) + ".BMP";
+    auto whole = [&path] {
+      const std::string bytes = fs::exists(path) ? ReadWholeFile(path) : std::string();
+      if (bytes.size() < 6) return false;
+      uint32_t size = 0;
+      for (int i = 5; i >= 2; --i) size = (size << 8) | static_cast<unsigned char>(bytes[static_cast<size_t>(i)]);
+      return size == bytes.size();
+    };
+    for (int i = 0; i < 100 && !whole(); ++i) {
+      if (i % 10 == 0)
+        XDo("mousemove --window " + window + " " + std::to_string(kSavePlotX * frame.width / kDesignWidth) + " " +
+            std::to_string(kSavePlotY * frame.height / kDesignHeight) + " click 1");
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return path;
+  };
+  // Plot boxes of 9000 twips of a frame's 9480.
+  ExpectThePlotFillsThePicture(save(normal), 600 * normal.width / kDesignWidth);
+
+  ToggleMaximized(normal);
+  const Geometry maximized = WaitForGeometry(window, [](const Geometry& g) { return g.width >= 1200; });
+  ASSERT_GE(maximized.width, 1200) << "openbox did not maximize the frame";
+  ExpectThePlotFillsThePicture(save(maximized), 600 * maximized.width / kDesignWidth);
+
+  ToggleMaximized(maximized);
+  const Geometry restored = WaitForGeometry(window, [&](const Geometry& g) { return g.width == normal.width; });
+  ASSERT_EQ(restored.width, normal.width) << "openbox did not restore the frame";
+  ExpectThePlotFillsThePicture(save(restored), 600 * restored.width / kDesignWidth);
 }
 
 // The updater's "Cancel" in pixels of its form at design size: its centre.

@@ -565,5 +565,28 @@ TEST_F(RecodeRun, TheMenusHelpIsShownBesideIt) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
 }
 
+// In a frame at the design size and in frames the user has made larger, on
+// a screen larger still, the help lies whole inside the window, its text
+// box with its scroll bar and its button: the layout check of each form
+// shown finds nothing that reaches out of the window.
+TEST_F(RecodeRun, TheMenusHelpLiesInsideTheWindowAtEverySize) {
+  const std::string screen = root + "/screen.json";
+  WriteWholeFile(screen,
+                 "{\"screens\": [{\"name\": \"test\", \"x\": 0, \"y\": 0, \"width\": 1200, \"height\": 900, "
+                 "\"logicalDpi\": 96}]}\n");
+  // Twips: the design size, 840 x 600 and 1024 x 740 pixels.
+  for (const auto& [width, height] : {std::pair{9600, 7200}, std::pair{12600, 9000}, std::pair{15360, 11100}}) {
+    SCOPED_TRACE(width);
+    WriteWholeFile(work + "/FRAMESIZE.TXT", std::to_string(width) + "\r\n" + std::to_string(height) + "\r\n");
+    const auto run = Run("RECODE",
+                         {"form IRECODE", "mouse-click Command18", "form RECODEHelp1", "mouse-click Command1",
+                          "form IRECODE", "mouse-click Command22", "form RECODEHelp1", "leave"},
+                         {work}, {{"QT_QPA_PLATFORM", "offscreen:configfile=" + screen}});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.err.find("script ended, the program left running"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("layout check"), std::string::npos) << run.err;
+  }
+}
+
 }  // namespace
 }  // namespace tav::test

@@ -436,6 +436,54 @@ TEST_F(LayoutCheck, OverlappingControlsAreAFaultButNotWhatAFrameHolds) {
   }
 }
 
+// The form is 9000 x 4500 twips, a window of its own here.
+TEST_F(LayoutCheck, AControlReachingOutOfTheWindowIsAFault) {
+  struct Case {
+    const char* what;
+    std::function<void(Form&)> build;
+    const char* side;  // the edge named, or nothing where there is no fault
+  };
+  const std::vector<Case> cases = {
+      {"a text box cut by the bottom edge, scroll bar and all",
+       [](Form& f) {
+         Control& t = f.add(Kind::TextBox, "Probe", 120, 3600, 4800, 1200);
+         t.setMultiLine(true);
+         t.setScrollBars(2);
+       },
+       "bottom"},
+      {"a button past the right edge", [](Form& f) { f.add(Kind::CommandButton, "Probe", 8400, 120, 1200, 375); },
+       "right"},
+      {"a list box left of the window", [](Form& f) { f.add(Kind::ListBox, "Probe", -300, 120, 1200, 600); }, "left"},
+      {"a button flush with the corner", [](Form& f) { f.add(Kind::CommandButton, "Probe", 7800, 4125, 1200, 375); },
+       nullptr},
+      {"a hidden button past the edge",
+       [](Form& f) { f.add(Kind::CommandButton, "Probe", 8400, 120, 1200, 375).setVisible(false); }, nullptr},
+      {"a label without background whose text ends inside",
+       [](Form& f) {
+         Control& l = f.add(Kind::Label, "Probe", 6000, 120, 6000, 255);
+         l.setCaption("Short");
+         l.setBackStyle(0);
+       },
+       nullptr},
+      {"the same label with its background",
+       [](Form& f) { f.add(Kind::Label, "Probe", 6000, 120, 6000, 255).setCaption("Short"); }, "right"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto form = NewForm("Edge1");
+    k.build(*form);
+    const auto faults = CheckLayout(*form, "TESTPROG");
+    if (!k.side) {
+      EXPECT_TRUE(faults.empty()) << DescribeLayoutFaults(faults);
+      continue;
+    }
+    ASSERT_EQ(faults.size(), 1u) << DescribeLayoutFaults(faults);
+    EXPECT_EQ(Named(faults), "Probe");
+    EXPECT_NE(faults[0].what.find("Probe reaches out of the window: "), std::string::npos) << faults[0].what;
+    EXPECT_NE(faults[0].what.find(std::string("beyond its ") + k.side + " edge"), std::string::npos) << faults[0].what;
+  }
+}
+
 TEST_F(LayoutCheck, AnIntendedOverlapIsAllowedForItsProgramFormAndControls) {
   auto form = NewForm("Over2");
   form->add(Kind::Label, "Shade", 120, 120, 2400, 375).setCaption("Title");

@@ -1,6 +1,7 @@
 #include "timeseries/var/var_response_forms.h"
 
 #include <memory>
+#include <optional>
 
 #include "common/dialogs.h"
 #include "common/form_display.h"
@@ -237,6 +238,10 @@ class ResponsePlotForm : public ui::Form {
     Command1 = &ResponseButton(*this, "Command1", "Save this picture", 6960, 4860, 2160);
     Command6 = &ResponseButton(*this, "Command6", "How to print pictures", 6960, 5340, 2160);
     Command2 = &ResponseButton(*this, "Command2", "Done", 6960, 5820, 2160);
+    // Drawn again at every new size of the box; a picture of the new size
+    // is not the one saved before.
+    plot_.emplace(
+        *this, *Picture1, [this] { DrawCurrent(); }, [this] { Command1->setEnabled(drawn_); });
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
       Label3->setCaption(
@@ -313,12 +318,15 @@ class ResponsePlotForm : public ui::Form {
     FillList();
     current_ = m - 1;
     List1->setListIndex(current_);
-    Command1->setEnabled(!list_[static_cast<size_t>(current_)].saved);
-    ScaledPicture pic(*Picture1, 1, 1.1);
-    const std::string said =
-        DrawResponsePlot(pic, plots_.blocks[static_cast<size_t>(current_)], plots_.horizon, frame_);
-    if (!said.empty()) Command1->setEnabled(false);
+    plot_->Draw();
+    Command1->setEnabled(drawn_ && !list_[static_cast<size_t>(current_)].saved);
     List1->setFocus();
+  }
+
+  // The current plot at the box's size as it is now.
+  void DrawCurrent() {
+    ScaledPicture pic(*Picture1, 1, 1.1);
+    drawn_ = DrawResponsePlot(pic, plots_.blocks[static_cast<size_t>(current_)], plots_.horizon, frame_).empty();
   }
 
   void FillList() {
@@ -342,9 +350,11 @@ class ResponsePlotForm : public ui::Form {
   ResponsePlots plots_;
   std::vector<ResponsePlotListEntry> list_;
   int current_ = 0;
+  bool drawn_ = false;  // the current plot drew (not only what it lacks)
   ResponsePlotFrame frame_;
   double pointerX_ = 0.0;
   Control *Label0, *Label3, *Picture1, *Label1, *Label2, *List1, *Command1, *Command6, *Command2;
+  std::optional<PlotAtBoxSize> plot_;
 };
 
 }  // namespace

@@ -34,7 +34,8 @@ std::string DrawResponsePlot(ScaledPicture& pic, const ResponsePlotBlock& block,
   }
   const double ymax = 1.05 * block.peak, ymin = -ymax;
   const std::string top = Trimmed(FormatNum(ymax, "0.0000E+000")), low = Trimmed(FormatNum(ymin, "0.0000E+000"));
-  const double R = std::max({pic.textWidth(top), pic.textWidth(low), L, pic.textWidth(hLabel) / 2});
+  // The labels right of the frame end clear of the picture's right edge.
+  const double R = std::max({pic.textWidth(top), pic.textWidth(low), L, pic.textWidth(hLabel) / 2}) + pic.edgeRoom();
   const double T = lh, P = 1 - 2 * lh, B = T + P, X = 1 - R;
   const auto a = [&](double v) { return 1 - (v - ymin) / (ymax - ymin); };
   const auto x = [&](int h) { return L + (X - L) * h / horizon; };
