@@ -115,7 +115,10 @@ class Medicm4 : public ui::Form {
     Label11->setVisible(false);
     Label10 = &add(Kind::Label, "Label10", 120, 4140, 3000, 780);
     Label10->setWordWrap(true);
-    Label10->setCaption("If you click 'Again', you can redo the ICM test starting from the last ICM estimators");
+    // The values the last estimation reached, genuine ICM estimators or not,
+    // as the headings of the text name them.
+    Label10->setCaption(
+        "If you click 'Again', you can redo the ICM test starting from the values of the last ICM estimation");
     Label10->setVisible(false);
     Command2 = &add(Kind::CommandButton, "Command2", 120, kButtonRow, 1215, 495);
     Command2->setCaption("Cancel");

@@ -99,6 +99,10 @@ TEST_F(ShapemedRun, TestAndEstimationOfAMedianRegressionFromThePostEstimationMen
        "expect Text1 ICM test statistic (exact I(2)) = ", "shot /tmp/tavolin-shapemed-medicm4.png",
        "mouse-click Command4", "visible p 1", "equals Command4 Continue", "keyboard p 25", "mouse-click Command4",
        "equals Command4 Again", "expect Text1 Number of sign switches of the 12 largest residuals =",
+       // Whether or not they are ICM estimators, the values are those the estimation reached.
+       "visible Label10 1",
+       "equals Label10 If you click 'Again', you can redo the ICM test starting from the values of the last ICM "
+       "estimation",
        "shot /tmp/tavolin-shapemed-estimation.png", "mouse-click Command3"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("POSTFIT", {work}));

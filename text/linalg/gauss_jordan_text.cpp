@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "text/core/numtext.h"
@@ -21,13 +23,23 @@ std::string Wrapped(std::string sentence) {
 
 // The determinant lines show their numbers as 32-bit floats, to 7
 // significant digits, so that the running product reads as a short number.
+// The product of the pivots is a double and may leave the range of floats
+// (a diagonal of 1e-20 reaches 1E-60 at the third pivot): such a value is
+// written as the double it is, with its digits and an exponent, and so is a
+// float too small for the 28 decimal places of the plain form.
 std::string SingleText(double d) {
+  const double magnitude = std::fabs(d);
+  if (magnitude != 0 &&
+      (magnitude < std::numeric_limits<float>::min() || magnitude > std::numeric_limits<float>::max()))
+    return std::string(TrimBlanks(NumToTextKeepingDigits(d)));
   const auto f = static_cast<float>(d);
   char buf[64];
   const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(f), std::chars_format::scientific, 6).ptr;
   double v = 0;
   std::from_chars(buf, end, v);
-  return std::string(TrimBlanks(NumToText(v)));
+  const std::string plain = NumToText(v);
+  if (ReadNumber(plain).value != v) return std::string(TrimBlanks(NumToTextKeepingDigits(v)));
+  return std::string(TrimBlanks(plain));
 }
 
 class TraceWriter {

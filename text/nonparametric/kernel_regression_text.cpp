@@ -18,14 +18,23 @@ std::string KernelXLabel(const std::vector<KernelXSummary>& xs, size_t j) {
 
 std::string KernelTypeName(bool discrete) { return discrete ? "discrete" : "continuous"; }
 
+// A figure of the summaries by its pattern, trimmed. The pattern writes every
+// integer digit, hundreds of them for a value near 1E+300: from 2^96 on,
+// where the suite's number text leaves the plain form, that text is written
+// instead ("1E+300").
+std::string SummaryNumber(double value, const char* pattern) {
+  if (std::fabs(value) >= 0x1p96) return Trimmed(NumToText(value));
+  return Trimmed(FormatNum(value, pattern));
+}
+
 // One variable's block of the variables form, with an empty line after it
 // when the form lists two X.
 std::string KernelSummaryBlock(const std::string& label, const KernelXSummary& x, bool blankAfter) {
   constexpr const char* kPattern = "###########0.#######";
   std::string text = label + " = " + x.name + kCrLf;
-  text += "Minimum: " + Trimmed(FormatNum(x.minimum, kPattern)) + kCrLf;
-  text += "Maximum: " + Trimmed(FormatNum(x.maximum, kPattern)) + kCrLf;
-  text += "Mean:    " + Trimmed(FormatNum(x.mean, kPattern)) + kCrLf;
+  text += "Minimum: " + SummaryNumber(x.minimum, kPattern) + kCrLf;
+  text += "Maximum: " + SummaryNumber(x.maximum, kPattern) + kCrLf;
+  text += "Mean:    " + SummaryNumber(x.mean, kPattern) + kCrLf;
   text += "Number of available observations:" + NumToText(x.count) + kCrLf;
   if (x.count > 1) text += "Distribution type: " + KernelTypeName(x.discrete) + kCrLf;
   if (blankAfter) text += kCrLf;
@@ -70,8 +79,8 @@ std::string KernelOptionsSummaryText(const std::string& yName, const std::vector
     text.append(label).append(" = ").append(xs[j].name).append(kCrLf);
     text.append("Distribution type of ").append(label).append(": ");
     text += KernelTypeName(xs[j].discrete) + kCrLf;
-    text += "Minimum value = " + Trimmed(FormatNum(xs[j].minimum, kPattern)) + kCrLf;
-    text += "Maximum value = " + Trimmed(FormatNum(xs[j].maximum, kPattern)) + kCrLf;
+    text += "Minimum value = " + SummaryNumber(xs[j].minimum, kPattern) + kCrLf;
+    text += "Maximum value = " + SummaryNumber(xs[j].maximum, kPattern) + kCrLf;
   }
   std::string method =
       "The kernel regression estimation uses a normal kernel, corrects the bias of the estimate by combining two "

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "text/linalg/matrix_text.h"
 
@@ -144,6 +145,40 @@ TEST(GaussJordanText, AnAbortedTraceEndsWithItsReason) {
   }
   // A tiny matrix that is well conditioned goes through.
   EXPECT_EQ(GaussJordanTrace(M2(1e-12, 0, 0, 1e-12)).end, GaussJordanEnd::Completed);
+}
+
+// The running determinant is a product of pivots that may leave the range
+// of floats, or of the plain form's 28 decimals, while every pivot is well
+// inside both: each line shows the value it is, with an exponent there.
+TEST(GaussJordanText, DeterminantLinesKeepTheirDigitsBeyondTheRangeOfFloats) {
+  struct Case {
+    const char* what;
+    Eigen::VectorXd diagonal;
+    std::vector<std::string> lines;
+  };
+  const std::string changes = "The determinant now changes to Det = Pivot x previous value = ";
+  const std::string tiny = ".00000000000000000001", large = "100000000000000000000";
+  const Case cases[] = {
+      {"below floats",
+       Eigen::Vector3d(1e-20, 1e-20, 1e-20),
+       {changes + tiny + " x " + tiny + " = 1E-40.", changes + tiny + " x 1E-40 = 1E-60.",
+        "The determinant of the original matrix is: 1E-60."}},
+      {"above floats",
+       Eigen::Vector2d(1e20, 1e20),
+       {changes + large + " x 1 = " + large + ".", changes + large + " x " + large + " = 1E+40.",
+        "The determinant of the original matrix is: 1E+40."}},
+      {"a float beyond 28 decimals",
+       Eigen::Vector2d(1e-14, 1.5e-14),
+       {changes + ".000000000000015 x .00000000000001 = 1.5E-28.",
+        "The determinant of the original matrix is: 1.5E-28."}},
+  };
+  for (const Case& c : cases) {
+    const GaussJordanTraceResult r = GaussJordanTrace(Eigen::MatrixXd(c.diagonal.asDiagonal()));
+    ASSERT_EQ(r.end, GaussJordanEnd::Completed) << c.what;
+    const std::string text = GaussJordanText(r);
+    for (const std::string& line : c.lines)
+      EXPECT_NE(text.find("\r\n" + line + "\r\n"), std::string::npos) << c.what << "\n" << line << "\n" << text;
+  }
 }
 
 TEST(GaussJordanText, DecimalCellsKeepAllTheirDigits) {

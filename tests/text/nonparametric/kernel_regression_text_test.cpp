@@ -50,6 +50,20 @@ TEST(KernelRegressionText, VariablesSummaryForOneAndTwoX) {
             "X(2) = K\r\nMinimum: 4.\r\nMaximum: 4.\r\nMean:    4.\r\nNumber of available observations: 1\r\n\r\n");
 }
 
+// Values near 1E+300 are written with an exponent, not as the hundreds of
+// integer digits of the fixed pattern, in both summaries; below 2^96 the
+// pattern stands.
+TEST(KernelRegressionText, SummariesWriteHugeValuesWithAnExponent) {
+  const KernelXSummary x = SummariseKernelX("BIG", {-1e20, 1e300, 5e300}, 0);
+  EXPECT_EQ(KernelXSummaryText({x}),
+            "X = BIG\r\nMinimum: -100000000000000000000.\r\nMaximum: 5E+300\r\nMean:    2E+300\r\n"
+            "Number of available observations: 3\r\nDistribution type: continuous\r\n");
+  const std::string options = KernelOptionsSummaryText("Y", {x});
+  EXPECT_EQ(options.substr(0, options.find("The kernel")),
+            "Y =Y\r\nX = BIG\r\nDistribution type of X: continuous\r\nMinimum value = -100000000000000000000.\r\n"
+            "Maximum value = 5E+300\r\n\r\n");
+}
+
 TEST(KernelRegressionText, OptionsSummaryAndBandwidthChoice) {
   const std::string one = KernelOptionsSummaryText("WAGE", {{"AGE", 3, 18, 64.1234567, 40, false}});
   EXPECT_EQ(one.substr(0, one.find("The kernel")),
