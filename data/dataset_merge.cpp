@@ -165,7 +165,6 @@ ReplacementWording MergedDataWording() {
            "). The existing data set is unchanged.";
   };
   w.pendingWhat = "merged data set";
-  w.csvNotMade.clear();
   return w;
 }
 
@@ -220,7 +219,9 @@ int16_t MergeDataSets(ui::Form* form, ui::Control* progress, const fs::path& new
   std::error_code ec;
   fs::remove(newValues, ec);
   fs::remove(newNames, ec);
-  return finish({});
+  const int16_t merged = finish({});
+  if (!installed.notice.empty()) ShowMessage(installed.notice, 48, kMergeTitle);
+  return merged;
 }
 
 }  // namespace tav

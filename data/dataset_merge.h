@@ -43,8 +43,8 @@ DataSetContents MergeContents(const MergePlan& plan, const DataSetContents& newe
 
 // The words of the merge's replacement of the data set (and of RECODE's
 // append, which installs its enlarged data set as a merge does): "the
-// merged data could not be written", and a CSV copy that cannot be made
-// goes without a notice.
+// merged data could not be written"; a CSV copy that cannot be made is
+// said in the replacement's notice, with its cause.
 ReplacementWording MergedDataWording();
 
 // The folder of a data set's values file ("." for a bare name).
@@ -61,7 +61,8 @@ inline constexpr const char* kMergeReadError =
 // written as INPUT1.TMP and INPUT2.TMP in the work folder. A refusal or a
 // failure shows its message and returns 0 with the old data set unchanged
 // and the new one kept; 1 when the merged data set is installed (the new
-// files and the TMP files are then removed). form is disabled meanwhile;
+// files and the TMP files are then removed, and a CSV copy that could not
+// follow is said, with its cause). form is disabled meanwhile;
 // progress shows the working time and gets its caption back.
 int16_t MergeDataSets(ui::Form* form, ui::Control* progress, const std::filesystem::path& newValues,
                       const std::filesystem::path& newNames, const std::filesystem::path& oldValues,

@@ -11,6 +11,7 @@
 #include "common/folders.h"
 #include "common/session.h"
 #include "data/folder_history.h"
+#include "files/regular_file.h"
 #include "files/session_file_names.h"
 #include "platform/files.h"
 
@@ -210,8 +211,9 @@ InstallOutcome InstallStagedDataSet() {
   // so that no copy of the old data set stays beside the new one.
   const fs::path csv = InFolder(folder.string(), kCsvFileName);
   const fs::path csvSource = InFolder(S().WorkFolder, kNewCsvFile);
-  const bool csvMade =
-      CopyAhead().TakeAs(csvSource) || ExportCSV(csvSource, StagedValuesFile(), StagedNamesFile(), WriteMode::Scratch);
+  std::string csvCause;
+  const bool csvMade = CopyAhead().TakeAs(csvSource) ||
+                       ExportCSV(csvSource, StagedValuesFile(), StagedNamesFile(), WriteMode::Scratch, &csvCause);
   std::error_code ec;
   if (csvMade) {
     files.push_back({csvSource, csv.filename().string(), SourceUse::Move});
@@ -226,10 +228,11 @@ InstallOutcome InstallStagedDataSet() {
       // The old data set stays: its copy comes back when it was taken away.
       out.message = "The new data set could not be installed in " + where + " (" + error +
                     "). The data in that folder are unchanged, and the new data set is kept in " + S().WorkFolder + ".";
-      if (!csvMade &&
-          !ExportCSV(csv, InFolder(folder.string(), kValuesFileName), InFolder(folder.string(), kNamesFileName)))
-        out.message +=
-            " The copy " + ui::JoinPath(where, kCsvFileName) + " of the data set there could not be written.";
+      csvCause.clear();
+      if (!csvMade && !ExportCSV(csv, InFolder(folder.string(), kValuesFileName),
+                                 InFolder(folder.string(), kNamesFileName), WriteMode::Replace, &csvCause))
+        out.message += " The copy " + ui::JoinPath(where, kCsvFileName) +
+                       " of the data set there could not be written" + CauseSuffix(csvCause) + ".";
       return out;
     case ReplaceOutcome::Pending:
       out.message = PendingCommitMessage(folder, error, "new data set") + " The new data set is also kept in " +
@@ -240,7 +243,7 @@ InstallOutcome InstallStagedDataSet() {
   }
   if (!csvMade) {
     out.message = "The new data set has been installed, but its copy " + ui::JoinPath(where, kCsvFileName) +
-                  " could not be written.";
+                  " could not be written" + CauseSuffix(csvCause) + ".";
   }
   out.ok = true;
   return out;

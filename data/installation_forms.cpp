@@ -463,15 +463,7 @@ class DMergeO : public ui::Form {
     Command3->setVisible(false);
     const int16_t ok =
         MergeDataSets(this, Label0, StagedValuesFile(), StagedNamesFile(), CurrentValuesFile(), CurrentNamesFile());
-    if (ok == 1) {
-      // The copy is made with the merged pair; it is missing when it could not be.
-      std::error_code ec;
-      if (!fs::exists(CurrentCsvFile(), ec))
-        ShowMessage(
-            "The data sets have been merged, but the copy " + CurrentCsvFile().string() + " could not be written.", 48,
-            kMergeTitle);
-      FinishInstallation();
-    }
+    if (ok == 1) FinishInstallation();
     // Nothing was merged: the installed data set is as it was and the new
     // one is still staged, so the user can overwrite or cancel instead.
     setMousePointer(0);

@@ -355,11 +355,8 @@ class UpdaterForm : public ui::Form {
 
   void FilesArrived(bool ok) {
     if (candidates_.empty()) return Stop("Nothing to do!");
-    if (!ok) {
-      return Stop(
-          "Not every file could be downloaded whole and with the suite's signature, so nothing was "
-          "copied. Please try again later.");
-    }
+    // The first file that failed says why, and whether trying again helps.
+    if (!ok) return Stop(download_->status());
     Say("Every file has been downloaded and checked.");
     Go->setCaption("Copy these files to the Tavolin Folder");
     Go->setEnabled(true);

@@ -256,7 +256,8 @@ TEST_F(Installation, CsvCopyNeverShowsAnotherDataSet) {
   WriteDataSet(work, Annual(2000, 3, 1), huge, "new");
   InstallOutcome out = InstallStagedDataSet();
   EXPECT_TRUE(out.ok) << out.message;
-  EXPECT_NE(out.message.find("could not be written"), std::string::npos) << out.message;
+  EXPECT_NE(out.message.find("could not be written (a value beyond the number text)."), std::string::npos)
+      << out.message;
   EXPECT_FALSE(fs::exists(data / "INPUT.CSV"));
 
   // With a copy that can be made, the copy is the new data set's.

@@ -181,14 +181,14 @@ TEST_F(DensityRun, FlexdensSearchesGammaAndPlotsTheSminkDensity) {
 const std::vector<std::string> kQuit = {"mouse-click Quit", "form SelVar1", "mouse-click Command2"};
 
 // A small sample: r with a 16-digit negative minimum, s constant, big of
-// values near 1E+300.
+// values near 1E+300, u plain.
 class DensityEdges : public DensityRun {
  protected:
   void SetUp() override {
     DensityRun::SetUp();
-    Eigen::MatrixXd x(5, 3);
-    x << -.0207079315803433, 3, 2e300, 0.5, 3, -1e300, 1.25, 3, 3e300, 0.03, 3, 1e300, 0.75, 3, 4e300;
-    ASSERT_TRUE(WriteCrossSection(x, {"r", "s", "big"}, "edges"));
+    Eigen::MatrixXd x(5, 4);
+    x << -.0207079315803433, 3, 2e300, 1, 0.5, 3, -1e300, 2, 1.25, 3, 3e300, 3, 0.03, 3, 1e300, 4, 0.75, 3, 4e300, 5;
+    ASSERT_TRUE(WriteCrossSection(x, {"r", "s", "big", "u"}, "edges"));
   }
   // The variables (by list index) through the observations.
   static std::vector<std::string> ToOptionsOf(std::vector<int> items) {
@@ -256,6 +256,33 @@ TEST_F(DensityEdges, AConstantOrTooLargeVariableIsSaidAsSuch) {
                                           kQuit}));
     EXPECT_EQ(run.exitCode, 0) << run.err;
   }
+}
+
+// Bounds that leave no range to plot are said as they are: equal ones are
+// not lower, nor higher, one than the other; for one variable and for two.
+TEST_F(DensityEdges, BoundsWithoutARangeBetweenThemAreSaidAsTheyAre) {
+  const std::vector<std::string> method = {"mouse-click Command2", "form HUMPVIEWInfo", "mouse-click Command2"};
+  const auto refused = [](const char* options, const std::string& text) {
+    return std::vector<std::string>{"mouse-click NewOptions", "form MyMessageBoxFrm", "expect Label2 " + text,
+                                    "answer 1", options};
+  };
+  const char* one = "form KernelDensityOptions";
+  const char* two = "form KernelDensityOptions3D";
+  auto run = Run("HUMPVIEW", Join({ToOptionsOf({3}),
+                                   method,
+                                   {one, "type Frame3Text1 2", "type Frame3Text2 2"},
+                                   refused(one, "The lowerbound is not lower than the upperbound. Try again"),
+                                   {"type Frame3Text1 3", "type Frame3Text2 2"},
+                                   refused(one, "The lowerbound is higher than the upperbound. Try again"),
+                                   kQuit}));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  run =
+      Run("HUMPVIEW", Join({ToOptionsOf({0, 3}),
+                            method,
+                            {two, "type Frame3Text3 4", "type Frame3Text4 4"},
+                            refused(two, "The lowerbound of X(2) is not lower than the upperbound of X(2). Try again"),
+                            kQuit}));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
 }  // namespace

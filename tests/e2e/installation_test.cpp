@@ -5,8 +5,10 @@
 #include <filesystem>
 
 #include "common/dataset_files.h"
+#include "files/session_file_names.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/support/read_into.h"
+#include "tests/support/rename_faults.h"
 
 namespace tav::test {
 namespace {
@@ -67,6 +69,38 @@ TEST_F(InstallRun, IntoANewSubFolderOfTheStartUpFolder) {
   EXPECT_EQ(ReadWholeFile(work + "/HISTORY.TXT"), "\"" + fresh + "\"\r\n");
   EXPECT_FALSE(Exists(work + "/INPUT1.RAN"));
   EXPECT_FALSE(Exists(work + "/INPUT2.RAN"));
+}
+
+// With a disk that fails the first write of the CSV copy, the data set is
+// installed, or merged into the installed one, all the same and the user is
+// told that its copy is missing, and why.
+TEST_F(InstallRun, ACopyThatCannotBeWrittenIsSaidWithItsCause) {
+  Stage(work, Annual(1990, 5, 2), "new");
+  const auto run = Run(
+      "INSTALLTEST",
+      {"form InstallTest1", "mouse-click Command1", "form AboutStartFolder", "mouse-click Command2", "form StartupDir",
+       "keyboard Text1 \\fresh\\", "mouse-click Command4", "enabled Command1 1", "mouse-click Command1",
+       "form MyMessageBoxFrm", "expect Label2 The new data set has been installed, but its copy",
+       "expect Label2 (Input/output error).", "answer 1"},
+      {work}, FailFirstWriteInto(kNewCsvFile));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Header(start + "/fresh/TAVOLIN.DAT"), Annual(1990, 5, 2));
+  EXPECT_FALSE(Exists(start + "/fresh/TAVOLIN.DAT/INPUT.CSV"));
+}
+
+TEST_F(InstallRun, ACopyThatCannotBeWrittenBesideAMergedDataSetIsSaidWithItsCause) {
+  Stage(dataFolder, Annual(1995, 16, 1), "old");
+  Stage(work, Annual(1990, 11, 2), "new");
+  const auto run = Run(
+      "INSTALLTEST",
+      {"form InstallTest1", "click Command1", "form AboutStartFolder", "click Command2", "form StartupDir",
+       "click Command1", "form DCurrent", "click Command1", "form DMergeO", "click Command1", "form MyMessageBoxFrm",
+       "expect Label2 The CSV copy of the data set, TAVOLIN.DAT\\INPUT.CSV, could not be written",
+       "expect Label2 (Input/output error).", "answer 1"},
+      {work}, FailFirstWriteInto(kNewCsvFile));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Header(dataFolder), Annual(1990, 21, 3));
+  EXPECT_FALSE(Exists(dataFolder + "/INPUT.CSV"));
 }
 
 TEST_F(InstallRun, MergeIntoTheInstalledDataSet) {

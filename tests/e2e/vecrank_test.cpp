@@ -220,8 +220,9 @@ std::vector<std::string> ToResultsAtRank(int r) {
 // r = 2 and H with one restriction on each vector (b = H phi), then H with
 // one known vector beside a free one: each LR agrees with the reduced-rank
 // regressions of the numpy reference to the two decimals shown, with the
-// degrees of freedom of its form. H of too many lines is corrupt, H of too
-// many columns incorrect; neither reaches the test.
+// degrees of freedom of its form. H of too many or too few rows is told the
+// rows it needs, a row longer than the vectors is corrupt, H of as many
+// columns as series incorrect; none reaches the test.
 TEST_F(VecrankRun, RestrictionsOnTheVectorsAgreeWithTheReference) {
   std::vector<std::string> script = Join(ToResultsAtRank(2), {"mouse-click Command1"});
   script = Join(script, TypeH("1 0", "\n-1 0\n0 1"));
@@ -232,9 +233,17 @@ TEST_F(VecrankRun, RestrictionsOnTheVectorsAgreeWithTheReference) {
   script = Join(script, {"mouse-click Command1",
                          "equals Text1 Null hypothesis: the columns of H are cointegrating vectors themselves,",
                          "mouse-click Command2"});
+  // A row too many or too few: the rows H has and needs are said.
   script = Join(script, TypeH("1 0", "\n-1 0\n0 1\n1 1"));
-  script = Join(script, {"mouse-click Command1", "equals Text1 Matrix H below is corrupt. Try again",
-                         "inview Text1 Matrix H below is corrupt. Try again", "mouse-click Command2"});
+  script = Join(script, {"mouse-click Command1",
+                         "equals Text1 Matrix H below has 4 rows, but it needs 3 rows: one for each series. Try again",
+                         "inview Text1 Matrix H below has 4 rows", "mouse-click Command2"});
+  script = Join(script, TypeH("1 0", "\n-1 0"));
+  script = Join(script, {"mouse-click Command1",
+                         "expect Text1 Matrix H below has 2 rows, but it needs 3 rows:", "mouse-click Command2"});
+  script = Join(script, TypeH("1 0 0 1", "\n0 1 0\n0 0 1"));
+  script = Join(script,
+                {"mouse-click Command1", "equals Text1 Matrix H below is corrupt. Try again", "mouse-click Command2"});
   script = Join(script, TypeH("1 0 0", "\n0 1 0\n0 0 1"));
   script =
       Join(script, {"mouse-click Command1", "equals Text1 Matrix H below is incorrect. Try again",

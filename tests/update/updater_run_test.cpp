@@ -94,14 +94,31 @@ TEST_F(UpdaterRun, AGoodSuiteUpdateIsAppliedWholeAndATamperedOneLeavesTheFolderA
       {"HELP.HTM", "new help\n"},
       {"NEW.PDF", std::string("%PDF\r\n\x00\xff", 8)},
       {"TAVOLIN.DB1", "shipped data"}};
-  Publish(update);
-  server_->answers()["/TavolinUpgrade/NEW.PDF"].body = "%PDF altered";
+  // A file longer than the signed one is said as changed after signing,
+  // which trying again does not mend; a server's failure as one it may.
+  const struct {
+    test::LocalAnswer answer;
+    const char* says;
+  } failures[] = {
+      {{200, "%PDF altered"},
+       "The file NEW.PDF on the web is not the one the signed file list names: it was changed after the release was "
+       "signed, so nothing was copied. Trying again does not help until the web site is mended."},
+      {{503, "busy"},
+       "The web site answered the request for the file NEW.PDF with no file (HTTP 503). Please try "
+       "again later."},
+  };
   const auto before = Files();
-  auto run = Run("SUITEPATCH", {"form TLXUPGRADEFORM", "expect Label1 differ from yours or are missing. You changed",
-                                "mouse-click Command1", "expect Label1 nothing was copied", "check Check1 0",
-                                "mouse-click Command2"});
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Files(), before);
+  test::ProgramRun run;
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.says);
+    Publish(update);
+    server_->answers()["/TavolinUpgrade/NEW.PDF"] = f.answer;
+    run = Run("SUITEPATCH", {"form TLXUPGRADEFORM", "expect Label1 differ from yours or are missing. You changed",
+                             "mouse-click Command1", std::string("equals Label1 ") + f.says, "check Check1 0",
+                             "mouse-click Command2"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Files(), before);
+  }
 
   Publish(update);
   run = Run("SUITEPATCH", {"form TLXUPGRADEFORM", "expect Label1 You changed a database file", "mouse-click Command1",

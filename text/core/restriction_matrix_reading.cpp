@@ -49,4 +49,10 @@ RestrictionMatrixReading ReadRestrictionMatrix(const std::string& text, int k) {
   return out;
 }
 
+std::string RestrictionRowsProblem(const RestrictionMatrixReading& h, int k, const std::string& what) {
+  if (h.problem == RestrictionMatrixReading::Problem::None || h.rows == k) return "";
+  const auto rows = [](int count) { return std::to_string(count) + (count == 1 ? " row" : " rows"); };
+  return what + " below has " + rows(h.rows) + ", but it needs " + rows(k) + ": one for each series. Try again";
+}
+
 }  // namespace tav

@@ -19,4 +19,9 @@ struct RestrictionMatrixReading {
 };
 RestrictionMatrixReading ReadRestrictionMatrix(const std::string& text, int k);
 
+// What a reading of other than k lines is told ("Matrix H below has 2 rows,
+// but it needs 3 rows: one for each series. Try again", what naming H);
+// empty for a reading without a problem or of k lines.
+std::string RestrictionRowsProblem(const RestrictionMatrixReading& h, int k, const std::string& what = "Matrix H");
+
 }  // namespace tav

@@ -69,7 +69,6 @@ class Nplink3 : public ui::Form {
 
  private:
   int n() const { return static_cast<int>(pass_.series.names.size()); }
-  static std::string Rows(int count) { return std::to_string(count) + (count == 1 ? " row" : " rows"); }
   bool vector() const { return pass_.rank == 1; }
 
   void Prepare() {
@@ -106,9 +105,7 @@ class Nplink3 : public ui::Form {
   void Test() {
     setMousePointer(11);
     const RestrictionMatrixReading h = ReadRestrictionMatrix(Text2->text(), n());
-    if (h.problem != RestrictionMatrixReading::Problem::None && h.rows != n())
-      return Refuse("Matrix H below has " + Rows(h.rows) + ", but it needs " + Rows(n()) +
-                    ": one for each series. Try again");
+    if (const std::string rows = RestrictionRowsProblem(h, n()); !rows.empty()) return Refuse(rows);
     if (h.problem == RestrictionMatrixReading::Problem::Corrupt) return Refuse("Matrix H below is corrupt. Try again");
     if (h.problem == RestrictionMatrixReading::Problem::Incorrect || h.H.cols() > pass_.rank)
       return Refuse("Matrix H below is incorrect. Try again");

@@ -2,6 +2,7 @@
 // with the re-estimation under them, and VECMWaldTest, the joint Wald form
 // on that re-estimation.
 #include <memory>
+#include <string>
 
 #include "common/dialogs.h"
 #include "common/form_display.h"
@@ -14,6 +15,7 @@
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
+#include "text/core/restriction_matrix_reading.h"
 #include "text/core/text_cells.h"
 #include "text/core/text_lines.h"
 #include "timeseries/var/var_wald_form.h"
@@ -135,6 +137,7 @@ class Vecrank3 : public ui::Form {
     const RestrictionMatrixReading h = ReadRestrictionMatrix(Text2->text(), pass_.k());
     const std::string what = vector() ? "Vector H" : "Matrix H";
     setMousePointer(0);
+    if (const std::string rows = RestrictionRowsProblem(h, pass_.k(), what); !rows.empty()) return Add(rows + kCrLf);
     if (h.problem == RestrictionMatrixReading::Problem::Corrupt)
       return Add(what + " below is corrupt. Try again" + kCrLf);
     if (h.problem == RestrictionMatrixReading::Problem::Incorrect)

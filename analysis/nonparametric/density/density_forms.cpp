@@ -149,6 +149,14 @@ GammaChoice ChooseGamma(const SminkSample& sample, LongWorkTask<std::string>& ta
 
 void SayFailure(const std::string& text, const std::string& title) { ShowMessage(text, 16, title); }
 
+// Bounds that leave no range to plot, said as they are: equal bounds are no
+// higher one than the other. of names the variable (" of X(1)") or is empty.
+void SayNoRange(double lower, double upper, const std::string& of) {
+  ShowMessage("The lowerbound" + of + (lower > upper ? " is higher than" : " is not lower than") + " the upperbound" +
+                  of + ". Try again",
+              0, "Bounds");
+}
+
 // KernelDensityOptions: one variable.
 class UnivariateOptions : public DensityOptionsForm {
  public:
@@ -226,7 +234,7 @@ class UnivariateOptions : public DensityOptionsForm {
     if (const std::string why = DensitySampleFailure(x); !why.empty()) return SayFailure(why, "Density estimation");
     const double lower = ReadNumberBox(*Lower), upper = ReadNumberBox(*Upper);
     if (!(upper > lower)) {
-      ShowMessage("The lowerbound is higher than the upperbound. Try again", 0, "Bounds");
+      SayNoRange(lower, upper, "");
       ShowSampleRange();
       return;
     }
@@ -376,13 +384,7 @@ class BivariateOptions : public DensityOptionsForm {
     }
     for (int j = 0; j < 2; ++j)
       if (!(upper[j] > lower[j])) {
-        const std::string i = Bare(j + 1);
-        std::string text = "The lowerbound of X(";
-        text += i;
-        text += ") is higher than the upperbound of X(";
-        text += i;
-        text += "). Try again";
-        ShowMessage(text, 0, "Bounds");
+        SayNoRange(lower[j], upper[j], " of X(" + Bare(j + 1) + ")");
         ShowSampleRange(j);
         return;
       }
