@@ -39,22 +39,22 @@ double KernelRef(const std::string& name) {
   return table.at(name);
 }
 
+// price (the first variable) and the X at the places given chosen, the
+// whole sample, price as Y: the script up to the variables form.
+std::vector<std::string> ToTheVariablesForm(const std::vector<int>& xs) {
+  std::vector<std::string> s = {"form SelVar1", "mouse-dblclick List2 0"};
+  for (const int i : xs) s.push_back("mouse-dblclick List2 " + std::to_string(i));
+  return Join({s,
+               {"mouse-click Command1", "form SELOBS", "mouse-click SubsetNo", "mouse-click Continue", "form SelVarY1",
+                "mouse-dblclick List1 0", "mouse-click Command1", "form KREGVAR"}});
+}
+
 // price and sqft (and bedrms), price as Y, the variables form passed, and
 // the bandwidth search from .5 to 2 over four points: a lower bound of 0
 // refused, the grid buttons' tenth rounded to the nearest whole count.
 std::vector<std::string> ThroughTheSearch(bool two, const std::string& summary) {
-  std::vector<std::string> s = {"form SelVar1", "mouse-dblclick List2 0", "mouse-dblclick List2 1"};
-  if (two) s.push_back("mouse-dblclick List2 2");
-  return Join({s,
-               {"mouse-click Command1",
-                "form SELOBS",
-                "mouse-click SubsetNo",
-                "mouse-click Continue",
-                "form SelVarY1",
-                "mouse-dblclick List1 0",
-                "mouse-click Command1",
-                "form KREGVAR",
-                "equals Label4 price",
+  return Join({ToTheVariablesForm(two ? std::vector<int>{1, 2} : std::vector<int>{1}),
+               {"equals Label4 price",
                 "expect Text1 " + summary,
                 "mouse-click Command2",
                 "form KREGOPT",
@@ -158,38 +158,28 @@ TEST_F(SmoothfitRun, AFitTheOutputTextCannotTakeIsKept) {
 // One fit at c = .05 and a plot range far beyond the data: every kernel
 // weight underflows there, which is said, and nothing reaches NPPLT1.TMP.
 TEST_F(SmoothfitRun, SaysWhereThePlotGridLeavesTheData) {
-  const auto run = Run("SMOOTHFIT", {"form SelVar1",
-                                     "mouse-dblclick List2 0",
-                                     "mouse-dblclick List2 1",
-                                     "mouse-click Command1",
-                                     "form SELOBS",
-                                     "mouse-click SubsetNo",
-                                     "mouse-click Continue",
-                                     "form SelVarY1",
-                                     "mouse-dblclick List1 0",
-                                     "mouse-click Command1",
-                                     "form KREGVAR",
-                                     "mouse-click Command2",
-                                     "form KREGOPT",
-                                     "keyboard c1 .05",
-                                     "mouse-click c1ok",
-                                     "keyboard c2 .05",
-                                     "mouse-click c2ok",
-                                     "visible Frame2 0",
-                                     "mouse-click Continue",
-                                     "equals Continue Make plot data",
-                                     "expect Text1 Constant c of the window width = .05",
-                                     "mouse-click Continue",
-                                     "form KREGOPT2",
-                                     "keyboard Text3 9000",
-                                     "mouse-click Command1",
-                                     "form MyMessageBoxFrm",
-                                     "expect Label2 The kernel regression function cannot be computed at X = ",
-                                     "answer 1",
-                                     "form KREGOPT2",
-                                     "equals Text3 3000.",
-                                     "enabled Command1 1",
-                                     "leave"});
+  const auto run = Run("SMOOTHFIT", Join({ToTheVariablesForm({1}),
+                                          {"mouse-click Command2",
+                                           "form KREGOPT",
+                                           "keyboard c1 .05",
+                                           "mouse-click c1ok",
+                                           "keyboard c2 .05",
+                                           "mouse-click c2ok",
+                                           "visible Frame2 0",
+                                           "mouse-click Continue",
+                                           "equals Continue Make plot data",
+                                           "expect Text1 Constant c of the window width = .05",
+                                           "mouse-click Continue",
+                                           "form KREGOPT2",
+                                           "keyboard Text3 9000",
+                                           "mouse-click Command1",
+                                           "form MyMessageBoxFrm",
+                                           "expect Label2 The kernel regression function cannot be computed at X = ",
+                                           "answer 1",
+                                           "form KREGOPT2",
+                                           "equals Text3 3000.",
+                                           "enabled Command1 1",
+                                           "leave"}}));
   ASSERT_NE(run.err.find("script ended, the program left running"), std::string::npos) << run.err;
   EXPECT_FALSE(Exists(dataFolder + "/" + kRegressionPlotFile));
   const auto options = ReadKernelOptions(dataFolder + "/" + kKernelOptionsFile);
@@ -248,31 +238,13 @@ TEST_F(SmoothfitRun, AnXTooLargeForItsSquaresIsSaidAsSuch) {
   ASSERT_TRUE(WriteCrossSection(x, {"price", "sqft", "big"}, "houses, sqft also times 1E+300"));
   for (const std::vector<int>& xs : {std::vector<int>{2}, std::vector<int>{1, 2}}) {
     SCOPED_TRACE(xs.size());
-    std::vector<std::string> s = {"form SelVar1", "mouse-dblclick List2 0"};
-    for (const int i : xs) s.push_back("mouse-dblclick List2 " + std::to_string(i));
     const auto run =
-        Run("SMOOTHFIT", Join({s,
-                               {"mouse-click Command1",
-                                "form SELOBS",
-                                "mouse-click SubsetNo",
-                                "mouse-click Continue",
-                                "form SelVarY1",
-                                "mouse-dblclick List1 0",
-                                "mouse-click Command1",
-                                "form KREGVAR",
-                                "mouse-click Command2",
-                                "form KREGOPT",
-                                "keyboard c1 1",
-                                "press Enter",
-                                "keyboard c2 1",
-                                "mouse-click c2ok",
-                                "mouse-click Continue",
-                                "equals Label0  Fatal error!",
+        Run("SMOOTHFIT", Join({ToTheVariablesForm(xs),
+                               {"mouse-click Command2", "form KREGOPT", "keyboard c1 1", "press Enter", "keyboard c2 1",
+                                "mouse-click c2ok", "mouse-click Continue", "equals Label0  Fatal error!",
                                 "expect Text1 The values of X variable big are too large for the computation: their "
                                 "squares pass the largest number the computer holds (1.7E+308).",
-                                "mouse-click Command1",
-                                "form SelVar1",
-                                "mouse-click Command2"}}));
+                                "mouse-click Command1", "form SelVar1", "mouse-click Command2"}}));
     EXPECT_EQ(run.exitCode, 0) << run.err;
   }
 }
