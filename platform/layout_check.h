@@ -1,8 +1,9 @@
 #pragma once
 // A check of a shown form's layout, made for scripted runs: a text that its
 // control cuts off, controls that cover each other where the form does not
-// mean them to, and a control that reaches out of the window. The forms were laid out for other fonts and another
-// desktop; this finds the places where that shows.
+// mean them to, and a control that reaches out of the window. The forms were
+// laid out for other fonts and another desktop; this finds the places where
+// that shows.
 //
 // Under a script every form is checked each time it is shown, once the
 // handlers around the showing have run; a fault ends the program with exit

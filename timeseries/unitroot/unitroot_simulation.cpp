@@ -3,7 +3,8 @@
 // batch within a replication and the batch is dropped), and adds each batch
 // to the counts of the visit. Replications whose statistic fails are counted
 // apart and said. Random numbers come from a seed taken from the system's
-// random source once a visit and written with the results, so a run can be repeated.
+// random source once a visit and written with the results, so a run can be
+// repeated.
 #include "timeseries/unitroot/unitroot_simulation.h"
 
 #include <cmath>

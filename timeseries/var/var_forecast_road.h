@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "files/read_failure.h"
-
 #include "files/var_forecast_files.h"
 #include "num/var/var_forecasts.h"
 #include "timeseries/var/var_road.h"
