@@ -9,6 +9,12 @@
 
 namespace tav {
 
+double IcmBootstrapResidualScale(const IcmSample& sample) {
+  const auto n = static_cast<double>(sample.n());
+  const auto m = static_cast<double>(sample.derivative.cols());
+  return n > m ? std::sqrt(n / (n - m)) : 1.0;
+}
+
 Eigen::VectorXd IcmBootstrapNormals(uint32_t seed, int b, int v) {
   ShuffledStream uniform(PieceSeed(seed, static_cast<uint32_t>(b)));
   PolarNormal normal;
@@ -28,7 +34,7 @@ Eigen::VectorXd IcmBootstrapValues(const IcmSample& sample, const IcmKernel& ker
                                    uint32_t seed, int first, int count) {
   const int v = kernel.Size();
   const double nu = v;
-  const Eigen::VectorXd u = sample.residual.tail(v);
+  const Eigen::VectorXd u = IcmBootstrapResidualScale(sample) * sample.residual.tail(v);
   const Eigen::MatrixXd g = sample.derivative.bottomRows(v);
   Eigen::MatrixXd ustar(v, count);
   for (int r = 0; r < count; ++r)

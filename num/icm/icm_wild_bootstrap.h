@@ -1,15 +1,24 @@
 #pragma once
 // The wild bootstrap of the ICM and WICM numerators. Replicate b multiplies
-// the residuals by independent multipliers e, U* = e U: standard normal
-// numbers for the ICM, and for the WICM -1 or +1 with probability 1/2 each
-// (with normal multipliers the WICM's p-values pile up in the middle under
-// a correct model, so that its test neither keeps its size nor has power),
-// and takes
+// the residuals, scaled by s = sqrt(n/(n - m)), by independent multipliers
+// e, U* = s e U: standard normal numbers for the ICM, and for the WICM -1
+// or +1 with probability 1/2 each (with normal multipliers the WICM's
+// p-values pile up in the middle under a correct model, so that its test
+// neither keeps its size nor has power), and takes
 //   N* = U*'KU* / v - 2 h*' A^-1 b* + b*' A^-1 R A^-1 b*
 // with b* = G'U* / sqrt(v) and h* = G'KU* / v^1.5: the numerator of the
 // bootstrap residuals corrected for the estimation of the parameters
-// without estimating them again. The p-value is the share of replicates
-// with N* > N; the critical values are the order statistics of N*/D.
+// without estimating them again (that is (MU*)'K(MU*) / v, M the residual
+// maker of G). The p-value is the share of replicates with N* > N; the
+// critical values are the order statistics of N*/D.
+//
+// The scale s, n the observations of the estimation and m its parameters
+// (the columns of G), undoes the shrinkage of fitted residuals, whose mean
+// square is about (n - m)/n of the errors'. N* is almost all its diagonal
+// term sum U*(t)^2 K(t, t) / v, so with the residuals as they are its
+// quantiles fall short of N's and a correct model is rejected too often
+// (at n = 200, 6.8 % of autoregressions at 5 % and 13.6 % at 10 %; 4.9 %
+// and 10.3 % when scaled: bench/icm_bootstrap_size.cpp).
 //
 // Random numbers: replicate b draws from a shuffled uniform stream of its
 // own, seeded by the run's seed and b (num/random/uniform_random.h), with
@@ -32,6 +41,10 @@ class BlockPool;
 
 // Replicates formed together, one block a task.
 inline constexpr int kIcmBootstrapBlock = 16;
+
+// s above: n the observations of the sample, m the columns of its
+// derivatives; 1 when n <= m.
+double IcmBootstrapResidualScale(const IcmSample& sample);
 
 // The normal numbers of replicate b of a run seeded with seed: v of them.
 Eigen::VectorXd IcmBootstrapNormals(uint32_t seed, int b, int v);

@@ -1,6 +1,7 @@
 #include "num/icm/quantile_icm.h"
 
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 #include "num/nonlinear/nonlinear_estimate.h"
@@ -105,8 +106,8 @@ double ExactIcmI2(IcmWeight weight, const Eigen::MatrixXd& v, double c) {
   return sum / static_cast<double>(v.rows());
 }
 
-double SimulatedIcmI2(IcmWeight weight, const Eigen::MatrixXd& v, const Eigen::MatrixXd& points) {
-  double total = 0;
+Eigen::VectorXd SimulatedIcmI2Terms(IcmWeight weight, const Eigen::MatrixXd& v, const Eigen::MatrixXd& points) {
+  Eigen::VectorXd terms(points.rows());
   for (Eigen::Index j = 0; j < points.rows(); ++j) {
     double sum = 0;
     for (Eigen::Index t = 0; t < v.rows(); ++t) {
@@ -114,9 +115,25 @@ double SimulatedIcmI2(IcmWeight weight, const Eigen::MatrixXd& v, const Eigen::M
           IcmWeightValue(weight, PointTimesInstruments(points, static_cast<int>(j), v, static_cast<int>(t)));
       sum += w * w;
     }
-    total += sum / static_cast<double>(v.rows());
+    terms(j) = sum / static_cast<double>(v.rows());
   }
+  return terms;
+}
+
+double SimulatedIcmI2(IcmWeight weight, const Eigen::MatrixXd& v, const Eigen::MatrixXd& points) {
+  const Eigen::VectorXd terms = SimulatedIcmI2Terms(weight, v, points);
+  double total = 0;
+  for (Eigen::Index j = 0; j < terms.size(); ++j) total += terms(j);
   return total / static_cast<double>(points.rows());
+}
+
+double RatioMonteCarloError(const Eigen::VectorXd& a, const Eigen::VectorXd& b) {
+  const Eigen::Index m = a.size();
+  if (m < 2 || b.size() != m) return std::numeric_limits<double>::quiet_NaN();
+  const double meanB = b.mean();
+  const double ratio = a.mean() / meanB;
+  const double squares = (a - ratio * b).squaredNorm();
+  return std::sqrt(squares / (static_cast<double>(m) * static_cast<double>(m - 1))) / std::abs(meanB);
 }
 
 std::vector<int> OrderByAbsoluteResidual(const Eigen::VectorXd& u, int f) {
@@ -151,9 +168,13 @@ QuantileIcmTest RunQuantileIcmTest(const Eigen::VectorXd& y, const Eigen::Matrix
   std::iota(order.begin(), order.end(), 0);
   const Eigen::VectorXd z = IcmMomentValues(settings.weight, settings.q, u, v, points, order, 0, static_cast<int>(n));
   out.i1 = z.squaredNorm() / settings.m;
+  const Eigen::VectorXd i2Terms = SimulatedIcmI2Terms(settings.weight, v, points);
   out.simulatedI2 = SimulatedIcmI2(settings.weight, v, points);
   out.simulated = out.i1 / out.simulatedI2;
   out.exact = out.i1 / out.exactI2;
+  const Eigen::VectorXd i1Terms = z.array().square();
+  out.simulatedError = RatioMonteCarloError(i1Terms, i2Terms);
+  out.exactError = RatioMonteCarloError(i1Terms, Eigen::VectorXd::Constant(z.size(), out.exactI2));
   out.status =
       std::isfinite(out.simulated) && std::isfinite(out.exact) ? NumericStatus::Success : NumericStatus::NumericalIssue;
   return out;
@@ -180,10 +201,8 @@ IcmObjectiveData PrepareIcmObjective(const Eigen::VectorXd& y, const Eigen::Matr
   return data;
 }
 
-double IcmObjective(const IcmObjectiveData& data, const double* b, bool single) {
+Eigen::VectorXd IcmObjectiveTerms(const IcmObjectiveData& data, const double* b) {
   const Eigen::Index K = data.X.cols();
-  for (Eigen::Index i = 0; i < K; ++i)
-    if (b[i] < data.lower(i) || b[i] > data.upper(i)) return kIcmOutsideBox;
   std::vector<double> psi(static_cast<size_t>(data.f));
   for (int j = 0; j < data.f; ++j) {
     const int t = data.order[static_cast<size_t>(j)];
@@ -192,7 +211,7 @@ double IcmObjective(const IcmObjectiveData& data, const double* b, bool single) 
     psi[static_cast<size_t>(j)] = QuantilePsi(e, data.q);
   }
   const double root = std::sqrt(static_cast<double>(data.y.size()));
-  double squares = 0;
+  Eigen::VectorXd terms(data.points.rows());
   for (Eigen::Index s = 0; s < data.points.rows(); ++s) {
     double sum = 0;
     for (int j = 0; j < data.f; ++j) {
@@ -201,8 +220,17 @@ double IcmObjective(const IcmObjectiveData& data, const double* b, bool single) 
              IcmWeightValue(data.weight, PointTimesInstruments(data.points, static_cast<int>(s), data.v, t));
     }
     const double zz = data.held(s) + sum / root;
-    squares += zz * zz;
+    terms(s) = zz * zz;
   }
+  return terms;
+}
+
+double IcmObjective(const IcmObjectiveData& data, const double* b, bool single) {
+  for (Eigen::Index i = 0; i < data.X.cols(); ++i)
+    if (b[i] < data.lower(i) || b[i] > data.upper(i)) return kIcmOutsideBox;
+  const Eigen::VectorXd terms = IcmObjectiveTerms(data, b);
+  double squares = 0;
+  for (Eigen::Index s = 0; s < terms.size(); ++s) squares += terms(s);
   const double value = squares / static_cast<double>(data.points.rows()) / data.i2;
   return single ? static_cast<double>(static_cast<float>(value)) : value;
 }
@@ -286,6 +314,8 @@ QuantileIcmEstimate EstimateQuantileIcm(const IcmObjectiveData& data, const Eige
   out.ending = OnBoundIf(ending, onBound);
   out.status = StatusOf(out.ending);
   out.statistic = IcmObjective(data, out.b.data(), false);
+  const Eigen::VectorXd terms = IcmObjectiveTerms(data, out.b.data());
+  out.statisticError = RatioMonteCarloError(terms, Eigen::VectorXd::Constant(terms.size(), data.i2));
   const Eigen::VectorXd before = QuantileResiduals(data.y, data.X, start);
   const Eigen::VectorXd after = QuantileResiduals(data.y, data.X, out.b);
   for (int j = data.f; j < n; ++j) {

@@ -69,6 +69,17 @@ Eigen::VectorXd IcmMomentValues(IcmWeight weight, double q, const Eigen::VectorX
 double ExactIcmI2(IcmWeight weight, const Eigen::MatrixXd& v, double c);
 // I(2) as the mean over the points of the mean over t of w(x'v(t))^2.
 double SimulatedIcmI2(IcmWeight weight, const Eigen::MatrixXd& v, const Eigen::MatrixXd& points);
+// Its terms: the mean over t of w(x_j'v(t))^2 for each point j.
+Eigen::VectorXd SimulatedIcmI2Terms(IcmWeight weight, const Eigen::MatrixXd& v, const Eigen::MatrixXd& points);
+
+// The Monte Carlo standard error of mean(a) / mean(b), a and b terms of
+// the same m independent points, by the delta method:
+// sqrt(sum over j of (a_j - R b_j)^2 / (m (m - 1))) / mean(b), R the ratio.
+// b constant gives the error of mean(a) divided by that constant. NaN for
+// m < 2. The statistics are means over m points, so their error over
+// point sets is this one: at the default m = 100 a quarter to a half of
+// the statistic.
+double RatioMonteCarloError(const Eigen::VectorXd& a, const Eigen::VectorXd& b);
 
 // The observations in an order whose first f are the f smallest |u| in
 // ascending order (a selection by exchanges: among equal values the one
@@ -96,6 +107,8 @@ struct [[nodiscard]] QuantileIcmTest {
   NumericStatus status = NumericStatus::InvalidInput;
   double i1 = 0, simulatedI2 = 0, exactI2 = 0;
   double simulated = 0, exact = 0;  // I(1) / I(2), in double precision
+  // Their Monte Carlo standard errors over the points.
+  double simulatedError = 0, exactError = 0;
 };
 
 // The test at the parameter values b.
@@ -126,6 +139,9 @@ IcmObjectiveData PrepareIcmObjective(const Eigen::VectorXd& y, const Eigen::Matr
 // the simplex compares it.
 inline constexpr double kIcmOutsideBox = 1e30;
 double IcmObjective(const IcmObjectiveData& data, const double* b, bool single);
+// z(x_j)^2 of each point at b with the held terms fixed, whatever the box:
+// the objective is their mean over the exact I(2).
+Eigen::VectorXd IcmObjectiveTerms(const IcmObjectiveData& data, const double* b);
 
 // f = p percent of n, rounded to a whole number (halves to even); usable
 // when 1 <= f <= n - 1.
@@ -142,6 +158,7 @@ struct [[nodiscard]] QuantileIcmEstimate {
   double startValue = 0;                                        // the objective at the start values (single precision)
   double value = 0;                                             // at b (single precision)
   double statistic = 0;   // at b in double precision: the ICM statistic when genuine
+  double statisticError = 0;  // its Monte Carlo standard error over the points
   double iterations = 0;  // the simplex counter: 1 + the iterations made
   Eigen::VectorXd stop;   // where the simplex stopped, its best vertex
   double stopValue = 0;

@@ -101,7 +101,7 @@ TEST_F(ShapemedRun, TestAndEstimationOfAMedianRegressionFromThePostEstimationMen
        "equals Command4 Again", "expect Text1 Number of sign switches of the 12 largest residuals =",
        // Whether or not they are ICM estimators, the values are those the estimation reached.
        "visible Label10 1",
-       "equals Label10 If you click 'Again', you can redo the ICM test starting from the values of the last ICM "
+       "equals Label10 If you click 'Again', you can redo the ICM estimation starting from the values of the last ICM "
        "estimation",
        "shot /tmp/tavolin-shapemed-estimation.png", "mouse-click Command3"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -122,8 +122,9 @@ TEST_F(ShapemedRun, TestAndEstimationOfAMedianRegressionFromThePostEstimationMen
   const QuantileIcmTest t = RunQuantileIcmTest(data->y, data->X, wald->estimates, z->v, s);
   ASSERT_EQ(t.status, NumericStatus::Success);
   const std::string output = Data("OUTPUT.TMP");
-  EXPECT_NE(output.find("ICM test statistic (exact I(2)) = " +
-                        std::string(TrimBlanks(NumToText(static_cast<float>(t.exact)))) + "\r\n"),
+  // To the digits of its Monte Carlo error over the 100 points, with it.
+  EXPECT_GT(t.exactError, 0.05 * t.exact);
+  EXPECT_NE(output.find("ICM test statistic (exact I(2)) = " + SimulatedValueText(t.exact, t.exactError, 2) + "\r\n"),
             std::string::npos)
       << output;
   // The estimation from the same start: its estimates are BETAMED.TMP now.

@@ -9,6 +9,8 @@
 
 namespace tav {
 
+struct IcmSample;
+
 // Which of the two tests: the WICM test over lags (time series) or the ICM
 // test (independent observations).
 enum class IcmProgram { Series, Independent };
@@ -43,9 +45,15 @@ IcmStatisticText IcmStatisticLines(IcmProgram program, double ratio);
 // "p-value after b bootstrap(s): p".
 std::string IcmBootstrapPValueLine(int replicates, double pValue);
 
+// How the bootstrap forms its residuals from the sample: the multipliers
+// of the test and the scale sqrt(n/(n-m)), n the observations and m the
+// estimated parameters.
+std::string IcmBootstrapMethodLines(IcmProgram program, const IcmSample& sample);
+
 // The results of a bootstrap of B replicates that finished (critical
-// values and conclusion) or were stopped (the p-value line alone).
+// values and conclusion) or were stopped (the p-value line alone), each
+// with the method lines of the sample after the p-value.
 std::string IcmBootstrapResultText(IcmProgram program, int replicates, bool stopped, double pValue,
-                                   const std::vector<double>& roundedStatistics);
+                                   const std::vector<double>& roundedStatistics, const IcmSample& sample);
 
 }  // namespace tav

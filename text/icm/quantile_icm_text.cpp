@@ -1,6 +1,7 @@
 #include "text/icm/quantile_icm_text.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
@@ -51,15 +52,22 @@ std::string IcmConclusionLine(double statistic) {
   return std::string("Conclusion:         ") + kIcmDecisions[IcmRejections(statistic)];
 }
 
-std::string IcmStatisticLines(const std::string& label, double statistic, bool marked) {
-  const double shown = static_cast<float>(statistic);
-  std::string out = "ICM test statistic (" + label + ") = " + Trimmed(NumToText(shown)) + kCrLf;
+std::string IcmStatisticLines(const std::string& label, double statistic, double error, bool marked) {
+  const std::string value = SimulatedValueText(statistic, error, 2);
+  std::string out = "ICM test statistic (" + label + ") = " + value + kCrLf;
   out += std::string("Critical values:       10%     5%  ") + (marked ? "(*)" : "") + kCrLf;
   out += std::string("                      3.23   4.26") + kCrLf;
   out += IcmConclusionLine(statistic) + kCrLf;
-  if (IcmRejections(shown) != IcmRejections(statistic))
-    out += "N.B.: The conclusion is taken on the unrounded statistic " + Trimmed(NumToText(statistic)) + "," + kCrLf +
-           "which lies on the other side of a critical value than the value shown." + kCrLf;
+  const double shown = std::strtod(value.c_str(), nullptr);
+  const int decided = IcmRejections(statistic);
+  if (IcmRejections(shown) != decided) {
+    // The bound between the two: the statistic above it rejects there.
+    const bool above = statistic > shown;
+    const double bound = (above ? decided : decided + 1) == 2 ? kIcmBound5 : kIcmBound10;
+    out += "N.B.: The conclusion is taken on the statistic before rounding, which " +
+           std::string(above ? "lies above " : "does not exceed ") + FormatNum(bound, "0.00") + "," + kCrLf +
+           "on the other side of that critical value than the value shown." + kCrLf;
+  }
   return out;
 }
 
@@ -89,8 +97,8 @@ std::string QuantileIcmTestText(const QuantileIcmTest& test, const IcmTestSettin
        Trimmed(FormatNum(100 * (test.simulatedI2 - test.exactI2) / test.exactI2, "###########0.00")) + "%");
   line("The latter is an indication as to whether" + NumToText(static_cast<double>(settings.m)) +
        " simulations suffice.");
-  out += IcmStatisticLines("simulated I(2)", test.simulated, false);
-  out += IcmStatisticLines("exact I(2)", test.exact, true);
+  out += IcmStatisticLines("simulated I(2)", test.simulated, test.simulatedError, false);
+  out += IcmStatisticLines("exact I(2)", test.exact, test.exactError, true);
   line("(*) Upper bounds of the critical values of the ICM test: they hold for");
   line("every model, so that the test is conservative.");
   line("");
@@ -144,7 +152,7 @@ std::string QuantileIcmEstimationText(const QuantileIcmEstimate& e) {
   if (e.genuine()) {
     line("This means that the parameter estimates involved are genuine ICM estimators");
     line("and that the value of the objective function is the ICM test statistic.");
-    out += IcmStatisticLines("exact I(2)", e.statistic, true);
+    out += IcmStatisticLines("exact I(2)", e.statistic, e.statisticError, true);
   } else if (e.ending != IterationEnding::Converged) {
     line("The simplex iteration has not converged, so these values are no ICM estimators and the value of the");
     line("objective function is no ICM test statistic. Click 'Again' to continue from them.");

@@ -27,12 +27,13 @@ std::string QuantileIcmTestHeading(bool icmEstimated, bool median);
 // "Conclusion:" and the two decisions at 10 and 5 percent.
 std::string IcmConclusionLine(double statistic);
 
-// The lines of one statistic: its value (the single-precision value, as
-// shown), the critical values, the conclusion (taken on the double value)
-// and, when the single-precision value would decide otherwise, a note
-// saying so. `label` is "simulated I(2)" or "exact I(2)"; `marked` adds the
-// "(*)" of the footnote.
-std::string IcmStatisticLines(const std::string& label, double statistic, bool marked);
+// The lines of one statistic: its value to the digits its Monte Carlo
+// error fixes, with that error (SimulatedValueText, at most two decimals),
+// the critical values, the conclusion (taken on the value itself) and,
+// when the value as shown would decide otherwise, a note saying on which
+// side of which critical value the statistic lies. `label` is "simulated
+// I(2)" or "exact I(2)"; `marked` adds the "(*)" of the footnote.
+std::string IcmStatisticLines(const std::string& label, double statistic, double error, bool marked);
 
 // The test's text from "The ICM test statistic has been computed ..." to
 // the footnote and the empty line after it.

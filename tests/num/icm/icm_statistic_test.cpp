@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "num/core/block_pool.h"
@@ -138,6 +139,31 @@ TEST(IcmWildBootstrap, SameValuesOnAnyNumberOfThreadsAndWithinMonteCarloErrorOfT
   EXPECT_NEAR(IcmBootstrapCriticalValue(statistics, .90), c.expected.at("crit10"), .15);
   // Another seed, other replicates.
   EXPECT_NE(RunIcmBootstrap(c.sample, *test.kernel, test.statistic, 78, 16).values[0], run.values[0]);
+}
+
+// Each replicate is the numerator of the re-fitted bootstrap residuals,
+// (MU*)'K(MU*) / v with M the residual maker of the derivatives, where U*
+// multiplies the residuals grown by sqrt(n/(n - m)) to the errors' mean
+// square: formed here from the definition, by a least-squares fit of U* on
+// the derivatives, for the WICM's signs and the ICM's normal numbers.
+TEST(IcmWildBootstrap, ReplicatesAreTheRefittedNumeratorsOfTheScaledResiduals) {
+  for (auto [name, m] : {std::pair{"ols_ts", 2}, std::pair{"ols_cs", 4}}) {
+    const IcmCase c = ReferenceCase(name, m);
+    const IcmTest test = ComputeIcmTest(c.sample, c.settings);
+    ASSERT_EQ(test.statistic.status, NumericStatus::Success) << name;
+    const int n = c.sample.n(), v = test.kernel->Size();
+    const double scale = std::sqrt(static_cast<double>(n) / (n - m));
+    EXPECT_EQ(IcmBootstrapResidualScale(c.sample), scale) << name;
+    const Eigen::MatrixXd g = c.sample.derivative.bottomRows(v);
+    const Eigen::VectorXd values = IcmBootstrapValues(c.sample, *test.kernel, test.statistic, 91, 1, 3);
+    for (int b = 1; b <= 3; ++b) {
+      const Eigen::VectorXd e = test.kernel->Weighted() ? IcmBootstrapSigns(91, b, v) : IcmBootstrapNormals(91, b, v);
+      const Eigen::VectorXd ustar = scale * e.cwiseProduct(c.sample.residual.tail(v));
+      const Eigen::VectorXd refit = ustar - g * g.colPivHouseholderQr().solve(ustar);
+      const double want = refit.dot(test.kernel->Matrix() * refit) / v;
+      ExpectRelative(values(b - 1), want, 1e-9, std::string(name) + " replicate " + std::to_string(b));
+    }
+  }
 }
 
 TEST(IcmWildBootstrap, RejectedModelsRarelyExceedAndZeroResidualsGiveZero) {

@@ -104,6 +104,45 @@ TEST(QuantileIcm, TestAndObjectiveAgreeWithTheIndependentImplementation) {
   }
 }
 
+// The statistics are means over m random points: the errors each run
+// reports from its own points match the spread of the statistics over 400
+// point sets (each a seed), and they are a large share of the statistic
+// at the default m = 100 (the standard deviation of an estimated standard
+// deviation from 400 values is 3.5 %: the bounds are five of those).
+TEST(QuantileIcm, MonteCarloErrorsMatchTheSpreadOverPointSets) {
+  const LongleyQuantileData data = LongleyForIcm();
+  const Eigen::VectorXd b = StartValues(0.5);
+  const IcmInstruments v = BoundedIcmInstruments(data.raw, 1);
+  for (IcmWeight weight : {IcmWeight::CosSin, IcmWeight::Exp}) {
+    SCOPED_TRACE(weight == IcmWeight::Exp ? "exp" : "sin + cos");
+    const int sets = 400;
+    double sum[2] = {0, 0}, squares[2] = {0, 0}, errors[2] = {0, 0};
+    for (int k = 0; k < sets; ++k) {
+      const QuantileIcmTest t =
+          RunQuantileIcmTest(data.y, data.X, b, v.v, {0.5, weight == IcmWeight::Exp ? 1.0 : 5.0, 100, weight, 1000.0 + k});
+      ASSERT_EQ(t.status, NumericStatus::Success);
+      const double values[2] = {t.simulated, t.exact}, error[2] = {t.simulatedError, t.exactError};
+      for (int i = 0; i < 2; ++i) {
+        sum[i] += values[i];
+        squares[i] += values[i] * values[i];
+        errors[i] += error[i] / sets;
+      }
+    }
+    for (int i = 0; i < 2; ++i) {
+      const double mean = sum[i] / sets;
+      const double spread = std::sqrt((squares[i] - sets * mean * mean) / (sets - 1));
+      EXPECT_NEAR(errors[i] / spread, 1, 0.18) << (i == 0 ? "simulated" : "exact") << " I(2)";
+      EXPECT_GT(errors[i] / mean, 0.1) << i;
+    }
+  }
+  Eigen::VectorXd one(1);
+  one << 2;
+  EXPECT_TRUE(std::isnan(RatioMonteCarloError(one, one)));
+  // A constant denominator divides the error of the mean.
+  const Eigen::Vector4d a(1, 2, 3, 6);
+  EXPECT_NEAR(RatioMonteCarloError(a, Eigen::Vector4d::Constant(2)), std::sqrt(14.0 / 12) / 2, 1e-15);
+}
+
 TEST(QuantileIcm, PsiHasUnitMeanSquareUnderTheNull) {
   struct Case {
     double q, u, psi;
@@ -234,6 +273,12 @@ TEST_F(QuantileIcmEstimation, MinimisesTheStatisticAndCountsSignSwitches) {
   EXPECT_EQ(switches, 0);
   EXPECT_FALSE(e.genuine());
   EXPECT_EQ(static_cast<float>(e.statistic), static_cast<float>(e.value));
+  // No held residual changed its sign, so the statistic and its error are
+  // the test's at the estimates.
+  const QuantileIcmTest t = RunQuantileIcmTest(data_.y, data_.X, e.b, v_, {0.5, 5, 100, IcmWeight::CosSin, 43210});
+  EXPECT_NEAR(e.statistic, t.exact, 1e-12 * t.exact);
+  EXPECT_NEAR(e.statisticError, t.exactError, 1e-9 * t.exactError);
+  EXPECT_GT(e.statisticError, 0);
 }
 
 TEST_F(QuantileIcmEstimation, OnlyAConvergedRunWithoutSwitchesIsGenuine) {

@@ -20,7 +20,8 @@
 # to icm_statistic.csv: N, D, T, D with S mirrored from its upper triangle,
 # and a wild bootstrap of B = 500 with numpy's generator (its p-value and
 # critical values, to be matched within Monte Carlo error only): normal
-# multipliers for the ICM, +-1 ones for the WICM.
+# multipliers for the ICM, +-1 ones for the WICM, times the residuals
+# scaled by sqrt(n/(n - m)), n the observations and m the parameters.
 # Run from this folder: /usr/bin/python3 icm_statistic.py
 import os
 
@@ -97,9 +98,10 @@ def statistic(u, g, k):
     return num, den, den_mir, ai, ai @ r @ ai
 
 
-def bootstrap(u, g, k, num, den, ai, corr, rng, signs):
+def bootstrap(u, g, k, num, den, ai, corr, rng, signs, scale):
     # Normal multipliers for the ICM, +-1 with probability 1/2 for the WICM.
     v = len(u)
+    u = scale * u
     vals = np.empty(B)
     for b in range(B):
         e = rng.choice([-1.0, 1.0], v) if signs else rng.standard_normal(v)
@@ -125,7 +127,7 @@ def run(name, u, g, z, lags, rows, rng):
     k = kernel(zhat, lags)
     uu, gg = u[lags:], g[lags:]
     num, den, den_mir, ai, corr = statistic(uu, gg, k)
-    p, crit = bootstrap(uu, gg, k, num, den, ai, corr, rng, lags > 0)
+    p, crit = bootstrap(uu, gg, k, num, den, ai, corr, rng, lags > 0, np.sqrt(len(u) / (len(u) - g.shape[1])))
     cols = ["u"] + [f"g{i + 1}" for i in range(g.shape[1])] + [f"z{i + 1}" for i in range(z.shape[1])]
     if not os.path.exists(path):
         np.savetxt(path, np.column_stack([u, g, z]), delimiter=",", header=",".join(cols), comments="", fmt="%.17g")

@@ -1,13 +1,18 @@
 // The texts of the ICM tests: which conclusion a statistic on a bound gets
 // (the WICM statistic compared rounded, the ICM one as it is), the
-// bootstrap's conclusions at the levels themselves, a stopped run, and the
-// model text with its small-sample warning.
+// bootstrap's conclusions at the levels themselves, a stopped run, the
+// bootstrap's residual scale, and the model text with its small-sample
+// warning.
 #include "text/icm/icm_test_text.h"
 
 #include <gtest/gtest.h>
 
+#include <Eigen/Core>
+
 #include <string>
 #include <vector>
+
+#include "num/icm/icm_sample.h"
 
 namespace tav {
 namespace {
@@ -42,8 +47,17 @@ TEST(IcmTestText, StatisticsOnTheBoundsTakeTheLowerRow) {
   }
 }
 
+// A sample of n observations with m estimated parameters.
+IcmSample SampleOf(int n, int m) {
+  IcmSample sample;
+  sample.residual = Eigen::VectorXd::Zero(n);
+  sample.derivative = Eigen::MatrixXd::Zero(n, m);
+  return sample;
+}
+
 TEST(IcmTestText, BootstrapConclusionsAndAStoppedRun) {
   const std::vector<double> statistics(500, 1.5);
+  const IcmSample sample = SampleOf(200, 2);
   struct Case {
     double p;
     const char* conclusion;
@@ -52,13 +66,18 @@ TEST(IcmTestText, BootstrapConclusionsAndAStoppedRun) {
                         Case{.05, "at the 5% significance level but not\r\nat the 1% level.\r\n"},
                         Case{.10, "at the 10% significance level but not\r\nat the 5% level.\r\n"},
                         Case{.102, "H0 is not rejected at the 10% significance level.\r\n"}}) {
-    const std::string t = IcmBootstrapResultText(IcmProgram::Series, 500, false, c.p, statistics);
+    const std::string t = IcmBootstrapResultText(IcmProgram::Series, 500, false, c.p, statistics, sample);
     EXPECT_TRUE(Has(t, c.conclusion)) << c.p;
+    EXPECT_TRUE(Has(t, "by random signs (-1 or 1)\r\nand by sqrt(n/(n-m)) = sqrt(200/198) = 1.0050, m the"));
     EXPECT_EQ(t.rfind("Bootstrap results\r\n", 0), 0u);  // no empty line before it in the WICM text
   }
-  const std::string stopped =
-      IcmBootstrapResultText(IcmProgram::Independent, 500, true, 3.0 / 37, std::vector<double>(37, 2.0));
-  EXPECT_EQ(stopped, "\r\nBootstrap results\r\np-value after 37 bootstraps: 0.081081\r\n");
+  const std::string stopped = IcmBootstrapResultText(IcmProgram::Independent, 500, true, 3.0 / 37,
+                                                     std::vector<double>(37, 2.0), SampleOf(753, 4));
+  EXPECT_EQ(stopped,
+            "\r\nBootstrap results\r\np-value after 37 bootstraps: 0.081081\r\n"
+            "Each bootstrap multiplies the residuals by standard normal numbers\r\n"
+            "and by sqrt(n/(n-m)) = sqrt(753/749) = 1.0027, m the number of\r\n"
+            "estimated parameters: fitted residuals are smaller than the errors.\r\n");
   EXPECT_EQ(IcmBootstrapPValueLine(1, 1), "p-value after 1 bootstrap:  1.000000");
 }
 

@@ -1,34 +1,48 @@
-// The texts of the quantile ICM test and estimation: the decisions at the
-// critical values, the note when rounding would decide otherwise, and an
+// The texts of the quantile ICM test and estimation: the statistics to the
+// digits of their Monte Carlo errors, the decisions at the critical values,
+// the note when rounding would decide otherwise, and an
 // estimate that is no ICM estimator never shown with a conclusion.
 #include "text/icm/quantile_icm_text.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace tav {
 namespace {
 
-TEST(QuantileIcmText, StatisticLinesDecideOnTheUnroundedValue) {
+// The statistic is shown to the digits its Monte Carlo error fixes, with
+// that error; the conclusion is taken on the value itself, and where the
+// rounded value lies on the other side of a critical value a note says on
+// which side the statistic lies.
+TEST(QuantileIcmText, StatisticLinesShowTheErrorAndDecideOnTheValue) {
   struct Case {
-    double t;
+    double t, error;
+    const char* shown;
     const char* conclusion;
-    bool note;
+    const char* note;  // "" for none
   };
-  const Case cases[] = {{1.5, "accept accept", false},
-                        {3.23, "accept accept", true},
-                        {static_cast<float>(3.23), "reject accept", false},
-                        {4.26, "reject accept", true},
-                        {static_cast<float>(4.26), "reject reject", false},
-                        {9, "reject reject", false}};
+  const Case cases[] = {
+      {0.720658361911774, 0.21, "0.7 (Monte Carlo s.e. 0.2)", "accept accept", ""},
+      {1.5, std::nan(""), "1.50", "accept accept", ""},
+      {3.4, 1.2, "3 (Monte Carlo s.e. 1)", "reject accept", "which lies above 3.23,"},
+      {4.4, 1.2, "4 (Monte Carlo s.e. 1)", "reject reject", "which lies above 4.26,"},
+      {4.255, 0.2, "4.3 (Monte Carlo s.e. 0.2)", "reject accept", "which does not exceed 4.26,"},
+      {3.2349, 0.004, "3.23 (Monte Carlo s.e. 0.004)", "reject accept", "which lies above 3.23,"},
+      {9, 3, "9 (Monte Carlo s.e. 3)", "reject reject", ""},
+  };
   for (const Case& c : cases) {
-    const std::string text = IcmStatisticLines("exact I(2)", c.t, true);
+    const std::string text = IcmStatisticLines("exact I(2)", c.t, c.error, true);
+    EXPECT_EQ(text.rfind(std::string("ICM test statistic (exact I(2)) = ") + c.shown + "\r\n", 0), 0u) << text;
     EXPECT_NE(text.find(std::string("Conclusion:         ") + c.conclusion + "\r\n"), std::string::npos) << c.t;
-    EXPECT_EQ(text.find("unrounded") != std::string::npos, c.note) << c.t;
+    EXPECT_EQ(text.find("before rounding") != std::string::npos, *c.note != 0) << c.t;
+    if (*c.note != 0) {
+      EXPECT_NE(text.find(c.note), std::string::npos) << text;
+    }
   }
-  EXPECT_EQ(IcmStatisticLines("simulated I(2)", 0.25, false),
-            "ICM test statistic (simulated I(2)) = .25\r\n"
+  EXPECT_EQ(IcmStatisticLines("simulated I(2)", 0.25, 0.08, false),
+            "ICM test statistic (simulated I(2)) = 0.25 (Monte Carlo s.e. 0.08)\r\n"
             "Critical values:       10%     5%  \r\n"
             "                      3.23   4.26\r\n"
             "Conclusion:         accept accept\r\n");
@@ -42,6 +56,7 @@ TEST(QuantileIcmText, TestTextShowsBothIntegrals) {
   t.exactI2 = 1;
   t.simulated = t.i1 / t.simulatedI2;
   t.exact = 0.5;
+  t.simulatedError = t.exactError = 0.12;
   const std::string text = QuantileIcmTestText(t, {0.25, 5, 100, IcmWeight::CosSin, 1}, 2);
   for (const char* line :
        {"by Monte Carlo simulation, using 100 random drawings from the uniform\r\n",
@@ -49,7 +64,8 @@ TEST(QuantileIcmText, TestTextShowsBothIntegrals) {
         "The weight function is: w(x) = sin(x'v) + cos(x'v)\r\n",
         "N.B.: Rejection does not mean that the quantile regression model is\r\n", "I(1) = 5.00000000E-001\r\n",
         "Exact I(2) = 1\r\n", "The relative difference of the two versions of I(2) is: -2.00%\r\n",
-        "ICM test statistic (exact I(2)) = .5\r\n"})
+        "ICM test statistic (simulated I(2)) = 0.5 (Monte Carlo s.e. 0.1)\r\n",
+        "ICM test statistic (exact I(2)) = 0.5 (Monte Carlo s.e. 0.1)\r\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 

@@ -1,0 +1,105 @@
+// The size and power of the WICM test's wild bootstrap on simulated
+// autoregressions, with the residuals scaled by sqrt(n/(n - m)) as the
+// bootstrap takes them and, on the same draws, as they were before (N*
+// divided by n/(n - m), which is exactly the bootstrap of the unscaled
+// residuals). Each data set is y(t) = .5 y(t-1) + d |y(t-1)| + e(t), e
+// standard normal after a burn-in of 50, fitted by least squares on a
+// constant and y(t-1) and tested over Ln = round(n^.5) lags of Z = (y(t),
+// y(t-1)) with c = 5 and gamma = .9, as SHAPESER does; d = 0 is the
+// correct model, d > 0 a threshold alternative (slopes .5 - d and .5 + d).
+//   icm_bootstrap_size [data sets=3400] [n=200] [B=500] [d=0] [threads=every core]
+// Prints the rejection rates at 5 and 10 percent with their standard
+// errors, and the share of p-values in each tenth of (0, 1).
+#include <Eigen/Dense>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "num/core/block_pool.h"
+#include "num/icm/icm_wild_bootstrap.h"
+#include "num/random/polar_normal.h"
+#include "num/random/uniform_random.h"
+
+namespace {
+
+struct Outcome {
+  double scaled = 0, unscaled = 0;  // p-values
+  bool ok = false;
+};
+
+Outcome OneDataSet(int r, int n, int replicates, double d) {
+  tav::ShuffledStream uniform(tav::PieceSeed(20261228, static_cast<uint32_t>(r)));
+  tav::PolarNormal normal;
+  constexpr int kBurn = 50;
+  std::vector<double> y(static_cast<std::size_t>(n + kBurn + 1), 0.0);
+  for (std::size_t t = 1; t < y.size(); ++t) y[t] = .5 * y[t - 1] + d * std::abs(y[t - 1]) + normal(uniform);
+  Eigen::MatrixXd z(n, 2), g(n, 2);
+  Eigen::VectorXd dependent(n);
+  for (int t = 0; t < n; ++t) {
+    const auto at = static_cast<std::size_t>(t + kBurn + 1);
+    dependent(t) = y[at];
+    z.row(t) << y[at], y[at - 1];
+    g.row(t) << 1, y[at - 1];
+  }
+  const Eigen::VectorXd b = g.colPivHouseholderQr().solve(dependent);
+  tav::IcmSample sample;
+  sample.residual = dependent - g * b;
+  sample.zhat = tav::BoundedConditioning(z, tav::IcmStandardisation::Recursive);
+  sample.derivative = g;
+  const tav::IcmTest test = tav::ComputeIcmTest(sample, {5, tav::IcmLagCount(n, .5), .9});
+  Outcome out;
+  if (test.statistic.status != tav::NumericStatus::Success) return out;
+  const tav::IcmBootstrapRun run =
+      tav::RunIcmBootstrap(sample, *test.kernel, test.statistic, 1000 + static_cast<uint32_t>(r), replicates);
+  const double s = tav::IcmBootstrapResidualScale(sample);
+  int unscaled = 0;
+  for (double w : run.values)
+    if (w / (s * s) > test.statistic.numerator) ++unscaled;
+  out.scaled = run.pValue();
+  out.unscaled = static_cast<double>(unscaled) / run.finished;
+  out.ok = run.finished == replicates;
+  return out;
+}
+
+void Report(const char* name, const std::vector<double>& p) {
+  const auto count = static_cast<double>(p.size());
+  double at5 = 0, at10 = 0;
+  std::array<int, 10> tenths{};
+  for (double v : p) {
+    at5 += v <= .05 ? 1 : 0;
+    at10 += v <= .10 ? 1 : 0;
+    ++tenths[static_cast<std::size_t>(std::min(9, static_cast<int>(v * 10)))];
+  }
+  at5 /= count;
+  at10 /= count;
+  std::printf("%-9s rejects %.4f (s.e. %.4f) at 5 %%, %.4f (s.e. %.4f) at 10 %%; p by tenths:", name, at5,
+              std::sqrt(at5 * (1 - at5) / count), at10, std::sqrt(at10 * (1 - at10) / count));
+  for (int c : tenths) std::printf(" %.3f", c / count);
+  std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int sets = argc > 1 ? std::atoi(argv[1]) : 3400;
+  const int n = argc > 2 ? std::atoi(argv[2]) : 200;
+  const int replicates = argc > 3 ? std::atoi(argv[3]) : 500;
+  const double d = argc > 4 ? std::atof(argv[4]) : 0.0;
+  const int threads = argc > 5 ? std::atoi(argv[5]) : tav::BlockPool::DefaultWorkers(256);
+  std::vector<Outcome> outcomes(static_cast<std::size_t>(sets));
+  tav::BlockPool pool(threads);
+  pool.Run(sets, [&](int r, int) { outcomes[static_cast<std::size_t>(r)] = OneDataSet(r, n, replicates, d); });
+  std::vector<double> scaled, unscaled;
+  for (const Outcome& o : outcomes) {
+    if (!o.ok) continue;
+    scaled.push_back(o.scaled);
+    unscaled.push_back(o.unscaled);
+  }
+  std::printf("%zu of %d data sets, n = %d, B = %d, d = %g\n", scaled.size(), sets, n, replicates, d);
+  Report("scaled", scaled);
+  Report("unscaled", unscaled);
+  return 0;
+}
