@@ -117,8 +117,7 @@ class Medicm4 : public ui::Form {
     Label10->setWordWrap(true);
     // The values the last estimation reached, genuine ICM estimators or not,
     // as the headings of the text name them.
-    Label10->setCaption(
-        "If you click 'Again', you can redo the ICM estimation starting from the values of the last ICM estimation");
+    Label10->setCaption("If you click 'Again', you can redo the ICM estimation starting from its last values");
     Label10->setVisible(false);
     Command2 = &add(Kind::CommandButton, "Command2", 120, kButtonRow, 1215, 495);
     Command2->setCaption("Cancel");

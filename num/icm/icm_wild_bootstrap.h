@@ -17,8 +17,9 @@
 // square is about (n - m)/n of the errors'. N* is almost all its diagonal
 // term sum U*(t)^2 K(t, t) / v, so with the residuals as they are its
 // quantiles fall short of N's and a correct model is rejected too often
-// (at n = 200, 6.8 % of autoregressions at 5 % and 13.6 % at 10 %; 4.9 %
-// and 10.3 % when scaled: bench/icm_bootstrap_size.cpp).
+// (the WICM of 3,400 autoregressions of n = 200 with B = 500 rejected 6.6 %
+// at 5 % and 12.9 % at 10 %; scaled, 5.0 % and 10.0 % with uniform
+// p-values: bench/icm_bootstrap_size.cpp).
 //
 // Random numbers: replicate b draws from a shuffled uniform stream of its
 // own, seeded by the run's seed and b (num/random/uniform_random.h), with

@@ -157,10 +157,10 @@ struct [[nodiscard]] QuantileIcmEstimate {
   Eigen::VectorXd start, b;                                     // b: the lowest point the search visited
   double startValue = 0;                                        // the objective at the start values (single precision)
   double value = 0;                                             // at b (single precision)
-  double statistic = 0;   // at b in double precision: the ICM statistic when genuine
+  double statistic = 0;       // at b in double precision: the ICM statistic when genuine
   double statisticError = 0;  // its Monte Carlo standard error over the points
-  double iterations = 0;  // the simplex counter: 1 + the iterations made
-  Eigen::VectorXd stop;   // where the simplex stopped, its best vertex
+  double iterations = 0;      // the simplex counter: 1 + the iterations made
+  Eigen::VectorXd stop;       // where the simplex stopped, its best vertex
   double stopValue = 0;
   // From 0: the parameter whose move alone, from `stop`, reached the lower
   // value at b; -1 when the probes found none.

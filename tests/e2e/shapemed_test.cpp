@@ -101,8 +101,7 @@ TEST_F(ShapemedRun, TestAndEstimationOfAMedianRegressionFromThePostEstimationMen
        "equals Command4 Again", "expect Text1 Number of sign switches of the 12 largest residuals =",
        // Whether or not they are ICM estimators, the values are those the estimation reached.
        "visible Label10 1",
-       "equals Label10 If you click 'Again', you can redo the ICM estimation starting from the values of the last ICM "
-       "estimation",
+       "equals Label10 If you click 'Again', you can redo the ICM estimation starting from its last values",
        "shot /tmp/tavolin-shapemed-estimation.png", "mouse-click Command3"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("POSTFIT", {work}));

@@ -105,8 +105,8 @@ std::string IcmBootstrapMethodLines(IcmProgram program, const IcmSample& sample)
   const std::string ratio = std::string(TrimBlanks(NumToText(n))) + "/" + std::string(TrimBlanks(NumToText(n - m)));
   return IcmLines({std::string("Each bootstrap multiplies the residuals by ") +
                        (program == IcmProgram::Series ? "random signs (-1 or 1)" : "standard normal numbers"),
-                   "and by sqrt(n/(n-m)) = sqrt(" + ratio + ") = " +
-                       WsicmFixed(IcmBootstrapResidualScale(sample), 4, '.') + ", m the number of",
+                   "and by sqrt(n/(n-m)) = sqrt(" + ratio +
+                       ") = " + WsicmFixed(IcmBootstrapResidualScale(sample), 4, '.') + ", m the number of",
                    "estimated parameters: fitted residuals are smaller than the errors."});
 }
 

@@ -118,8 +118,8 @@ TEST(QuantileIcm, MonteCarloErrorsMatchTheSpreadOverPointSets) {
     const int sets = 400;
     double sum[2] = {0, 0}, squares[2] = {0, 0}, errors[2] = {0, 0};
     for (int k = 0; k < sets; ++k) {
-      const QuantileIcmTest t =
-          RunQuantileIcmTest(data.y, data.X, b, v.v, {0.5, weight == IcmWeight::Exp ? 1.0 : 5.0, 100, weight, 1000.0 + k});
+      const QuantileIcmTest t = RunQuantileIcmTest(
+          data.y, data.X, b, v.v, {0.5, weight == IcmWeight::Exp ? 1.0 : 5.0, 100, weight, 1000.0 + k});
       ASSERT_EQ(t.status, NumericStatus::Success);
       const double values[2] = {t.simulated, t.exact}, error[2] = {t.simulatedError, t.exactError};
       for (int i = 0; i < 2; ++i) {
