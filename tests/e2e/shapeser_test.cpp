@@ -123,6 +123,7 @@ TEST_F(IcmTestRun, TimeSeriesRegressionTestedByTheWeightedTestAndItsBootstrap) {
        "shot /tmp/tavolin-shapeser-statistic.png", "mouse-click Command10", "form WICM_TS_Frm4",
        "mouse-click Command11", "mouse-click Command14", "enabled Command13 1",
        "expect Text4 Bootstrap critical values on the basis of 500 bootstraps:",
+       "expect Text4 and by sqrt(n/(n-m)) = sqrt(200/198) = 1.0050, m the number of",
        "shot /tmp/tavolin-shapeser-bootstrap.png", "mouse-click Command13", "form WICM_TS_Frm2", "mouse-click Command5",
        "form WICM_TS_Frm1", "equals Command1 Done", "mouse-click Command1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -163,6 +164,7 @@ TEST_F(IcmTestRun, CrossSectionRegressionTestedByTheIcmTestAndItsBootstrap) {
                          "mouse-click Command14",
                          "enabled Command13 1",
                          "expect Text4 H0 is not rejected at the 10% significance level.",
+                         "expect Text4 and by sqrt(n/(n-m)) = sqrt(753/749) = 1.0027, m the number of",
                          "shot /tmp/tavolin-shapeind-bootstrap.png",
                          "mouse-click Command13",
                          "form ICM_IID_Frm2",
