@@ -312,7 +312,7 @@ TEST_F(ViewingRun, AnUnwritableOutputTextIsReportedAndTheTextKept) {
       fs::remove(dataFolder + "/OUTPUTKEPT.TXT");
       const std::vector<std::string> script =
           Join(Join(kSelectBoth, c.window),
-               {"form MyMessageBoxFrm", "expect Label2 could not be written to TAVOLIN.DAT\\OUTPUT.TXT", "answer 1",
+               {"form MyMessageBoxFrm", "expect Label2 could not be written to TAVOLIN.DAT/OUTPUT.TXT", "answer 1",
                 "form SelVar1", "mouse-click Command2"});
       const auto run = kind == Kind::ReadOnly ? RunWithReadOnly(c.program, script, output) : Run(c.program, script);
       ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -145,8 +145,20 @@ std::vector<std::string> LinfitFirstOnSecond();
 // The script lines that answer the message about a text the output text
 // could not take, once it has said that the text is kept in OUTPUTKEPT.TXT.
 inline std::vector<std::string> AnswerKeptOutputText() {
-  return {"form MyMessageBoxFrm", "expect Label2 could not be written to TAVOLIN.DAT\\OUTPUT.TXT",
-          "expect Label2 It has been kept in TAVOLIN.DAT\\OUTPUTKEPT.TXT", "answer 1"};
+  return {"form MyMessageBoxFrm", "expect Label2 could not be written to TAVOLIN.DAT/OUTPUT.TXT",
+          "expect Label2 It has been kept in TAVOLIN.DAT/OUTPUTKEPT.TXT", "answer 1"};
+}
+
+// The script lines that meet the box showing a text that no file took,
+// once its message has said each of `said` and its text holds `shown`, and
+// close it.
+inline std::vector<std::string> CloseUnappendedText(const std::vector<std::string>& said, const std::string& shown) {
+  std::vector<std::string> lines = {"form UnappendedTextFrm"};
+  for (const std::string& s : said) lines.push_back("expect Label2 " + s);
+  lines.push_back("expect Label2 It stays in view below: to keep it, click in the text, press Ctrl+A and Ctrl+C");
+  lines.push_back("expect Text1 " + shown);
+  lines.push_back("mouse-click OKButton");
+  return lines;
 }
 
 // The script lines a, then b.
