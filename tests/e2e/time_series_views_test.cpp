@@ -345,24 +345,21 @@ TEST_F(TimeSeriesViewRun, EachViewersTextIsKeptBesideTheOutputTextOrShownToCopy)
   const std::string output = dataFolder + "/OUTPUT.TXT";
   const std::string home = root + "/home";
   const std::string homeKept = home + "/tavolin/OUTPUTKEPT.TXT";
-  const std::string noRoom = "could not be written to TAVOLIN.DAT/OUTPUT.TXT (No space left on device).";
-  const std::string notKept = "It could not be kept in TAVOLIN.DAT/OUTPUTKEPT.TXT either (No space left on device).";
   const struct {
     const char* what;
     std::map<std::string, std::string> env;
     std::vector<std::string> said;  // {} : kept beside the output text
   } ways[] = {
       {"kept beside the output text", {}, {}},
-      {"on one full disk",
-       NoRoomFor("OUTPUT.TXT:OUTPUTKEPT.TXT"),
-       {noRoom, notKept, "Nor in " + homeKept + " (No space left on device)."}},
+      {"on one full disk", OutputTextOnAFullDisk(home),
+       Join(SaidOfAFullDisk(), {"Nor in " + homeKept + " (No space left on device)."})},
       {"with the data home read-only",
        [&] {
-         auto both = NoRoomFor("OUTPUT.TXT:OUTPUTKEPT.TXT");
+         auto both = OutputTextOnAFullDisk(home);
          both.merge(ReadOnlyFolder(home));
          return both;
        }(),
-       {noRoom, "Nor in " + homeKept + " (its folder could not be made: Read-only file system)."}},
+       Join(SaidOfAFullDisk(), {"Nor in " + homeKept + " (its folder could not be made: Read-only file system)."})},
   };
   const std::vector<std::string> selectBoth = {
       "form SelVar1", "mouse-dblclick List2 0", "mouse-dblclick List2 1", "mouse-click Command1",
@@ -406,7 +403,7 @@ TEST_F(TimeSeriesViewRun, EachViewersTextIsKeptBesideTheOutputTextOrShownToCopy)
       // Each run saves the first picture of its name.
       for (const char* picture : {"TSP00001.BMP", "SCD00001.BMP"}) fs::remove(dataFolder + "/" + picture);
       std::map<std::string, std::string> env = way.env;
-      env["XDG_DATA_HOME"] = home;
+      env["XDG_DATA_HOME"] = home;  // the FIFO's run too
       const std::vector<std::string> said = beside ? AnswerKeptOutputText() : CloseUnappendedText(way.said, c.keptLine);
       const auto run = Run(c.program, Join(Join(c.before, said), Join(c.after, leave)), {work}, env);
       ASSERT_EQ(run.exitCode, 0) << run.err;
