@@ -48,6 +48,8 @@ class UnappendedTextFrm : public ui::Form {
     Text1->setFontName("Courier New");
     OKButton = &add(Kind::CommandButton, "OKButton", 4252, 5760, 1095, 375);
     OKButton->setCaption("OK");
+    // Escape closes the box, as the OK does: the text was there to copy.
+    OKButton->setCancel(true);
     OKButton->onClick = [this] {
       gUnappended.closed = true;
       unload();
@@ -62,7 +64,6 @@ class UnappendedTextFrm : public ui::Form {
       for (Control* c : {Label2, Text1}) c->move(240, c->top(), inner - 480, c->height());
       OKButton->setLeft((inner - OKButton->width()) / 2);
       show();
-      ScaleDialog(*this, 1);
       CentreOnFrame(*this);
       // The text has the keys, so that Ctrl+A and Ctrl+C take it at once.
       Text1->setFocus();

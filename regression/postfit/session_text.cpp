@@ -20,7 +20,7 @@ namespace {
 const char* const kOverflowNotice =
     "Since the current output does not fit entirely in the textbox, \r\n"
     "the previous results cannot be displayed!\r\n"
-    "The part that did fit has been written to file TAVOLIN.DAT\\OUTPUT.TXT\r\n"
+    "The part that did fit has been written to file TAVOLIN.DAT/OUTPUT.TXT\r\n"
     "The following part of the output did not fit:\r\n\r\n";
 
 // A count of the record: digits only, any size a file can have.
