@@ -297,9 +297,13 @@ ReplaceOutcome ReplaceFilesTogether(const fs::path& folder, const std::vector<Fi
   // complete it.
   std::size_t done = 0;
   for (const auto& e : entries) {
-    const bool ok = e.step == JournalStep::Replace ? RenameInto(NewFileOf(folder, e.name), folder / e.name, cause)
-                                                   : (!Exists(folder / e.name) || RemoveFile(folder / e.name) ||
-                                                      ((cause = ErrorText(EIO)), false));
+    // A NEW file gone after the journal was written was renamed into place
+    // by another program that completed the journal (one that read the
+    // folder meanwhile): that step is done.
+    const bool ok =
+        e.step == JournalStep::Replace
+            ? RenameInto(NewFileOf(folder, e.name), folder / e.name, cause) || !Exists(NewFileOf(folder, e.name))
+            : (!Exists(folder / e.name) || RemoveFile(folder / e.name) || ((cause = ErrorText(EIO)), false));
     if (ok) {
       ++done;
       continue;
@@ -391,14 +395,16 @@ namespace {
 // NEW files of the data set and what a hand-over set left. With no program
 // writing into the folder now, whatever a writer left in it was left by one
 // that died, however young; otherwise only what is old enough not to be
-// that program's goes.
-void RemoveLeftoversOfDeadWriters(const fs::path& folder, std::chrono::seconds minimumAge, bool dataFolder) {
-  const FolderClearHold clearing(folder);
+// that program's goes. clearing: the folder's clear hold, taken by the caller.
+void RemoveLeftoversOfDeadWriters(const fs::path& folder, const FolderClearHold& clearing,
+                                  std::chrono::seconds minimumAge, bool dataFolder) {
   if (clearing.held()) minimumAge = std::chrono::seconds(0);
   RemoveLeftoverTempFiles(folder, minimumAge);
   if (!dataFolder) return;
   // NEW files without a journal: an installation that died before its
-  // commit point, never to be completed.
+  // commit point, never to be completed. Those a journal names are the
+  // journal's, left to the program that holds the folder.
+  if (JournalPresent(folder / kCommitJournalFile)) return;
   const auto now = fs::file_time_type::clock::now();
   for (const char* name : {kValuesFileName, kNamesFileName, kCsvFileName}) {
     const fs::path left = ui::ResolveCase((folder / (std::string(name) + kNewFileSuffix)).string());
@@ -417,15 +423,20 @@ bool CompletePendingDataSetCommit(std::chrono::seconds minimumAge) {
   const fs::path folder = ui::ResolveCase(kDataFolder);
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return true;
-  const bool complete = CompletePendingCommit(folder);
-  if (!complete) return false;
-  RemoveLeftoversOfDeadWriters(folder, minimumAge, true);
+  // A journal in a folder that a program holds for writing may be that
+  // program's, between its journal and its renames: the commit is left to
+  // it (the readers read the new files the journal names meanwhile).
+  const FolderClearHold clearing(folder);
+  if (clearing.held() && !CompletePendingCommit(folder)) return false;
+  RemoveLeftoversOfDeadWriters(folder, clearing, minimumAge, true);
   return true;
 }
 
 void RemoveLeftoverWrites(const fs::path& folder, std::chrono::seconds minimumAge) {
   std::error_code ec;
-  if (!folder.empty() && fs::is_directory(folder, ec)) RemoveLeftoversOfDeadWriters(folder, minimumAge, false);
+  if (folder.empty() || !fs::is_directory(folder, ec)) return;
+  const FolderClearHold clearing(folder);
+  RemoveLeftoversOfDeadWriters(folder, clearing, minimumAge, false);
 }
 
 void RemoveLeftoverSetFiles(const fs::path& folder, std::chrono::seconds minimumAge) {

@@ -75,7 +75,8 @@ struct CommitOptions {
 // the owner may replace it), when an earlier journal in folder cannot be
 // completed, or when the first rename fails. Pending when a later rename
 // fails. With options.rollBack, Pending only when a later rename fails and
-// the old files cannot be put back either.
+// the old files cannot be put back either. A new file that another program
+// put in place meanwhile, completing the journal, counts as replaced.
 ReplaceOutcome ReplaceFilesTogether(const std::filesystem::path& folder, const std::vector<FileReplacement>& files,
                                     std::string* error = nullptr, const CommitOptions& options = {});
 
@@ -94,7 +95,9 @@ bool CompletePendingCommit(const std::filesystem::path& folder, std::string* cau
 // A commit interrupted by a failure while it was being undone is undone
 // (the old files put back, the new ones taken away) rather than completed.
 // The same for the current data folder (TAVOLIN.DAT of the current folder,
-// in whatever case it is spelled). Also removes what interrupted
+// in whatever case it is spelled), unless a program holds it for writing
+// (files/folder_write_hold.h): the commit may be that program's, under way,
+// and is left to it (true). Also removes what interrupted
 // replacements left there before their journal: NEW files of the data set,
 // hidden new files of ReplaceFileContents (a journal's among them) and what
 // a hand-over set left (RemoveLeftoverSetFiles); all of them when no

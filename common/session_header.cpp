@@ -64,21 +64,29 @@ OutputAppend AppendSessionText(std::string_view body, std::string_view dateText,
   }
   const std::filesystem::path path = OutputTextPath();
   if (!std::filesystem::is_directory(path.parent_path(), error)) return none;
+  return AppendOutputText(path, SessionHeaderBytes(path, dateText, timeText) + std::string(body), sessionText);
+}
 
+std::string SessionHeaderBytes(const std::filesystem::path& outputText, std::string_view dateText,
+                               std::string_view timeText) {
   // The separator goes before the header when the file, or the text kept
   // for it, already has lines.
-  const std::vector<std::filesystem::path> kept = KeptOutputPaths(path);
-  const bool hasText = RegularFileSize(path).value_or(0) > 0 ||
+  const std::vector<std::filesystem::path> kept = KeptOutputPaths(outputText);
+  const bool hasText = RegularFileSize(outputText).value_or(0) > 0 ||
                        std::any_of(kept.begin(), kept.end(), [](const auto& k) { return RegularFileSize(k) > 0u; });
-  return AppendOutputText(path, SessionHeaderText(hasText, CompileDateText(), dateText, timeText) + std::string(body),
-                          sessionText);
+  return SessionHeaderText(hasText, CompileDateText(), dateText, timeText);
+}
+
+std::string SessionHeaderBytes(const std::filesystem::path& outputText) {
+  return SessionHeaderBytes(outputText, TodayText(), NowTimeText());
 }
 
 namespace {
 
-// A file beside the output text, as the user sees it named.
+// A file beside the output text, as the user sees it named: the desktop
+// writes its paths with "/".
 std::string AsShown(const std::filesystem::path& file) {
-  return std::string(kDataFolder) + "\\" + file.filename().string();
+  return std::string(kDataFolder) + "/" + file.filename().string();
 }
 
 }  // namespace
@@ -102,13 +110,13 @@ std::string WhereUnappendedTextIs(const OutputAppend& failed, bool shownInView) 
   if (!k.elsewhereTarget.empty()) notKept += " Nor in " + k.elsewhereTarget.string() + " (" + k.elsewhereCause + ").";
   if (!shownInView) return notKept;
   return notKept +
-         " It stays in view: to keep it, click in the text, press Ctrl+A and Ctrl+C, and paste it into a file "
+         " It stays in view below: to keep it, click in the text, press Ctrl+A and Ctrl+C, and paste it into a file "
          "on a disk with room.";
 }
 
 std::string UnappendedOutputMessage(const OutputAppend& failed, std::string_view what, bool shownInView) {
-  return std::string(what) + " could not be written to " + kDataFolder + "\\" + kOutputTextFile + " (" + failed.cause +
-         ")." + WhereUnappendedTextIs(failed, shownInView);
+  return std::string(what) + " could not be written to " + AsShown(kOutputTextFile) + " (" + failed.cause + ")." +
+         WhereUnappendedTextIs(failed, shownInView);
 }
 
 }  // namespace tav

@@ -8,9 +8,9 @@
 // never dropped: the append itself keeps it beside the output text
 // (OUTPUTKEPT.TXT), and it goes in front of the next append that succeeds.
 // Where the data folder takes nothing, the text is kept in the user's data
-// home (UserDataFolder) instead. The caller tells the user, in the words of
-// UnappendedOutputMessage, and where the text is in no file at all
-// (textInNoFile) leaves it in view, as the message says.
+// home (UserDataFolder) instead. The caller tells the user through
+// forms/unappended_text.h, in the words of UnappendedOutputMessage, which
+// shows a text that is in no file at all (textInNoFile) for the user to copy.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -33,8 +33,8 @@ struct OutputAppend {
   std::string text;       // Failed: the bytes that were not appended (header included)
   OutputTextAppend kept;  // Failed: where the text is kept instead
   bool failed() const { return outcome == Outcome::Failed; }
-  // Failed, and the text is in no file: the form that shows it keeps it in
-  // view (the message tells the user to copy it from there).
+  // Failed, and the text is in no file: it is shown for the user to copy
+  // (the message tells how).
   bool textInNoFile() const { return failed() && kept.inNoFile(); }
 };
 
@@ -57,6 +57,12 @@ OutputAppend WriteSessionHeader(std::string_view dateText, std::string_view time
 OutputAppend AppendSessionText(std::string_view body, const std::filesystem::path& sessionText = {});
 OutputAppend AppendSessionText(std::string_view body, std::string_view dateText, std::string_view timeText,
                                const std::filesystem::path& sessionText = {});
+// The session header as it goes in front of a text appended now to the
+// output text at outputText, with the session's date and time given or read
+// from the clock.
+std::string SessionHeaderBytes(const std::filesystem::path& outputText, std::string_view dateText,
+                               std::string_view timeText);
+std::string SessionHeaderBytes(const std::filesystem::path& outputText);
 // Bytes appended to the output text at outputText without a header, kept
 // as AppendToOutputFile keeps them when they cannot be, the user's data home
 // being the folder elsewhere.
@@ -64,9 +70,9 @@ OutputAppend AppendOutputText(const std::filesystem::path& outputText, std::stri
                               const std::filesystem::path& sessionText = {});
 
 // The sentences that end the message about a failed append: where the text
-// is now, naming the kept file that took it. shownInView: the caller shows
-// the text, and keeps it in view when it is in no file; the message then
-// tells the user how to copy it from there.
+// is now, naming the kept file that took it. shownInView: the text, when it
+// is in no file, is shown below the message, which then tells the user how
+// to copy it from there.
 std::string WhereUnappendedTextIs(const OutputAppend& failed, bool shownInView = false);
 // The whole message: what (as "The results") could not be written, why, and
 // where it is now.

@@ -5,6 +5,7 @@
 #include "common/session_header.h"
 #include "files/fit_series_files.h"
 #include "forms/model_form_support.h"
+#include "forms/unappended_text.h"
 
 namespace tav {
 
@@ -13,7 +14,7 @@ bool ReplaceCurrentDataSet(const DataSetContents& edited, const std::vector<std:
     return false;
   if (note.empty()) return true;
   const OutputAppend appended = AppendOutputText(OutputTextPath(), SessionTextBytes(note));
-  if (appended.failed()) model_forms::ReportUnappendedOutput(appended);
+  SayUnappendedText(appended, "The text", "Module " + ProgramName());
   return true;
 }
 

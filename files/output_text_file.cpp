@@ -61,15 +61,21 @@ fs::path KeepTargetPath(const fs::path& outputText) {
   return keptPaths.empty() ? KeptOutputPath(outputText) : keptPaths.back();
 }
 
-std::optional<fs::path> KeepForOutputFile(const fs::path& outputText, std::string_view bytes, std::string* cause) {
-  const fs::path target = KeepTargetPath(outputText);
-  if (AppendToRegularFile(target, bytes, cause)) return target;
-  // The append may have made the file before the disk refused its bytes: an
-  // empty kept file would take the name that a rename could still give.
+// The append may make the file before the disk refuses its bytes: an empty
+// kept file would take the name that a rename could still give, and tell of
+// a text that is not there.
+bool AppendLeavingNoEmptyFile(const fs::path& target, std::string_view bytes, std::string* cause) {
+  if (AppendToRegularFile(target, bytes, cause)) return true;
   if (RegularFileSize(target) == 0u) {
     std::error_code ec;
     fs::remove(target, ec);
   }
+  return false;
+}
+
+std::optional<fs::path> KeepForOutputFile(const fs::path& outputText, std::string_view bytes, std::string* cause) {
+  const fs::path target = KeepTargetPath(outputText);
+  if (AppendLeavingNoEmptyFile(target, bytes, cause)) return target;
   return std::nullopt;
 }
 
@@ -141,7 +147,12 @@ OutputTextAppend AppendToOutputFile(const fs::path& outputText, std::string_view
   r.elsewhereTarget = elsewhere / kKeptOutputFile;
   std::error_code ec;
   fs::create_directories(elsewhere, ec);
-  if (AppendToRegularFile(r.elsewhereTarget, bytes, &r.elsewhereCause)) r.keptIn = r.elsewhereTarget;
+  if (ec) {
+    // The open in a folder that is not there would only say so.
+    r.elsewhereCause = "its folder could not be made: " + ec.message();
+    return r;
+  }
+  if (AppendLeavingNoEmptyFile(r.elsewhereTarget, bytes, &r.elsewhereCause)) r.keptIn = r.elsewhereTarget;
   return r;
 }
 

@@ -20,11 +20,6 @@ void ReportUnwritten(const std::string& fileName);
 // The same for a file given by its path: a file of the data folder is named
 // as above, any other by its whole path.
 void ReportUnwrittenFile(const std::filesystem::path& file);
-// A text that could not be appended to the output text OUTPUT.TXT (the
-// append kept it beside the output text): the user is told why and where
-// it is.
-void ReportUnappendedOutput(const OutputAppend& failed);
-
 // "* " marks a chosen list entry.
 bool IsMarked(const std::string& entry);
 

@@ -27,10 +27,6 @@ void ReportUnwrittenFile(const std::filesystem::path& file) {
               "Module " + ProgramName());
 }
 
-void ReportUnappendedOutput(const OutputAppend& failed) {
-  ShowMessage(UnappendedOutputMessage(failed), 0, "Module " + ProgramName());
-}
-
 bool IsMarked(const std::string& entry) { return entry.compare(0, 2, "* ") == 0; }
 
 void FitTitle(ui::Control& title) {

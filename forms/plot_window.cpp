@@ -16,6 +16,7 @@
 #include "common/session_header.h"
 #include "files/session_file_names.h"
 #include "forms/plot_subs.h"
+#include "forms/unappended_text.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"
 
@@ -98,7 +99,7 @@ void SaveShownPicture(ui::Form& form, ui::Control& title, ui::Control& saveButto
   title.setCaption(savedAs + saved.name);
   // The note follows the picture onto the disk, never before it.
   const OutputAppend noted = writeNote(saved.name);
-  if (noted.failed()) ShowMessage(UnappendedOutputMessage(noted, "The note of the picture"), 0, ProgramName());
+  SayUnappendedText(noted, "The note of the picture", ProgramName());
 }
 
 void RestoreShownPicture(ui::Form& form, ui::Control& restoreButton, ui::Control& picture) {

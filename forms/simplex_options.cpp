@@ -12,6 +12,7 @@
 #include "common/session.h"
 #include "common/simplex_stopping.h"
 #include "forms/model_form_support.h"
+#include "forms/unappended_text.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 #include "text/optim/simplex_explanation.h"
@@ -119,7 +120,7 @@ class SimplexOptions : public ui::Form {
     ui::SetScreenMousePointer(11);
     if (Check1->value() == 1) {
       const OutputAppend appended = WriteSimplexTextToOutput(Text1->text());
-      if (appended.failed()) model_forms::ReportUnappendedOutput(appended);
+      SayUnappendedText(appended, "The text", "Module " + ProgramName());
     }
     if (Check2->value() == 1 && !WriteSimplexStoppingRules(S().WorkFolder, s.rules))
       model_forms::ReportUnwrittenFile(std::filesystem::path(S().WorkFolder) / kSimplexStopFile);

@@ -9,6 +9,7 @@
 #include "files/output_text_file.h"
 #include "files/variable_name_rule.h"
 #include "forms/model_form_support.h"
+#include "forms/unappended_text.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 
@@ -102,7 +103,7 @@ bool MergeDataFiles(ui::Form& form, ui::Control& label, const std::vector<std::s
   if (r.appended && !note.empty()) {
     const OutputAppend appended =
         AppendOutputText(CurrentValuesFile().parent_path() / kOutputTextFile, SessionTextBytes(note));
-    if (appended.failed()) model_forms::ReportUnappendedOutput(appended);
+    SayUnappendedText(appended, "The text", "Module " + ProgramName());
   }
   return r.appended;
 }

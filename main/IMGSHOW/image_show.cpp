@@ -12,6 +12,7 @@
 #include "common/session.h"
 #include "common/session_header.h"
 #include "files/viewer_handover.h"
+#include "forms/unappended_text.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
 
@@ -170,8 +171,7 @@ DelPicture::DelPicture() : Form("DelPicture") {
     }
     const OutputAppend appended = AppendOutputText(ui::JoinPath(PictureFolder(), kOutputTextFile),
                                                    "\r\nErase picture file " + V().chosenPicture + "\r\n");
-    if (appended.failed())
-      ShowMessage(UnappendedOutputMessage(appended, "The note of the erased picture"), 0, ProgramName());
+    SayUnappendedText(appended, "The note of the erased picture", ProgramName());
     ShowFormByName("PicMenu");
   };
   Command2->onClick = [this] {

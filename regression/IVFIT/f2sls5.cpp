@@ -14,6 +14,7 @@
 #include "files/handover_lines.h"
 #include "files/variable_file.h"
 #include "forms/model_form_support.h"
+#include "forms/unappended_text.h"
 #include "regression/IVFIT/start_2sls.h"
 #include "regression/linear/two_stage_road.h"
 
@@ -106,7 +107,7 @@ class F2sls5 : public ui::Form {
     if (const auto session = ReadSessionLines(DataFolderFile(kSessionTextFile)))
       for (const std::string& line : *session) bytes += Utf8ToCp1252(line) + "\r\n";
     const OutputAppend appended = AppendOutputText(std::filesystem::path(S().StartFolder) / OutputTextPath(), bytes);
-    if (appended.failed()) model_forms::ReportUnappendedOutput(appended);
+    SayUnappendedText(appended, "The text", "Module " + ProgramName());
     EndModule();
   }
 

@@ -13,6 +13,7 @@
 #include "files/fit_series_files.h"
 #include "files/regular_file.h"
 #include "forms/option_labels.h"
+#include "forms/unappended_text.h"
 #include "regression/POSTFIT/item_actions.h"
 #include "regression/POSTFIT/menu_inputs.h"
 #include "regression/POSTFIT/postfit_state.h"
@@ -220,10 +221,16 @@ void FPostfit::FinishSession() {
     }
     const std::vector<std::string> rest =
         lines ? std::vector<std::string>(lines->begin() + moved, lines->end()) : std::vector<std::string>{};
-    const std::string body = OutputTextBytes(rest);
-    const OutputAppend appended = AppendSessionText(body, std::filesystem::path(DataFolder()) / kSessionTextFile);
+    // With every line in the output text already, a header would stand over
+    // nothing: nothing is appended.
+    const OutputAppend appended =
+        lines && rest.empty()
+            ? OutputAppend{}
+            : AppendSessionText(OutputTextBytes(rest), std::filesystem::path(DataFolder()) / kSessionTextFile);
     if (appended.failed()) {
-      note = UnappendedOutputMessage(appended, "The session text");
+      // What the failure says takes the place of any other word on the text.
+      SayUnappendedText(appended, "The session text", "Tavolin module " + ProgramName());
+      note.clear();
     } else if (lines && !HandOnSessionText(DataFolder(), static_cast<int>(lines->size()))) {
       note = "TAVOLIN.DAT\\" + std::string(kMovedLinesFile) +
              " cannot be written: should the menu come back to this estimate, its session text would be written to "

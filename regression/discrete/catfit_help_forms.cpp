@@ -2,10 +2,12 @@
 // multinomial logit refused for constant regressors; CATFITMNL2 shows the
 // help text and can append it, once a run, to the output text.
 #include "common/form_display.h"
+#include "common/session.h"
 #include "common/session_header.h"
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
 #include "forms/model_form_support.h"
+#include "forms/unappended_text.h"
 #include "regression/discrete/catfit_forms.h"
 #include "text/discrete/discrete_text.h"
 
@@ -87,7 +89,7 @@ class CatfitMnl2 : public ui::Form {
     lines.push_back("");
     const OutputAppend appended = AppendSessionText(SessionTextBytes(lines));
     if (appended.failed()) {
-      model_forms::ReportUnappendedOutput(appended);
+      SayUnappendedText(appended, "The text", "Module " + ProgramName());
       return;
     }
     HelpTextWritten() = 1;

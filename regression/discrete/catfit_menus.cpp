@@ -18,6 +18,7 @@
 #include "forms/estimation_form_support.h"
 #include "forms/long_work.h"
 #include "forms/model_form_support.h"
+#include "forms/unappended_text.h"
 #include "num/discrete/discrete_models.h"
 #include "platform/app.h"
 #include "platform/files.h"
@@ -268,7 +269,7 @@ class CatfitMenus : public ui::Form {
       ShowMessage(handOverFailure, 16, "Module " + ProgramName());
     else
       for (const std::string& name : unwritten) model_forms::ReportUnwritten(name);
-    if (appended.failed()) model_forms::ReportUnappendedOutput(appended);
+    SayUnappendedText(appended, "The text", "Module " + ProgramName());
     setMousePointer(0);
     switch (r.stage) {
       case CatfitStage::Estimated:

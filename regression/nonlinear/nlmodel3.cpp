@@ -41,6 +41,7 @@
 #include "files/simplex_run_records.h"
 #include "forms/model_form_support.h"
 #include "forms/simplex_options.h"
+#include "forms/unappended_text.h"
 #include "num/nonlinear/nonlinear_estimate.h"
 #include "platform/app.h"
 #include "platform/process.h"
@@ -668,7 +669,7 @@ class NLModel3 : public ui::Form {
     Busy(true);
     const OutputAppend appended = AppendSessionText(Utf8ToCp1252(Text4->text()) + kCrLf);
     Busy(false);
-    if (appended.failed()) model_forms::ReportUnappendedOutput(appended);
+    SayUnappendedText(appended, "The text", "Module " + ProgramName());
   }
 
   NonlinearRunState run_;

@@ -20,7 +20,7 @@ namespace {
 const char* const kOverflowNotice =
     "Since the current output does not fit entirely in the textbox, \r\n"
     "the previous results cannot be displayed!\r\n"
-    "The part that did fit has been written to file TAVOLIN.DAT\\OUTPUT.TXT\r\n"
+    "The part that did fit has been written to file TAVOLIN.DAT/OUTPUT.TXT\r\n"
     "The following part of the output did not fit:\r\n\r\n";
 
 // A count of the record: digits only, any size a file can have.
@@ -33,33 +33,44 @@ std::optional<T> CountOfLine(std::string_view line) {
   return v;
 }
 
-// Every line not yet moved, under the notice when some are.
+// Every line not yet moved, without the notice: nothing was moved now.
 SessionTextView Unmoved(const std::vector<std::string>& lines, int moved) {
   SessionTextView v;
   moved = std::clamp(moved, 0, static_cast<int>(lines.size()));
-  if (moved > 0) v.text = kOverflowNotice;
   for (size_t i = static_cast<size_t>(moved); i < lines.size(); ++i) v.text += lines[i] + "\r\n";
   v.moved = moved;
   return v;
 }
 
+bool Blank(const std::string& line) { return TrimBlanks(line).empty(); }
+
+// Where the part moved ends: the first line after a blank one from half on,
+// else the last before it (after from), so that no block of lines stands
+// in both parts; half itself where no blank line parts the text.
+int BlockCut(const std::vector<std::string>& lines, int from, int half) {
+  const int N = static_cast<int>(lines.size());
+  for (int i = half; i < N; ++i)
+    if (Blank(lines[static_cast<size_t>(i - 1)])) return i;
+  for (int i = half - 1; i > from; --i)
+    if (Blank(lines[static_cast<size_t>(i - 1)])) return i;
+  return half;
+}
+
 }  // namespace
 
 SessionTextView ArrangeSessionText(const std::vector<std::string>& lines, int alreadyMoved, std::size_t capacity) {
-  SessionTextView v;
   const int N = static_cast<int>(lines.size());
   alreadyMoved = std::clamp(alreadyMoved, 0, N);
+  // Lines moved already (by an earlier showing, or by the Done of a session
+  // the menu comes back to) are in the output text: only the rest is to be
+  // shown, and only a rest that does not fit moves more.
   std::size_t size = 0;
-  for (const auto& l : lines) size += l.size() + 2;
-  if (size <= capacity) {
-    // Lines moved already (by the Done of a session the menu comes back
-    // to) are in the output text; the rest is shown, with no notice.
-    for (size_t i = static_cast<size_t>(alreadyMoved); i < lines.size(); ++i) v.text += lines[i] + "\r\n";
-    v.moved = alreadyMoved;
-    return v;
-  }
-  const int half = static_cast<int>(std::nearbyint(N / 2.0));  // halves to the even number
-  const int h = std::max(half, alreadyMoved);
+  for (size_t i = static_cast<size_t>(alreadyMoved); i < lines.size(); ++i) size += lines[i].size() + 2;
+  // Half of the rest, halves to the even number.
+  const int half = alreadyMoved + static_cast<int>(std::nearbyint((N - alreadyMoved) / 2.0));
+  if (size <= capacity || half == alreadyMoved) return Unmoved(lines, alreadyMoved);
+  const int h = BlockCut(lines, alreadyMoved, half);
+  SessionTextView v;
   v.text = kOverflowNotice;
   for (int i = alreadyMoved; i < h; ++i) v.move.push_back(lines[static_cast<size_t>(i)]);
   for (int i = h; i < N; ++i) v.text += lines[static_cast<size_t>(i)] + "\r\n";
@@ -150,8 +161,9 @@ SessionTextView ShowSessionText(const fs::path& dataFolder, const std::vector<st
     return Unmoved(lines, *moved);
   }
   // The lines moved are no text to keep beside the output text: a move that
-  // fails leaves them in OUTPUT.TMP and in the text box.
-  if (!AppendToRegularFile(output, OutputTextBytes(view.move), &cause)) {
+  // fails leaves them in OUTPUT.TMP and in the text box. They stand under
+  // the session's header, as the rest will at the session's end.
+  if (!AppendToRegularFile(output, SessionHeaderBytes(output) + OutputTextBytes(view.move), &cause)) {
     // As far as it can: a record left saying the move was under way only
     // makes the next showing cut the output text back to where it was.
     WriteMovedLines(dataFolder, {*moved, std::nullopt, 0});

@@ -1,7 +1,8 @@
 #pragma once
 // The session text (OUTPUT.TMP) as the post-estimation menu shows it, and
 // its transfer to the output text OUTPUT.TXT. A session text too long for
-// the menu's text box has its first half moved to OUTPUT.TXT at once; the
+// the menu's text box has its first half moved to OUTPUT.TXT at once, under
+// the session's header (the rest gets its own at the session's end); the
 // number of lines so moved is recorded beside it (OUTPUTMOVED.TMP), so that
 // a later showing and the final transfer append every line once.
 //
@@ -32,9 +33,10 @@ struct SessionTextView {
 };
 
 // lines: OUTPUT.TMP; alreadyMoved: its leading lines that OUTPUT.TXT holds.
-// A text that fits is shown from after the lines moved, with no notice;
-// otherwise the first half of the lines (rounded half to even; at least what
-// was moved before) goes to OUTPUT.TXT, the rest is shown under a notice.
+// The lines after them are shown when they fit, with no notice; otherwise
+// the first half of them (rounded half to even, the cut moved to the nearest
+// blank line so that a block of lines stays whole) goes to OUTPUT.TXT, and
+// the rest is shown under a notice that says so.
 SessionTextView ArrangeSessionText(const std::vector<std::string>& lines, int alreadyMoved,
                                    std::size_t capacity = kSessionTextCapacity);
 

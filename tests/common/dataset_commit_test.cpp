@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 
+#include "common/dataset_files.h"
+#include "files/commit_journal.h"
 #include "tests/support/run_program.h"
 
 namespace tav {
@@ -112,6 +116,65 @@ TEST_F(CommitSources, AFailureAfterAMoveLeavesTheOldPairAlone) {
                                  &error),
             ReplaceOutcome::Unchanged);
   ExpectOldPairAlone();
+}
+
+// Two programs on one data folder: a writer between its journal and its
+// first rename meets a start that finds the journal, or another program that
+// completes it. The start leaves the commit to the writer, which holds the
+// folder; a writer whose new files were put in place by the other counts its
+// commit as done. Either way the new pair is in place, whole, and nothing
+// of the commit is left.
+TEST_F(CommitSources, ACommitCompletedMeanwhileByAnotherProgramIsReplacedNotFailed) {
+  const fs::path data = root_ / "TAVOLIN.DAT";
+  const struct {
+    const char* what;
+    std::function<void()> meanwhile;
+    bool journalStays;  // the other leaves the journal to the writer
+  } cases[] = {
+      {"a start in the folder", [] { CompletePendingDataSetCommit(std::chrono::seconds(0)); }, true},
+      {"another writer's completion", [data] { CompletePendingCommit(data); }, false},
+  };
+  const fs::path before = fs::current_path();
+  fs::current_path(root_);
+  for (const auto& c : cases) {
+    for (const bool rollBack : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (rollBack ? ", old files kept" : ""));
+      fs::remove_all(data);
+      fs::create_directories(data);
+      WriteWholeFile((data / kValuesFileName).string(), "old a");
+      WriteWholeFile((data / kNamesFileName).string(), "old b");
+      WriteWholeFile(Work("a.tmp").string(), "new a");
+      WriteWholeFile(Work("b.tmp").string(), "new b");
+      bool met = false;
+      bool journalAfter = false;
+      SetFileFaultInjector([&](std::string_view op, const fs::path&) {
+        if (op == "rename" && !met) {
+          met = true;  // before the writer's first rename, once
+          c.meanwhile();
+          journalAfter = fs::exists(data / kCommitJournalFile);
+        }
+        return true;
+      });
+      std::string error;
+      CommitOptions options;
+      options.rollBack = rollBack;
+      EXPECT_EQ(ReplaceFilesTogether(data,
+                                     {{Work("a.tmp"), kValuesFileName, SourceUse::Move},
+                                      {Work("b.tmp"), kNamesFileName, SourceUse::Move}},
+                                     &error, options),
+                ReplaceOutcome::Replaced)
+          << error;
+      SetFileFaultInjector({});
+      EXPECT_TRUE(met);
+      EXPECT_EQ(journalAfter, c.journalStays);
+      EXPECT_EQ(ReadWholeFile((data / kValuesFileName).string()), "new a");
+      EXPECT_EQ(ReadWholeFile((data / kNamesFileName).string()), "new b");
+      int files = 0;
+      for ([[maybe_unused]] const auto& e : fs::directory_iterator(data)) ++files;
+      EXPECT_EQ(files, 2) << "a NEW or OLD file or the journal was left";
+    }
+  }
+  fs::current_path(before);
 }
 
 TEST_F(CommitSources, ASourceThatIsNoRegularFileIsRefusedNotMovedOrWaitedOn) {

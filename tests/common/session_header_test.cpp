@@ -149,33 +149,33 @@ TEST_F(OutputTextSession, TheAppendKeepsWhatItCannotAppendAndTheMessageSaysWhere
        Fault::Folder,
        {},
        true,
-       "(a folder, not a file).\r\nIt has been kept in TAVOLIN.DAT\\OUTPUTKEPT.TXT and goes to OUTPUT.TXT first "
+       "(a folder, not a file).\r\nIt has been kept in TAVOLIN.DAT/OUTPUTKEPT.TXT and goes to OUTPUT.TXT first "
        "when OUTPUT.TXT can be written again.",
        "OUTPUTKEPT.TXT"},
       {"a FIFO, two kept",
        Fault::Fifo,
        {"OUTPUTKEPT.TXT", "OUTPUTKEPT2.TXT"},
        false,
-       "(not a regular file).\r\nIt has been kept in TAVOLIN.DAT\\OUTPUTKEPT2.TXT and goes",
+       "(not a regular file).\r\nIt has been kept in TAVOLIN.DAT/OUTPUTKEPT2.TXT and goes",
        "OUTPUTKEPT2.TXT"},
       {"full disk, two kept",
        Fault::FullDisk,
        {"OUTPUTKEPT.TXT", "OUTPUTKEPT2.TXT"},
        true,
-       "(No space left on device).\r\nTAVOLIN.DAT\\OUTPUT.TMP has been renamed to TAVOLIN.DAT\\OUTPUTKEPT3.TXT, "
+       "(No space left on device).\r\nTAVOLIN.DAT/OUTPUT.TMP has been renamed to TAVOLIN.DAT/OUTPUTKEPT3.TXT, "
        "which goes",
        "OUTPUTKEPT3.TXT"},
       {"full disk, nothing kept",
        Fault::FullDisk,
        {},
        true,
-       "(No space left on device).\r\nTAVOLIN.DAT\\OUTPUT.TMP has been renamed to TAVOLIN.DAT\\OUTPUTKEPT.TXT,",
+       "(No space left on device).\r\nTAVOLIN.DAT/OUTPUT.TMP has been renamed to TAVOLIN.DAT/OUTPUTKEPT.TXT,",
        "OUTPUTKEPT.TXT"},
       {"full disk, no file holds the text",
        Fault::FullDisk,
        {"OUTPUTKEPT.TXT", "OUTPUTKEPT2.TXT"},
        false,
-       "(No space left on device).\r\nIt could not be kept in TAVOLIN.DAT\\OUTPUTKEPT2.TXT either (No space left on "
+       "(No space left on device).\r\nIt could not be kept in TAVOLIN.DAT/OUTPUTKEPT2.TXT either (No space left on "
        "device).",
        nullptr},
   };
@@ -194,7 +194,7 @@ TEST_F(OutputTextSession, TheAppendKeepsWhatItCannotAppendAndTheMessageSaysWhere
     FailAppendWritesForTesting(-1, 0);
     ASSERT_TRUE(a.failed());
     const std::string said = UnappendedOutputMessage(a, "The results");
-    const std::string opening = "The results could not be written to TAVOLIN.DAT\\OUTPUT.TXT ";
+    const std::string opening = "The results could not be written to TAVOLIN.DAT/OUTPUT.TXT ";
     EXPECT_EQ(said.substr(0, opening.size()), opening);
     EXPECT_EQ(said.substr(opening.size(), c.says.size()), c.says);
     const bool renamed = c.fault == Fault::FullDisk && c.sessionFile;
@@ -226,7 +226,7 @@ TEST_F(OutputTextSession, WhatTheDataFolderCannotKeepGoesToTheDataHomeOrStaysInV
     const std::string said = UnappendedOutputMessage(a, "The results", shownInView);
     return said.substr(said.find("\r\n"));
   };
-  const std::string notKept = "\r\nIt could not be kept in TAVOLIN.DAT\\OUTPUTKEPT.TXT either (a folder, not a file).";
+  const std::string notKept = "\r\nIt could not be kept in TAVOLIN.DAT/OUTPUTKEPT.TXT either (a folder, not a file).";
   const fs::path keptHome = root_ / "home" / "tavolin" / "OUTPUTKEPT.TXT";
   OutputAppend a = AppendSessionText("session\r\n", "D", "T");
   ASSERT_TRUE(a.failed());
@@ -243,23 +243,27 @@ TEST_F(OutputTextSession, WhatTheDataFolderCannotKeepGoesToTheDataHomeOrStaysInV
   a = AppendSessionText("session\r\n", "D", "T");
   ASSERT_TRUE(a.failed());
   EXPECT_TRUE(a.textInNoFile());
-  const std::string nor = " Nor in " + keptHome.string() + " (Not a directory).";
+  const std::string nor = " Nor in " + keptHome.string() + " (its folder could not be made: Not a directory).";
   EXPECT_EQ(where(a, false), notKept + nor);
-  EXPECT_EQ(where(a, true), notKept + nor +
-                                " It stays in view: to keep it, click in the text, press Ctrl+A and Ctrl+C, and paste "
-                                "it into a file on a disk with room.");
+  EXPECT_EQ(where(a, true),
+            notKept + nor +
+                " It stays in view below: to keep it, click in the text, press Ctrl+A and Ctrl+C, and paste "
+                "it into a file on a disk with room.");
 }
 
-// A full disk with no file holding the text: nothing is kept, and no empty
-// kept file is left behind.
+// A full disk, the data home on it too, with no file holding the text:
+// nothing is kept, and no empty kept file is left behind, in the data
+// folder or in the data home.
 TEST_F(OutputTextSession, AKeepThatFailsLeavesNoEmptyKeptFile) {
   FailAppendWritesForTesting(0, ENOSPC);
   const OutputAppend a = AppendOutputText(Output(), "session\r\n");
   FailAppendWritesForTesting(-1, 0);
   ASSERT_TRUE(a.failed());
   EXPECT_EQ(a.kept.keepCause, "No space left on device");
-  EXPECT_TRUE(a.kept.keptIn.empty());
+  EXPECT_EQ(a.kept.elsewhereCause, "No space left on device");
+  EXPECT_TRUE(a.textInNoFile());
   EXPECT_FALSE(fs::exists(KeptOutputPath(Output())));
+  EXPECT_FALSE(fs::exists(root_ / "home" / "tavolin" / "OUTPUTKEPT.TXT"));
 }
 
 // Only kept text to put in: a failure keeps nothing more.

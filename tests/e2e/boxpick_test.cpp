@@ -142,16 +142,26 @@ TEST_F(BoxpickRun, DoneWithTheBoxClearedWritesNoOutput) {
   EXPECT_EQ(ReadLines(dataFolder + "/INFCRIT.TMP")->size(), 8u);
 }
 
-// An output text that cannot be written (a FIFO): the search's text goes to
-// the kept text, and the user is told where it is.
-TEST_F(BoxpickRun, ASearchTextTheOutputTextCannotTakeIsKept) {
-  const std::string output = dataFolder + "/OUTPUT.TXT";
-  ASSERT_EQ(::mkfifo(output.c_str(), 0600), 0);
+// An output text that cannot be written: with a FIFO in its place the
+// search's text goes to the kept text, and the user is told where it is; on
+// a full disk, the data home on it too, the text is shown under the message
+// for the user to copy.
+TEST_F(BoxpickRun, ASearchTextTheOutputTextCannotTakeIsKeptOrShown) {
+  const std::string output = dataFolder + "/OUTPUT.TXT", home = root + "/home";
   std::vector<std::string> script = Chain({"mouse-dblclick List3 0"}, "");
   script.insert(script.end(), {"timeout 60", "equals Label0  ARMA specification results", "mouse-click Command1"});
-  const auto run = Run("BOXPICK", Join(script, AnswerKeptOutputText()));
+  ASSERT_EQ(::mkfifo(output.c_str(), 0600), 0);
+  auto run = Run("BOXPICK", Join(script, AnswerKeptOutputText()));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(Data("OUTPUTKEPT.TXT").find("Maximal model for u(t):"), std::string::npos);
+
+  std::filesystem::remove(output);
+  std::filesystem::remove(dataFolder + "/OUTPUTKEPT.TXT");
+  run = Run("BOXPICK", Join(script, CloseTextOfAFullDisk(home, "Maximal model for u(t):")), {work},
+            OutputTextOnAFullDisk(home));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(dataFolder + "/OUTPUTKEPT.TXT"));
+  EXPECT_FALSE(Exists(home + "/tavolin/OUTPUTKEPT.TXT"));
 }
 
 // 160 quarterly observations: 40 non-seasonal and 20 seasonal orders on

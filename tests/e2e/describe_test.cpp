@@ -280,7 +280,9 @@ TEST_F(ViewingRun, AssoctabAppendsTheMatricesAndRedoesInFixedNotation) {
 
 // An output text that cannot be appended to (a folder, or a FIFO that a
 // plain open would wait on for ever) is reported at once, and the text
-// waits beside it for the next append that succeeds.
+// waits beside it for the next append that succeeds. On a full disk, the
+// data home on it too, the text is shown under the message for the user to
+// copy, and the program goes on.
 TEST_F(ViewingRun, AnUnwritableOutputTextIsReportedAndTheTextKept) {
   struct Case {
     const char* program;
@@ -297,8 +299,9 @@ TEST_F(ViewingRun, AnUnwritableOutputTextIsReportedAndTheTextKept) {
   };
   WriteFirms();
   const std::string output = dataFolder + "/OUTPUT.TXT";
-  enum class Kind { Folder, Fifo, ReadOnly };
-  for (Kind kind : {Kind::Folder, Kind::Fifo, Kind::ReadOnly}) {
+  enum class Kind { Folder, Fifo, FullDisk, ReadOnly };
+  const std::string home = root + "/home";
+  for (Kind kind : {Kind::Folder, Kind::Fifo, Kind::FullDisk, Kind::ReadOnly}) {
     fs::remove_all(output);
     if (kind == Kind::Fifo) {
       ASSERT_EQ(::mkfifo(output.c_str(), 0600), 0);
@@ -310,12 +313,22 @@ TEST_F(ViewingRun, AnUnwritableOutputTextIsReportedAndTheTextKept) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.program) + " " + std::to_string(static_cast<int>(kind)));
       fs::remove(dataFolder + "/OUTPUTKEPT.TXT");
+      const std::vector<std::string> said =
+          kind == Kind::FullDisk
+              ? CloseTextOfAFullDisk(home, c.keptLine)
+              : std::vector<std::string>{"form MyMessageBoxFrm",
+                                         "expect Label2 could not be written to TAVOLIN.DAT/OUTPUT.TXT", "answer 1"};
       const std::vector<std::string> script =
-          Join(Join(kSelectBoth, c.window),
-               {"form MyMessageBoxFrm", "expect Label2 could not be written to TAVOLIN.DAT\\OUTPUT.TXT", "answer 1",
-                "form SelVar1", "mouse-click Command2"});
-      const auto run = kind == Kind::ReadOnly ? RunWithReadOnly(c.program, script, output) : Run(c.program, script);
+          Join({kSelectBoth, c.window, said, {"form SelVar1", "mouse-click Command2"}});
+      const auto run = kind == Kind::ReadOnly   ? RunWithReadOnly(c.program, script, output)
+                       : kind == Kind::FullDisk ? Run(c.program, script, {work}, OutputTextOnAFullDisk(home))
+                                                : Run(c.program, script);
       ASSERT_EQ(run.exitCode, 0) << run.err;
+      if (kind == Kind::FullDisk) {
+        EXPECT_FALSE(Exists(dataFolder + "/OUTPUTKEPT.TXT"));
+        EXPECT_FALSE(Exists(home + "/tavolin/OUTPUTKEPT.TXT"));
+        continue;
+      }
       EXPECT_NE(Data("OUTPUTKEPT.TXT").find("\r\n" + std::string(c.keptLine) + "\r\n"), std::string::npos);
     }
   }

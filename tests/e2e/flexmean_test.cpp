@@ -215,18 +215,19 @@ TEST_F(FlexmeanRunTest, ATextTheOutputTextCannotTakeIsKept) {
 }
 
 // With 4 KB free, the plot files taking the room, and a full data home: the
-// text of the plot range stays in view, the message saying how to copy it,
-// with the box unticked so that the next click goes on to the plot.
+// text of the plot range is shown under the message, which says how to copy
+// it, and the program goes on to the plot, whose files the disk refuses in
+// turn.
 TEST_F(FlexmeanRunTest, OnAFullDiskTheTextStaysInView) {
   if (geteuid() != 0) GTEST_SKIP() << "mounts a small file system";
   const auto run = RunOnFullDataFolder(
       "FLEXMEAN",
       Join({ToWidthOptions(false),
             {"mouse-click Command3", "keyboard Text2 .5", "mouse-click Check1", "mouse-click Command1",
-             "form FLEXMEANOptions2", "mouse-click Check2", "mouse-click Command1", "form MyMessageBoxFrm",
-             "expect Label2 (No space left", "expect Label2 either", "expect Label2 Ctrl+A", "answer 1",
-             "form FLEXMEANOptions2", "expect Text1 SMINK regression", "visible Check2 1", "mouse-click Command1",
-             "visible Check2 0", "leave"}}),
+             "form FLEXMEANOptions2", "mouse-click Check2", "mouse-click Command1"},
+            CloseUnappendedText({"(No space left", "either"}, "SMINK regression"),
+            {"form MyMessageBoxFrm", "expect Label2 TAVOLIN.DAT\\NPPLT1.TMP cannot be written.", "answer 1",
+             "form FLEXMEANOptions2", "leave"}}),
       root + "/after", {{"XDG_DATA_HOME", dataFolder + "/home"}}, 1);
   if (run.exitCode == 90) GTEST_SKIP() << "no private mount: " << run.err;
   ASSERT_NE(run.err.find("the program left running"), std::string::npos) << run.err;

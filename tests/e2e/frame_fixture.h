@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "files/estimation_handover.h"
+#include "tests/support/rename_faults.h"
 #include "tests/support/run_program.h"
 
 namespace tav::test {
@@ -145,8 +146,44 @@ std::vector<std::string> LinfitFirstOnSecond();
 // The script lines that answer the message about a text the output text
 // could not take, once it has said that the text is kept in OUTPUTKEPT.TXT.
 inline std::vector<std::string> AnswerKeptOutputText() {
-  return {"form MyMessageBoxFrm", "expect Label2 could not be written to TAVOLIN.DAT\\OUTPUT.TXT",
-          "expect Label2 It has been kept in TAVOLIN.DAT\\OUTPUTKEPT.TXT", "answer 1"};
+  return {"form MyMessageBoxFrm", "expect Label2 could not be written to TAVOLIN.DAT/OUTPUT.TXT",
+          "expect Label2 It has been kept in TAVOLIN.DAT/OUTPUTKEPT.TXT", "answer 1"};
+}
+
+// The environment of a run whose data folder and data home (home) are on one
+// full disk, as the output text and the files that keep a text for it find
+// them: a text that cannot be appended goes into no file.
+#ifdef TAVOLIN_RENAME_FAULTS
+inline std::map<std::string, std::string> OutputTextOnAFullDisk(const std::string& home) {
+  auto env = NoRoomFor("OUTPUT.TXT:OUTPUTKEPT.TXT");
+  env["XDG_DATA_HOME"] = home;
+  return env;
+}
+#endif
+// What the message says of such a text before the data home: the output
+// text and the text kept beside it refused for want of room.
+inline std::vector<std::string> SaidOfAFullDisk() {
+  return {"could not be written to TAVOLIN.DAT/OUTPUT.TXT (No space left on device).",
+          "It could not be kept in TAVOLIN.DAT/OUTPUTKEPT.TXT either (No space left on device)."};
+}
+
+// The script lines that meet the box showing a text that no file took,
+// once its message has said each of `said` and its text holds `shown`, and
+// close it.
+inline std::vector<std::string> CloseUnappendedText(const std::vector<std::string>& said, const std::string& shown) {
+  std::vector<std::string> lines = {"form UnappendedTextFrm"};
+  for (const std::string& s : said) lines.push_back("expect Label2 " + s);
+  lines.push_back("expect Label2 It stays in view below: to keep it, click in the text, press Ctrl+A and Ctrl+C");
+  lines.push_back("expect Text1 " + shown);
+  lines.push_back("mouse-click OKButton");
+  return lines;
+}
+
+// The same for the text of a run in OutputTextOnAFullDisk(home).
+inline std::vector<std::string> CloseTextOfAFullDisk(const std::string& home, const std::string& shown) {
+  std::vector<std::string> said = SaidOfAFullDisk();
+  said.push_back("Nor in " + home + "/tavolin/OUTPUTKEPT.TXT (No space left on device).");
+  return CloseUnappendedText(said, shown);
 }
 
 // The script lines a, then b.

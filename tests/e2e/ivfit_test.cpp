@@ -108,7 +108,7 @@ TEST_F(IvfitRun, CancelKeepsTheSessionTextWhenTheOutputTextCannotBeWritten) {
   const auto run =
       Run("IVFIT", Join(MarketModel(), {"dblclick List2 0", "click Command1", "dblclick List3 1", "click Command1",
                                         "click Command1", "form F2SLS5", "click Command2", "form MyMessageBoxFrm",
-                                        "expect Label2 could not be written to TAVOLIN.DAT\\OUTPUT.TXT", "answer 1"}));
+                                        "expect Label2 could not be written to TAVOLIN.DAT/OUTPUT.TXT", "answer 1"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(ReadWholeFile(dataFolder + "/OUTPUTKEPT.TXT"), "\r\n" + Data("OUTPUT.TMP"));
 }

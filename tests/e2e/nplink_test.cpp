@@ -276,43 +276,44 @@ TEST_F(NpcointRun, NplinkbKilledWhileSimulatingWritesWhatItHadAndEnds) {
 
 // On a full data folder neither the output text nor the text kept beside it
 // takes the results: they are kept in the user's data home, and where that
-// is full too they stay in view, the message saying how to copy them, until
-// the next Done.
+// is on the full disk too they are shown under the message, which says how
+// to copy them, and the program goes on; no empty kept file is left there.
 TEST_F(NpcointRun, OnAFullDiskNplinkbKeepsItsTextInTheDataHomeOrInView) {
   if (geteuid() != 0) GTEST_SKIP() << "mounts a small file system";
-  // The box wraps its lines: each check is of words that stay on one line.
-  const std::vector<std::string> notKept = {"expect Label2 could not be written to TAVOLIN.DAT\\OUTPUT.TXT",
-                                            "expect Label2 (No space left", "expect Label2 TAVOLIN.DAT\\OUTPUTKEPT.TXT",
-                                            "expect Label2 either"};
+  const std::vector<std::string> notKept = {"could not be written to TAVOLIN.DAT/OUTPUT.TXT (No space left on device).",
+                                            "It could not be kept in TAVOLIN.DAT/OUTPUTKEPT.TXT either"};
   const std::string home = root + "/home";
   const std::string fullHome = dataFolder + "/home";
+  // The message box wraps its lines: each check is of words that stay on one line.
+  const std::vector<std::string> keptInHome = {"form MyMessageBoxFrm",
+                                               "expect Label2 could not be written to",
+                                               "expect Label2 (No space left",
+                                               "expect Label2 either",
+                                               "expect Label2 " + home + "/tavolin/OUTPUTKEPT.TXT",
+                                               "answer 1"};
   const struct {
     const char* what;
     std::string dataHome;
     std::vector<std::string> said;
-    std::vector<std::string> then;
   } cases[] = {
-      {"a data home with room", home, {"expect Label2 " + home + "/tavolin/OUTPUTKEPT.TXT"}, {}},
-      {"a data home on the full disk",
-       fullHome,
-       {"expect Label2 " + fullHome + "/tavolin/OUTPUTKEPT.TXT", "expect Label2 Ctrl+A", "expect Label2 Ctrl+C"},
-       {"form BreitungCoint", "expect Text1 Test results for the case that y(t) has drift:", "enabled Command2 1",
-        "mouse-click Command2"}},
+      {"a data home with room", home, keptInHome},
+      {"a data home on the full disk", fullHome,
+       CloseUnappendedText(Join(notKept, {"Nor in " + fullHome + "/tavolin/OUTPUTKEPT.TXT (No space left on device)."}),
+                           "Test results for the case that y(t) has drift:")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string after = root + "/after-" + std::to_string(&c - cases);
-    const auto run = RunOnFullDataFolder(
-        "NPLINKB",
-        Join(Join(Join(SelectTheThreeSeries(), Join({"form BreitungCoint", "equals Command2 Done",
-                                                     "mouse-click Command2", "form MyMessageBoxFrm"},
-                                                    notKept)),
-                  Join(c.said, {"answer 1"})),
-             Join(c.then, {"form SelVar1", "mouse-click Command2"})),
-        after, {{"XDG_DATA_HOME", c.dataHome}});
+    const auto run = RunOnFullDataFolder("NPLINKB",
+                                         Join({SelectTheThreeSeries(),
+                                               {"form BreitungCoint", "equals Command2 Done", "mouse-click Command2"},
+                                               c.said,
+                                               {"form SelVar1", "mouse-click Command2"}}),
+                                         after, {{"XDG_DATA_HOME", c.dataHome}});
     if (run.exitCode == 90) GTEST_SKIP() << "no private mount: " << run.err;
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(Exists(after + "/OUTPUTKEPT.TXT"));
+    EXPECT_FALSE(Exists(after + "/home/tavolin/OUTPUTKEPT.TXT")) << "an empty kept file in the data home";
     if (c.dataHome == home) {
       const std::string kept = ReadWholeFile(home + "/tavolin/OUTPUTKEPT.TXT");
       EXPECT_NE(kept.find("Session date: "), std::string::npos);
@@ -322,18 +323,18 @@ TEST_F(NpcointRun, OnAFullDiskNplinkbKeepsItsTextInTheDataHomeOrInView) {
 }
 
 // NPLINK with 4 KB free, its record of sums taking the room, and a full
-// data home: its results stay in view, the message saying how to copy them,
-// with the box unticked so that the next Done goes on.
+// data home: its results are shown under the message, which says how to
+// copy them, and the program goes on.
 TEST_F(NpcointRun, OnAFullDiskNplinkKeepsItsResultsInView) {
   if (geteuid() != 0) GTEST_SKIP() << "mounts a small file system";
-  const auto run = RunOnFullDataFolder(
-      "NPLINK",
-      Join(SelectTheThreeSeries(),
-           {"form SelvarYInfo", "mouse-click Command1", "form NPLINK1", "mouse-click Command3", "form NPLINK2",
-            "mouse-click Command2", "form NPLINK4", "mouse-click Command3", "form MyMessageBoxFrm",
-            "expect Label2 (No space left", "expect Label2 either", "expect Label2 Ctrl+A", "answer 1", "form NPLINK4",
-            "expect Text1 Conclusion: r = ", "mouse-click Command3", "form SelVar1", "mouse-click Command2"}),
-      root + "/after", {{"XDG_DATA_HOME", dataFolder + "/home"}}, 1);
+  const auto run =
+      RunOnFullDataFolder("NPLINK",
+                          Join({SelectTheThreeSeries(),
+                                {"form SelvarYInfo", "mouse-click Command1", "form NPLINK1", "mouse-click Command3",
+                                 "form NPLINK2", "mouse-click Command2", "form NPLINK4", "mouse-click Command3"},
+                                CloseUnappendedText({"(No space left", "either"}, "Conclusion: r = "),
+                                {"form SelVar1", "mouse-click Command2"}}),
+                          root + "/after", {{"XDG_DATA_HOME", dataFolder + "/home"}}, 1);
   if (run.exitCode == 90) GTEST_SKIP() << "no private mount: " << run.err;
   ASSERT_EQ(run.exitCode, 0) << run.err;
 }

@@ -506,23 +506,23 @@ TEST_F(PerstestRun, ALagTooLargeIsRefusedAndAnUnwrittenOutputIsSaid) {
 }
 
 // On a full disk whose data home is full too, the results go into no file:
-// each form that has them keeps them in view, the message saying how to copy
-// them, and the simulation's Done goes on only at the next click.
+// each is shown under the message, which says how to copy it, and the
+// program goes on.
 TEST_F(PerstestRun, OnAFullDiskTheResultsStayInView) {
   if (geteuid() != 0) GTEST_SKIP() << "mounts a small file system";
   WriteSeries(1);
-  // The box wraps its lines: each check is of words that stay on one line.
-  const std::vector<std::string> inNoFile = {"form MyMessageBoxFrm", "expect Label2 (No space left",
-                                             "expect Label2 either", "expect Label2 Ctrl+A", "answer 1"};
-  const auto run = RunOnFullDataFolder(
-      "PERSTEST",
-      Join(Join(Join(ToMenu(), {"mouse-click Command5", "form UnitRMenuBreitung", "mouse-click Test2"}),
-                Join(inNoFile, {"form UBreitung", "expect Text1 Test statistic: B(n)/n = ", "mouse-click Command1",
-                                "form USimul", "mouse-click Command1", "mouse-click Command9", "mouse-click Option1",
-                                "mouse-click Command5", "equals Command6 Done", "mouse-click Command6"})),
-           Join(inNoFile, {"form USimul", "expect Text3 p-value based on 20 simulations: ", "mouse-click Command6",
-                           "form UnitRMenu", "mouse-click Back", "form SelVar1", "mouse-click Command2"})),
-      root + "/after", {{"XDG_DATA_HOME", dataFolder + "/home"}});
+  const std::vector<std::string> said = {"(No space left", "either"};
+  const auto run =
+      RunOnFullDataFolder("PERSTEST",
+                          Join({ToMenu(),
+                                {"mouse-click Command5", "form UnitRMenuBreitung", "mouse-click Test2"},
+                                CloseUnappendedText(said, "Test statistic: B(n)/n = "),
+                                {"form UBreitung", "expect Text1 Test statistic: B(n)/n = ", "mouse-click Command1",
+                                 "form USimul", "mouse-click Command1", "mouse-click Command9", "mouse-click Option1",
+                                 "mouse-click Command5", "equals Command6 Done", "mouse-click Command6"},
+                                CloseUnappendedText(said, "p-value based on 20 simulations: "),
+                                {"form UnitRMenu", "mouse-click Back", "form SelVar1", "mouse-click Command2"}}),
+                          root + "/after", {{"XDG_DATA_HOME", dataFolder + "/home"}});
   if (run.exitCode == 90) GTEST_SKIP() << "no private mount: " << run.err;
   ASSERT_EQ(run.exitCode, 0) << run.err;
 }

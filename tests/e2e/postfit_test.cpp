@@ -625,11 +625,24 @@ TEST_F(PostfitRun, ALongSessionTextReachesTheOutputTextOnce) {
     ASSERT_EQ(out.find(line, at + line.size()), std::string::npos) << "line " << i << " twice";
     from = at;
   }
-  // The first half went at once, the rest after the session's header.
-  const size_t header = out.find("Session date: ");
-  ASSERT_NE(header, std::string::npos);
-  EXPECT_LT(out.find("Session line number 1500\r\n"), header);
-  EXPECT_GT(out.find("Session line number 1501\r\n"), header);
+  // Each part stands under a header of its own, the first half, which went
+  // at once, at the head of the output text, the rest under the header of
+  // the session's end.
+  EXPECT_EQ(out.rfind("Tavolin", 0), 0u) << out.substr(0, 200);
+  const size_t first = out.find("Session date: ");
+  const size_t second = out.find("Session date: ", first + 1);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_EQ(out.find("Session date: ", second + 1), std::string::npos);
+  EXPECT_LT(first, out.find("Session line number 1\r\n"));
+  EXPECT_LT(out.find("Session line number 1500\r\n"), second);
+  EXPECT_GT(out.find("Session line number 1501\r\n"), second);
+
+  // The menu comes back to the estimate with every line in the output text
+  // (as after a program the main menu started on it): its Done adds no
+  // header over nothing.
+  const auto again = Run("POSTFIT", {"form FPostfit", "click Command5", "click Command3"});
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(ReadWholeFile(dataFolder + "/OUTPUT.TXT"), out);
 }
 
 // An output text that cannot be written: the user is told why, and the
@@ -638,7 +651,7 @@ TEST_F(PostfitRun, ASessionTextThatCannotBeAppendedIsKeptAndAppendedLater) {
   WriteModel();
   fs::create_directory(dataFolder + "/OUTPUT.TXT");
   auto run = Run("POSTFIT", {"form FPostfit", "click Command5", "click Command3", "form MyMessageBoxFrm",
-                             "expect Label2 could not be written to TAVOLIN.DAT\\OUTPUT.TXT", "answer 1"});
+                             "expect Label2 could not be written to TAVOLIN.DAT/OUTPUT.TXT", "answer 1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string kept = ReadWholeFile(dataFolder + "/OUTPUTKEPT.TXT");
   EXPECT_NE(kept.find("Session date: "), std::string::npos);
@@ -694,7 +707,7 @@ TEST_F(PostfitRun, OnAFullDiskTheSessionTextIsRenamedIntoTheKeptText) {
     const auto run = RunOnFullDataFolder(
         "POSTFIT",
         {"form FPostfit", "click Command5", "click Command3", "form MyMessageBoxFrm", "expect Label2 (No space",
-         std::string("expect Label2 renamed to TAVOLIN.DAT\\") + c.renamedTo, "answer 1"},
+         std::string("expect Label2 renamed to TAVOLIN.DAT/") + c.renamedTo, "answer 1"},
         after);
     if (run.exitCode == 90) {
       GTEST_SKIP() << "no private mount: " << run.err;

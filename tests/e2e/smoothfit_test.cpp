@@ -143,16 +143,27 @@ TEST_F(SmoothfitRun, FitsOneXAndPlotsTheFunctionAgainstTheLeastSquaresLine) {
   EXPECT_TRUE(fs::is_regular_file(dataFolder + "/KR000001.BMP"));
 }
 
-// An output text that cannot take the fit (a FIFO in its place): the fit is
-// kept beside it, the message says where, and the plot options follow.
-TEST_F(SmoothfitRun, AFitTheOutputTextCannotTakeIsKept) {
-  ASSERT_EQ(::mkfifo((dataFolder + "/OUTPUT.TXT").c_str(), 0600), 0);
+// An output text that cannot take the fit: with a FIFO in its place the fit
+// is kept beside it, and the message says where; on a full disk, the data
+// home on it too, the fit is shown under the message for the user to copy.
+// Either way the plot options follow.
+TEST_F(SmoothfitRun, AFitTheOutputTextCannotTakeIsKeptOrShown) {
+  const std::string output = dataFolder + "/OUTPUT.TXT", home = root + "/home";
   std::vector<std::string> script = ThroughTheSearch(false, "Distribution type: continuous");
   script.resize(script.size() - 3);  // up to the Continue that fits
-  const auto run = Run(
-      "SMOOTHFIT", Join({script, AnswerKeptOutputText(), {"form KREGOPT", "equals Continue Make plot data", "leave"}}));
+  const std::vector<std::string> plotOptions = {"form KREGOPT", "equals Continue Make plot data", "leave"};
+  ASSERT_EQ(::mkfifo(output.c_str(), 0600), 0);
+  auto run = Run("SMOOTHFIT", Join({script, AnswerKeptOutputText(), plotOptions}));
   ASSERT_NE(run.err.find("script ended, the program left running"), std::string::npos) << run.err;
   EXPECT_NE(Data("OUTPUTKEPT.TXT").find("\r\nNonparametric Regression\r\nY =price\r\n"), std::string::npos);
+
+  fs::remove(output);
+  fs::remove(dataFolder + "/OUTPUTKEPT.TXT");
+  run = Run("SMOOTHFIT", Join({script, CloseTextOfAFullDisk(home, "Nonparametric Regression"), plotOptions}), {work},
+            OutputTextOnAFullDisk(home));
+  ASSERT_NE(run.err.find("script ended, the program left running"), std::string::npos) << run.err;
+  EXPECT_FALSE(Exists(dataFolder + "/OUTPUTKEPT.TXT"));
+  EXPECT_FALSE(Exists(home + "/tavolin/OUTPUTKEPT.TXT"));
 }
 
 // One fit at c = .05 and a plot range far beyond the data: every kernel

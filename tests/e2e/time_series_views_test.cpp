@@ -12,12 +12,14 @@
 #include <Eigen/Dense>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "common/dataset_files.h"
 #include "files/variable_file.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/support/rename_faults.h"
 
 namespace tav::test {
 namespace {
@@ -332,113 +334,85 @@ TEST_F(TimeSeriesViewRun, ExtremeSeriesGiveThePlainCorrelogramAndPeriodogram) {
   ASSERT_EQ(plot.exitCode, 0) << plot.err;
 }
 
-// An output text that cannot take the viewers' texts (a FIFO in its place):
-// each viewer's listing or picture note is kept beside it, and the message
-// says where.
-TEST_F(TimeSeriesViewRun, AnUnwritableOutputTextKeepsEachViewersText) {
-  const std::vector<std::string> kept = AnswerKeptOutputText();
+// An output text that cannot take the viewers' texts: with a FIFO in its
+// place each viewer's listing or picture note is kept beside it, and the
+// message says where. Where nothing takes it (the data folder and the
+// user's data home on one full disk, or the data home read-only) every
+// viewer shows the text under the message, which names each cause, for
+// the user to copy, and goes on once it is closed; no empty kept file is
+// left.
+TEST_F(TimeSeriesViewRun, EachViewersTextIsKeptBesideTheOutputTextOrShownToCopy) {
+  const std::string output = dataFolder + "/OUTPUT.TXT";
+  const std::string home = root + "/home";
+  const std::string homeKept = home + "/tavolin/OUTPUTKEPT.TXT";
+  const struct {
+    const char* what;
+    std::map<std::string, std::string> env;
+    std::vector<std::string> said;  // {} : kept beside the output text
+  } ways[] = {
+      {"kept beside the output text", {}, {}},
+      {"on one full disk", OutputTextOnAFullDisk(home),
+       Join(SaidOfAFullDisk(), {"Nor in " + homeKept + " (No space left on device)."})},
+      {"with the data home read-only",
+       [&] {
+         auto both = OutputTextOnAFullDisk(home);
+         both.merge(ReadOnlyFolder(home));
+         return both;
+       }(),
+       Join(SaidOfAFullDisk(), {"Nor in " + homeKept + " (its folder could not be made: Read-only file system)."})},
+  };
   const std::vector<std::string> selectBoth = {
       "form SelVar1", "mouse-dblclick List2 0", "mouse-dblclick List2 1", "mouse-click Command1",
       "form SELOBS",  "mouse-click SubsetNo",   "mouse-click Continue"};
   const std::vector<std::string> leave = {"form SelVar1", "mouse-click Command2"};
   const struct {
     const char* program;
-    std::vector<std::string> script;
-    const char* keptLine;
-  } cases[] = {
-      {"ECHOSCAN",
-       Join({kSelectFirst,
-             {"form AAUTOSS", "click Check2", "mouse-click Command2", "form AAUTO1", "mouse-click Command1"},
-             kept,
-             {"form AAUTO2", "mouse-click Command2", "form AAUTO3", "mouse-click Command2"},
-             leave}),
-       "Auto-correlation functions"},
-      {"SPECTRA",
-       Join(
-           {kSelectFirst,
-            {"form SPECTRA1", "mouse-click Option3", "mouse-click Command2", "visible Text1 1", "mouse-click Command4"},
-            kept,
-            {"form SPECTRA1", "mouse-click Command1", "form SPECTRA2", "mouse-click Command2"},
-            leave}),
-       "Standardized periodogram of X(t), where "},
-      {"SERIESVIEW",
-       Join(
-           {kSelectFirst, {"form Plot1", "mouse-click Command1"}, kept, {"form Plot1", "mouse-click Command2"}, leave}),
-       "Insert picture file TAVOLIN.DAT\\TSP00001.BMP"},
-      {"Scatter",
-       Join({selectBoth,
-             {"form AScatter", "mouse-click Command1"},
-             kept,
-             {"form AScatter", "mouse-click Command2"},
-             leave}),
-       "Insert picture file TAVOLIN.DAT\\SCD00001.BMP"},
-  };
-  WriteWaves();
-  const std::string output = dataFolder + "/OUTPUT.TXT";
-  ASSERT_EQ(::mkfifo(output.c_str(), 0600), 0);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.program);
-    fs::remove(dataFolder + "/OUTPUTKEPT.TXT");
-    const auto run = Run(c.program, c.script);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::string keptText = Data("OUTPUTKEPT.TXT");
-    EXPECT_NE(keptText.find("\r\n" + std::string(c.keptLine) + "\r\n"), std::string::npos) << keptText;
-  }
-}
-
-// With 4 KB free, what the viewer writes as it goes takes the room, and
-// neither the output text nor the text kept beside it takes the listing: it
-// is kept in the user's data home, and where that is full too it stays in
-// view, the message saying how to copy it, and the next click goes on.
-TEST_F(TimeSeriesViewRun, OnAFullDiskTheListingGoesToTheDataHomeOrStaysInView) {
-  if (geteuid() != 0) GTEST_SKIP() << "mounts a small file system";
-  const std::string home = root + "/home";
-  const std::string fullHome = dataFolder + "/home";
-  // The box wraps its lines: each check is of words that stay on one line.
-  const auto said = [](const std::string& dataHome, bool inView) {
-    std::vector<std::string> lines = {"form MyMessageBoxFrm", "expect Label2 could not be written to",
-                                      "expect Label2 (No space left", "expect Label2 either",
-                                      "expect Label2 " + dataHome + "/tavolin/OUTPUTKEPT.TXT"};
-    if (inView) lines.insert(lines.end(), {"expect Label2 Ctrl+A", "expect Label2 Ctrl+C"});
-    lines.emplace_back("answer 1");
-    return lines;
-  };
-  const struct {
-    const char* program;
-    std::vector<std::string> toAppend, inView, after;
+    std::vector<std::string> before, after;
     const char* keptLine;
   } cases[] = {
       {"ECHOSCAN",
        Join(kSelectFirst,
             {"form AAUTOSS", "click Check2", "mouse-click Command2", "form AAUTO1", "mouse-click Command1"}),
-       {"form AAUTO1", "expect Text1 Autocorrelation function of Y(t) = Wave", "mouse-click Command1"},
-       {"form AAUTO2", "mouse-click Command2", "form SelVar1", "mouse-click Command2"},
+       {"form AAUTO2", "mouse-click Command2", "form AAUTO3", "mouse-click Command2"},
        "Auto-correlation functions"},
       {"SPECTRA",
        Join(kSelectFirst, {"form SPECTRA1", "mouse-click Option3", "mouse-click Command2", "visible Text1 1",
                            "mouse-click Command4"}),
-       {"form SPECTRA1", "enabled Command4 1"},
-       {"form SPECTRA1", "mouse-click Command1", "form SPECTRA2", "mouse-click Command2", "form SelVar1",
-        "mouse-click Command2"},
+       {"form SPECTRA1", "mouse-click Command1", "form SPECTRA2", "mouse-click Command2"},
        "Standardized periodogram of X(t), where "},
+      {"SERIESVIEW",
+       Join(kSelectFirst, {"form Plot1", "mouse-click Command1"}),
+       {"form Plot1", "mouse-click Command2"},
+       "Insert picture file TAVOLIN.DAT\\TSP00001.BMP"},
+      {"Scatter",
+       Join(selectBoth, {"form AScatter", "mouse-click Command1"}),
+       {"form AScatter", "mouse-click Command2"},
+       "Insert picture file TAVOLIN.DAT\\SCD00001.BMP"},
   };
   WriteWaves();
-  for (const auto& c : cases) {
-    for (const bool full : {false, true}) {
-      SCOPED_TRACE(std::string(c.program) + (full ? ", data home full" : ", data home with room"));
-      const std::string dataHome = full ? fullHome : home;
+  for (const auto& way : ways) {
+    const bool beside = way.said.empty();
+    fs::remove(output);
+    if (beside) {
+      ASSERT_EQ(::mkfifo(output.c_str(), 0600), 0);
+    }
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.program) + ", " + way.what);
+      fs::remove(dataFolder + "/OUTPUTKEPT.TXT");
       fs::remove_all(home);
-      const std::string after = root + "/after-" + c.program + (full ? "-full" : "");
-      const auto run = RunOnFullDataFolder(
-          c.program,
-          Join(Join(c.toAppend, said(dataHome, full)), Join(full ? c.inView : std::vector<std::string>{}, c.after)),
-          after, {{"XDG_DATA_HOME", dataHome}}, 1);
-      if (run.exitCode == 90) GTEST_SKIP() << "no private mount: " << run.err;
+      // Each run saves the first picture of its name.
+      for (const char* picture : {"TSP00001.BMP", "SCD00001.BMP"}) fs::remove(dataFolder + "/" + picture);
+      std::map<std::string, std::string> env = way.env;
+      env["XDG_DATA_HOME"] = home;  // the FIFO's run too
+      const std::vector<std::string> said = beside ? AnswerKeptOutputText() : CloseUnappendedText(way.said, c.keptLine);
+      const auto run = Run(c.program, Join(Join(c.before, said), Join(c.after, leave)), {work}, env);
       ASSERT_EQ(run.exitCode, 0) << run.err;
-      EXPECT_FALSE(fs::exists(after + "/OUTPUTKEPT.TXT"));
-      if (!full) {
-        EXPECT_NE(ReadWholeFile(home + "/tavolin/OUTPUTKEPT.TXT").find("\r\n" + std::string(c.keptLine)),
-                  std::string::npos);
+      if (beside) {
+        const std::string keptText = Data("OUTPUTKEPT.TXT");
+        EXPECT_NE(keptText.find("\r\n" + std::string(c.keptLine) + "\r\n"), std::string::npos) << keptText;
+      } else {
+        EXPECT_FALSE(fs::exists(dataFolder + "/OUTPUTKEPT.TXT"));
+        EXPECT_FALSE(fs::exists(homeKept)) << "an empty kept file in the data home";
       }
     }
   }

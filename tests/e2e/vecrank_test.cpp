@@ -315,8 +315,9 @@ TEST_F(VecrankRun, ResultsTheOutputTextCannotTakeAreKept) {
 
 // A write-protected data folder takes neither the output text nor the text
 // kept beside it: the results are kept in the user's data home, and where
-// that is write-protected too they stay in view, the message saying how to
-// copy them, with the box unticked so that the next Done goes on.
+// that is write-protected too they are shown under the message, which names
+// why the home's folder could not be made and says how to copy them, and
+// the program goes on.
 TEST_F(VecrankRun, InAWriteProtectedDataFolderTheResultsGoToTheDataHomeOrStayInView) {
   if (geteuid() != 0) GTEST_SKIP() << "runs the program as another user";
   const std::string home = root + "/home", locked = root + "/locked";
@@ -325,15 +326,20 @@ TEST_F(VecrankRun, InAWriteProtectedDataFolderTheResultsGoToTheDataHomeOrStayInV
   for (const bool lockedHome : {false, true}) {
     SCOPED_TRACE(lockedHome ? "a write-protected data home" : "a data home with room");
     const std::string dataHome = lockedHome ? locked : home;
-    // The box wraps its lines: each check is of words that stay on one line.
-    std::vector<std::string> said = {"form MyMessageBoxFrm", "expect Label2 could not be written to",
-                                     "expect Label2 (Permission", "expect Label2 either",
-                                     "expect Label2 " + dataHome + "/tavolin/OUTPUTKEPT.TXT"};
+    const std::vector<std::string> notKept = {"could not be written to TAVOLIN.DAT/OUTPUT.TXT (Permission denied).",
+                                              "It could not be kept in TAVOLIN.DAT/OUTPUTKEPT.TXT either"};
+    // The message box wraps its lines: each check is of words that stay on one line.
+    std::vector<std::string> said = {"form MyMessageBoxFrm",
+                                     "expect Label2 could not be written to",
+                                     "expect Label2 (Permission",
+                                     "expect Label2 either",
+                                     "expect Label2 " + dataHome + "/tavolin/OUTPUTKEPT.TXT",
+                                     "answer 1"};
     if (lockedHome)
-      said = Join(said, {"expect Label2 Ctrl+A", "answer 1", "form VECRANK4",
-                         "expect Text1 Dependent variables:", "mouse-click Command3"});
-    else
-      said.emplace_back("answer 1");
+      said = CloseUnappendedText(
+          Join(notKept,
+               {"Nor in " + dataHome + "/tavolin/OUTPUTKEPT.TXT (its folder could not be made: Permission denied)."}),
+          "Dependent variables:");
     const auto run =
         RunAsNobody("VECRANK",
                     Join({ToResultsAtRank(1),

@@ -11,7 +11,13 @@
 //   TAVOLIN_TEST_FAIL_READ=NAME    every open of a file named NAME for
 //                                  reading only fails with EIO;
 //   TAVOLIN_TEST_FAIL_WRITE=NAME   the first write into a file named NAME
-//                                  fails with EIO.
+//                                  fails with EIO;
+//   TAVOLIN_TEST_NO_ROOM=NAME:...  every write into a file of one of the
+//                                  names fails with ENOSPC, as on a full
+//                                  disk (the open still makes the file);
+//   TAVOLIN_TEST_READ_ONLY=FOLDER  a folder made, or a file opened for
+//                                  writing, in FOLDER or below fails with
+//                                  EROFS.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -59,17 +65,44 @@ bool ReadRefused(const char* path, int flags) {
 
 std::atomic<bool> writeFailed{false};
 
+// The file that fd is open on; empty when it cannot be told.
+std::string PathOf(int fd) {
+  char path[4096];
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t length = ::readlink(link.c_str(), path, sizeof path - 1);
+  return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
+}
+
 // True when this write into fd is to fail: the first into a file of the name.
 bool WriteRefused(int fd) {
   const char* name = std::getenv(tav::test::kFailWriteVariable);
   if (!name || !*name || writeFailed.load()) return false;
-  char path[4096];
-  const std::string link = "/proc/self/fd/" + std::to_string(fd);
-  const ssize_t length = ::readlink(link.c_str(), path, sizeof path - 1);
-  if (length <= 0) return false;
-  path[length] = '\0';
-  if (std::strcmp(BaseName(path), name) != 0 || writeFailed.exchange(true)) return false;
+  const std::string path = PathOf(fd);
+  if (path.empty() || std::strcmp(BaseName(path.c_str()), name) != 0 || writeFailed.exchange(true)) return false;
   errno = EIO;
+  return true;
+}
+
+// True when a write into fd meets a full disk: a file of one of the names.
+bool NoRoom(int fd) {
+  const char* names = std::getenv(tav::test::kNoRoomVariable);
+  if (!names || !*names) return false;
+  const std::string path = PathOf(fd);
+  if (path.empty()) return false;
+  const std::string name = BaseName(path.c_str());
+  const std::string list = std::string(":") + names + ":";
+  if (list.find(":" + name + ":") == std::string::npos) return false;
+  errno = ENOSPC;
+  return true;
+}
+
+// True when path is in the read-only folder or below.
+bool ReadOnly(const char* path) {
+  const char* folder = std::getenv(tav::test::kReadOnlyVariable);
+  if (!folder || !*folder || !path) return false;
+  const size_t n = std::strlen(folder);
+  if (std::strncmp(path, folder, n) != 0 || (path[n] != '/' && path[n] != '\0')) return false;
+  errno = EROFS;
   return true;
 }
 
@@ -112,12 +145,19 @@ int open(const char* path, int flags, ...) {
     va_end(args);
   }
   if (ReadRefused(path, flags)) return -1;
+  if ((flags & (O_WRONLY | O_RDWR | O_CREAT)) != 0 && ReadOnly(path)) return -1;
   return next(path, flags, mode);
+}
+
+int mkdir(const char* path, mode_t mode) {
+  static const auto next = Next<int (*)(const char*, mode_t)>("mkdir");
+  if (ReadOnly(path)) return -1;
+  return next(path, mode);
 }
 
 ssize_t write(int fd, const void* bytes, size_t count) {
   static const auto next = Next<ssize_t (*)(int, const void*, size_t)>("write");
-  if (WriteRefused(fd)) return -1;
+  if (WriteRefused(fd) || NoRoom(fd)) return -1;
   return next(fd, bytes, count);
 }
 }

@@ -13,6 +13,8 @@ inline constexpr const char* kKillAtRenameVariable = "TAVOLIN_TEST_KILL_AT_RENAM
 inline constexpr const char* kFailRenameVariable = "TAVOLIN_TEST_FAIL_RENAME";
 inline constexpr const char* kFailReadVariable = "TAVOLIN_TEST_FAIL_READ";
 inline constexpr const char* kFailWriteVariable = "TAVOLIN_TEST_FAIL_WRITE";
+inline constexpr const char* kNoRoomVariable = "TAVOLIN_TEST_NO_ROOM";
+inline constexpr const char* kReadOnlyVariable = "TAVOLIN_TEST_READ_ONLY";
 // The exit code of a program ended at a rename.
 inline constexpr int kKilledAtRename = 86;
 
@@ -38,6 +40,14 @@ inline std::map<std::string, std::string> FailReadOf(const std::string& name) {
 }
 inline std::map<std::string, std::string> FailFirstWriteInto(const std::string& name) {
   return RenameFault(kFailWriteVariable, name);
+}
+// Every write into a file of one of the names (NAME:NAME...) meets a full
+// disk; a folder is read-only, with all below it.
+inline std::map<std::string, std::string> NoRoomFor(const std::string& names) {
+  return RenameFault(kNoRoomVariable, names);
+}
+inline std::map<std::string, std::string> ReadOnlyFolder(const std::string& folder) {
+  return RenameFault(kReadOnlyVariable, folder);
 }
 #endif
 

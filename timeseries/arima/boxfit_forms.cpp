@@ -26,6 +26,7 @@
 #include "forms/selection_forms.h"
 #include "forms/simplex_options.h"
 #include "forms/simplex_stores.h"
+#include "forms/unappended_text.h"
 #include "num/regression/model_terms.h"
 #include "num/timeseries/series_preparation.h"
 #include "platform/files.h"
@@ -595,7 +596,7 @@ class Arima5 : public ui::Form {
   // cannot go to the output text is kept beside it, and the user is told.
   void KeepSessionText(const std::string& progress) const {
     const OutputAppend kept = AppendArimaSessionText(DataFolderFile(kOutputTextFile), in_.sessionText, progress);
-    if (kept.failed()) model_forms::ReportUnappendedOutput(kept);
+    SayUnappendedText(kept, "The text", "Module " + ProgramName());
   }
 
   void Continue() {
@@ -774,7 +775,7 @@ class ArimaPostfit : public ui::Form {
   void Finish() {
     if (Check1->value() == 1) {
       const OutputAppend a = AppendSessionText("\r\n" + in_.sessionText);
-      if (a.failed()) ShowMessage(UnappendedOutputMessage(a, "The session text"), 16, "Tavolin module BOXFIT");
+      SayUnappendedText(a, "The session text", "Tavolin module BOXFIT", 16);
     }
     EndModule();
   }

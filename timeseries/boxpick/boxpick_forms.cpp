@@ -24,6 +24,7 @@
 #include "files/variable_file.h"
 #include "forms/long_work.h"
 #include "forms/simplex_options.h"
+#include "forms/unappended_text.h"
 #include "num/core/block_pool.h"
 #include "platform/app.h"
 #include "platform/files.h"
@@ -333,7 +334,7 @@ class Arima5 : public ui::Form {
     Check1->setEnabled(false);
     if (Check1->value() == 1) {
       const OutputAppend a = AppendSessionText(Text1->text() + kCrLf);
-      if (a.failed()) ShowMessage(UnappendedOutputMessage(a, "The session text"), 16, "Tavolin module BOXPICK");
+      SayUnappendedText(a, "The session text", "Tavolin module BOXPICK", 16);
     }
     EndModule();
   }

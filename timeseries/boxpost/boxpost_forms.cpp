@@ -24,6 +24,7 @@
 #include "files/model_files.h"
 #include "forms/model_form_support.h"
 #include "forms/simplex_options.h"
+#include "forms/unappended_text.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
@@ -427,7 +428,7 @@ class Sarmae2 : public ui::Form {
     const ArmaErrorDoneOutcome out = FinishArmaErrorModel(kDataFolder, setup_, in);
     busy_ = false;
     setMousePointer(0);
-    if (out.report.failed()) model_forms::ReportUnappendedOutput(out.report);
+    SayUnappendedText(out.report, "The text", "Module " + ProgramName());
     if (!out.handOverFailure.empty()) ShowMessage(out.handOverFailure, 16, kArmaErrorTitle);
     if (cancelRequested_ || out.stage == ArmaErrorDoneStage::Cancelled) RestoreAndLeave(backups_);
     Command3->setVisible(false);

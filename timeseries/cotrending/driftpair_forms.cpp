@@ -20,6 +20,7 @@
 #include "forms/observation_label.h"
 #include "forms/results_box.h"
 #include "forms/selection_forms.h"
+#include "forms/unappended_text.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
@@ -267,7 +268,7 @@ class Vdriftpair1 : public ui::Form {
     if (Check1->value() == 1) {
       const std::string body = std::string(kCrLf) + Text1->text() + kCrLf;
       const OutputAppend a = AppendSessionText(body);
-      if (a.failed()) model_forms::ReportUnappendedOutput(a);
+      SayUnappendedText(a, "The text", "Module " + ProgramName());
     }
     RestartVariableSelection();
   }

@@ -15,6 +15,7 @@
 #include "files/regular_file.h"
 #include "forms/model_form_support.h"
 #include "forms/option_labels.h"
+#include "forms/unappended_text.h"
 #include "regression/postfit/postfit_windows.h"
 #include "regression/postfit/session_text.h"
 #include "text/core/numtext.h"
@@ -194,9 +195,8 @@ class GarchPostfit : public ui::Form {
       const auto lines = ReadSessionLines(InDataFolder(kSessionTextFile));
       const OutputAppend a = AppendSessionText("\r\n" + SessionTextBytes(lines.value_or(std::vector<std::string>{})),
                                                InDataFolder(kSessionTextFile));
-      if (a.failed())
-        ShowMessage(UnappendedOutputMessage(a, "The session text"), 0, "Module " + ProgramName());
-      else if (!lines)
+      SayUnappendedText(a, "The session text", "Module " + ProgramName());
+      if (!a.failed() && !lines)
         ShowMessage(UnreadableSessionText(lines.failure(), "only the session header is written to OUTPUT.TXT"), 0,
                     "Module " + ProgramName());
     }

@@ -150,12 +150,7 @@ class Nplink4 : public ui::Form {
     Command3->onClick = [this] {
       Command3->setEnabled(false);
       // The text as shown, with the user's edits.
-      if (Check1->value() == 1 && AppendUnitRootText(Text1->text(), true).inNoFile) {
-        // The text stays in view for the user to copy; the next Done goes on.
-        Check1->setValue(0);
-        Command3->setEnabled(true);
-        return;
-      }
+      if (Check1->value() == 1) AppendUnitRootText(Text1->text());
       RestartVariableSelection();
     };
   }

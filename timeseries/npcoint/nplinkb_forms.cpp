@@ -251,10 +251,9 @@ class BreitungCoint : public ui::Form {
     setMousePointer(0);
     if (killed_) {
       // The simulation has returned: what was gathered before it is
-      // written, and the program ends, unless it is in no file: then it
-      // stays in view, for the user to copy, until Done.
-      if (WriteOutput()) EndModule();
-      killed_ = false;
+      // written, and the program ends.
+      WriteOutput();
+      EndModule();
     }
     Text1->setText(Text1->text() + BreitungSimulationText(result, cases_, options_.replications, seed_));
     Frame1->setVisible(false);
@@ -265,13 +264,7 @@ class BreitungCoint : public ui::Form {
     Command2->setFocus();
   }
 
-  // False when the text went into no file (the user is told, once): it then
-  // stays in view until the next Done, which goes on without it.
-  bool WriteOutput() {
-    if (unkeptShown_) return true;
-    unkeptShown_ = AppendUnitRootText(Trimmed(Label0->caption()) + kCrLf + kCrLf + Text1->text(), true).inNoFile;
-    return !unkeptShown_;
-  }
+  void WriteOutput() { AppendUnitRootText(Trimmed(Label0->caption()) + kCrLf + kCrLf + Text1->text()); }
 
   void DoneOrKill() {
     Command2->setEnabled(false);
@@ -281,10 +274,7 @@ class BreitungCoint : public ui::Form {
       work_.Cancel();
       return;
     }
-    if (!WriteOutput()) {
-      Command2->setEnabled(true);
-      return;
-    }
+    WriteOutput();
     RestartVariableSelection();
   }
 
@@ -294,7 +284,6 @@ class BreitungCoint : public ui::Form {
   uint32_t seed_ = 0;
   long total_ = 1;
   bool killed_ = false;
-  bool unkeptShown_ = false;
   std::shared_ptr<std::atomic<long>> done_ = std::make_shared<std::atomic<long>>(0);
   Control *Label0, *Text1, *Command2, *Label4, *Command1, *Frame1, *Label2, *Label1, *Label3, *DoneLabel;
   using Work = LongWork<BreitungSimulationResult>;

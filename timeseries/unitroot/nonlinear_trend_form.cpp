@@ -167,7 +167,7 @@ class UNLADFT : public ui::Form {
     actual_ = {p_, m_, {r.tValue, r.am, r.fm}};
     if (m_ > 2) actual_.statistics.push_back(*r.tTilde);
     Text1->setText(Text1->text() + NonlinearTrendResultText(r, p_, m_));
-    if (AppendUnitRootText(Text1->text(), true)) in_.outputWritten = true;
+    if (AppendUnitRootText(Text1->text())) in_.outputWritten = true;
     Command9->setVisible(false);
     Command6->setVisible(true);
     Command6->setFocus();
@@ -405,16 +405,7 @@ class UNLADFS : public ui::Form {
     }
     setMousePointer(11);
     if (Command7->caption() == "Done") {
-      if (!unkeptShown_) {
-        const UnitRootTextAppend a = AppendUnitRootText(Text1->text(), true);
-        if (a) in_.outputWritten = true;
-        if (a.inNoFile) {
-          // The text stays in view for the user to copy; the next Done goes on.
-          unkeptShown_ = true;
-          setMousePointer(0);
-          return;
-        }
-      }
+      if (AppendUnitRootText(Text1->text())) in_.outputWritten = true;
       ShowUnitRootMenu(in_);
       return;
     }
@@ -432,7 +423,6 @@ class UNLADFS : public ui::Form {
   int k_ = 100, batches_ = 0, rule_ = 0;
   long simulated_ = 0;
   uint32_t seed_ = 0;
-  bool unkeptShown_ = false;  // the text went into no file, and the user was told
   SimulatedErrors errors_ = SimulatedErrors::WildBootstrap;
   std::string modelText_;
   std::vector<SimulatedCount> counts_;

@@ -11,6 +11,7 @@
 #include "common/session.h"
 #include "common/session_header.h"
 #include "forms/selection_forms.h"
+#include "forms/unappended_text.h"
 #include "timeseries/unitroot/unitroot_forms.h"
 
 namespace tav {
@@ -40,11 +41,10 @@ void ContinuePerstestWithSeries(bool outputWritten) {
   ShowUnitRootMenu(in);
 }
 
-UnitRootTextAppend AppendUnitRootText(const std::string& text, bool shownInView) {
+bool AppendUnitRootText(const std::string& text) {
   const OutputAppend a = AppendSessionText("\r\n" + text + "\r\n");
-  if (!a.failed()) return {.appended = a.outcome == OutputAppend::Outcome::Appended};
-  ShowMessage(UnappendedOutputMessage(a, "The results", shownInView), 48, "Module " + ProgramName());
-  return {.inNoFile = a.textInNoFile()};
+  SayUnappendedText(a, "The results", "Module " + ProgramName(), 48);
+  return a.outcome == OutputAppend::Outcome::Appended;
 }
 
 void RegisterPerstestForms() { RegisterSelectionForms(); }

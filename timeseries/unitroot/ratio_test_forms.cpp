@@ -76,7 +76,7 @@ class UBreitung : public ui::Form {
       statistic_ = *b;
       text += BreitungResultText(*b, type_, n);
       Text1->setText(text);
-      if (AppendUnitRootText(Trimmed(Label0->caption()) + kCrLf + kCrLf + text, true)) in_.outputWritten = true;
+      if (AppendUnitRootText(Trimmed(Label0->caption()) + kCrLf + kCrLf + text)) in_.outputWritten = true;
       Command1->setEnabled(true);
     }
     setMousePointer(0);
@@ -281,7 +281,7 @@ class UHoac : public ui::Form {
 
   void Report(const HoacCriticalValues4& critical) {
     Append(HoacResultText(r11_, r22_, detrended_, N(), critical));
-    if (AppendUnitRootText(Text1->text(), true)) in_.outputWritten = true;
+    if (AppendUnitRootText(Text1->text())) in_.outputWritten = true;
     Command6->setVisible(false);
     Command7->setVisible(true);
     Command7->setDefault(true);

@@ -74,16 +74,9 @@ struct ParameterTest {
 void ShowUnitRootMenu(const UnitRootInputs& in);
 void ShowUnitRootParameterForm(const UnitRootInputs& in, const ParameterTest& test);
 
-// Appends a form's text to OUTPUT.TXT after the session header; a failure is
-// said to the user (and the text kept for a later append). shownInView: the
-// form keeps the text in view when it went into no file, and the message
-// tells the user to copy it from there.
-struct UnitRootTextAppend {
-  bool appended = false;
-  bool inNoFile = false;  // not appended, and kept nowhere
-  explicit operator bool() const { return appended; }
-};
-UnitRootTextAppend AppendUnitRootText(const std::string& text, bool shownInView = false);
+// Appends a form's text to OUTPUT.TXT after the session header. True when it
+// was; a failure is said to the user (SayUnappendedText).
+bool AppendUnitRootText(const std::string& text);
 
 void RegisterPerstestForms();
 void StartPerstest();

@@ -206,7 +206,7 @@ class URTest1 : public ui::Form {
     }
     Text1->setText(text);
     Text1->setSelStart(static_cast<int>(text.size()));
-    if (AppendUnitRootText(text, true)) in_.outputWritten = true;
+    if (AppendUnitRootText(text)) in_.outputWritten = true;
     completed_ = run;
     Command4->setCaption("Done");
     Command4->setVisible(true);

@@ -251,16 +251,7 @@ class USimul : public ui::Form {
       setMousePointer(11);
       std::string text = SimulationOutputHead(Label0->caption(), errors_, in_.seriesName);
       text += "Random numbers seeded with " + std::to_string(seed_) + "." + kCrLf + Text3->text();
-      if (!unkeptShown_) {
-        const UnitRootTextAppend a = AppendUnitRootText(text, true);
-        if (a) in_.outputWritten = true;
-        if (a.inNoFile) {
-          // The results stay in view for the user to copy; the next Done goes on.
-          unkeptShown_ = true;
-          setMousePointer(0);
-          return;
-        }
-      }
+      if (AppendUnitRootText(text)) in_.outputWritten = true;
       ShowUnitRootMenu(in_);
       return;
     }
@@ -279,7 +270,6 @@ class USimul : public ui::Form {
   long simulated_ = 0;
   bool aborted_ = false;
   uint32_t seed_ = 0;
-  bool unkeptShown_ = false;  // the text went into no file, and the user was told
   SimulatedErrors errors_ = SimulatedErrors::WildBootstrap;
   std::string modelText_;
   std::vector<SimulatedCount> counts_;

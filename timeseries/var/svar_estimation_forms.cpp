@@ -20,6 +20,7 @@
 #include "files/regular_file.h"
 #include "forms/long_work.h"
 #include "forms/simplex_options.h"
+#include "forms/unappended_text.h"
 #include "num/optim/nelder_mead.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
@@ -51,7 +52,7 @@ void SayUnwritten(const std::vector<std::string>& unwritten) {
 
 void AppendOutput(const std::string& bytes) {
   const OutputAppend a = AppendOutputText(OutputTextPath(), bytes);
-  if (a.failed()) Say(UnappendedOutputMessage(a, "The results"));
+  SayUnappendedText(a, "The results", "Module " + ProgramName(), 48);
 }
 
 // After the structural estimate: its Wald tests when the file offers two

@@ -12,6 +12,7 @@
 #include "common/session_header.h"
 #include "files/handover_lines.h"
 #include "forms/observation_label.h"
+#include "forms/unappended_text.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 #include "text/core/text_lines.h"
@@ -143,7 +144,7 @@ class ForecastForm : public ui::Form {
           VarForecastOutputText(DataFolderPath(), model_.seriesNames, MissingCode(), ObservationLabel(model_.last));
       const OutputAppend a = AppendSessionText("VAR estimation and forecast results" + kCrLf + kCrLf +
                                                model_.modelText + kCrLf + kCrLf + tables);
-      if (a.failed()) ShowMessage(UnappendedOutputMessage(a, "The results"), 0, "Module " + ProgramName());
+      SayUnappendedText(a, "The results", "Module " + ProgramName());
     }
     RestartVariableSelection();
   }

@@ -15,6 +15,7 @@
 #include "files/handover_lines.h"
 #include "files/svar_files.h"
 #include "files/var_files.h"
+#include "forms/unappended_text.h"
 #include "platform/process.h"
 #include "text/core/numtext.h"
 #include "text/core/text_lines.h"
@@ -97,7 +98,7 @@ class VarStr2 : public ui::Form {
       for (const std::string& line : Wrap()) body += StripQuotesCopy(line, 0) + kCrLf;
       const OutputAppend written = AppendSessionText(body);
       setMousePointer(0);
-      if (written.failed()) ShowMessage(UnappendedOutputMessage(written), 48, "Module " + ProgramName());
+      SayUnappendedText(written, "The text", "Module " + ProgramName(), 48);
       Command3->setCaption("Done");
     };
     Command3->onClick = [this] {
@@ -181,11 +182,8 @@ class VarStr1 : public ui::Form {
     const std::string line(static_cast<size_t>(stars), '*');
     const std::string body = in_.model.modelText + kCrLf + kCrLf + line + kCrLf + title + kCrLf + line + kCrLf + kCrLf;
     const OutputAppend written = AppendSessionText(body);
-    if (written.failed()) {
-      ShowMessage(UnappendedOutputMessage(written), 48, "Module " + ProgramName());
-      return false;
-    }
-    return true;
+    SayUnappendedText(written, "The text", "Module " + ProgramName(), 48);
+    return !written.failed();
   }
 
   // The structural route follows the estimate's keyword; the structural

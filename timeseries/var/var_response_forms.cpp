@@ -15,6 +15,7 @@
 #include "forms/long_work.h"
 #include "forms/picture_help.h"
 #include "forms/plot_window.h"
+#include "forms/unappended_text.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 #include "text/core/text_lines.h"
@@ -39,7 +40,7 @@ void SayResponseFailure(const std::string& text) { ShowMessage(text, 0, "Tavolin
 // text is kept for the next append.
 void AppendResponseOutput(const std::string& bytes) {
   const OutputAppend a = AppendOutputText(OutputTextPath(), bytes);
-  if (a.failed()) SayResponseFailure(UnappendedOutputMessage(a, "The results"));
+  SayUnappendedText(a, "The results", "Tavolin module " + ProgramName());
 }
 
 Control& ResponseButton(ui::Form& f, const char* name, const char* caption, int left, int top, int width) {

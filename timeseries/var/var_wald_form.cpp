@@ -11,6 +11,7 @@
 #include "files/output_text_file.h"
 #include "files/svar_files.h"
 #include "files/var_files.h"
+#include "forms/unappended_text.h"
 #include "num/regression/linear_restrictions.h"
 #include "platform/ui.h"
 #include "regression/postfit/restriction_dialogue.h"
@@ -147,7 +148,7 @@ class JointWaldForm : public RestrictionDialogue {
       in_.modelText += block;
     } else {
       const OutputAppend a = AppendOutputText(OutputTextPath(), block);
-      if (a.failed()) ShowMessage(UnappendedOutputMessage(a, "The test"), 0, "Tavolin");
+      SayUnappendedText(a, "The test", "Tavolin");
     }
     Command2->setFocus();
   }
@@ -202,7 +203,7 @@ void ShowVarWaldTests(const VarWaldInputs& in) {
   else
     joint.respecify = [](const std::string& text) {
       const OutputAppend a = AppendSessionText(text + kCrLf + kCrLf + "Model will be respecified!" + kCrLf);
-      if (a.failed()) ShowMessage(UnappendedOutputMessage(a, "The model text"), 0, "Tavolin");
+      SayUnappendedText(a, "The model text", "Tavolin");
       RestartVariableSelection();
     };
   ShowJointWaldTests(joint);

@@ -17,6 +17,7 @@
 #include "forms/command_button.h"
 #include "forms/observation_label.h"
 #include "forms/selection_forms.h"
+#include "forms/unappended_text.h"
 #include "platform/app.h"
 #include "platform/ui.h"
 #include "text/core/text_lines.h"
@@ -312,15 +313,8 @@ class Vecrank4 : public ui::Form {
       const std::string body =
           std::string(kCrLf) + "Johansen's cointegration analysis:" + kCrLf + kCrLf + Text1->text() + kCrLf;
       const OutputAppend a = AppendSessionText(body);
-      if (a.failed())
-        ShowMessage(UnappendedOutputMessage(a, "The results", true), 0, "Tavolin");
-      else if (pass_.referencesAsked)
-        pass_.referencesWritten = true;
-      if (a.textInNoFile()) {
-        // The text stays in view for the user to copy; the next Done goes on.
-        Check1->setValue(0);
-        return;
-      }
+      SayUnappendedText(a, "The results", "Tavolin");
+      if (!a.failed() && pass_.referencesAsked) pass_.referencesWritten = true;
     }
     if (S().LevelSwitches[ResearchTools] == 1)
       ShowVecrankTvTest(pass_);

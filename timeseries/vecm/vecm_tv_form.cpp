@@ -11,6 +11,7 @@
 #include "files/output_text_file.h"
 #include "forms/model_form_support.h"
 #include "forms/results_box.h"
+#include "forms/unappended_text.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
@@ -114,7 +115,7 @@ class TvCointForm : public ui::Form {
   void Done() {
     if (Check1->value() == 1) {
       const OutputAppend a = AppendOutputText(OutputTextPath(), std::string(kCrLf) + Text1->text() + kCrLf);
-      if (a.failed()) ShowMessage(UnappendedOutputMessage(a, "The results"), 0, "Tavolin");
+      SayUnappendedText(a, "The results", "Tavolin");
     }
     ShowVecrankOptions(pass_);
   }

@@ -11,6 +11,7 @@
 #include "files/output_text_file.h"
 #include "files/table_text_files.h"
 #include "forms/model_form_support.h"
+#include "forms/unappended_text.h"
 #include "platform/process.h"
 #include "text/core/numtext.h"
 #include "tools/tailprob/tailprob_rules.h"
@@ -78,7 +79,7 @@ double TypedNumber(ui::Control& box) {
 
 void WriteResultToOutputText(ui::Control& button, const ui::Control& box) {
   const OutputAppend appended = AppendOutputText(OutputTextPath(), OutputTextBytes(box.text()));
-  if (appended.failed()) model_forms::ReportUnappendedOutput(appended);
+  SayUnappendedText(appended, "The text", "Module " + ProgramName());
   button.setEnabled(false);
 }
 

@@ -7,12 +7,14 @@
 #include "common/program_hooks.h"
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
+#include "common/session.h"
 #include "common/session_header.h"
 #include "common/symmetric_eigen_messages.h"
 #include "files/codepage.h"
 #include "forms/model_form_support.h"
 #include "forms/observation_availability.h"
 #include "forms/selection_forms.h"
+#include "forms/unappended_text.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"
 #include "text/descriptive/association_text.h"
@@ -113,7 +115,7 @@ class Assoctab2 : public ui::Form {
   void AppendToOutput() {
     const OutputAppend appended = AppendSessionText(
         Utf8ToCp1252("\r\nCorrelation matrix and its eigenvalues and eigenvectors\r\n\r\n" + Text1->text() + "\r\n"));
-    if (appended.failed()) model_forms::ReportUnappendedOutput(appended);
+    SayUnappendedText(appended, "The text", "Module " + ProgramName());
   }
 
   int first_ = 0, last_ = 0;

@@ -12,6 +12,7 @@
 #include "forms/model_form_support.h"
 #include "forms/observation_availability.h"
 #include "forms/selection_forms.h"
+#include "forms/unappended_text.h"
 #include "num/descriptive/summary_statistics.h"
 #include "text/descriptive/summary_text.h"
 
@@ -135,7 +136,7 @@ class ADescribe : public ui::Form {
     std::vector<std::string> lines = {""};
     for (int i = 0; i < List1->listCount(); ++i) lines.push_back(List1->list(i));
     const OutputAppend appended = AppendSessionText(SessionTextBytes(lines));
-    if (appended.failed()) model_forms::ReportUnappendedOutput(appended);
+    SayUnappendedText(appended, "The text", "Module " + ProgramName());
   }
 
   int first_ = 0, last_ = 0;

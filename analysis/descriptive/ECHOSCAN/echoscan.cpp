@@ -26,6 +26,7 @@
 #include "forms/plot_subs.h"
 #include "forms/plot_window.h"
 #include "forms/selection_forms.h"
+#include "forms/unappended_text.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
@@ -310,24 +311,15 @@ class AAuto1 : public ui::Form {
       const std::string body = e.k == 1 ? "\r\nAuto-correlation functions\r\n\r\n" + e.correlations + "\r\n" +
                                               e.qStatistics + "\r\n" + e.partials
                                         : "\r\nCross-correlation function\r\n" + e.correlations;
-      if (!unkeptShown_) {
-        const OutputAppend appended = AppendSessionText(body);
-        setMousePointer(0);
-        if (appended.failed()) ShowMessage(UnappendedOutputMessage(appended, "The results", true), 0, ProgramName());
-        if (appended.textInNoFile()) {
-          // The text stays in view for the user to copy; the next click goes on.
-          unkeptShown_ = true;
-          Command1->setEnabled(true);
-          return;
-        }
-      }
+      const OutputAppend appended = AppendSessionText(body);
+      setMousePointer(0);
+      SayUnappendedText(appended, "The results", ProgramName());
       ShowFormByName("AAUTO2");
     };
   }
 
  private:
   Control *Label0, *Text1, *Text2, *Text3, *Command1;
-  bool unkeptShown_ = false;  // the text went into no file, and the user was told
 };
 
 // The plot file: m, the caption, then m + 1 values or m pairs.

@@ -24,6 +24,7 @@
 #include "forms/plot_subs.h"
 #include "forms/plot_window.h"
 #include "forms/selection_forms.h"
+#include "forms/unappended_text.h"
 #include "num/distributions/f_distribution.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"
@@ -119,9 +120,7 @@ class Spectra1 : public ui::Form {
       // Disabled at once: the listing goes into the output text once.
       Command4->setEnabled(false);
       const OutputAppend appended = AppendSessionText("\r\n" + Text1->text());
-      if (appended.failed()) ShowMessage(UnappendedOutputMessage(appended, "The listing", true), 0, ProgramName());
-      // In no file, the listing may be tried again once there is room.
-      if (appended.textInNoFile()) Command4->setEnabled(true);
+      SayUnappendedText(appended, "The listing", ProgramName());
     };
     Command2->onClick = [this] { Compute(); };
   }

@@ -18,6 +18,7 @@
 #include "files/file_replace.h"
 #include "files/viewer_handover.h"
 #include "forms/picture_help.h"
+#include "forms/unappended_text.h"
 #include "num/plotting/surface_projection.h"
 #include "platform/app.h"
 #include "platform/files.h"
@@ -360,7 +361,7 @@ class Plot3D : public ui::Form {
                              "," + bound(g.yMax) + "]\r\nInsert picture file " + shown + "\r\n";
     const OutputAppend appended = AppendOutputText(OutputTextPath(), note);
     setMousePointer(0);
-    if (appended.failed()) ShowMessage(UnappendedOutputMessage(appended, "The note of the picture"), 0, ProgramName());
+    SayUnappendedText(appended, "The note of the picture", ProgramName());
   }
 
   static std::string Digits(int n) {

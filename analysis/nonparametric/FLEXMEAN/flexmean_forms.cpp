@@ -31,6 +31,7 @@
 #include "forms/picture_help.h"
 #include "forms/plot_window.h"
 #include "forms/selection_forms.h"
+#include "forms/unappended_text.h"
 #include "num/nonparametric/regression_grid.h"
 #include "platform/app.h"
 #include "platform/files.h"
@@ -443,12 +444,7 @@ class FlexmeanPlotRange : public ui::Form {
   void Compute() {
     if (Check2->value() == 1) {
       const OutputAppend a = AppendSessionText(Text1->text() + kCrLf);
-      if (a.failed()) ShowMessage(UnappendedOutputMessage(a, "The results", true), 16, "Tavolin module FLEXMEAN");
-      if (a.textInNoFile()) {
-        // The text stays in view for the user to copy; the next click goes on.
-        Check2->setValue(0);
-        return;
-      }
+      SayUnappendedText(a, "The results", "Tavolin module FLEXMEAN", 16);
     }
     setMousePointer(11);
     Command3->setCaption("Cancel");

@@ -29,6 +29,7 @@
 #include "forms/picture_help.h"
 #include "forms/plot_window.h"
 #include "forms/selection_forms.h"
+#include "forms/unappended_text.h"
 #include "num/core/block_pool.h"
 #include "num/core/square_range.h"
 #include "num/nonparametric/kernel_fit.h"
@@ -416,7 +417,7 @@ class BandwidthOptionsForm : public ui::Form {
     }
     const OutputAppend out =
         AppendSessionText(std::string(kCrLf) + "Nonparametric Regression" + kCrLf + Text1->text() + kCrLf);
-    if (out.failed()) ShowMessage(UnappendedOutputMessage(out, "The result"), 0, "Error");
+    SayUnappendedText(out, "The result", "Error");
     Label0->setCaption(" Ready for plotting the nonparametric regression function");
     Continue->setCaption("Make plot data");
     Continue->setEnabled(true);

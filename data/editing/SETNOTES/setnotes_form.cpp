@@ -13,6 +13,7 @@
 #include "data/dataset_description.h"
 #include "files/fit_series_files.h"
 #include "forms/model_form_support.h"
+#include "forms/unappended_text.h"
 #include "num/editing/variable_names.h"
 #include "platform/app.h"
 #include "platform/ui.h"
@@ -139,7 +140,7 @@ class CommentForm : public ui::Form {
   // The stored comment, after a session header, as one piece.
   void WriteToOutputText() {
     const OutputAppend appended = AppendSessionText(SessionTextBytes(SplitResultLines(stored_ + "\r\n")));
-    if (appended.failed()) model_forms::ReportUnappendedOutput(appended);
+    SayUnappendedText(appended, "The text", "Module " + ProgramName());
     writable_ = false;
     Command3->setEnabled(false);
   }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -36,14 +37,33 @@ TEST(SessionText, FitsWholeOrMovesTheFirstHalfOnce) {
   // Five lines give two.
   EXPECT_EQ(ArrangeSessionText(Lines(5), 0, 20).moved, 2);
 
-  // Shown again with two more lines: nothing moved twice; only lines not yet
-  // in the output text go there.
-  v = ArrangeSessionText(Lines(9), 4, 20);
+  // Shown again: what is not yet in the output text decides. Lines 5 to 7
+  // fit: shown alone, without the notice, which is for a text that does
+  // not fit; nor over an empty box when every line is there already. With
+  // five more lines the rest does not fit, and the first half of it goes:
+  // nothing moved twice.
+  v = ArrangeSessionText(Lines(7), 4, 24);
   EXPECT_TRUE(v.move.empty());
   EXPECT_EQ(v.moved, 4);
+  EXPECT_EQ(v.text, "line 5\r\nline 6\r\nline 7\r\n");
+  v = ArrangeSessionText(Lines(4), 4, 20);
+  EXPECT_TRUE(v.move.empty());
+  EXPECT_EQ(v.text, "");
   v = ArrangeSessionText(Lines(12), 4, 20);
-  EXPECT_EQ(v.move, (std::vector<std::string>{"line 5", "line 6"}));
-  EXPECT_EQ(v.moved, 6);
+  EXPECT_EQ(v.move, (std::vector<std::string>{"line 5", "line 6", "line 7", "line 8"}));
+  EXPECT_EQ(v.moved, 8);
+  EXPECT_NE(v.text.find("did not fit:\r\n\r\nline 9\r\n"), std::string::npos);
+
+  // The cut goes to the end of a block (a blank line after it), so that no
+  // block stands in both parts: the first after the half, else the last
+  // before it.
+  const std::vector<std::string> blocks = {"a 1", "a 2", "a 3", "", "b 1", "b 2", "b 3", "", "c 1", "c 2", "c 3"};
+  v = ArrangeSessionText(blocks, 0, 20);
+  EXPECT_EQ(v.move, std::vector<std::string>(blocks.begin(), blocks.begin() + 8));
+  EXPECT_NE(v.text.find("did not fit:\r\n\r\nc 1\r\n"), std::string::npos);
+  const std::vector<std::string> lastBlockLong = {"a 1", "a 2", "", "b 1", "b 2", "b 3", "b 4", "b 5"};
+  v = ArrangeSessionText(lastBlockLong, 0, 20);
+  EXPECT_EQ(v.move, (std::vector<std::string>{"a 1", "a 2", ""}));
 
   // A text that fits, of which a Done before the menu came back moved the
   // first lines: shown from after them, without the notice, and no more of
@@ -64,6 +84,12 @@ class SessionTextMove : public ::testing::Test {
   void SetUp() override { folder_ = test::MakeTempFolder("session_text"); }
   void TearDown() override { fs::remove_all(folder_); }
   std::string Output() const { return test::ReadWholeFile(folder_ + "/OUTPUT.TXT"); }
+  // The output text with each session header as "[header]".
+  std::string OutputMarked() const {
+    static const std::regex header(
+        "(\r\n-+\r\n)?Tavolin[^\r]*\r\nSession date: [^\r]*\r\nSession time: [^\r]*\r\n-+\r\n");
+    return std::regex_replace(Output(), header, "[header]");
+  }
   static std::string Text(int from, int to) {
     std::string t;
     for (int i = from; i <= to; ++i) t += "line " + std::to_string(i) + "\r\n";
@@ -78,7 +104,8 @@ TEST_F(SessionTextMove, EveryLineReachesTheOutputTextOnceAcrossShowingsAndKills)
   SessionTextView v = ShowSessionText(folder_, Lines(7), &failure, 20);
   EXPECT_TRUE(failure.empty()) << failure;
   EXPECT_EQ(v.moved, 4);
-  EXPECT_EQ(Output(), "earlier\r\n" + Text(1, 4));
+  // The part moved stands under the session's header.
+  EXPECT_EQ(OutputMarked(), "earlier\r\n[header]" + Text(1, 4));
   ASSERT_TRUE(ReadMovedLines(folder_));
   EXPECT_EQ(ReadMovedLines(folder_)->moved, 4);
   EXPECT_FALSE(ReadMovedLines(folder_)->pendingMoved);
@@ -86,18 +113,18 @@ TEST_F(SessionTextMove, EveryLineReachesTheOutputTextOnceAcrossShowingsAndKills)
   // A program killed after its move reached OUTPUT.TXT (part of it or all)
   // but before the record said so: the next showing takes it back first.
   const uint64_t size = Output().size();
-  ASSERT_TRUE(WriteMovedLines(folder_, {4, 6, size}));
-  test::WriteWholeFile(folder_ + "/OUTPUT.TXT", Output() + "line 5\r\nli");
+  ASSERT_TRUE(WriteMovedLines(folder_, {4, 8, size}));
+  test::WriteWholeFile(folder_ + "/OUTPUT.TXT", Output() + "Tavolin\r\nline 5\r\nli");
   v = ShowSessionText(folder_, Lines(12), &failure, 20);
   EXPECT_TRUE(failure.empty()) << failure;
-  EXPECT_EQ(v.moved, 6);
-  EXPECT_EQ(Output(), "earlier\r\n" + Text(1, 6));
+  EXPECT_EQ(v.moved, 8);
+  EXPECT_EQ(OutputMarked(), "earlier\r\n[header]" + Text(1, 4) + "[header]" + Text(5, 8));
 
   // Killed after the record of a move under way, before the move: the
   // same; and the final transfer starts after the lines moved.
-  ASSERT_TRUE(WriteMovedLines(folder_, {6, 8, Output().size()}));
-  EXPECT_EQ(SettleMovedLines(folder_, &failure), 6);
-  EXPECT_EQ(Output(), "earlier\r\n" + Text(1, 6));
+  ASSERT_TRUE(WriteMovedLines(folder_, {8, 10, Output().size()}));
+  EXPECT_EQ(SettleMovedLines(folder_, &failure), 8);
+  EXPECT_EQ(OutputMarked(), "earlier\r\n[header]" + Text(1, 4) + "[header]" + Text(5, 8));
   EXPECT_FALSE(ReadMovedLines(folder_)->pendingMoved);
 }
 
