@@ -29,7 +29,6 @@
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
 #include "text/core/text_lines.h"
-#include "text/optim/iteration_ending.h"
 #include "timeseries/garch/garch_forms.h"
 
 namespace tav {
@@ -286,8 +285,11 @@ class Garch2 : public ui::Form {
     ending_ = run.ending;
     estimated_ = run.ending != IterationEnding::EvaluationFailed && run.ending != IterationEnding::InvalidInput;
     ShowParameters();
-    std::string note = IterationEndingText(run.ending, EndingWording::Garch);
-    Say((note.empty() ? "The simplex iteration has converged." : note) + kCrLf +
+    const std::vector<std::string> labels =
+        in_.role == GarchRole::RegressionErrors
+            ? RegressionGarchLabels(regression_->k, regression_->armaLags, in_.lags)
+            : ConstantMeanGarchLabels(in_.lags);
+    Say(GarchRunEndingText(run.ending, labels, run.onBound) + kCrLf +
         " Log-Likelihood: " + Trimmed(FormatNum(run.logLikelihood, "0.000000000E+00")) + kCrLf);
     Frame1->setVisible(true);
     Check1->setVisible(true);

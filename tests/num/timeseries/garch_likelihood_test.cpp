@@ -317,6 +317,16 @@ TEST(GarchLikelihood, ScoresStepDownAndSingularInformationIsReported) {
   EXPECT_EQ(OuterProductVariance(Eigen::MatrixXd(0, 3)).status, NumericStatus::InvalidInput);
 }
 
+// A coefficient's bound is scale-free; d's is counted in the variances' own
+// units, so that a series in small units keeps its small d off the bound.
+TEST(GarchLikelihood, WhichParametersLieOnTheirBound) {
+  const std::vector<double> theta = {-0.5, 1e-9, 0.8, 1e-12, 2e-8};
+  EXPECT_EQ(GarchParametersOnBound(theta, 1, 1.0), (std::vector<int>{1, 3}));
+  EXPECT_EQ(GarchParametersOnBound(theta, 1, 1e-4), (std::vector<int>{3}));
+  EXPECT_EQ(GarchParametersOnBound(theta, 2, 1.0), (std::vector<int>{3}));
+  EXPECT_TRUE(GarchParametersOnBound(std::vector<double>{0.1, 0.2, 0.3}, 1, 1.0).empty());
+}
+
 TEST(GarchLikelihood, InformationCriteriaWithAndWithoutTheGaussianShift) {
   GarchCriteria c = GarchInformationCriteria(-100, 50, 3, kGaussianCriteriaShift);
   ASSERT_EQ(c.status, NumericStatus::Success);
