@@ -27,6 +27,7 @@
 #include "forms/observation_label.h"
 #include "forms/simplex_options.h"
 #include "text/core/numtext.h"
+#include "text/core/output_text.h"
 #include "text/core/text_cells.h"
 #include "text/core/text_lines.h"
 #include "timeseries/garch/garch_forms.h"
@@ -289,7 +290,10 @@ class Garch2 : public ui::Form {
         in_.role == GarchRole::RegressionErrors
             ? RegressionGarchLabels(regression_->k, regression_->armaLags, in_.lags)
             : ConstantMeanGarchLabels(in_.lags);
-    Say(GarchRunEndingText(run.ending, labels, run.onBound) + kCrLf +
+    // Wrapped to the box, whose width shows 48 characters.
+    std::string ending = GarchRunEndingText(run.ending, labels, run.onBound);
+    WrapText(ending, 46);
+    Say(ending +
         " Log-Likelihood: " + Trimmed(FormatNum(run.logLikelihood, "0.000000000E+00")) + kCrLf);
     Frame1->setVisible(true);
     Check1->setVisible(true);
