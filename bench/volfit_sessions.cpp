@@ -11,6 +11,15 @@
 //   volfit_sessions CSV_FILE [SESSIONS] [BASE_SEED]
 // CSV_FILE: one header line, then one value a line
 // (tests/reference/garch/garch_dem2gbp_input.csv, the DM/GBP returns).
+//
+// On the DM/GBP returns, 2000 sessions from the default base seed: when the
+// estimate took the runs' end as it was, 1961 reached -1104.2747 and 39 ended
+// with a variance parameter on its bound 0 (23 gamma(1) at -1206.59, 15
+// beta(1) at -1302.64, 1 d at -1149.45), every one of them reported
+// converged; 0.025 s a session on average, 0.076 s the slowest. With the
+// restart from the bound all 2000 reach -1104.2747 (those 39 in 0.03-0.07 s),
+// 0.025 s a session on average, 0.075 s the slowest. The series times 0.01
+// and times 100 give the same picture (981 of 1000, then 1000 of 1000).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -162,16 +162,26 @@ TEST_F(VolfitRun, Garch11OnDailyReturnsMeetsRAndReachesTheMenu) {
 TEST_F(VolfitRun, ASeedThatWentToTheBoundStillReachesTheMaximum) {
   WriteSeries(ReferenceReturns("garch_dem2gbp_input.csv"));
   std::filesystem::remove(work + "/SIMPLEXSTOP.TXT");
-  const auto run = Run("VOLFIT", Join(UpToLags(), {"mouse-dblclick List2 0", "mouse-dblclick List6 0",
-                                                   "mouse-click Command1", "form GARCH2", "mouse-click Command5",
-                                                   "form SimplexOptions", "equals Text2 .000000000001",
-                                                   "type Text4 2048066979", "mouse-click Command1", "form GARCH2",
-                                                   "mouse-click Command1", "timeout 120", "visible Command3 1",
+  const auto run = Run("VOLFIT", Join(UpToLags(), {"mouse-dblclick List2 0",
+                                                   "mouse-dblclick List6 0",
+                                                   "mouse-click Command1",
+                                                   "form GARCH2",
+                                                   "mouse-click Command5",
+                                                   "form SimplexOptions",
+                                                   "equals Text2 .000000000001",
+                                                   "type Text4 2048066979",
+                                                   "mouse-click Command1",
+                                                   "form GARCH2",
+                                                   "mouse-click Command1",
+                                                   "timeout 120",
+                                                   "visible Command3 1",
                                                    "equals Text1 The simplex iteration has converged.",
                                                    "equals Text1 Log-Likelihood: -1.104274733E+03",
                                                    "shot /tmp/tavolin-volfit-bound-restarted.png",
-                                                   "mouse-click Command3", "form GARCHPOSTFIT",
-                                                   "mouse-click Command3", "mouse-click Command1"}));
+                                                   "mouse-click Command3",
+                                                   "form GARCHPOSTFIT",
+                                                   "mouse-click Command3",
+                                                   "mouse-click Command1"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::vector<double> ref = ReferenceRow("dem2gbp_repeat");
   const auto wr = ReadWaldInputs(dataFolder + "/WALDT.TMP");
@@ -187,21 +197,22 @@ TEST_F(VolfitRun, ASeedThatWentToTheBoundStillReachesTheMaximum) {
 // iteration ended there, and which estimate lies on it.
 TEST_F(VolfitRun, AnEstimateOnTheBoundIsSaidToEndThere) {
   std::vector<double> y;
-  for (int t = 0; t < 200; ++t) y.push_back((t % 2 == 0 ? 2.0 : 0.5) * (t % 3 == 0 ? -1.0 : 1.0) * (1.0 + 0.1 * (t % 7)));
+  for (int t = 0; t < 200; ++t)
+    y.push_back((t % 2 == 0 ? 2.0 : 0.5) * (t % 3 == 0 ? -1.0 : 1.0) * (1.0 + 0.1 * (t % 7)));
   WriteSeries(y);
   const std::string warning =
       "Warning: the simplex iteration ended on a bound of the parameters. The estimates below are not an interior "
       "maximum of the likelihood.";
   const auto run =
-      Run("VOLFIT", Join(UpToLags(), {"mouse-dblclick List6 0", "mouse-click Command1", "form GARCH2",
-                                      "mouse-click Command1", "timeout 120", "visible Command3 1",
-                                      // Wrapped to the width of the box.
-                                      "equals Text1 Warning: the simplex iteration ended on a",
-                                      "equals Text1 On the lower bound 0: beta(1).",
-                                      "shot /tmp/tavolin-volfit-on-bound.png", "mouse-click Command3",
-                                      "form GARCHPOSTFIT", "expect Text1 ended on a bound of the parameters",
-                                      "shot /tmp/tavolin-volfit-on-bound-results.png", "mouse-click Command3",
-                                      "mouse-click Command1"}));
+      Run("VOLFIT",
+          Join(UpToLags(),
+               {"mouse-dblclick List6 0", "mouse-click Command1", "form GARCH2", "mouse-click Command1", "timeout 120",
+                "visible Command3 1",
+                // Wrapped to the width of the box.
+                "equals Text1 Warning: the simplex iteration ended on a", "equals Text1 On the lower bound 0: beta(1).",
+                "shot /tmp/tavolin-volfit-on-bound.png", "mouse-click Command3", "form GARCHPOSTFIT",
+                "expect Text1 ended on a bound of the parameters", "shot /tmp/tavolin-volfit-on-bound-results.png",
+                "mouse-click Command3", "mouse-click Command1"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   // The session text wraps its paragraphs at 72 characters.
   std::string out = ReadWholeFile(start + "/TAVOLIN.DAT/OUTPUT.TXT");

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "common/session.h"
@@ -49,6 +50,14 @@ GarchSeriesChoice Choice(std::vector<double> y, bool timeSeries, int first, int 
   c.first = first;
   c.last = last;
   return c;
+}
+
+// The constant-mean model of the whole series y, as the start writes it
+// and the estimation form reads it back.
+std::optional<GarchSample> WrittenSample(const fs::path& data, const std::vector<double>& y) {
+  if (WriteConstantMeanModel(data, Choice(y, true, 1, static_cast<int>(y.size()))) != GarchStartOutcome::Written)
+    return std::nullopt;
+  return LoadConstantMeanSample(data, kDefaultMissingValueCode);
 }
 
 TEST_F(GarchRoad, RefusedSeriesLeaveTheLastModelsFilesAlone) {
@@ -240,9 +249,7 @@ TEST_F(GarchRoad, Garch11OnDailyReturnsMeetsRAndLeavesTheMenusFiles) {
 // every restart confirming it there. A restart from the bound leaves it and
 // reaches the maximum.
 TEST_F(GarchRoad, ASessionThatWentToTheBoundRestartsFromThereAndReachesTheMaximum) {
-  const std::vector<double> y = ReferenceReturns("garch_dem2gbp_input.csv");
-  ASSERT_EQ(WriteConstantMeanModel(data, Choice(y, true, 1, static_cast<int>(y.size()))), GarchStartOutcome::Written);
-  const auto sample = LoadConstantMeanSample(data, kDefaultMissingValueCode);
+  const auto sample = WrittenSample(data, ReferenceReturns("garch_dem2gbp_input.csv"));
   ASSERT_TRUE(sample);
   GarchLags lags;
   lags.groups[GarchLags::Garch] = {1};
@@ -269,9 +276,9 @@ TEST_F(GarchRoad, ASessionThatWentToTheBoundRestartsFromThereAndReachesTheMaximu
 // find none higher, and the run says where it ended instead of "converged".
 TEST_F(GarchRoad, AMaximumOnTheBoundIsReportedAsEndingThere) {
   std::vector<double> y;
-  for (int t = 0; t < 200; ++t) y.push_back((t % 2 == 0 ? 2.0 : 0.5) * (t % 3 == 0 ? -1.0 : 1.0) * (1.0 + 0.1 * (t % 7)));
-  ASSERT_EQ(WriteConstantMeanModel(data, Choice(y, true, 1, 200)), GarchStartOutcome::Written);
-  const auto sample = LoadConstantMeanSample(data, kDefaultMissingValueCode);
+  for (int t = 0; t < 200; ++t)
+    y.push_back((t % 2 == 0 ? 2.0 : 0.5) * (t % 3 == 0 ? -1.0 : 1.0) * (1.0 + 0.1 * (t % 7)));
+  const auto sample = WrittenSample(data, y);
   ASSERT_TRUE(sample);
   GarchLags lags;
   lags.groups[GarchLags::Arch] = {1};
@@ -333,8 +340,7 @@ TEST_F(GarchRoad, AnArchModelWithAGapInItsLagsWritesZerosForTheLagsLeftOut) {
 TEST_F(GarchRoad, AutoRestartIsTheRestartsByHandUntilTheLikelihoodStopsRising) {
   std::vector<double> y = DaxReturns();
   y.resize(500);
-  ASSERT_EQ(WriteConstantMeanModel(data, Choice(y, true, 1, 500)), GarchStartOutcome::Written);
-  const auto sample = LoadConstantMeanSample(data, kDefaultMissingValueCode);
+  const auto sample = WrittenSample(data, y);
   ASSERT_TRUE(sample);
   GarchLags lags;
   lags.groups[GarchLags::Garch] = {1};

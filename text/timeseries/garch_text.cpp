@@ -95,7 +95,8 @@ GarchResultsText WriteGarchResults(const GarchResultsInputs& in) {
     onBound[static_cast<size_t>(i)] = true;
   bool anyOnBound = false;
   for (int i = in.firstVarianceParameter; i < m; ++i) {
-    if (inference.hasTValue(i) && std::abs(inference.tValue(i)) < kOnBoundTValue) onBound[static_cast<size_t>(i)] = true;
+    if (inference.hasTValue(i) && std::abs(inference.tValue(i)) < kOnBoundTValue)
+      onBound[static_cast<size_t>(i)] = true;
     anyOnBound = anyOnBound || onBound[static_cast<size_t>(i)];
   }
   // Converged runs whose estimate lies on the bound are titled as ending there.

@@ -286,15 +286,13 @@ class Garch2 : public ui::Form {
     ending_ = run.ending;
     estimated_ = run.ending != IterationEnding::EvaluationFailed && run.ending != IterationEnding::InvalidInput;
     ShowParameters();
-    const std::vector<std::string> labels =
-        in_.role == GarchRole::RegressionErrors
-            ? RegressionGarchLabels(regression_->k, regression_->armaLags, in_.lags)
-            : ConstantMeanGarchLabels(in_.lags);
+    const std::vector<std::string> labels = in_.role == GarchRole::RegressionErrors
+                                                ? RegressionGarchLabels(regression_->k, regression_->armaLags, in_.lags)
+                                                : ConstantMeanGarchLabels(in_.lags);
     // Wrapped to the box, whose width shows 48 characters.
     std::string ending = GarchRunEndingText(run.ending, labels, run.onBound);
     WrapText(ending, 46);
-    Say(ending +
-        " Log-Likelihood: " + Trimmed(FormatNum(run.logLikelihood, "0.000000000E+00")) + kCrLf);
+    Say(ending + " Log-Likelihood: " + Trimmed(FormatNum(run.logLikelihood, "0.000000000E+00")) + kCrLf);
     Frame1->setVisible(true);
     Check1->setVisible(true);
     Command1->setVisible(false);
