@@ -9,8 +9,12 @@
 // sessions reached the maximum (within 0.01 of the best log-likelihood seen),
 // how many ended below it and how each of those was reported.
 //   volfit_sessions CSV_FILE [SESSIONS] [BASE_SEED]
+//   volfit_sessions --data-set DATA_FOLDER CSV_FILE
 // CSV_FILE: one header line, then one value a line
-// (tests/reference/garch/garch_dem2gbp_input.csv, the DM/GBP returns).
+// (tests/reference/garch/garch_dem2gbp_input.csv, the DM/GBP returns). The
+// second form writes the series as the suite's data set INPUT1.RAN and
+// INPUT2.RAN (daily data) for the whole-program sessions of
+// bench/volfit_sessions.sh.
 //
 // On the DM/GBP returns, 2000 sessions from the default base seed: when the
 // estimate took the runs' end as it was, 1961 reached -1104.2747 and 39 ended
@@ -28,24 +32,53 @@
 #include <map>
 #include <string>
 
+#include "common/dataset_files.h"
+#include "common/session.h"
 #include "timeseries/garch/garch_road.h"
 
 namespace fs = std::filesystem;
 
+namespace {
+
+std::vector<double> ReadSeries(const char* file) {
+  std::ifstream csv(file);
+  std::string line;
+  std::getline(csv, line);
+  std::vector<double> y;
+  while (std::getline(csv, line))
+    if (!line.empty()) y.push_back(std::stod(line));
+  return y;
+}
+
+int WriteDataSet(const fs::path& folder, const std::vector<double>& y) {
+  Eigen::MatrixXd x = Eigen::Map<const Eigen::VectorXd>(y.data(), static_cast<Eigen::Index>(y.size()));
+  tav::DataSetHeader h;
+  h.dataType = 4;
+  h.firstYear = 1984;
+  h.firstPeriod = 1;
+  h.periodsPerYear = 260;
+  h.n = static_cast<int16_t>(x.rows());
+  h.k = 1;
+  h.missingCode = tav::kDefaultMissingValueCode;
+  const bool ok = tav::WriteDataMatrix(folder / "INPUT1.RAN", h, x) &&
+                  tav::WriteVariableNames(folder / "INPUT2.RAN", {"r"}, "Daily returns");
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--data-set") return WriteDataSet(argv[2], ReadSeries(argv[3]));
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s CSV_FILE [SESSIONS] [BASE_SEED]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s CSV_FILE [SESSIONS] [BASE_SEED]\n       %s --data-set DATA_FOLDER CSV_FILE\n",
+                 argv[0], argv[0]);
     return 2;
   }
   const int sessions = argc > 2 ? std::stoi(argv[2]) : 100;
   const uint32_t base = argc > 3 ? static_cast<uint32_t>(std::stoul(argv[3])) : 20261228u;
-  std::ifstream csv(argv[1]);
-  std::string line;
-  std::getline(csv, line);
   tav::GarchSeriesChoice c;
   c.name = "r";
-  while (std::getline(csv, line))
-    if (!line.empty()) c.y.push_back(std::stod(line));
+  c.y = ReadSeries(argv[1]);
   for (size_t t = 1; t <= c.y.size(); ++t) c.labels.push_back(std::to_string(t));
   c.first = 1;
   c.last = static_cast<int>(c.y.size());

@@ -254,13 +254,14 @@ GarchRun EstimateGarch(const GarchModel& model, std::vector<double> start, const
   // The variances' scale, against which d is on its bound: d's start value.
   const double scale = centre[static_cast<size_t>(mean)];
   run.onBound = GarchParametersOnBound(start, mean, scale);
+  // From the bound, a search along each coordinate steps off it wherever the
+  // likelihood rises there (its first trial point on the other side is
+  // refused); it draws no random numbers, so the seed plays no part.
   for (int i = 0; i < kGarchBoundRestarts && run.ending == IterationEnding::Converged && !run.onBound.empty(); ++i) {
     SimplexInputs in = inputsAround(start, start, full);
     in.startSimplex = SimplexStart::CoordinateLineSearch;
     in.startValue = f;
-    SimplexSequenceOptions so;
-    so.seed = o.seed + static_cast<uint32_t>(full + 1 + i);
-    const SimplexSequenceResult r = MinimizeSimplexSequence(objective, in, so, cb);
+    const SimplexSequenceResult r = MinimizeSimplexSequence(objective, in, {}, cb);
     run.runs += r.runs;
     const bool gained = f - r.best.f > kGarchFreshSequenceGain;
     if (gained) {
