@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -42,24 +43,22 @@ namespace {
 
 std::vector<double> ReadSeries(const char* file) {
   std::ifstream csv(file);
-  std::string line;
-  std::getline(csv, line);
+  csv.ignore(std::numeric_limits<std::streamsize>::max(), '\n');  // the heading
   std::vector<double> y;
-  while (std::getline(csv, line))
-    if (!line.empty()) y.push_back(std::stod(line));
+  for (double v = 0; csv >> v;) y.push_back(v);
   return y;
 }
 
 int WriteDataSet(const fs::path& folder, const std::vector<double>& y) {
   Eigen::MatrixXd x = Eigen::Map<const Eigen::VectorXd>(y.data(), static_cast<Eigen::Index>(y.size()));
-  tav::DataSetHeader h;
-  h.dataType = 4;
-  h.firstYear = 1984;
-  h.firstPeriod = 1;
-  h.periodsPerYear = 260;
-  h.n = static_cast<int16_t>(x.rows());
-  h.k = 1;
-  h.missingCode = tav::kDefaultMissingValueCode;
+  // Daily data ("other", 260 a year) from the first period of 1984.
+  const tav::DataSetHeader h{.dataType = 4,
+                             .firstYear = 1984,
+                             .firstPeriod = 1,
+                             .periodsPerYear = 260,
+                             .n = static_cast<int16_t>(x.rows()),
+                             .k = 1,
+                             .missingCode = tav::kDefaultMissingValueCode};
   const bool ok = tav::WriteDataMatrix(folder / "INPUT1.RAN", h, x) &&
                   tav::WriteVariableNames(folder / "INPUT2.RAN", {"r"}, "Daily returns");
   return ok ? 0 : 1;

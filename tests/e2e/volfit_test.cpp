@@ -15,21 +15,14 @@
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/support/reference_tables.h"
 #include "tests/support/tolerance.h"
 
 namespace tav::test {
 namespace {
 namespace fs = std::filesystem;
 
-std::vector<double> ReferenceReturns(const std::string& file) {
-  std::istringstream csv(ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/garch/" + file));
-  std::string line;
-  std::getline(csv, line);
-  std::vector<double> y;
-  while (std::getline(csv, line))
-    if (!line.empty()) y.push_back(std::stod(line));
-  return y;
-}
+std::vector<double> ReferenceReturns(const std::string& file) { return ReferenceSeries("garch", file); }
 
 std::vector<double> DaxReturns() { return ReferenceReturns("garch_dax_input.csv"); }
 

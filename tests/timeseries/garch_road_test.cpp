@@ -18,6 +18,7 @@
 #include "files/fit_series_files.h"
 #include "files/model_files.h"
 #include "files/variable_file.h"
+#include "tests/support/reference_tables.h"
 #include "tests/support/run_program.h"
 #include "tests/support/tolerance.h"
 
@@ -140,15 +141,7 @@ TEST_F(GarchRoad, OfferedLags) {
     EXPECT_EQ(GarchLargestOfferedLag(n), L) << n;
 }
 
-std::vector<double> ReferenceReturns(const std::string& file) {
-  std::istringstream csv(test::ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/garch/" + file));
-  std::string line;
-  std::getline(csv, line);
-  std::vector<double> y;
-  while (std::getline(csv, line))
-    if (!line.empty()) y.push_back(std::stod(line));
-  return y;
-}
+std::vector<double> ReferenceReturns(const std::string& file) { return test::ReferenceSeries("garch", file); }
 
 std::vector<double> DaxReturns() { return ReferenceReturns("garch_dax_input.csv"); }
 

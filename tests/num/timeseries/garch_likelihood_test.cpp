@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "num/optim/nelder_mead.h"
+#include "tests/support/reference_tables.h"
 #include "tests/support/run_program.h"
 #include "tests/support/tolerance.h"
 
@@ -25,15 +26,7 @@ std::string Reference(const std::string& name) {
   return test::ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/garch/" + name);
 }
 
-std::vector<double> ReadSeries(const std::string& name) {
-  std::istringstream csv(Reference(name));
-  std::string line;
-  std::getline(csv, line);
-  std::vector<double> y;
-  while (std::getline(csv, line))
-    if (!line.empty()) y.push_back(std::stod(line));
-  return y;
-}
+std::vector<double> ReadSeries(const std::string& name) { return test::ReferenceSeries("garch", name); }
 
 struct GarchLikelihoodReferenceRow {
   std::vector<double> theta;  // mu, d, gamma1, beta1
