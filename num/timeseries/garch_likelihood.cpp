@@ -282,6 +282,13 @@ double GarchObjective(const GarchModel& model, std::span<const double> theta) {
   return std::isfinite(S) && S < kGarchRejected ? S : kGarchRejected;
 }
 
+std::vector<int> GarchParametersOnBound(std::span<const double> theta, int first, double varianceScale) {
+  std::vector<int> on;
+  for (int j = std::max(first, 0); j < static_cast<int>(theta.size()); ++j)
+    if (theta[static_cast<size_t>(j)] < kGarchOnBound * (j == first ? varianceScale : 1.0)) on.push_back(j);
+  return on;
+}
+
 GarchScoreResult GarchScores(const GarchModel& model, std::span<const double> theta,
                              const std::function<void(int parameter)>& done) {
   GarchScoreResult r;

@@ -100,6 +100,15 @@ GarchTerms GarchLogLikelihoodTerms(const GarchModel& model, std::span<const doub
 // bounds or a failed evaluation.
 double GarchObjective(const GarchModel& model, std::span<const double> theta);
 
+// The likelihood refuses d and every coefficient at or below 0, so a search
+// that goes to that bound stops just above it. A coefficient below
+// kGarchOnBound lies on the bound, and so does d below kGarchOnBound times
+// the scale of the variances (the mean squared error), as d has the units
+// of the series squared.
+inline constexpr double kGarchOnBound = 1e-8;
+// The positions of theta from `first` (that of d) on that lie on the bound 0.
+std::vector<int> GarchParametersOnBound(std::span<const double> theta, int first, double varianceScale);
+
 struct [[nodiscard]] GarchScoreResult {
   Eigen::MatrixXd scores;  // n x m
   NumericStatus status = NumericStatus::InvalidInput;

@@ -15,21 +15,16 @@
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/support/reference_tables.h"
 #include "tests/support/tolerance.h"
 
 namespace tav::test {
 namespace {
 namespace fs = std::filesystem;
 
-std::vector<double> DaxReturns() {
-  std::istringstream csv(ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/garch/garch_dax_input.csv"));
-  std::string line;
-  std::getline(csv, line);
-  std::vector<double> y;
-  while (std::getline(csv, line))
-    if (!line.empty()) y.push_back(std::stod(line));
-  return y;
-}
+std::vector<double> ReferenceReturns(const std::string& file) { return ReferenceSeries("garch", file); }
+
+std::vector<double> DaxReturns() { return ReferenceReturns("garch_dax_input.csv"); }
 
 std::vector<double> ReferenceRow(const std::string& name) {
   std::istringstream csv(ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/garch/garch_likelihood.csv"));
@@ -152,6 +147,71 @@ TEST_F(VolfitRun, Garch11OnDailyReturnsMeetsRAndReachesTheMenu) {
   const std::string out = ReadWholeFile(start + "/TAVOLIN.DAT/OUTPUT.TXT");
   EXPECT_NE(out.find("Maximum likelihood estimation results:"), std::string::npos);
   EXPECT_NE(out.find("variance matrix:"), std::string::npos);
+}
+
+// The default stopping rules and a seed whose start simplices drive gamma(1)
+// to its bound 0, where every restart of those runs confirms a
+// log-likelihood of -1206.59: the restart from the bound reaches the maximum.
+TEST_F(VolfitRun, ASeedThatWentToTheBoundStillReachesTheMaximum) {
+  WriteSeries(ReferenceReturns("garch_dem2gbp_input.csv"));
+  std::filesystem::remove(work + "/SIMPLEXSTOP.TXT");
+  const auto run = Run("VOLFIT", Join(UpToLags(), {"mouse-dblclick List2 0",
+                                                   "mouse-dblclick List6 0",
+                                                   "mouse-click Command1",
+                                                   "form GARCH2",
+                                                   "mouse-click Command5",
+                                                   "form SimplexOptions",
+                                                   "equals Text2 .000000000001",
+                                                   "type Text4 2048066979",
+                                                   "mouse-click Command1",
+                                                   "form GARCH2",
+                                                   "mouse-click Command1",
+                                                   "timeout 120",
+                                                   "visible Command3 1",
+                                                   "equals Text1 The simplex iteration has converged.",
+                                                   "equals Text1 Log-Likelihood: -1.104274733E+03",
+                                                   "shot /tmp/tavolin-volfit-bound-restarted.png",
+                                                   "mouse-click Command3",
+                                                   "form GARCHPOSTFIT",
+                                                   "mouse-click Command3",
+                                                   "mouse-click Command1"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<double> ref = ReferenceRow("dem2gbp_repeat");
+  const auto wr = ReadWaldInputs(dataFolder + "/WALDT.TMP");
+  ASSERT_TRUE(wr);
+  ASSERT_EQ(wr.value().k(), 4);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_CLOSE(wr.value().estimates(i), ref[i], RelAbs(1e-4, i == 0 ? 1e-6 : 0.0)) << "parameter " << i + 1;
+  EXPECT_EQ(ReadWholeFile(start + "/TAVOLIN.DAT/OUTPUT.TXT").find("lower bound"), std::string::npos);
+}
+
+// Where the maximum lies on the bound (squared errors that alternate large
+// and small leave beta(1) at 0), the form and the session text say that the
+// iteration ended there, and which estimate lies on it.
+TEST_F(VolfitRun, AnEstimateOnTheBoundIsSaidToEndThere) {
+  std::vector<double> y;
+  for (int t = 0; t < 200; ++t)
+    y.push_back((t % 2 == 0 ? 2.0 : 0.5) * (t % 3 == 0 ? -1.0 : 1.0) * (1.0 + 0.1 * (t % 7)));
+  WriteSeries(y);
+  const std::string warning =
+      "Warning: the simplex iteration ended on a bound of the parameters. The estimates below are not an interior "
+      "maximum of the likelihood.";
+  const auto run =
+      Run("VOLFIT",
+          Join(UpToLags(),
+               {"mouse-dblclick List6 0", "mouse-click Command1", "form GARCH2", "mouse-click Command1", "timeout 120",
+                "visible Command3 1",
+                // Wrapped to the width of the box.
+                "equals Text1 Warning: the simplex iteration ended on a", "equals Text1 On the lower bound 0: beta(1).",
+                "shot /tmp/tavolin-volfit-on-bound.png", "mouse-click Command3", "form GARCHPOSTFIT",
+                "expect Text1 ended on a bound of the parameters", "shot /tmp/tavolin-volfit-on-bound-results.png",
+                "mouse-click Command3", "mouse-click Command1"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // The session text wraps its paragraphs at 72 characters.
+  std::string out = ReadWholeFile(start + "/TAVOLIN.DAT/OUTPUT.TXT");
+  for (size_t at = 0; (at = out.find("\r\n", at)) != std::string::npos;) out.replace(at, 2, " ");
+  EXPECT_NE(out.find(warning), std::string::npos);
+  EXPECT_NE(out.find("Warning: the estimate of beta(1) lies on its lower bound 0."), std::string::npos);
 }
 
 TEST_F(VolfitRun, AGapInTheSeriesLeavesTheLastRegressionsFiles) {

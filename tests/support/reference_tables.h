@@ -56,6 +56,14 @@ inline std::vector<std::vector<double>> ReferenceNumberRows(const std::string& f
   return rows;
 }
 
+// A series a script wrote one value a line under its heading: the first
+// column of those rows.
+inline std::vector<double> ReferenceSeries(const std::string& family, const std::string& name) {
+  std::vector<double> y;
+  for (const std::vector<double>& row : ReferenceNumberRows(family, name)) y.push_back(row.at(0));
+  return y;
+}
+
 // A name,value table under its heading line.
 inline std::map<std::string, double> ReferenceValueTable(const std::string& family, const std::string& name) {
   std::map<std::string, double> values;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "common/session.h"
@@ -17,6 +18,7 @@
 #include "files/fit_series_files.h"
 #include "files/model_files.h"
 #include "files/variable_file.h"
+#include "tests/support/reference_tables.h"
 #include "tests/support/run_program.h"
 #include "tests/support/tolerance.h"
 
@@ -49,6 +51,14 @@ GarchSeriesChoice Choice(std::vector<double> y, bool timeSeries, int first, int 
   c.first = first;
   c.last = last;
   return c;
+}
+
+// The constant-mean model of the whole series y, as the start writes it
+// and the estimation form reads it back.
+std::optional<GarchSample> WrittenSample(const fs::path& data, const std::vector<double>& y) {
+  if (WriteConstantMeanModel(data, Choice(y, true, 1, static_cast<int>(y.size()))) != GarchStartOutcome::Written)
+    return std::nullopt;
+  return LoadConstantMeanSample(data, kDefaultMissingValueCode);
 }
 
 TEST_F(GarchRoad, RefusedSeriesLeaveTheLastModelsFilesAlone) {
@@ -131,15 +141,9 @@ TEST_F(GarchRoad, OfferedLags) {
     EXPECT_EQ(GarchLargestOfferedLag(n), L) << n;
 }
 
-std::vector<double> DaxReturns() {
-  std::istringstream csv(test::ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/garch/garch_dax_input.csv"));
-  std::string line;
-  std::getline(csv, line);
-  std::vector<double> y;
-  while (std::getline(csv, line))
-    if (!line.empty()) y.push_back(std::stod(line));
-  return y;
-}
+std::vector<double> ReferenceReturns(const std::string& file) { return test::ReferenceSeries("garch", file); }
+
+std::vector<double> DaxReturns() { return ReferenceReturns("garch_dax_input.csv"); }
 
 std::vector<double> ReferenceRow(const std::string& name) {
   std::istringstream csv(test::ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/garch/garch_likelihood.csv"));
@@ -232,6 +236,65 @@ TEST_F(GarchRoad, Garch11OnDailyReturnsMeetsRAndLeavesTheMenusFiles) {
   EXPECT_FALSE(fs::exists(data / "EPSILONGARCH.TMP"));
 }
 
+// Sessions of the default road (Start, then Done) on the DM/GBP returns
+// whose start simplices drive one variance parameter to its bound 0: gamma(1)
+// (log-likelihood -1206.59), d (-1149.45) or beta(1) (-1302.64), each with
+// every restart confirming it there. A restart from the bound leaves it and
+// reaches the maximum.
+TEST_F(GarchRoad, ASessionThatWentToTheBoundRestartsFromThereAndReachesTheMaximum) {
+  const auto sample = WrittenSample(data, ReferenceReturns("garch_dem2gbp_input.csv"));
+  ASSERT_TRUE(sample);
+  GarchLags lags;
+  lags.groups[GarchLags::Garch] = {1};
+  lags.groups[GarchLags::Arch] = {1};
+  const GarchModel model = ConstantMeanGarchModel(*sample, lags);
+  const std::vector<double> ref = ReferenceRow("dem2gbp_repeat");
+  ASSERT_EQ(ref.size(), 5u);
+  for (const uint32_t seed : {2048066979u, 1160720130u, 4198947646u}) {
+    SCOPED_TRACE(seed);
+    GarchRunOptions o;
+    o.seed = seed;
+    const GarchRun run = EstimateGarch(model, ConstantMeanStartValues(*sample, lags), o);
+    EXPECT_EQ(run.ending, IterationEnding::Converged);
+    EXPECT_TRUE(run.onBound.empty());
+    EXPECT_CLOSE(run.logLikelihood, ref[4], test::Rel(1e-9));
+    // The mean's digits against its standard error (about 0.01).
+    for (int i = 0; i < 4; ++i)
+      EXPECT_CLOSE(run.b[i], ref[i], test::RelAbs(1e-4, i == 0 ? 1e-6 : 0.0)) << "parameter " << i + 1;
+  }
+}
+
+// Squared errors that alternate large and small have no ARCH effect to
+// find: the maximum lies on the bound beta(1) = 0, the restarts from there
+// find none higher, and the run says where it ended instead of "converged".
+TEST_F(GarchRoad, AMaximumOnTheBoundIsReportedAsEndingThere) {
+  std::vector<double> y;
+  for (int t = 0; t < 200; ++t)
+    y.push_back((t % 2 == 0 ? 2.0 : 0.5) * (t % 3 == 0 ? -1.0 : 1.0) * (1.0 + 0.1 * (t % 7)));
+  const auto sample = WrittenSample(data, y);
+  ASSERT_TRUE(sample);
+  GarchLags lags;
+  lags.groups[GarchLags::Arch] = {1};
+  GarchRunOptions o;
+  o.seed = 7;
+  const GarchRun run = EstimateGarch(ConstantMeanGarchModel(*sample, lags), ConstantMeanStartValues(*sample, lags), o);
+  EXPECT_EQ(run.ending, IterationEnding::OnBound);
+  EXPECT_EQ(run.onBound, std::vector<int>{2});
+  EXPECT_EQ(GarchRunEndingText(run.ending, ConstantMeanGarchLabels(lags), run.onBound),
+            "Warning: the simplex iteration ended on a bound of the parameters. The estimates below are not an "
+            "interior maximum of the likelihood. On the lower bound 0: beta(1).");
+
+  GarchDoneInputs in;
+  in.lags = lags;
+  in.b = run.b;
+  in.logLikelihood = run.logLikelihood;
+  in.ending = run.ending;
+  ASSERT_EQ(FinishConstantMeanGarch(data, *sample, in).stage, GarchDoneStage::Done);
+  const std::string session = Read("OUTPUT.TMP");
+  EXPECT_NE(session.find("Warning: the simplex iteration ended on a bound of the parameters."), std::string::npos);
+  EXPECT_NE(session.find("Warning: the estimate of beta(1) lies on its lower bound 0."), std::string::npos);
+}
+
 TEST_F(GarchRoad, AnArchModelWithAGapInItsLagsWritesZerosForTheLagsLeftOut) {
   std::vector<double> y = DaxReturns();
   y.resize(400);
@@ -270,8 +333,7 @@ TEST_F(GarchRoad, AnArchModelWithAGapInItsLagsWritesZerosForTheLagsLeftOut) {
 TEST_F(GarchRoad, AutoRestartIsTheRestartsByHandUntilTheLikelihoodStopsRising) {
   std::vector<double> y = DaxReturns();
   y.resize(500);
-  ASSERT_EQ(WriteConstantMeanModel(data, Choice(y, true, 1, 500)), GarchStartOutcome::Written);
-  const auto sample = LoadConstantMeanSample(data, kDefaultMissingValueCode);
+  const auto sample = WrittenSample(data, y);
   ASSERT_TRUE(sample);
   GarchLags lags;
   lags.groups[GarchLags::Garch] = {1};
@@ -352,6 +414,10 @@ TEST(GarchText, ResultsSayWhatTheSimplexDidAndGuardTheDivisions) {
   in.ending = IterationEnding::Converged;
   r = WriteGarchResults(in);
   EXPECT_EQ(r.text.find("Warning"), std::string::npos);
+  EXPECT_EQ(GarchRunEndingText(in.ending, in.labels, {}), "The simplex iteration has converged.");
+  EXPECT_EQ(GarchRunEndingText(IterationEnding::OnBound, {"mu", "d", "gamma(1)", "beta(1)"}, {1, 2, 3}),
+            "Warning: the simplex iteration ended on a bound of the parameters. The estimates below are not an "
+            "interior maximum of the likelihood. On the lower bound 0: d, gamma(1) and beta(1).");
   // On the bound 0, whether the simplex stopped at about 0 or merely so
   // close that the t-value prints as 0: the bound in place of the t- and
   // p-value, and the warning above the table. Just off it, an estimate is interior.
@@ -360,6 +426,8 @@ TEST(GarchText, ResultsSayWhatTheSimplexDidAndGuardTheDivisions) {
     const GarchResultsText bound = WriteGarchResults(in);
     EXPECT_NE(bound.text.find("Warning: the estimate of beta(1) lies on its lower bound 0."), std::string::npos)
         << onBound;
+    // A converged run whose estimate lies there is titled as ending on the bound.
+    EXPECT_NE(bound.text.find("Warning: the simplex iteration ended on a bound"), std::string::npos) << onBound;
     EXPECT_EQ(bound.table[3], "beta(1)        " + std::string(shown) + " lower bound") << onBound;
     EXPECT_NE(bound.text.find("\r\n" + bound.table[3] + "\r\n[The two-sided"), std::string::npos);
     EXPECT_EQ(bound.table[2], "d              0.200000       1.414 [0.15730]") << onBound;

@@ -216,6 +216,8 @@ std::string Garch(E e) {
       return "Warning: the simplex stopped on a flat start simplex (every vertex had the same likelihood). The "
              "estimates below are not a converged maximum of the likelihood.";
     case E::OnBound:
+      return "Warning: the simplex iteration ended on a bound of the parameters. The estimates below are not an "
+             "interior maximum of the likelihood.";
     case E::SingularMatrix:
     case E::EvaluationFailed:
     case E::InvalidInput:

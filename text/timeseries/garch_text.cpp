@@ -15,13 +15,21 @@ namespace tav {
 
 namespace {
 
-// A variance parameter below this is taken as lying on its bound 0.
-constexpr double kOnBound = 1e-8;
 // The likelihood refuses every point at or below 0, so the simplex stops
-// short of that bound; an estimate this small against its standard error
-// (its t-value prints as 0.000) is the bound itself within the precision of
-// the search.
+// short of that bound; besides an estimate below the bound's margin
+// (GarchParametersOnBound), one this small against its standard error (its
+// t-value prints as 0.000) is the bound itself within the precision of the
+// search.
 constexpr double kOnBoundTValue = 5e-4;
+
+std::string OnBoundNames(const std::vector<std::string>& labels, const std::vector<int>& onBound) {
+  std::string names;
+  for (size_t i = 0; i < onBound.size(); ++i) {
+    if (i > 0) names += i + 1 == onBound.size() ? " and " : ", ";
+    names += labels[static_cast<size_t>(onBound[i])];
+  }
+  return names;
+}
 
 std::string LagTerm(const std::string& name, int j) {
   return name + "(" + Whole(j) + ")L" + (j == 1 ? "" : "^" + Whole(j));
@@ -63,6 +71,15 @@ std::vector<std::string> ConstantMeanGarchLabels(const GarchLags& lags) {
   return labels;
 }
 
+std::string GarchRunEndingText(IterationEnding ending, const std::vector<std::string>& labels,
+                               const std::vector<int>& onBound) {
+  if (ending == IterationEnding::Converged) return "The simplex iteration has converged.";
+  std::string note = IterationEndingText(ending, EndingWording::Garch);
+  if (ending == IterationEnding::OnBound && !onBound.empty())
+    note += " On the lower bound 0: " + OnBoundNames(labels, onBound) + ".";
+  return note;
+}
+
 GarchResultsText WriteGarchResults(const GarchResultsInputs& in) {
   GarchResultsText out;
   const int m = static_cast<int>(in.b.size());
@@ -71,16 +88,23 @@ GarchResultsText WriteGarchResults(const GarchResultsInputs& in) {
   t += std::string("The likelihood has been maximized using the simplex method of ") + kCrLf;
   t += std::string("Nelder and Mead.") + kCrLf;
   t += kCrLf;
-  std::string note = IterationEndingText(in.ending, EndingWording::Garch);
+  const ParameterInference inference{in.b, in.V, in.n};
+  std::vector<bool> onBound(static_cast<size_t>(m), false);
+  for (int i : GarchParametersOnBound(std::span<const double>(in.b.data(), static_cast<size_t>(m)),
+                                      in.firstVarianceParameter, in.n > 0 ? in.rss / in.n : 0.0))
+    onBound[static_cast<size_t>(i)] = true;
+  bool anyOnBound = false;
+  for (int i = in.firstVarianceParameter; i < m; ++i) {
+    if (inference.hasTValue(i) && std::abs(inference.tValue(i)) < kOnBoundTValue)
+      onBound[static_cast<size_t>(i)] = true;
+    anyOnBound = anyOnBound || onBound[static_cast<size_t>(i)];
+  }
+  // Converged runs whose estimate lies on the bound are titled as ending there.
+  std::string note = IterationEndingText(OnBoundIf(in.ending, anyOnBound), EndingWording::Garch);
   if (!note.empty()) {
     WrapText(note, 72);
     t += note;
   }
-  const ParameterInference inference{in.b, in.V, in.n};
-  std::vector<bool> onBound(static_cast<size_t>(m), false);
-  for (int i = in.firstVarianceParameter; i < m; ++i)
-    onBound[static_cast<size_t>(i)] =
-        in.b(i) < kOnBound || (inference.hasTValue(i) && std::abs(inference.tValue(i)) < kOnBoundTValue);
   for (int i = in.firstVarianceParameter; i < m; ++i)
     if (onBound[static_cast<size_t>(i)]) {
       std::string bound = "Warning: the estimate of " + in.labels[static_cast<size_t>(i)] +

@@ -44,6 +44,14 @@ struct GarchResultsText {
   int failedTValue = 0;            // from 1: the parameter whose variance is not above 0
 };
 
+// The results; a converged ending with an estimate on the bound 0 is
+// titled as ending on a bound, and each such estimate is named.
 GarchResultsText WriteGarchResults(const GarchResultsInputs& in);
+
+// What the estimation form says once a run has ended: that the iteration
+// converged, or the warning of its ending; on a bound, the parameters on it
+// (positions in labels).
+std::string GarchRunEndingText(IterationEnding ending, const std::vector<std::string>& labels,
+                               const std::vector<int>& onBound);
 
 }  // namespace tav

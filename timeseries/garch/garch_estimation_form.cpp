@@ -27,9 +27,9 @@
 #include "forms/observation_label.h"
 #include "forms/simplex_options.h"
 #include "text/core/numtext.h"
+#include "text/core/output_text.h"
 #include "text/core/text_cells.h"
 #include "text/core/text_lines.h"
-#include "text/optim/iteration_ending.h"
 #include "timeseries/garch/garch_forms.h"
 
 namespace tav {
@@ -286,9 +286,13 @@ class Garch2 : public ui::Form {
     ending_ = run.ending;
     estimated_ = run.ending != IterationEnding::EvaluationFailed && run.ending != IterationEnding::InvalidInput;
     ShowParameters();
-    std::string note = IterationEndingText(run.ending, EndingWording::Garch);
-    Say((note.empty() ? "The simplex iteration has converged." : note) + kCrLf +
-        " Log-Likelihood: " + Trimmed(FormatNum(run.logLikelihood, "0.000000000E+00")) + kCrLf);
+    const std::vector<std::string> labels = in_.role == GarchRole::RegressionErrors
+                                                ? RegressionGarchLabels(regression_->k, regression_->armaLags, in_.lags)
+                                                : ConstantMeanGarchLabels(in_.lags);
+    // Wrapped to the box, whose width shows 48 characters.
+    std::string ending = GarchRunEndingText(run.ending, labels, run.onBound);
+    WrapText(ending, 46);
+    Say(ending + " Log-Likelihood: " + Trimmed(FormatNum(run.logLikelihood, "0.000000000E+00")) + kCrLf);
     Frame1->setVisible(true);
     Check1->setVisible(true);
     Command1->setVisible(false);

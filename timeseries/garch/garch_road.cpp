@@ -229,6 +229,10 @@ GarchRun EstimateGarch(const GarchModel& model, std::vector<double> start, const
     return in;
   };
   const std::vector<double> centre = start;
+  const SimplexObjective objective = [&](std::span<const double> b) { return GarchObjective(model, b); };
+  SimplexSequenceCallbacks cb;
+  cb.progress = o.progress;
+  cb.interrupted = o.interrupted;
   const int firstStage = o.staged ? mean + 2 : full;
   for (int used = std::min(firstStage, full); used <= full; ++used) {
     const SimplexInputs in = inputsAround(centre, start, used);
@@ -239,20 +243,39 @@ GarchRun EstimateGarch(const GarchModel& model, std::vector<double> start, const
       so.freshSequenceGain = kGarchFreshSequenceGain;
       so.freshSequenceInputs = [&](std::span<const double> from) { return inputsAround(from, from, full); };
     }
-    SimplexSequenceCallbacks cb;
-    cb.progress = o.progress;
-    cb.interrupted = o.interrupted;
-    const SimplexSequenceResult r =
-        MinimizeSimplexSequence([&](std::span<const double> b) { return GarchObjective(model, b); }, in, so, cb);
+    const SimplexSequenceResult r = MinimizeSimplexSequence(objective, in, so, cb);
     run.runs += r.runs;
     run.ending = r.ending;
     if (r.ending != IterationEnding::InvalidInput && r.best.f < 1e30)
       std::copy(r.best.b.begin(), r.best.b.end(), start.begin());
     if (r.ending == IterationEnding::Interrupted) break;
   }
+  double f = GarchObjective(model, start);
+  // The variances' scale, against which d is on its bound: d's start value.
+  const double scale = centre[static_cast<size_t>(mean)];
+  run.onBound = GarchParametersOnBound(start, mean, scale);
+  // From the bound, a search along each coordinate steps off it wherever the
+  // likelihood rises there (its first trial point on the other side is
+  // refused); it draws no random numbers, so the seed plays no part.
+  for (int i = 0; i < kGarchBoundRestarts && run.ending == IterationEnding::Converged && !run.onBound.empty(); ++i) {
+    SimplexInputs in = inputsAround(start, start, full);
+    in.startSimplex = SimplexStart::CoordinateLineSearch;
+    in.startValue = f;
+    const SimplexSequenceResult r = MinimizeSimplexSequence(objective, in, {}, cb);
+    run.runs += r.runs;
+    const bool gained = f - r.best.f > kGarchFreshSequenceGain;
+    if (gained) {
+      start = r.best.b;
+      f = r.best.f;
+      run.ending = r.ending;
+      run.onBound = GarchParametersOnBound(start, mean, scale);
+    }
+    if (r.ending == IterationEnding::Interrupted) run.ending = IterationEnding::Interrupted;
+    if (!gained) break;
+  }
   run.b = start;
-  const double f = GarchObjective(model, run.b);
   run.logLikelihood = -f;
+  run.ending = OnBoundIf(run.ending, !run.onBound.empty());
   if (f >= 1e30 && run.ending != IterationEnding::Interrupted) run.ending = IterationEnding::EvaluationFailed;
   return run;
 }

@@ -118,14 +118,25 @@ struct GarchRunOptions {
 
 inline constexpr int kGarchAutoRestarts = 100;
 inline constexpr double kGarchFreshSequenceGain = 1e-10;
+// The restarts from the bound an estimate may make while each raises the
+// log-likelihood by more than kGarchFreshSequenceGain and still ends there.
+inline constexpr int kGarchBoundRestarts = 3;
 
 struct GarchRun {
   std::vector<double> b;
   double logLikelihood = 0.0;
+  // OnBound when the runs converged with d or a lag parameter on its bound 0.
   IterationEnding ending = IterationEnding::InvalidInput;
+  std::vector<int> onBound;  // the positions (from 0) of the parameters on the bound 0
   int runs = 0;
 };
 
+// The staged (or single) sequences from `start`, then, when they converged
+// on the bound 0 of d or a lag parameter, restarts from there whose start
+// simplices search along each coordinate: a start simplex drawn towards the
+// bounds has its vertex of such a coordinate on the bound as well, so no run
+// of it leaves the bound even where the likelihood rises off it. An
+// estimate that stays on the bound ends OnBound.
 GarchRun EstimateGarch(const GarchModel& model, std::vector<double> start, const GarchRunOptions& options);
 
 // The parameter box shows the estimates rounded to six decimals. A restart

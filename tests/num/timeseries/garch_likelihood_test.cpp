@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "num/optim/nelder_mead.h"
+#include "tests/support/reference_tables.h"
 #include "tests/support/run_program.h"
 #include "tests/support/tolerance.h"
 
@@ -25,15 +26,7 @@ std::string Reference(const std::string& name) {
   return test::ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/garch/" + name);
 }
 
-std::vector<double> ReadSeries(const std::string& name) {
-  std::istringstream csv(Reference(name));
-  std::string line;
-  std::getline(csv, line);
-  std::vector<double> y;
-  while (std::getline(csv, line))
-    if (!line.empty()) y.push_back(std::stod(line));
-  return y;
-}
+std::vector<double> ReadSeries(const std::string& name) { return test::ReferenceSeries("garch", name); }
 
 struct GarchLikelihoodReferenceRow {
   std::vector<double> theta;  // mu, d, gamma1, beta1
@@ -315,6 +308,16 @@ TEST(GarchLikelihood, ScoresStepDownAndSingularInformationIsReported) {
   EXPECT_EQ(s.status, NumericStatus::NumericalIssue);
   EXPECT_EQ(s.failedParameter, 1);
   EXPECT_EQ(OuterProductVariance(Eigen::MatrixXd(0, 3)).status, NumericStatus::InvalidInput);
+}
+
+// A coefficient's bound is scale-free; d's is counted in the variances' own
+// units, so that a series in small units keeps its small d off the bound.
+TEST(GarchLikelihood, WhichParametersLieOnTheirBound) {
+  const std::vector<double> theta = {-0.5, 1e-9, 0.8, 1e-12, 2e-8};
+  EXPECT_EQ(GarchParametersOnBound(theta, 1, 1.0), (std::vector<int>{1, 3}));
+  EXPECT_EQ(GarchParametersOnBound(theta, 1, 1e-4), (std::vector<int>{3}));
+  EXPECT_EQ(GarchParametersOnBound(theta, 2, 1.0), (std::vector<int>{3}));
+  EXPECT_TRUE(GarchParametersOnBound(std::vector<double>{0.1, 0.2, 0.3}, 1, 1.0).empty());
 }
 
 TEST(GarchLikelihood, InformationCriteriaWithAndWithoutTheGaussianShift) {

@@ -66,6 +66,9 @@ TEST(IterationEndingText, TheProgramsWordsForTheirEndings) {
        "stopping rule"},
       {IterationEnding::Flat, EndingWording::SelectionReason,
        "the objective function has the same value at all start vertices"},
+      {IterationEnding::OnBound, EndingWording::Garch,
+       "Warning: the simplex iteration ended on a bound of the parameters. The estimates below are not an interior "
+       "maximum of the likelihood."},
       {IterationEnding::InvalidInput, EndingWording::Garch,
        "Warning: the simplex found no admissible point. The values below are not estimates."},
       {IterationEnding::InvalidInput, EndingWording::ArimaWarning,
