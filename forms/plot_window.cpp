@@ -18,6 +18,7 @@
 #include "forms/plot_subs.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"
+#include "text/core/shown_path.h"
 
 namespace tav {
 
@@ -70,7 +71,7 @@ SavedPicture SaveNumberedPicture(const ui::Control& box, const std::string& pref
     std::fclose(claim);
     if (!box.saveImageAs(path, "BMP")) {
       std::filesystem::remove(path, ec);
-      saved.failure = "The picture could not be saved as " + name + ".";
+      saved.failure = "The picture could not be saved as " + ShownPath(name) + ".";
       return saved;
     }
     saved.name = name;
@@ -95,7 +96,7 @@ void SaveShownPicture(ui::Form& form, ui::Control& title, ui::Control& saveButto
     ShowMessage(saved.failure, 0, ProgramName());
     return;
   }
-  title.setCaption(savedAs + saved.name);
+  title.setCaption(savedAs + ShownPath(saved.name));
   // The note follows the picture onto the disk, never before it.
   const OutputAppend noted = writeNote(saved.name);
   if (noted.failed()) ShowMessage(UnappendedOutputMessage(noted, "The note of the picture"), 0, ProgramName());

@@ -20,6 +20,7 @@
 #include "forms/plot_window.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
+#include "text/core/shown_path.h"
 #include "text/plotting/function_plot_layout.h"
 
 namespace tav::curveview {
@@ -134,7 +135,7 @@ void Plot1::ReadCurvePointer() {
   }
   refresh();
   const auto h = ReadCurveViewHandOver(handOver);
-  if (!h) return GiveUp(shownHandOver, h.failure().cause);
+  if (!h) return GiveUp(ShownPath(shownHandOver), h.failure().cause);
   // Only a program of the suite, by its plain name, is started at the end.
   S().ReturnModule = h->returnProgram.value_or("");
   const std::string dataPath = DiskPath(h->curveFile);

@@ -197,6 +197,8 @@ TEST_F(ShapetstRun, EditedInstrumentsAndMonteCarloBatchesReachTheOutputText) {
   const auto run = Run("SHAPETST", {"form ICMStart",
                                     "mouse-click Command1",
                                     "form ICMInstr",
+                                    "expect Label1 Double click a variable to mark it, then click Remove",
+                                    "expect Label2 to mark it, then click Add to put it in the list",
                                     "mouse-dblclick List1 0",
                                     "equals List1 * x1",
                                     "equals Command1 Remove",

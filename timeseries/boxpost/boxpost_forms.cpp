@@ -199,7 +199,7 @@ class Sarmae1 : public ui::Form {
     }
     if (!WriteArmaLagFile(InDataFolder(kArmaLagFile), lags_)) {
       setMousePointer(0);
-      ShowMessage("File TAVOLIN.DAT\\" + std::string(kArmaLagFile) + " cannot be written.", 16, kArmaErrorTitle);
+      ShowMessage("File TAVOLIN.DAT/" + std::string(kArmaLagFile) + " cannot be written.", 16, kArmaErrorTitle);
       return;
     }
     ShowSarmae2(backups_);
@@ -289,7 +289,7 @@ class Sarmae2 : public ui::Form {
       case ArmaErrorSetupOutcome::FileInvalid:
         ShowMessage(r.failure
                         ? HandOverFileRefusal(*r.failure)
-                        : "File TAVOLIN.DAT\\" + r.failedFile + " is missing or invalid. Tavolin cannot continue.",
+                        : "File TAVOLIN.DAT/" + r.failedFile + " is missing or invalid. Tavolin cannot continue.",
                     16, kArmaErrorTitle);
         RestoreAndLeave(backups_);
       case ArmaErrorSetupOutcome::EmptySample:
