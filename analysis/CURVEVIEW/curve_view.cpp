@@ -64,7 +64,7 @@ std::string Normalized(const std::string& formatted) {
 // The file as the suite names it (as a hand-over file writes it) and why it
 // could not be drawn, under the viewer's own line.
 void GiveUp(const std::string& file, const std::string& cause) {
-  ShowMessage("Input file is missing or corrupt!\r\n" + file + CauseSuffix(cause), 0, ProgramName());
+  ShowMessage("Input file is missing or corrupt!\r\n" + ShownPath(file) + CauseSuffix(cause), 0, ProgramName());
   EndModule();
 }
 
@@ -135,7 +135,7 @@ void Plot1::ReadCurvePointer() {
   }
   refresh();
   const auto h = ReadCurveViewHandOver(handOver);
-  if (!h) return GiveUp(ShownPath(shownHandOver), h.failure().cause);
+  if (!h) return GiveUp(shownHandOver, h.failure().cause);
   // Only a program of the suite, by its plain name, is started at the end.
   S().ReturnModule = h->returnProgram.value_or("");
   const std::string dataPath = DiskPath(h->curveFile);

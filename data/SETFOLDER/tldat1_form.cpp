@@ -136,9 +136,8 @@ class Tldat1 : public ui::Form {
       drivesText += (i == 0 ? "" : i + 1 == scanned_.size() ? " and " : ", ") + d;
       ++i;
     }
-    Label0->setCaption(" TAVOLIN.DAT folders in " +
-                       drivesText + ":" + NumToText(TavolinDatFolders->listCount()) + " folders found." +
-                       (scan.stopped ? " (Scan stopped.)" : ""));
+    Label0->setCaption(" TAVOLIN.DAT folders in " + drivesText + ":" + NumToText(TavolinDatFolders->listCount()) +
+                       " folders found." + (scan.stopped ? " (Scan stopped.)" : ""));
   }
 
   void Choose() {

@@ -369,8 +369,8 @@ class TavolinNetwork : public ui::Form {
     auto path = [&m](const char* name) { return ui::JoinPath(m, name); };
     std::string t =
         "The network administrator may want to prevent the users of the Tavolin network version to store the "
-        "settings of Tavolin on the volumes of the network's computers. If so, double click the volumes you want to block "
-        "or not to block. If so, these volumes will be written to file" +
+        "settings of Tavolin on the volumes of the network's computers. If so, double click the volumes you want to "
+        "block or not to block. If so, these volumes will be written to file" +
         nl + "     " + path(kBlockedDrivesFile) + nl +
         "and the users will not be able to start-up Tavolin on these volumes." + nl + nl +
         "   Moreover, the database back-up files" + nl + "     " + path("TLDBBAK.DB1") + nl + "     " +

@@ -6,6 +6,7 @@
 #include "files/update_lists.h"
 #include "platform/update/https_fetch.h"
 #include "platform/update/signature.h"
+#include "text/core/shown_path.h"
 
 namespace tav::update {
 namespace fs = std::filesystem;
@@ -34,8 +35,8 @@ std::string FetchFailureText(const std::string& name, const ui::FetchResult& res
     case ui::FetchFailure::None:
       break;
   }
-  const bool passing = (result.status >= 200 && result.status < 300) || result.status >= 500 ||
-                       result.status == 408 || result.status == 429;
+  const bool passing = (result.status >= 200 && result.status < 300) || result.status >= 500 || result.status == 408 ||
+                       result.status == 429;
   return "The web site answered the request for the file " + name + " with no file (" + result.failure + ")." +
          (passing ? " Please try again later." : notMended);
 }
@@ -165,18 +166,18 @@ std::string UpdateDownload::Store(const Job& job, const std::string& bytes, bool
 }
 
 void UpdateDownload::Failed(const Job& job, const std::string& cause, bool tampered, const ui::FetchResult& fetched) {
-  progress_.push_back("Downloading " + job.name + (job.text ? ": Failed!" : " Failed!"));
+  progress_.push_back("Downloading " + ShownPath(job.name) + (job.text ? ": Failed!" : " Failed!"));
   allOk_ = false;
   if (!firstFailure_.empty()) return;
   if (tampered) {
-    firstFailure_ = "The file " + job.name +
+    firstFailure_ = "The file " + ShownPath(job.name) +
                     " on the web is not the one the signed file list names: it was changed after the release was "
                     "signed, so nothing was copied. Trying again does not help until the web site is mended.";
   } else if (fetched.kind != ui::FetchFailure::None) {
-    firstFailure_ = FetchFailureText(job.name, fetched);
+    firstFailure_ = FetchFailureText(ShownPath(job.name), fetched);
   } else {
-    firstFailure_ = "The file " + job.name + " could not be stored in the download folder " + source_.downloadFolder +
-                    " (" + cause + "), so nothing was copied.";
+    firstFailure_ = "The file " + ShownPath(job.name) + " could not be stored in the download folder " +
+                    source_.downloadFolder + " (" + cause + "), so nothing was copied.";
   }
 }
 
@@ -193,7 +194,7 @@ void UpdateDownload::Next() {
     return;
   }
   const Job job = jobs_[next_++];
-  progress_.push_back("Downloading " + job.name);
+  progress_.push_back("Downloading " + ShownPath(job.name));
   if (onProgress_) onProgress_(progress_);
   const ManifestEntry* entry = FindManifestEntry(*manifest_, job.name);
   if (!GuardedRelativeName(job.name) || !entry) {
@@ -210,7 +211,7 @@ void UpdateDownload::Next() {
     bool tampered = false;
     const std::string failure = Store(job, result.bytes, tampered);
     if (failure.empty()) {
-      progress_.back() = "Downloading " + job.name + ": Done";
+      progress_.back() = "Downloading " + ShownPath(job.name) + ": Done";
     } else {
       Failed(job, failure, tampered);
     }

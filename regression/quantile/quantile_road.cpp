@@ -49,8 +49,8 @@ QuantileRun RunQuantileRegression(const std::filesystem::path& folder, const Qua
   if (!obs || !y || !x || y->names.empty() || x->names.empty()) {
     run.inputError =
         std::string("Error encountered while reading file TAVOLIN.DAT/") + (!obs ? kObservationFlagsFile
-                                                                             : !y || y->names.empty() ? kYFile
-                                                                                                      : kXFile);
+                                                                            : !y || y->names.empty() ? kYFile
+                                                                                                     : kXFile);
     return run;
   }
   run.inputsRead = true;

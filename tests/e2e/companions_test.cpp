@@ -272,10 +272,15 @@ TEST_F(PortableCopyRun, AFolderInsideTheMainFolderIsRefusedHoweverItIsReached) {
   const std::string link = root + "/link", bind = root + "/bind";
   fs::create_directory_symlink(mainFolder, link);
   fs::create_directories(bind);
-  const std::vector<std::string> refused = {"form CopyDLL1", "mouse-click Command1", "form MyInputBoxFrm",
-                                            "input " + link + "/copy", "form MyMessageBoxFrm",
-                                            "expect Label2 lies inside the Tavolin folder", "answer 1",
-                                            "form CopyDLL1", "mouse-click Command2"};
+  const std::vector<std::string> refused = {"form CopyDLL1",
+                                            "mouse-click Command1",
+                                            "form MyInputBoxFrm",
+                                            "input " + link + "/copy",
+                                            "form MyMessageBoxFrm",
+                                            "expect Label2 lies inside the Tavolin",
+                                            "answer 1",
+                                            "form CopyDLL1",
+                                            "mouse-click Command2"};
   auto run = RunCopy(refused);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(Exists(mainFolder + "/copy"));

@@ -206,7 +206,7 @@ TEST_F(MultidynRun, TheWaldTestResponsesDecompositionAndPlotsOfTheEstimate) {
                                           "form VIRPlot2",
                                           "equals List1 Response of g to a unit shock in g (not yet saved)",
                                           "mouse-click Command1",
-                                          "equals Label0 Plot saved as TAVOLIN.DAT\\IRP00001.BMP",
+                                          "equals Label0 Plot saved as TAVOLIN.DAT/IRP00001.BMP",
                                           "shot /tmp/tavolin-multidyn-plot.png",
                                           "mouse-dblclick List1 4",
                                           "form VIRPlot2",

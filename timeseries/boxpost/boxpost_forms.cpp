@@ -287,9 +287,8 @@ class Sarmae2 : public ui::Form {
         setMousePointer(11);
         RestoreAndLeave(backups_);
       case ArmaErrorSetupOutcome::FileInvalid:
-        ShowMessage(r.failure
-                        ? HandOverFileRefusal(*r.failure)
-                        : "File TAVOLIN.DAT/" + r.failedFile + " is missing or invalid. Tavolin cannot continue.",
+        ShowMessage(r.failure ? HandOverFileRefusal(*r.failure)
+                              : "File TAVOLIN.DAT/" + r.failedFile + " is missing or invalid. Tavolin cannot continue.",
                     16, kArmaErrorTitle);
         RestoreAndLeave(backups_);
       case ArmaErrorSetupOutcome::EmptySample:

@@ -107,7 +107,7 @@ TEST(QuantileText, FailuresAreReportedNotPrinted) {
   r.failure = QuantileRegressionFailure::NonPositiveVariance;
   out = WriteQuantileResults(r, in);
   EXPECT_EQ(out.text.rfind("25% Quantile regression results \r\n(t-values in parentheses)\r\n[p-values in "
-                           "parenthesis]\r\n25% Quantile regression results:\r\n",
+                           "parentheses]\r\n25% Quantile regression results:\r\n",
                            0),
             0u)
       << out.text;
