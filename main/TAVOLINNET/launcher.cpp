@@ -118,7 +118,7 @@ class TavolinNetwork : public ui::Form {
     Label1->setWordWrap(true);
     Label1->setCaption(
         "Choose the volume and folder in which you want to store the setting of Tavolin, and/or type the path of "
-        "the folder in the text box (see the finger). Your may create a new sub-folder.");
+        "the folder in the text box (see the finger). You may create a new sub-folder.");
     Picture1 = &add(Kind::PictureBox, "Picture1", 4080, 2400, 495, 495, Frame1);
     Text1 = &add(Kind::TextBox, "Text1", 4680, 2520, 4200, 375, Frame1);
     Text1->setForeColor(kTextRed);

@@ -397,8 +397,10 @@ TEST_F(NetworkLauncherRun, TheOwnersSetupBlocksVolumesAndPutsTheDatabaseInPlace)
   const std::string blockd = mainFolder + "/BLOCKD.TXT";
   // Not marking any volume in the default mode blocks them all: refused.
   auto run = RunLauncher({"form TavolinNetwork",
+                          "shot /tmp/tavolinnet-front.png",
                           "mouse-click Command5",
                           "visible Frame3 1",
+                          "shot /tmp/tavolinnet-setup.png",
                           "expect Text3 Copied: " + mainFolder + "/TLDBBAK.DB1 to " + mainFolder + "/TAVOLIN.DB1",
                           "expect Text3 File " + mainFolder + "/TAVOLIN.DB2 already exists!",
                           "mouse-click Command10",

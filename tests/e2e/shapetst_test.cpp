@@ -205,6 +205,7 @@ TEST_F(ShapetstRun, EditedInstrumentsAndMonteCarloBatchesReachTheOutputText) {
                                     "mouse-click Command1",
                                     "form ICMInstr",
                                     "equals List2 x1",
+                                    "shot /tmp/tavolin-shapetst-add.png",
                                     "mouse-dblclick List2 0",
                                     "mouse-click Command1",
                                     "form ICMInstr",

@@ -15,7 +15,7 @@ cd "$1" || exit 2
 
 slips="temporary stored|a new the tavolin|avaliable|may consists|asterix|select minimal|estimatior"
 slips+="|chebishev [a-z]|values in parenthesis\\b|have not been verified for vecm|vecm's with|p = \\[cn\\^r\\]"
-slips+="|'s' is the sample standard error|\\bbakup\\b"
+slips+="|'s' is the sample standard error|\\bbakup\\b|your may"
 
 files=$(find . \( -path ./b -o -path './build*' -o -path ./.git -o -path ./tests/wording \) -prune -o \
   -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.md' -o -name '*.txt' -o -name '*.in' \) -print)
