@@ -13,6 +13,7 @@
 #include "main/LIBSETUP/portable_copy.h"
 #include "platform/app.h"
 #include "platform/files.h"
+#include "platform/folder_places.h"
 #include "text/core/numtext.h"
 
 namespace tav::libsetup {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/files.h"
+#include "platform/folder_places.h"
 #include "text/core/numtext.h"
 
 namespace tav::netlaunch {
