@@ -3,11 +3,13 @@
 # desktop (the list of open windows, the desktop's opener, shared
 # libraries, folders, the home folder and this computer), never of a
 # taskbar icon, file associations, a Windows system folder, the DLL and OCX
-# files kept there, drives, a PC and its hard disk, or a shortcut. A path is
-# shown as this desktop writes it, with "/": the suite's own relative names
+# files kept there, a PC's drives and its hard disk, or a shortcut (a CD or
+# USB drive is one of this desktop's words too). A path is shown as this
+# desktop writes it, with "/": the suite's own relative names
 # (TAVOLIN.DAT\OUTPUT.TMP) keep their "\" in its files and handovers (the
-# readers and writers of files/), never in a text the user reads. The
-# character set of its data files (Windows-1252) stays as it is.
+# readers and writers of files/, and the tests, which hold both forms),
+# never in a text the user reads. The character set of its data files
+# (Windows-1252) stays as it is.
 #
 # Usage: check_desktop_words.sh SOURCE_ROOT. Exits 1, naming every line found,
 # when such a word is there; 2 on a wrong call.
