@@ -14,11 +14,7 @@
 # Usage: check_desktop_words.sh SOURCE_ROOT. Exits 1, naming every line found,
 # when such a word is there; 2 on a wrong call.
 set -u
-if [ $# -ne 1 ] || [ ! -d "$1" ]; then
-  echo "usage: $0 SOURCE_ROOT" >&2
-  exit 2
-fi
-cd "$1" || exit 2
+. "$(dirname "$0")/scan_texts.sh"
 
 words="task ?bar|taksbar|file association|activex|dynamic link|windows (system|host|folder)|\\*\\.(dll|ocx)\\b"
 words+="|(choose|current|this|your|all|another) drives?\\b|drive\\(s\\)|scanning drive"
@@ -26,9 +22,7 @@ words+="|create a shortcut|shortcut to tavolin|own pc\\b|network pc|\\bpc's|hard
 # A string of the sources that shows a data folder's file with "\".
 shown_backslash='"[^"]*TAVOLIN\.DAT\\\\'
 
-files=$(find . \( -path ./b -o -path './build*' -o -path ./.git -o -path ./tests/wording \) -prune -o \
-  -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.md' -o -name '*.txt' -o -name '*.in' \) -print)
-found=$(printf '%s\n' "$files" | xargs -d '\n' grep -inE "$words" -- 2>/dev/null)
+found=$(scan_texts "$words")
 sources=$(printf '%s\n' "$files" | grep -E '\.(cpp|h)$' | grep -vE '^\./(files|tests)/')
 paths=$(printf '%s\n' "$sources" | xargs -d '\n' grep -nE "$shown_backslash" -- 2>/dev/null | grep -vE '^[^:]+:[0-9]+:[[:space:]]*//')
 status=0

@@ -7,19 +7,13 @@
 # Usage: check_spelling.sh SOURCE_ROOT. Exits 1, naming every line found,
 # when such a spelling is there; 2 on a wrong call.
 set -u
-if [ $# -ne 1 ] || [ ! -d "$1" ]; then
-  echo "usage: $0 SOURCE_ROOT" >&2
-  exit 2
-fi
-cd "$1" || exit 2
+. "$(dirname "$0")/scan_texts.sh"
 
 slips="temporary stored|a new the tavolin|avaliable|may consists|asterix|select minimal|estimatior"
 slips+="|chebishev [a-z]|values in parenthesis\\b|have not been verified for vecm|vecm's with|p = \\[cn\\^r\\]"
 slips+="|'s' is the sample standard error|\\bbakup\\b|your may"
 
-files=$(find . \( -path ./b -o -path './build*' -o -path ./.git -o -path ./tests/wording \) -prune -o \
-  -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.md' -o -name '*.txt' -o -name '*.in' \) -print)
-found=$(printf '%s\n' "$files" | xargs -d '\n' grep -inE "$slips" -- 2>/dev/null)
+found=$(scan_texts "$slips")
 if [ -n "$found" ]; then
   echo "A misspelling or slip once mended (say it as the mended text does):"
   printf '%s\n' "$found"
