@@ -84,7 +84,9 @@ TEST_F(Description, DamagedFilesEndInTheMissingOrCorruptText) {
   EXPECT_FALSE(d.ok());
   // A file shorter than its header says is damaged for the header's reader
   // too: nothing of it is described.
-  EXPECT_EQ(d.text.rfind("Files TAVOLIN.DAT/INPUT1.RAN and/or TAVOLIN.DAT/INPUT2.RAN are missing or corrupt (INPUT1.RAN: ", 0), 0u)
+  EXPECT_EQ(d.text.rfind(
+                "Files TAVOLIN.DAT/INPUT1.RAN and/or TAVOLIN.DAT/INPUT2.RAN are missing or corrupt (INPUT1.RAN: ", 0),
+            0u)
       << d.text;
   WriteDataSet(
       data,
