@@ -96,8 +96,8 @@ DataSetReplacement ReplaceDataSet(const fs::path& dataFolder, const fs::path& st
   }
   if (!csvMade) {
     std::error_code ec;
-    const std::string notMade = "The CSV copy of the data set, " + dataFolder.filename().string() + "\\" +
-                                kCsvFileName + ", " + wording.csvNotMade + CauseSuffix(csvCause);
+    const std::string notMade = "The CSV copy of the data set, " + dataFolder.filename().string() + "/" + kCsvFileName +
+                                ", " + wording.csvNotMade + CauseSuffix(csvCause);
     if (!fs::exists(fs::symlink_status(csv, ec))) {
       if (!wording.csvNotMade.empty()) r.notice = notMade + ".";
     } else {

@@ -47,7 +47,7 @@ ReadFailureMessage MessageFor(const ReadFailure& f) {
 }
 
 std::string HandOverFileRefusal(const ReadFailure& failure) {
-  const std::string file = "File TAVOLIN.DAT\\" + failure.path.filename().string();
+  const std::string file = "File TAVOLIN.DAT/" + failure.path.filename().string();
   if (failure.missing()) return file + " is missing. Tavolin cannot continue.";
   return file + " cannot be used" + CauseSuffix(failure.cause) + ". Tavolin cannot continue.";
 }

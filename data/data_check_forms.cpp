@@ -88,7 +88,7 @@ class CheckInput : public ui::Form {
   void FillDataCheck() {
     Text2->setText(
         "The input file has now been converted to two random access files, INPUT1.RAN and INPUT2.RAN, which are "
-        "temporary stored in folder " +
+        "temporarily stored in folder " +
         S().WorkFolder +
         ". Before you continue, it is recommended that you check whether the conversion is done correctly.");
     Label3->setCaption(

@@ -111,7 +111,7 @@ DataSetDescription DescribeDataSetText(const std::filesystem::path& valuesPath, 
   // Which file failed and why, when its reader said.
   auto failed = [&](const std::filesystem::path& file, const std::string& why) -> DataSetDescription {
     d.failure = ReadFailure::OfFile(file, why);
-    d.text += "Files TAVOLIN.DAT\\INPUT1.RAN and/or TAVOLIN.DAT\\INPUT2.RAN are missing or corrupt";
+    d.text += "Files TAVOLIN.DAT/INPUT1.RAN and/or TAVOLIN.DAT/INPUT2.RAN are missing or corrupt";
     d.text += why.empty() ? ". " : " (" + DescriptionFailureText(*d.failure) + "). ";
     d.text += kCrLf;
     d.text += "Quit TAVOLIN, remove all files in folder TAVOLIN.DAT, ";

@@ -85,7 +85,7 @@ class AboutStartFolder : public ui::Form {
         "If you start up Tavolin in a folder without a sub-folder TAVOLIN.DAT, Tavolin will create this sub-folder, "
         "and the files INPUT1.RAN and INPUT2.RAN, which have been created and temporarily stored in folder " +
         S().WorkFolder +
-        " will be copied to the new sub-folder TAVOLIN.DAT, and you can begin with a new the Tavolin session. " + p;
+        " will be copied to the new sub-folder TAVOLIN.DAT, and you can begin a new Tavolin session. " + p;
     t += "The current start up folder is: " + S().StartFolder + ", which does ";
     if (CurrentDataSetExists() == 0) t += "not ";
     t += "contain a sub-folder TAVOLIN.DAT.";
@@ -102,9 +102,9 @@ class StartupDir : public ui::Form {
   StartupDir() : Form("StartupDir") {
     move(0, 0, 8670, 6435);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 7335, 375);
-    Label0->setCaption(" Choose drive and folder to start-up Tavolin");
+    Label0->setCaption(" Choose the folder to start Tavolin in");
     Label1 = &add(Kind::Label, "Label1", 120, 600, 6615, 255);
-    Label1->setCaption("Double click to choose drive and/or folder");
+    Label1->setCaption("Double click to choose a volume and a folder");
     // A plain list stands in for the drop-down: it needs a full row's height.
     Drive1 = &add(Kind::DriveListBox, "Drive1", 120, 960, 3375, 420);
     Dir1 = &add(Kind::DirListBox, "Dir1", 120, 1440, 3375, 3915);

@@ -24,7 +24,7 @@ namespace {
 using ui::Control;
 using ui::Kind;
 
-const char* const kTitle = " Inclusion of Chebishev time polynomials?";
+const char* const kTitle = " Inclusion of Chebyshev time polynomials?";
 
 class ChebishevPol : public ui::Form {
  public:
@@ -39,7 +39,7 @@ class ChebishevPol : public ui::Form {
     Label2 = &add(Kind::Label, "Label2", 120, 3480, 8800, 2175);
     Label2->setCaption(
         "In order to capture possible data heterogeneity, you may wish to add a nonlinear time trend to your model, "
-        "by augmenting the vector of X variables with Chebishev time polynomials: cosine waves of rising frequency "
+        "by augmenting the vector of X variables with Chebyshev time polynomials: cosine waves of rising frequency "
         "in time, which together can follow any smooth trend.");
     StyleNote(*Label2);
     Label3 = &add(Kind::Label, "Label3", 120, 5760, 360, 255);
@@ -96,15 +96,15 @@ class ChebishevPol : public ui::Form {
     std::string more;
     if (m.constantChoice.trend)
       more =
-          "Since you already have specified a linear time trend, you can augment X with detrended Chebishev "
-          "polynomials. The detrended Chebishev polynomials of order 0 and 1 are the constant 1 and the "
-          "standardized linear time trend. Therefore, the maximum order 'q' of the detrended Chebishev polynomial "
-          "should be greater than 1. If you specify q = 1, no detrended Chebishev polynomials will be included.";
+          "Since you already have specified a linear time trend, you can augment X with detrended Chebyshev "
+          "polynomials. The detrended Chebyshev polynomials of order 0 and 1 are the constant 1 and the "
+          "standardized linear time trend. Therefore, the maximum order 'q' of the detrended Chebyshev polynomial "
+          "should be greater than 1. If you specify q = 1, no detrended Chebyshev polynomials will be included.";
     else
       more =
-          "Since you have not specified a linear time trend, you can augment X with regular Chebishev "
-          "polynomials. The regular Chebishev polynomial of order 0 is the constant 1. Therefore, the maximum "
-          "order 'q' of the Chebishev polynomial should be greater or equal to 1. If you specify q=0, no Chebishev "
+          "Since you have not specified a linear time trend, you can augment X with regular Chebyshev "
+          "polynomials. The regular Chebyshev polynomial of order 0 is the constant 1. Therefore, the maximum "
+          "order 'q' of the Chebyshev polynomial should be greater or equal to 1. If you specify q=0, no Chebyshev "
           "time polynomials will be included.";
     Label2->setCaption(Label2->caption() + " " + more);
     // The polynomials cover the estimation range; beyond order N - 1 the

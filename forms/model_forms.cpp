@@ -13,7 +13,7 @@ namespace tav {
 namespace model_forms {
 
 void ReportUnwritten(const std::string& fileName) {
-  ShowMessage(std::string(kDataFolder) + "\\" + fileName + " could not be written. Check that the data folder " +
+  ShowMessage(std::string(kDataFolder) + "/" + fileName + " could not be written. Check that the data folder " +
                   "can be written to.",
               0, "Module " + ProgramName());
 }

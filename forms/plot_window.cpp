@@ -19,6 +19,7 @@
 #include "forms/unappended_text.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"
+#include "text/core/shown_path.h"
 
 namespace tav {
 
@@ -71,7 +72,7 @@ SavedPicture SaveNumberedPicture(const ui::Control& box, const std::string& pref
     std::fclose(claim);
     if (!box.saveImageAs(path, "BMP")) {
       std::filesystem::remove(path, ec);
-      saved.failure = "The picture could not be saved as " + name + ".";
+      saved.failure = "The picture could not be saved as " + ShownPath(name) + ".";
       return saved;
     }
     saved.name = name;
@@ -96,7 +97,7 @@ void SaveShownPicture(ui::Form& form, ui::Control& title, ui::Control& saveButto
     ShowMessage(saved.failure, 0, ProgramName());
     return;
   }
-  title.setCaption(savedAs + saved.name);
+  title.setCaption(savedAs + ShownPath(saved.name));
   // The note follows the picture onto the disk, never before it.
   const OutputAppend noted = writeNote(saved.name);
   SayUnappendedText(noted, "The note of the picture", ProgramName());

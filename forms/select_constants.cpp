@@ -148,8 +148,8 @@ class SelectConstants : public ui::Form {
     std::string next = ModelSet().FormAfterConstants.Resolve();
     if (UpperCase(next) == "CHEBISHEVPOL" && preselected_.any()) {
       ShowMessage("Since you have selected " + PreselectedPhrase(preselected_) +
-                      "in advance, you cannot select Chebishev time polynomials!",
-                  0, "Chebishev time polynomials");
+                      "in advance, you cannot select Chebyshev time polynomials!",
+                  0, "Chebyshev time polynomials");
       next = ModelSet().FormAfterPolynomials.Resolve();
       if (next.empty()) next = "ModelForY1";
     }

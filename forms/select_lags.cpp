@@ -205,7 +205,7 @@ class SelectLags : public ui::Form {
     const auto path = DataFolderFile(file);
     const auto lists = ReadLagListFile(path, static_cast<int>(variables.size()));
     if (!lists) {
-      ShowMessage(std::string("The lags could not be read back from ") + kDataFolder + "\\" + file +
+      ShowMessage(std::string("The lags could not be read back from ") + kDataFolder + "/" + file +
                       ". The selection of the variables starts again.",
                   0, "Module " + ProgramName());
       RestartVariableSelection();

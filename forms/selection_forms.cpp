@@ -26,9 +26,9 @@ void ShowSelectionLimits(ui::Control& label, ui::Control& list, int minimum, int
   else if (minimum == maximum)
     text = "Select exactly" + NumToText(minimum) + ending(minimum);
   else if (minimum < maximum)
-    text = "Select minimal" + NumToText(minimum) + " and maximal" + NumToText(maximum) + " variables.";
+    text = "Select at least" + NumToText(minimum) + " and at most" + NumToText(maximum) + " variables.";
   else
-    text = "Select minimal" + NumToText(minimum) + ending(minimum);
+    text = "Select at least" + NumToText(minimum) + ending(minimum);
   label.setCaption(text);
   label.setVisible(true);
 }

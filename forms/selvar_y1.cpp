@@ -28,7 +28,7 @@ class SelVarY1 : public ui::Form {
     Label0->setCaption(kDefaultTitle);
     List1 = &add(Kind::ListBox, "List1", 120, 480, 8800, 4335);
     Label1 = &add(Kind::Label, "Label1", 120, 4920, 8800, 495);
-    Label1->setCaption("Double click the Y variable (the selected variable will be indicated by an asterix: *)");
+    Label1->setCaption("Double click the Y variable (the selected variable will be indicated by an asterisk: *)");
     Label1->setWordWrap(true);
     Command2 = &add(Kind::CommandButton, "Command2", 120, 5640, 1500, 375);
     Command2->setCaption("Back");

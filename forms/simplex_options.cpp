@@ -50,7 +50,7 @@ class SimplexOptions : public ui::Form {
     Text1->setLocked(true);
     Text1->setScrollBars(2);
     Check1 = &add(Kind::CheckBox, "Check1", 120, 4080, 9195, 315);
-    Check1->setCaption("Write this text to file TAVOLIN.DAT\\OUTPUT.TXT upon clicking 'Stopping rules OK'");
+    Check1->setCaption("Write this text to file TAVOLIN.DAT/OUTPUT.TXT upon clicking 'Stopping rules OK'");
     Frame1 = &add(Kind::Frame, "Frame1", 120, 4500, 9195, 2055);
     Frame1->setCaption("Change stopping rules");
     Label1 = &add(Kind::Label, "Label1", 240, 420, 600, 285, Frame1);

@@ -659,7 +659,7 @@ Control::Control(Form& form, Kind kind, std::string name, int index, Control* co
     }
     case Kind::ComboBox:
     case Kind::DriveListBox: {
-      // A drive list is a drop-down box: one line showing the current drive.
+      // A drive list is a drop-down box: one line showing the chosen volume.
       auto* c = new QComboBox(parent);
       QObject::connect(c, &QComboBox::currentIndexChanged, c, [this](int i) {
         if (i >= 0 && !d_->suppress && onClick) onClick();

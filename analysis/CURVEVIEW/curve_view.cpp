@@ -20,6 +20,7 @@
 #include "forms/plot_window.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
+#include "text/core/shown_path.h"
 #include "text/plotting/function_plot_layout.h"
 
 namespace tav::curveview {
@@ -63,7 +64,7 @@ std::string Normalized(const std::string& formatted) {
 // The file as the suite names it (as a hand-over file writes it) and why it
 // could not be drawn, under the viewer's own line.
 void GiveUp(const std::string& file, const std::string& cause) {
-  ShowMessage("Input file is missing or corrupt!\r\n" + file + CauseSuffix(cause), 0, ProgramName());
+  ShowMessage("Input file is missing or corrupt!\r\n" + ShownPath(file) + CauseSuffix(cause), 0, ProgramName());
   EndModule();
 }
 

@@ -35,8 +35,8 @@ std::string HelpText() {
          "(3) Each folder TAVOLIN.DAT keeps its own output file OUTPUT.TXT and pictures, so that the results of "
          "different data sets stay apart." +
          p +
-         "This module will locate existing TAVOLIN.DAT subfolders, either by scanning your drives for all "
-         "subfolders TAVOLIN.DAT, or manually if you know where to look." +
+         "This module will locate existing TAVOLIN.DAT subfolders, either by scanning the folders of this computer for "
+         "all subfolders TAVOLIN.DAT, or manually if you know where to look." +
          p;
 }
 

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 using ui::Control;
 using ui::Kind;
 
-constexpr const char* kScanCaption = "Scan this drive";
+constexpr const char* kScanCaption = "Scan this folder";
 constexpr const char* kStopCaption = "Stop the scan";
 
 class Tldat1 : public ui::Form {
@@ -31,9 +31,9 @@ class Tldat1 : public ui::Form {
     move(15, -90, 9480, 6525);
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9480, 255);
-    Label0->setCaption(" Scan current drive for TAVOLIN.DAT subfolders");
+    Label0->setCaption(" Scan a folder of this computer for TAVOLIN.DAT subfolders");
     Label1 = &add(Kind::Label, "Label1", 120, 540, 1335, 255);
-    Label1->setCaption("Current drive:");
+    Label1->setCaption("Look in:");
     Drive1 = &add(Kind::DriveListBox, "Drive1", 1560, 420, 2895, 420);
     Drive1->setBackColor(kWhite);
     Command1 = &add(Kind::CommandButton, "Command1", 4560, 420, 2295, 375);
@@ -103,7 +103,7 @@ class Tldat1 : public ui::Form {
     const std::string drive = drives_->drive();
     TavolinDatFolders->clear();
     Label2->setCaption("TAVOLIN.DAT subfolders");
-    Label3->setCaption("Double click a TAVOLIN.DAT folder, or try another drive.");
+    Label3->setCaption("Double click a TAVOLIN.DAT folder, or scan another folder.");
     Label3->setVisible(false);
     for (Control* c : {Command2, Command4, Drive1, TavolinDatFolders}) c->setEnabled(false);
     // The scan keeps the window alive, and its one button stops it.
@@ -112,7 +112,7 @@ class Tldat1 : public ui::Form {
     stopRequested_ = false;
     setMousePointer(11);
     scanned_.insert(drive);
-    Label0->setCaption(" Scanning drive " + drive + " for subfolders TAVOLIN.DAT");
+    Label0->setCaption(" Scanning " + drive + " for subfolders TAVOLIN.DAT");
     double last = ui::SecondsSinceMidnight();
     const DataFolderScan scan = ScanForDataFolders(drive, [&](const std::string& folder) {
       const double now = ui::SecondsSinceMidnight();
@@ -136,9 +136,8 @@ class Tldat1 : public ui::Form {
       drivesText += (i == 0 ? "" : i + 1 == scanned_.size() ? " and " : ", ") + d;
       ++i;
     }
-    Label0->setCaption(" TAVOLIN.DAT folders in drive" + std::string(scanned_.size() == 1 ? "" : "s") + " " +
-                       drivesText + ":" + NumToText(TavolinDatFolders->listCount()) + " folders found." +
-                       (scan.stopped ? " (Scan stopped.)" : ""));
+    Label0->setCaption(" TAVOLIN.DAT folders in " + drivesText + ":" + NumToText(TavolinDatFolders->listCount()) +
+                       " folders found." + (scan.stopped ? " (Scan stopped.)" : ""));
   }
 
   void Choose() {

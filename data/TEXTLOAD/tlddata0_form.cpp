@@ -70,7 +70,7 @@ class TldData0 : public ui::Form {
       RememberInitialStartFolder();
       Text1->setText(TextFormatExplanation());
       List1->clear();
-      List1->addItem("surfing your drives");
+      List1->addItem("browsing your folders");
       List1->addItem("file name or pattern");
       List1->setListIndex(0);
       Frame2->setVisible(false);
@@ -139,8 +139,8 @@ std::string TextFormatExplanation() {
          "This data format used to be the old default format of Tavolin data files. Therefore, this module is "
          "called TEXTLOAD." +
          nl + nl +
-         "There are two ways to search for data files of this type: by surfing your drive(s) and folders manually, "
-         "or by file name or pattern. In the latter case you can scan your drives and folders automatically for "
+         "There are two ways to search for data files of this type: by browsing your folders manually, or by file "
+         "name or pattern. In the latter case you can scan the folders of this computer automatically for "
          "files with this name or pattern." +
          nl;
 }

@@ -160,7 +160,7 @@ class IcmInstr : public ui::Form {
     shortNames.reserve(names.size());
     for (const std::string& name : names) shortNames.push_back("G(" + ShortenedSicmName(name) + ")");
     if (!WriteVariableFile(DataFolderFile(kSicmConditioningFile), SeriesSet{shortNames, Z})) {
-      ShowMessage("The conditioning variables could not be written to TAVOLIN.DAT\\Z_SICM.TMP.", 0, "Oops");
+      ShowMessage("The conditioning variables could not be written to TAVOLIN.DAT/Z_SICM.TMP.", 0, "Oops");
       return;
     }
     if (kz > 0) {

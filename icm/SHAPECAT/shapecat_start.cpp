@@ -85,7 +85,7 @@ std::string ReadShapecatInputs(ShapecatRun& run) {
   } else {
     written = WriteVariableFile(DataFolderFile(kShiftedYFile), SeriesSet{{run.yName}, run.y});
   }
-  if (!written) return "The shifted dependent variable could not be written to TAVOLIN.DAT\\YCATFIT.TMP.";
+  if (!written) return "The shifted dependent variable could not be written to TAVOLIN.DAT/YCATFIT.TMP.";
   run.xNames = x->names;
   run.X = x->values;
   if (run.supported && run.model == DiscreteModel::BinomialLogit && run.yMax < 1)
@@ -172,7 +172,7 @@ bool LeaveShapecat(const ShapecatRun& run) {
     std::vector<std::string> lines{""};
     for (std::string& line : SplitResultLines(run.report)) lines.push_back(std::move(line));
     if (!AppendSessionLines(DataFolderFile(kSessionTextFile), lines)) {
-      ShowMessage("The results could not be appended to TAVOLIN.DAT\\OUTPUT.TMP. They are still shown here.", 0,
+      ShowMessage("The results could not be appended to TAVOLIN.DAT/OUTPUT.TMP. They are still shown here.", 0,
                   ProgramName());
       return false;
     }

@@ -172,8 +172,7 @@ class Medicm3 : public ui::Form {
         Eigen::Map<const Eigen::VectorXd>(lower_.data(), static_cast<Eigen::Index>(lower_.size())),
         Eigen::Map<const Eigen::VectorXd>(upper_.data(), static_cast<Eigen::Index>(upper_.size()))};
     if (!WriteQuantileIcmBounds(DataFolderFile(kQuantileIcmBoundsFile), bounds)) {
-      ShowMessage("The bounds could not be written to TAVOLIN.DAT\\MEDBOUND.TMP.", 0,
-                  "Tavolin module " + ProgramName());
+      ShowMessage("The bounds could not be written to TAVOLIN.DAT/MEDBOUND.TMP.", 0, "Tavolin module " + ProgramName());
       return;
     }
     ShowShapemedTest(in_);

@@ -179,12 +179,12 @@ class Medicm2 : public ui::Form {
     ApplyListFont(*List1);
     const auto header = ReadDataSetHeader(CurrentValuesFile());
     if (!header) {
-      ShowMessage("Error encountered while reading file TAVOLIN.DAT\\INPUT1.RAN", 0, Title());
+      ShowMessage("Error encountered while reading file TAVOLIN.DAT/INPUT1.RAN", 0, Title());
       EndModule();
     }
     const auto names = ReadVariableNames(CurrentNamesFile(), header->k);
     if (!names) {
-      ShowMessage("Error encountered while reading files TAVOLIN.DAT\\INPUT1.RAN and TAVOLIN.DAT\\INPUT2.RAN", 0,
+      ShowMessage("Error encountered while reading files TAVOLIN.DAT/INPUT1.RAN and TAVOLIN.DAT/INPUT2.RAN", 0,
                   Title());
       EndModule();
     }

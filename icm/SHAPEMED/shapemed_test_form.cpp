@@ -244,7 +244,7 @@ class Medicm4 : public ui::Form {
 
   void Append(const std::string& text) {
     if (!AppendSessionLines(DataFolderFile(kSessionTextFile), TextLines(unsent_ + kCrLf + text)))
-      ShowMessage("The results could not be appended to TAVOLIN.DAT\\OUTPUT.TMP. They are still shown here.", 0,
+      ShowMessage("The results could not be appended to TAVOLIN.DAT/OUTPUT.TMP. They are still shown here.", 0,
                   Title());
     else
       unsent_.clear();
@@ -358,7 +358,7 @@ class Medicm4 : public ui::Form {
     if (e.status != NumericStatus::InvalidInput &&
         (!WriteQuantileIcmParameters(DataFolderFile(kQuantileIcmParameterFile), e.b) ||
          !WriteQuantileIcmOptions(DataFolderFile(kQuantileIcmOptionsFile), next)))
-      ShowMessage("The estimates could not be written to TAVOLIN.DAT\\BETAMED.TMP and MEDOPT.TMP.", 0, Title());
+      ShowMessage("The estimates could not be written to TAVOLIN.DAT/BETAMED.TMP and MEDOPT.TMP.", 0, Title());
     Command4->setEnabled(true);
     Command4->setCaption("Again");
     Command5->setVisible(true);

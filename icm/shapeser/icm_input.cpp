@@ -10,7 +10,7 @@
 namespace tav {
 namespace {
 
-const char* const kIcmPrefix = "TAVOLIN.DAT\\";
+const char* const kIcmPrefix = "TAVOLIN.DAT/";
 
 std::string SampleFaultText(IcmSampleFault fault, int largest) {
   switch (fault) {

@@ -191,7 +191,7 @@ class IcmStartForm : public IcmForm {
           "", std::string(Name()) + " test results for the correctness of the model spacification", ""};
       for (std::string& line : IcmTextLines(s_->resultText)) lines.push_back(std::move(line));
       if (!AppendSessionLines(DataFolderFile(kSessionTextFile), lines)) {
-        ShowMessage("The results could not be appended to TAVOLIN.DAT\\OUTPUT.TMP. They are still shown here.", 0,
+        ShowMessage("The results could not be appended to TAVOLIN.DAT/OUTPUT.TMP. They are still shown here.", 0,
                     ProgramName());
         return;
       }

@@ -20,7 +20,7 @@ bool SaveShapetstText(const ShapetstSession& session) {
 void AppendShapetstText(ShapetstSession& session, const std::string& text) {
   session.text += text;
   if (!SaveShapetstText(session))
-    ShowMessage("TAVOLIN.DAT\\TMP.TMP could not be written. The session text stays in this window.", 0,
+    ShowMessage("TAVOLIN.DAT/TMP.TMP could not be written. The session text stays in this window.", 0,
                 kShapetstProgram);
 }
 
@@ -28,7 +28,7 @@ void ExitShapetstToPostfit(ShapetstSession& session) {
   if (session.resultsReady) {
     const auto lines = ReadSessionLines(ShapetstDataFile(kIcmSessionTextFile));
     if (!lines || !AppendSessionLines(ShapetstDataFile(kSessionTextFile), *lines)) {
-      ShowMessage("The results could not be appended to TAVOLIN.DAT\\OUTPUT.TMP. They are still shown here.", 0,
+      ShowMessage("The results could not be appended to TAVOLIN.DAT/OUTPUT.TMP. They are still shown here.", 0,
                   kShapetstProgram);
       return;
     }

@@ -35,7 +35,7 @@ namespace {
 const std::string kShapetstModuleTitle = "Tavolin module SHAPETST";
 
 void EndOnDataSetHeader() {
-  ShowMessage("Error encountered while reading file TAVOLIN.DAT\\INPUT1.RAN", 0, kShapetstModuleTitle);
+  ShowMessage("Error encountered while reading file TAVOLIN.DAT/INPUT1.RAN", 0, kShapetstModuleTitle);
   EndModule();
 }
 
@@ -78,7 +78,7 @@ class IcmStart : public ui::Form {
     session_->header = *header;
     session_->text = ShapetstDescription(session_->timeSeries(), 70);
     if (!SaveShapetstText(*session_))
-      ShowMessage("TAVOLIN.DAT\\TMP.TMP could not be written. The session text stays in the windows.", 0,
+      ShowMessage("TAVOLIN.DAT/TMP.TMP could not be written. The session text stays in the windows.", 0,
                   kShapetstProgram);
     Text1->setText(session_->text);
   }
@@ -99,7 +99,7 @@ class IcmStart : public ui::Form {
         data ? ReadVariableNames(CurrentNamesFile(), s.header.k) : ReadResult<std::vector<std::string>>(data.failure());
     if (!data || !names) {
       setMousePointer(0);
-      ShowMessage("Error encountered while reading files TAVOLIN.DAT\\INPUT1.RAN and TAVOLIN.DAT\\INPUT2.RAN", 0,
+      ShowMessage("Error encountered while reading files TAVOLIN.DAT/INPUT1.RAN and TAVOLIN.DAT/INPUT2.RAN", 0,
                   kShapetstModuleTitle);
       EndModule();
     }
@@ -109,7 +109,7 @@ class IcmStart : public ui::Form {
     Label0->setCaption(caption);
     if (const std::string missing = MissingHandOverFile(); !missing.empty()) {
       // No estimation on the current data set left its files.
-      Text1->setText(Text1->text() + kCrLf + "ICM test cannot be conducted: the file TAVOLIN.DAT\\" + missing +
+      Text1->setText(Text1->text() + kCrLf + "ICM test cannot be conducted: the file TAVOLIN.DAT/" + missing +
                      " of the last estimation is missing. Estimate the model first." + kCrLf);
       Text1->setSelStart(static_cast<int>(Text1->text().size()));  // the reason in view, below the description
       Command2->setEnabled(true);
@@ -153,7 +153,7 @@ class IcmStart : public ui::Form {
     if (s.instruments.names.empty() && s.instruments.values.size() == 0) {
       s.instruments = NeededSeries(kZFile, n);
       if (!WriteVariableFile(ShapetstDataFile(kIcmInstrumentFile), s.instruments))
-        ShowMessage("TAVOLIN.DAT\\ICMZ.TMP could not be written. The list of instruments is kept in memory.", 0,
+        ShowMessage("TAVOLIN.DAT/ICMZ.TMP could not be written. The list of instruments is kept in memory.", 0,
                     kShapetstProgram);
     }
     const IcmSampleResult sample = SelectIcmSample(s.flags, u.values, Eigen::MatrixXd(n, 0), dg.values,
@@ -225,9 +225,9 @@ class IcmInstr : public ui::Form {
 
  private:
   static constexpr const char* kRemoveCaption =
-      "Current list of instrumental variables. Double click the variable that you want to remove from this list. ";
+      "Current list of instrumental variables. Double click a variable to mark it, then click Remove to take it out.";
   static constexpr const char* kAddCaption =
-      "Double click a variable in the list below that you want to add to the list of instrumental variables";
+      "Double click a variable in the list below to mark it, then click Add to put it in the list of instruments.";
 
   void Form_Load() {
     ApplyStandardFontToForm(*this);
@@ -238,8 +238,8 @@ class IcmInstr : public ui::Form {
     List1->setItems(listed);
     if (s.timeSeries())
       Label1->setCaption(
-          "Current list of unlagged instrumental variables, EXCLUSIVE the dependent variable. Double click the "
-          "variable that you want to remove from this list.");
+          "Current list of unlagged instrumental variables, EXCLUSIVE the dependent variable. Double click a "
+          "variable to mark it, then click Remove.");
     std::vector<std::string> candidates;
     for (const std::string& name : s.variableNames) {
       if (name == s.dependentName) continue;
@@ -291,7 +291,7 @@ class IcmInstr : public ui::Form {
       return;
     }
     if (!WriteVariableFile(ShapetstDataFile(kIcmInstrumentFile), edited))
-      ShowMessage("TAVOLIN.DAT\\ICMZ.TMP could not be written. The list of instruments is kept in memory.", 0,
+      ShowMessage("TAVOLIN.DAT/ICMZ.TMP could not be written. The list of instruments is kept in memory.", 0,
                   kShapetstProgram);
     s.instruments = std::move(edited);
     ShowShapetstInstruments(session_);

@@ -8,8 +8,8 @@ namespace tav {
 
 void GarchFileError(const ReadFailure& failure) {
   ShowMessage(
-      "File TAVOLIN.DAT\\" + failure.path.filename().string() + " is absent or invalid!" + CauseSuffix(failure.cause),
-      0, ProgramName());
+      "File TAVOLIN.DAT/" + failure.path.filename().string() + " is absent or invalid!" + CauseSuffix(failure.cause), 0,
+      ProgramName());
   EndModule();
 }
 

@@ -362,7 +362,7 @@ class Wsicm1 : public ui::Form {
         from = end + 2;
       }
       if (!AppendSessionLines(DataFolderFile(kSessionTextFile), lines)) {
-        ShowMessage("The results could not be appended to TAVOLIN.DAT\\OUTPUT.TMP. They are still shown here.", 0,
+        ShowMessage("The results could not be appended to TAVOLIN.DAT/OUTPUT.TMP. They are still shown here.", 0,
                     ProgramName());
         return;
       }

@@ -15,6 +15,7 @@
 #include "forms/unappended_text.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
+#include "text/core/shown_path.h"
 
 namespace tav::imgshow {
 
@@ -117,9 +118,9 @@ OImgShow::OImgShow() : Form("OImgShow") {
   onLoad = [this] {
     ApplyStandardFontToForm(*this);
     Picture1->move(0, 400, scaleWidth(), Picture1->height());
-    Label0->setCaption(" Picture file " + UpperCase(V().chosenPicture));
+    Label0->setCaption(" Picture file " + ShownPath(UpperCase(V().chosenPicture)));
     if (!Picture1->loadImage(PicturePath(V().chosenPicture)))
-      Label0->setCaption(" Picture file " + UpperCase(V().chosenPicture) + " cannot be shown");
+      Label0->setCaption(" Picture file " + ShownPath(UpperCase(V().chosenPicture)) + " cannot be shown");
     // The buttons stay below the picture, however large it is.
     const double below = Picture1->top() + Picture1->height() + 120;
     for (ui::Control* b : {Command1, Command3, Command2}) b->setTop(std::max(b->top(), below));

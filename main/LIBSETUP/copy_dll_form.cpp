@@ -13,6 +13,7 @@
 #include "main/LIBSETUP/portable_copy.h"
 #include "platform/app.h"
 #include "platform/files.h"
+#include "platform/folder_places.h"
 #include "text/core/numtext.h"
 
 namespace tav::libsetup {
@@ -129,15 +130,14 @@ bool CopyDll1::ChooseTarget() {
                 "Program " + ProgramName());
     return false;
   }
-  std::error_code ec;
-  const std::string real = fs::weakly_canonical(chosen, ec).string();
-  const std::string suite = fs::weakly_canonical(main_, ec).string();
-  if (real == suite || suite.rfind(real + "/", 0) == 0 || real == "/") {
+  // Judged by the folders the paths show, not by their spelling: a link or a
+  // bind mount of the main folder reaches it as well as its own path.
+  if (ui::ResolvedPath(chosen) == "/" || ui::LiesWithin(main_, chosen)) {
     ShowMessage("The folder " + chosen + " holds the Tavolin folder itself: choose another one.", 0,
                 "Program " + ProgramName());
     return false;
   }
-  if (real.rfind(suite + "/", 0) == 0) {
+  if (ui::LiesWithin(chosen, main_)) {
     ShowMessage("The folder " + chosen + " lies inside the Tavolin folder " + main_ +
                     ": the copy would hold itself. Choose a folder outside it.",
                 0, "Program " + ProgramName());

@@ -61,16 +61,16 @@ std::string NetworkHelpText() {
          "folder of their own in /home on a second server, which is not write protected. The user mary wants to "
          "keep the settings of Tavolin in the sub-folder tavolin of her own folder." +
          nl + nl +
-         "To run the network version of Tavolin directly (without using the current program), you have to create a "
-         "shortcut to Tavolin, with command line: " +
+         "To run the network version of Tavolin directly (without using the current program), add a launcher for "
+         "Tavolin to your desktop's menu, with the command line: " +
          nl + nl + "\"/srv/apps/tavolin/TAVOLIN\" /home/mary/tavolin" + nl + nl +
          "or type the same command line in a terminal. If the sub-folder does not exist, Tavolin creates it." + nl +
          nl +
-         "If you have your own PC connected to the network you may of course use any folder (existing or new) on "
-         "the hard disk, say '/home/mary/My Tavolin', in which case the command line becomes " +
+         "If this computer has folders of its own besides those of the network, you may of course use any folder "
+         "(existing or new) on this computer, say '/home/mary/My Tavolin', in which case the command line becomes " +
          nl + nl + "\"/srv/apps/tavolin/TAVOLIN\" /home/mary/My Tavolin" + nl + nl +
          "The current program now does this for you. Once you have indicated your folder, say /home/mary/tavolin, "
-         "it calls Tavolin on the server with that folder, as the shortcut does." +
+         "it calls Tavolin on the server with that folder, as the launcher does." +
          nl + nl +
          "Tavolin reads the path of your folder and compares it with the path of its own folder on the server. If "
          "they are different, and the path of the user's folder is present, Tavolin  will run in 'multiple users' "
@@ -118,7 +118,7 @@ class TavolinNetwork : public ui::Form {
     Label1->setWordWrap(true);
     Label1->setCaption(
         "Choose the volume and folder in which you want to store the setting of Tavolin, and/or type the path of "
-        "the folder in the text box (see the finger). Your may create a new sub-folder.");
+        "the folder in the text box (see the finger). You may create a new sub-folder.");
     Picture1 = &add(Kind::PictureBox, "Picture1", 4080, 2400, 495, 495, Frame1);
     Text1 = &add(Kind::TextBox, "Text1", 4680, 2520, 4200, 375, Frame1);
     Text1->setForeColor(kTextRed);
@@ -369,11 +369,11 @@ class TavolinNetwork : public ui::Form {
     auto path = [&m](const char* name) { return ui::JoinPath(m, name); };
     std::string t =
         "The network administrator may want to prevent the users of the Tavolin network version to store the "
-        "setting of Tavolin on the volumes of the network PC's. If so, double click the volumes you want to block "
-        "or not to block. If so, these volumes will be written to file" +
+        "settings of Tavolin on the volumes of the network's computers. If so, double click the volumes you want to "
+        "block or not to block. If so, these volumes will be written to file" +
         nl + "     " + path(kBlockedDrivesFile) + nl +
         "and the users will not be able to start-up Tavolin on these volumes." + nl + nl +
-        "   Moreover, the database bakup files" + nl + "     " + path("TLDBBAK.DB1") + nl + "     " +
+        "   Moreover, the database back-up files" + nl + "     " + path("TLDBBAK.DB1") + nl + "     " +
         path("TLDBBAK.DB2") + nl + "have to be copied to the working database files" + nl + "     " +
         path("TAVOLIN.DB1") + nl + "     " + path("TAVOLIN.DB2") + nl + "respectively. ";
     const char* backups[] = {"TLDBBAK.DB1", "TLDBBAK.DB2"};

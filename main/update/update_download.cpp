@@ -6,6 +6,7 @@
 #include "files/update_lists.h"
 #include "platform/update/https_fetch.h"
 #include "platform/update/signature.h"
+#include "text/core/shown_path.h"
 
 namespace tav::update {
 namespace fs = std::filesystem;
@@ -13,8 +14,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // What the user is told of a request that failed: only a failure of the
-// connection is one to look for in the connection.
+// connection is one to look for in the connection, and only a server's
+// passing trouble (an answer cut short, a busy or failing server) one that
+// a later try may not meet.
 std::string FetchFailureText(const std::string& name, const ui::FetchResult& result) {
+  const std::string notMended = " Trying again does not help until the web site is mended.";
   switch (result.kind) {
     case ui::FetchFailure::Connection:
       return "This program is unable to download the file " + name + " from the web (" + result.failure +
@@ -24,13 +28,17 @@ std::string FetchFailureText(const std::string& name, const ui::FetchResult& res
              "), so nothing was downloaded from it.";
     case ui::FetchFailure::Cancelled:
       return "The download of " + name + " was cancelled.";
-    case ui::FetchFailure::Server:
     case ui::FetchFailure::Larger:
+      return "The web site answered the request for the file " + name + " with " + result.failure +
+             ", more than that file can have, so nothing was downloaded." + notMended;
+    case ui::FetchFailure::Server:
     case ui::FetchFailure::None:
       break;
   }
-  return "The web site answered the request for the file " + name + " with no file (" + result.failure +
-         "). Please try again later.";
+  const bool passing = (result.status >= 200 && result.status < 300) || result.status >= 500 || result.status == 408 ||
+                       result.status == 429;
+  return "The web site answered the request for the file " + name + " with no file (" + result.failure + ")." +
+         (passing ? " Please try again later." : notMended);
 }
 
 }  // namespace
@@ -157,19 +165,19 @@ std::string UpdateDownload::Store(const Job& job, const std::string& bytes, bool
   return "";
 }
 
-void UpdateDownload::Failed(const Job& job, const std::string& cause, bool tampered, ui::FetchFailure kind) {
-  progress_.push_back("Downloading " + job.name + (job.text ? ": Failed!" : " Failed!"));
+void UpdateDownload::Failed(const Job& job, const std::string& cause, bool tampered, const ui::FetchResult& fetched) {
+  progress_.push_back("Downloading " + ShownPath(job.name) + (job.text ? ": Failed!" : " Failed!"));
   allOk_ = false;
   if (!firstFailure_.empty()) return;
   if (tampered) {
-    firstFailure_ = "The file " + job.name +
+    firstFailure_ = "The file " + ShownPath(job.name) +
                     " on the web is not the one the signed file list names: it was changed after the release was "
                     "signed, so nothing was copied. Trying again does not help until the web site is mended.";
-  } else if (kind != ui::FetchFailure::None) {
-    firstFailure_ = FetchFailureText(job.name, {false, {}, cause, kind});
+  } else if (fetched.kind != ui::FetchFailure::None) {
+    firstFailure_ = FetchFailureText(ShownPath(job.name), fetched);
   } else {
-    firstFailure_ = "The file " + job.name + " could not be stored in the download folder " + source_.downloadFolder +
-                    " (" + cause + "), so nothing was copied.";
+    firstFailure_ = "The file " + ShownPath(job.name) + " could not be stored in the download folder " +
+                    source_.downloadFolder + " (" + cause + "), so nothing was copied.";
   }
 }
 
@@ -186,26 +194,26 @@ void UpdateDownload::Next() {
     return;
   }
   const Job job = jobs_[next_++];
-  progress_.push_back("Downloading " + job.name);
+  progress_.push_back("Downloading " + ShownPath(job.name));
   if (onProgress_) onProgress_(progress_);
   const ManifestEntry* entry = FindManifestEntry(*manifest_, job.name);
   if (!GuardedRelativeName(job.name) || !entry) {
-    Failed(job, "", true, ui::FetchFailure::None);
+    Failed(job, "", true);
     return Next();
   }
   ui::FetchRequest r{AddressOf(job.name), source_.timeoutMs, source_.deadlineMs, entry->size};
   fetch_->Start(r, [this, job](const ui::FetchResult& result) {
     if (!result.ok) {
       // An answer longer than the signed size is no file of the release.
-      Failed(job, result.failure, result.kind == ui::FetchFailure::Larger, result.kind);
+      Failed(job, result.failure, result.kind == ui::FetchFailure::Larger, result);
       return Next();
     }
     bool tampered = false;
     const std::string failure = Store(job, result.bytes, tampered);
     if (failure.empty()) {
-      progress_.back() = "Downloading " + job.name + ": Done";
+      progress_.back() = "Downloading " + ShownPath(job.name) + ": Done";
     } else {
-      Failed(job, failure, tampered, ui::FetchFailure::None);
+      Failed(job, failure, tampered);
     }
     Next();
   });

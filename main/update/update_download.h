@@ -69,7 +69,8 @@ class UpdateDownload {
   // "" when stored; otherwise why not, with tampered set when the bytes
   // are not those signed.
   std::string Store(const Job& job, const std::string& bytes, bool& tampered);
-  void Failed(const Job& job, const std::string& cause, bool tampered, ui::FetchFailure kind);
+  // fetched: the failed request, when the failure is the request's.
+  void Failed(const Job& job, const std::string& cause, bool tampered, const ui::FetchResult& fetched = {});
   std::string AddressOf(const std::string& name) const;
 
   UpdateSource source_;

@@ -1,6 +1,6 @@
 #pragma once
 // The test of time-invariant cointegrating vectors against vectors that are
-// combinations of the Chebishev time polynomials P0..Pm' of the observations
+// combinations of the Chebyshev time polynomials P0..Pm' of the observations
 // used: the levels block y(t-1) is widened to (P0 y(t-1)', ..., Pm' y(t-1)')'
 // and the r largest eigenvalues of the two reduced-rank regressions are
 // compared, LR = n sum over i < r of [ln(1 - l0(i)) - ln(1 - lm'(i))],

@@ -7,7 +7,7 @@
 //
 // Preparation, once per program run:
 //  1. the deterministic regressors are recognised by their names (the time
-//     trend, the Chebishev time polynomials, and with them the constant);
+//     trend, the Chebyshev time polynomials, and with them the constant);
 //  2. when there are any, the dependent variable and the other regressors
 //     are replaced by their residuals from least squares on them, and the
 //     deterministic regressors leave the model;

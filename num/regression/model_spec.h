@@ -24,7 +24,7 @@ enum class ConstantKind {
   Intercept,       // the constant 1
   Trend,           // t, the observation number in the data set
   SeasonalDummy,   // 1 in season `number`, else 0
-  TimePolynomial,  // Chebishev time polynomial of order `number`
+  TimePolynomial,  // Chebyshev time polynomial of order `number`
 };
 
 struct ConstantTerm {

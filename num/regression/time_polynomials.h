@@ -1,5 +1,5 @@
 #pragma once
-// Chebishev time polynomials: cosine functions of time that capture a slowly
+// Chebyshev time polynomials: cosine functions of time that capture a slowly
 // changing, nonlinear trend, in their regular form and detrended (made
 // orthogonal to the constant and the linear trend). Over t = 1..n each set
 // is orthonormal under the inner product (1/n) sum over t.

@@ -1,7 +1,7 @@
 #pragma once
 // The unit root tests against nonlinear trend stationarity: least-squares
 // fits of the differences dz(t) = z(t) - z(t-1) over t = p+2..n on p lagged
-// differences, a constant and m detrended Chebishev time polynomials of the
+// differences, a constant and m detrended Chebyshev time polynomials of the
 // effective sample (and, in the auxiliary regression, the lagged level in
 // front), the Wald statistic of a subset of their coefficients, the table of
 // asymptotic fractiles of the four statistics and the nonparametric

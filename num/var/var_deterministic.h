@@ -1,7 +1,7 @@
 #pragma once
 // The deterministic part d(t) of a VAR at the observations its equations
 // use: the intercept, the trend (the observation's number in the data set),
-// seasonal dummies and Chebishev time polynomials. The polynomials run over
+// seasonal dummies and Chebyshev time polynomials. The polynomials run over
 // the observations used (time 1 at the first of them, their number as the
 // length), so that they change with the order of the VAR.
 #include <Eigen/Core>

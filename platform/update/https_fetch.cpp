@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSet>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTimer>
@@ -41,6 +42,8 @@ struct HttpsFetch::Impl {
   // Where the request was sent: a redirect may only change the path.
   QString host;
   int port = 443;
+  // The addresses asked for so far: a redirect back to one is a loop.
+  QSet<QUrl> visited;
   uint64_t maxBytes = 0;
   int timeoutMs = 0;
   bool cancelled = false;
@@ -68,8 +71,13 @@ struct HttpsFetch::Impl {
     if (!reply) return;
     if (cancelled) return Stop("cancelled", FetchFailure::Cancelled);
     if (!reply->isOpen()) return;
+    // An error page is the server's answer, whatever its length: it is
+    // never weighed against the size of the file asked for.
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 400) return Stop("HTTP " + std::to_string(status), FetchFailure::Server);
     body += reply->readAll();
-    if (static_cast<uint64_t>(body.size()) > maxBytes) Stop("the answer is larger than expected", FetchFailure::Larger);
+    if (static_cast<uint64_t>(body.size()) > maxBytes)
+      Stop("more than " + std::to_string(maxBytes) + " bytes", FetchFailure::Larger);
   }
 
   void Ended() {
@@ -79,6 +87,7 @@ struct HttpsFetch::Impl {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     using enum FetchFailure;
+    r.status = status;
     auto fail = [&r](std::string why, FetchFailure kind) {
       r.failure = std::move(why);
       r.kind = kind;
@@ -87,6 +96,8 @@ struct HttpsFetch::Impl {
       fail("cancelled", Cancelled);
     } else if (!failure.empty()) {
       fail(failure, failureKind);
+    } else if (reply->error() == QNetworkReply::TooManyRedirectsError) {
+      fail("it sends the request on through too many redirects", Server);
     } else if (reply->error() == QNetworkReply::OperationCanceledError) {
       fail("no byte for " + std::to_string(timeoutMs / 1000) + " seconds", Connection);
     } else if (status >= 300 && status < 400) {
@@ -147,6 +158,7 @@ void HttpsFetch::Start(const FetchRequest& request, std::function<void(FetchResu
   }
   d.host = url.host();
   d.port = url.port(443);
+  d.visited = {url};
   QNetworkRequest r(url);
   r.setTransferTimeout(request.timeoutMs);
   r.setSslConfiguration(TrustedConfiguration());
@@ -162,7 +174,10 @@ void HttpsFetch::Start(const FetchRequest& request, std::function<void(FetchResu
       d.Stop("redirect to another place refused", FetchFailure::Refused);
     } else if (target.port(443) != d.port) {
       d.Stop("redirect to another port refused", FetchFailure::Refused);
+    } else if (d.visited.contains(target)) {
+      d.Stop("its redirects lead round in a loop", FetchFailure::Server);
     } else {
+      d.visited.insert(target);
       emit reply->redirectAllowed();
     }
   });

@@ -28,7 +28,7 @@ struct FetchRequest {
 enum class FetchFailure {
   None,
   Connection,  // no connection, a certificate that does not verify, a time-out
-  Server,      // an answer other than 2xx, or cut short
+  Server,      // an answer other than 2xx, cut short, or redirects in a loop
   Larger,      // more bytes than the request allows
   Refused,     // not https, or a redirect to another place
   Cancelled,
@@ -39,6 +39,7 @@ struct FetchResult {
   std::string bytes;
   std::string failure;  // "HTTP 404", "no byte for 60 seconds", ...; empty when ok
   FetchFailure kind = FetchFailure::None;
+  int status = 0;  // the answer's HTTP status; 0 when none came
 };
 
 // True for "https://host/..." with a host.

@@ -78,7 +78,7 @@ class Curvmom1 : public ui::Form {
     Label4->setWordWrap(true);
     Label4->setCaption(
         "Double click the instrumental variables for the current moment condition. The selected instruments are "
-        "indicated by an asterix (*). Double click again to undo. You have to select at least one Z variable.");
+        "indicated by an asterisk (*). Double click again to undo. You have to select at least one Z variable.");
     Command4 = &add(Kind::CommandButton, "Command4", 120, 5340, 1335, 375, Frame2);
     Command4->setCaption("Back");
     Command3 = &add(Kind::CommandButton, "Command3", 7455, 5340, 1635, 375, Frame2);
@@ -130,7 +130,7 @@ class Curvmom1 : public ui::Form {
     Label1->setCaption(
         "Double click the  X variables corresponding to conditional moment restrictions E[X(j)|b,Z(j)] = 0, for j >" +
         NumToText(static_cast<double>(names.size())) +
-        ". Double click again to undo. The selected X variables are indicated by an asterix (*).");
+        ". Double click again to undo. The selected X variables are indicated by an asterisk (*).");
     MomentCount->setText("0");
   }
 

@@ -30,7 +30,7 @@ class SelVarY2 : public ui::Form {
     List1 = &add(Kind::ListBox, "List1", 120, 480, 8800, 4215);
     Label1 = &add(Kind::Label, "Label1", 120, 4800, 8800, 495);
     Label1->setCaption(
-        "Double click the Y variables (the selected variables will be indicated by an asterix: *). Double click "
+        "Double click the Y variables (the selected variables will be indicated by an asterisk: *). Double click "
         "again to undo.");
     Label1->setWordWrap(true);
     Label2 = &add(Kind::Label, "Label2", 120, 5340, 3000, 255);

@@ -16,6 +16,7 @@
 #include "regression/postfit/postfit_menu.h"
 #include "regression/postfit/postfit_windows.h"
 #include "text/core/numtext.h"
+#include "text/core/shown_path.h"
 #include "text/regression/forecast_text.h"
 
 namespace tav::postfit {
@@ -78,7 +79,7 @@ void SForc1::ComputeForecastTable() {
   }
   if (!WriteForecastFile(DataFile(kOneStepForecastFile), c.records)) {
     setMousePointer(0);
-    ShowMessage("The forecasts could not be written to TAVOLIN.DAT\\" + std::string(kOneStepForecastFile) + ".", 0,
+    ShowMessage("The forecasts could not be written to TAVOLIN.DAT/" + std::string(kOneStepForecastFile) + ".", 0,
                 "Tavolin module " + ProgramName());
     return ShowPostfitMenu();
   }
@@ -218,7 +219,7 @@ void ForecastPlotWindow::Save() {
     ShowMessage("The picture could not be saved in TAVOLIN.DAT.", 0, "Tavolin module " + ProgramName());
     return;
   }
-  Label0->setCaption((kind_ == Kind::Scatter ? " Scatter diagram saved as " : " Plot saved as ") + *name);
+  Label0->setCaption((kind_ == Kind::Scatter ? " Scatter diagram saved as " : " Plot saved as ") + ShownPath(*name));
   if (!AppendToSessionOutput({"", "Insert picture file " + *name})) model_forms::ReportUnwritten(kSessionTextFile);
 }
 

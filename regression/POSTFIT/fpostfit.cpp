@@ -36,7 +36,7 @@ FPostfit::FPostfit() : Form("FPostfit") {
   Command2 = &add(Kind::CommandButton, "Command2", 120, 5760, 1200, 375);
   Command2->setCaption("Options");
   Check1 = &add(Kind::CheckBox, "Check1", 1440, 5760, 6375, 375);
-  Check1->setCaption("Write output to TAVOLIN.DAT\\OUTPUT.TXT when done");
+  Check1->setCaption("Write output to TAVOLIN.DAT/OUTPUT.TXT when done");
   Check1->setValue(1);
   Check1->setBackColor(kFormBackground);
   Command5 = &add(Kind::CommandButton, "Command5", 7920, 5760, 1200, 375);
@@ -121,7 +121,7 @@ void FPostfit::ShowSessionOutput() {
   if (const auto header = ReadDataSetHeader(CurrentValuesFile())) {
     P().header = *header;
   } else {
-    ShowMessage("Random access input file:\r\nTAVOLIN.DAT\\INPUT1.RAN\r\nis corrupt or cannot be found" +
+    ShowMessage("Random access input file:\r\nTAVOLIN.DAT/INPUT1.RAN\r\nis corrupt or cannot be found" +
                     CauseSuffix(header.failure().cause) + ". Tavolin module " + ProgramName() + " will be aborted!",
                 0, "Fatal error in Tavolin module " + ProgramName());
     EndModule();
@@ -140,7 +140,7 @@ void FPostfit::ShowSessionOutput() {
     // Every estimation hands over its route with the rest of its files: a
     // set without one is what a session left when it ended between its
     // start and its end, and no menu item has a model to work on.
-    ShowMessage("File TAVOLIN.DAT\\" + std::string(kRouteFileName) +
+    ShowMessage("File TAVOLIN.DAT/" + std::string(kRouteFileName) +
                     " is missing: no estimation has handed over a model. Tavolin cannot continue.",
                 16, "Tavolin module " + ProgramName());
     EndModule();
@@ -155,7 +155,7 @@ void FPostfit::ShowSessionOutput() {
     ShowMessage(UnreadableSessionText(lines.failure(), "the session text is not shown"), 0,
                 "Tavolin module " + ProgramName());
   else if (!failure.empty())
-    ShowMessage(failure + "\r\nThe session text is shown whole and stays in TAVOLIN.DAT\\OUTPUT.TMP.", 0,
+    ShowMessage(failure + "\r\nThe session text is shown whole and stays in TAVOLIN.DAT/OUTPUT.TMP.", 0,
                 "Tavolin module " + ProgramName());
 
   show();
@@ -173,7 +173,7 @@ void FPostfit::EnableMenuByRoute() {
   if (!inputs.routeLine && FileExists(DataFile(kRouteFileName)) == 1) {
     const auto route = ReadModelRoute(DataFile(kRouteFileName));
     if (!route) {
-      ShowMessage("The file TAVOLIN.DAT\\" + std::string(kRouteFileName) + " cannot be read" +
+      ShowMessage("The file TAVOLIN.DAT/" + std::string(kRouteFileName) + " cannot be read" +
                       CauseSuffix(route.failure().cause) + ". Tavolin module " + ProgramName() + " will be aborted!",
                   0, "Fatal error in Tavolin module " + ProgramName());
       EndModule();
@@ -183,7 +183,7 @@ void FPostfit::EnableMenuByRoute() {
     // The file is named, and what it holds is shown only as far as a
     // keyword could reach.
     const std::string keyword = RouteKeywordOf(*inputs.routeLine);
-    ShowMessage("The file TAVOLIN.DAT\\" + std::string(kRouteFileName) + " names no model that Tavolin estimates (" +
+    ShowMessage("The file TAVOLIN.DAT/" + std::string(kRouteFileName) + " names no model that Tavolin estimates (" +
                     keyword.substr(0, 40) + (keyword.size() > 40 ? "..." : "") + "). Tavolin module " + ProgramName() +
                     " will be aborted!",
                 0, "Fatal error in Tavolin module " + ProgramName());
@@ -232,7 +232,7 @@ void FPostfit::FinishSession() {
       SayUnappendedText(appended, "The session text", "Tavolin module " + ProgramName());
       note.clear();
     } else if (lines && !HandOnSessionText(DataFolder(), static_cast<int>(lines->size()))) {
-      note = "TAVOLIN.DAT\\" + std::string(kMovedLinesFile) +
+      note = "TAVOLIN.DAT/" + std::string(kMovedLinesFile) +
              " cannot be written: should the menu come back to this estimate, its session text would be written to "
              "OUTPUT.TXT again.";
     }

@@ -80,8 +80,8 @@ void WriteSeries(FPostfit& f, SeriesKind kind, const char* item) {
     // lines; the note at least goes at its end.
     std::vector<std::string> noteLines = SplitNoteLines(note);
     if (!AppendSessionLines(DataFile(kSessionTextFile), noteLines))
-      ShowMessage("The note of this write could not be added to the session text TAVOLIN.DAT\\OUTPUT.TMP:\r\n" + note,
-                  0, "Tavolin module " + ProgramName());
+      ShowMessage("The note of this write could not be added to the session text TAVOLIN.DAT/OUTPUT.TMP:\r\n" + note, 0,
+                  "Tavolin module " + ProgramName());
   }
   f.menu()[item].visible = false;
   if (kind == SeriesKind::Residuals) P().residualsWritten = true;

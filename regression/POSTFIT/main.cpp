@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
       tav::OutputAppend noted;
       if (tav::AppendToSessionOutput({"", "Insert picture file " + name, ""})) return noted;
       noted.outcome = tav::OutputAppend::Outcome::Failed;
-      noted.cause = "TAVOLIN.DAT\\" + std::string(tav::kSessionOutputFile) + " cannot be appended to";
+      noted.cause = "TAVOLIN.DAT/" + std::string(tav::kSessionOutputFile) + " cannot be appended to";
       return noted;
     };
     tav::RegisterErrorDensityForm(density);

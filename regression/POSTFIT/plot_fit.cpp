@@ -15,6 +15,7 @@
 #include "regression/postfit/plot_panels.h"
 #include "regression/postfit/postfit_windows.h"
 #include "text/core/numtext.h"
+#include "text/core/shown_path.h"
 
 namespace tav::postfit {
 
@@ -77,10 +78,10 @@ void PlotFitWindow::Plot() {
     ShowPostfitMenu();
   };
   const auto obs = ReadObservationFlagsFile(DataFile(kObservationFlagsFile));
-  if (!obs) return giveUp("TAVOLIN.DAT\\OBS.TMP is missing or damaged");
+  if (!obs) return giveUp("TAVOLIN.DAT/OBS.TMP is missing or damaged");
   const int n = static_cast<int>(obs->flags.size());
   const auto y = ReadVariableFile(DataFile(kYFile), n);
-  if (!y || y->values.cols() < 1) return giveUp("TAVOLIN.DAT\\Y.TMP is missing, damaged or does not fit OBS.TMP");
+  if (!y || y->values.cols() < 1) return giveUp("TAVOLIN.DAT/Y.TMP is missing, damaged or does not fit OBS.TMP");
 
   TwoPanelPlot plot;
   plot.route = P().route;
@@ -88,7 +89,7 @@ void PlotFitWindow::Plot() {
   const Eigen::VectorXd yv = y->values.col(y->values.cols() - 1);
   if (kind_ == Kind::Fit) {
     const auto u = ReadVariableFile(DataFile(kResidualFile), n);
-    if (!u || u->values.cols() < 1) return giveUp("TAVOLIN.DAT\\U.TMP is missing, damaged or does not fit OBS.TMP");
+    if (!u || u->values.cols() < 1) return giveUp("TAVOLIN.DAT/U.TMP is missing, damaged or does not fit OBS.TMP");
     plot.secondLegend = "Dotted line: " + P().route + " model";
     plot.bottomCaption = std::string(TrimBlanks(u->names.back()));
     for (int t = 0; t < n; ++t) {
@@ -100,7 +101,7 @@ void PlotFitWindow::Plot() {
     }
   } else {
     const auto trend = ReadTrendFile(DataFile(kTrendFile), n);
-    if (!trend) return giveUp("TAVOLIN.DAT\\NLTREND.TMP is missing, damaged or does not fit OBS.TMP");
+    if (!trend) return giveUp("TAVOLIN.DAT/NLTREND.TMP is missing, damaged or does not fit OBS.TMP");
     const std::string trendName(TrimBlanks(trend->name));
     plot.secondLegend = "Dotted line: " + trendName + " [" + P().route + " model]";
     plot.bottomCaption = plot.yName + " minus nonlinear trend";
@@ -162,7 +163,7 @@ void PlotFitWindow::SavePicture() {
     return;
   }
   // Noted only once the picture is on the disk.
-  Label0->setCaption(" Plot saved as " + *name);
+  Label0->setCaption(" Plot saved as " + ShownPath(*name));
   if (!AppendToSessionOutput({"", "Insert picture file " + *name, ""})) model_forms::ReportUnwritten(kSessionTextFile);
   setMousePointer(0);
 }

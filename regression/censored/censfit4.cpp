@@ -98,7 +98,7 @@ class Censfit4 : public ui::Form {
     std::string failedFile;
     auto sample = LoadCensfitSample(DataFolderFile(""), S().MissingValueCode, &failedFile);
     if (!sample) {
-      List1->addItem("Error encountered while reading file TAVOLIN.DAT\\" + failedFile);
+      List1->addItem("Error encountered while reading file TAVOLIN.DAT/" + failedFile);
       Refuse();
       return;
     }

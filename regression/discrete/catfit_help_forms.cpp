@@ -60,7 +60,7 @@ class CatfitMnl2 : public ui::Form {
     move(0, 0, 9450, 6510);
     List1 = &add(Kind::ListBox, "List1", 120, 240, 9000, 5235);
     Check1 = &add(Kind::CheckBox, "Check1", 120, 5640, 7695, 375);
-    Check1->setCaption("Write this text to TAVOLIN.DAT\\OUTPUT.TXT when you click the \"Clear\" button");
+    Check1->setCaption("Write this text to TAVOLIN.DAT/OUTPUT.TXT when you click the \"Clear\" button");
     Check1->setValue(1);
     Command1 = &add(Kind::CommandButton, "Command1", 8040, 5640, 1095, 375);
     Command1->setCaption("Clear");

@@ -143,7 +143,7 @@ class CatfitMenus : public ui::Form {
     if (!sample) {
       // A hand-over file of the model summary that cannot be read leaves
       // nothing to estimate: the form says which and keeps only Cancel.
-      List1->addItem("Error encountered while reading file TAVOLIN.DAT\\" + failedFile);
+      List1->addItem("Error encountered while reading file TAVOLIN.DAT/" + failedFile);
       LockFormAfterAbort();
       return;
     }

@@ -35,7 +35,7 @@ class SelVarSurvivalTime : public ui::Form {
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9405, 375);
     Label0->setCaption(" Select the survival time variable");
     Label1 = &add(Kind::Label, "Label1", 120, 480, 9135, 495);
-    Label1->setCaption("Double click a variable (the selected variable will be indicated by an asterix: *)");
+    Label1->setCaption("Double click a variable (the selected variable will be indicated by an asterisk: *)");
     Label1->setWordWrap(true);
     List1 = &add(Kind::ListBox, "List1", 120, 1080, 9135, 4935);
     Text1 = &add(Kind::TextBox, "Text1", 120, 480, 9135, 5535);

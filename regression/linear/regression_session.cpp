@@ -14,7 +14,7 @@ namespace tav {
 void StartRegressionSession() {
   const auto header = ReadDataSetHeader(CurrentValuesFile());
   if (!header) {
-    ShowMessage("Error encountered while reading file TAVOLIN.DAT\\INPUT1.RAN", 0, "Tavolin module " + ProgramName());
+    ShowMessage("Error encountered while reading file TAVOLIN.DAT/INPUT1.RAN", 0, "Tavolin module " + ProgramName());
     EndModule();
   }
   KeepAsSessionHeader(*header);

@@ -66,7 +66,7 @@ class Density : public ui::Form {
       if (!FirstActivation()) return;
       StyleTitleLabel(*this, *Label0);
       if (options_.startsFromDefaults && !WriteDensitySettings(DataFolderPath(), {}))
-        return Back("Cannot write TAVOLIN.DAT\\" + std::string(kDensitySettingsFile));
+        return Back("Cannot write TAVOLIN.DAT/" + std::string(kDensitySettingsFile));
       Estimate();
     };
     Text1->onChange = [this] { Command1->setEnabled(true); };
@@ -112,7 +112,7 @@ class Density : public ui::Form {
     Text1->setText(std::string(TrimBlanks(NumToText(settings_.c))));
     Command1->setEnabled(false);
     const auto r = ReadSampleResiduals(DataFolderPath());
-    if (!r) return Back("The residuals cannot be read from TAVOLIN.DAT\\" + r.failure().path.filename().string() + ".");
+    if (!r) return Back("The residuals cannot be read from TAVOLIN.DAT/" + r.failure().path.filename().string() + ".");
     const Eigen::VectorXd e =
         Eigen::Map<const Eigen::VectorXd>(r->values.data(), static_cast<Eigen::Index>(r->values.size()));
     const ErrorDensityEstimate d = EstimateErrorDensity(e, {settings_.c, settings_.unitScale, 101});
@@ -152,7 +152,7 @@ class Density : public ui::Form {
       return;
     }
     if (!WriteDensitySettings(DataFolderPath(), {c.value, unitScale_})) {
-      Message("Cannot write TAVOLIN.DAT\\" + std::string(kDensitySettingsFile));
+      Message("Cannot write TAVOLIN.DAT/" + std::string(kDensitySettingsFile));
       return;
     }
     if (options_.startsFromDefaults)

@@ -63,7 +63,7 @@ ForecastInputs ReadForecastInputs(const fs::path& dataFolder, int dataType, std:
   const auto file = [&](const char* name) { return fs::path(ui::ResolveCase((dataFolder / name).string())); };
   const auto obs = ReadObservationFlagsFile(file(kObservationFlagsFile));
   if (!obs) {
-    problem = "TAVOLIN.DAT\\OBS.TMP is missing or damaged" + CauseSuffix(obs.failure().cause);
+    problem = "TAVOLIN.DAT/OBS.TMP is missing or damaged" + CauseSuffix(obs.failure().cause);
     return in;
   }
   in.obs = *obs;
@@ -71,7 +71,7 @@ ForecastInputs ReadForecastInputs(const fs::path& dataFolder, int dataType, std:
   const auto lastSeries = [&](const char* name, Eigen::VectorXd& v, std::string* seriesName) {
     const auto set = ReadVariableFile(file(name), n);
     if (!set || set->values.cols() < 1) {
-      problem = std::string("TAVOLIN.DAT\\") + name + " is missing, damaged or does not fit OBS.TMP" +
+      problem = std::string("TAVOLIN.DAT/") + name + " is missing, damaged or does not fit OBS.TMP" +
                 (set ? std::string() : CauseSuffix(set.failure().cause));
       return false;
     }
@@ -84,13 +84,13 @@ ForecastInputs ReadForecastInputs(const fs::path& dataFolder, int dataType, std:
     return in;
   const auto dg = ReadVariableFile(file(kDerivativeFile), n);
   if (!dg) {
-    problem = "TAVOLIN.DAT\\DG.TMP is missing, damaged or does not fit OBS.TMP" + CauseSuffix(dg.failure().cause);
+    problem = "TAVOLIN.DAT/DG.TMP is missing, damaged or does not fit OBS.TMP" + CauseSuffix(dg.failure().cause);
     return in;
   }
   in.dg = dg->values;
   const auto wald = ReadWaldInputs(file(kWaldFileName));
   if (!wald) {
-    problem = "TAVOLIN.DAT\\WALDT.TMP is missing or damaged" + CauseSuffix(wald.failure().cause);
+    problem = "TAVOLIN.DAT/WALDT.TMP is missing or damaged" + CauseSuffix(wald.failure().cause);
     return in;
   }
   in.wald = *wald;

@@ -31,7 +31,7 @@ PostfitMenu::PostfitMenu() {
       {"OptionCommand11", "Plot the fit"},
       {"OptionCommand12", "Plot nonlinear trend"},
       {"InfCrit", "About the Akaike, Hannan-Quinn and Schwarz information criteria"},
-      {"ShowOutputFile", "Show file TAVOLIN.DAT\\OUTPUT.TXT"},
+      {"ShowOutputFile", "Show file TAVOLIN.DAT/OUTPUT.TXT"},
       {"ShowPictures", "Show previously stored pictures"},
   };
   for (const auto& [name, caption] : design) items_.push_back({name, caption, true, true});

@@ -45,7 +45,7 @@ std::string NonFiniteValue(const SeriesSet& s, const std::string& file) {
   for (Eigen::Index t = 0; t < s.values.rows(); ++t)
     for (Eigen::Index j = 0; j < m; ++j)
       if (!std::isfinite(s.values(t, j)))
-        return "line " + std::to_string(1 + m + t * m + j + 1) + " of the file TAVOLIN.DAT\\" + file + " holds " +
+        return "line " + std::to_string(1 + m + t * m + j + 1) + " of the file TAVOLIN.DAT/" + file + " holds " +
                NumToFileText(s.values(t, j)) + ", which a data set cannot hold";
   return {};
 }
@@ -151,8 +151,8 @@ WriteBackResult WriteSeriesToDataSet(SeriesKind kind, const fs::path& dataFolder
   WriteBackResult r;
   const fs::path values = ui::ResolveCase((dataFolder / kValuesFileName).string());
   const fs::path namesFile = ui::ResolveCase((dataFolder / kNamesFileName).string());
-  const std::string shownValues = std::string(kDataFolderName) + "\\" + kValuesFileName;
-  const std::string shownNames = std::string(kDataFolderName) + "\\" + kNamesFileName;
+  const std::string shownValues = std::string(kDataFolderName) + "/" + kValuesFileName;
+  const std::string shownNames = std::string(kDataFolderName) + "/" + kNamesFileName;
   const auto handOver = [&](const char* name) { return fs::path(ui::ResolveCase((dataFolder / name).string())); };
   const auto unusable = [&](const std::string& why) {
     r.status = WriteBackStatus::HandOverUnusable;
@@ -178,23 +178,23 @@ WriteBackResult WriteSeriesToDataSet(SeriesKind kind, const fs::path& dataFolder
   AddedSeries added;
   if (kind == SeriesKind::Residuals) {
     const auto obs = readObs();
-    if (!obs) return unusable("the file TAVOLIN.DAT\\OBS.TMP is missing or damaged" + obsCause());
+    if (!obs) return unusable("the file TAVOLIN.DAT/OBS.TMP is missing or damaged" + obsCause());
     const auto u = ReadVariableFile(handOver(kResidualFile));
     if (!u)
-      return unusable("the file TAVOLIN.DAT\\U.TMP is missing, cut short or damaged" + CauseSuffix(u.failure().cause));
+      return unusable("the file TAVOLIN.DAT/U.TMP is missing, cut short or damaged" + CauseSuffix(u.failure().cause));
     added = AddResiduals(set, *obs, *u);
   } else if (kind == SeriesKind::Probabilities) {
     const auto p = ReadPredictedProbabilities(handOver(kPredictedProbabilityFile));
     if (!p)
-      return unusable(std::string("the file TAVOLIN.DAT\\") + kPredictedProbabilityFile +
+      return unusable(std::string("the file TAVOLIN.DAT/") + kPredictedProbabilityFile +
                       " is missing, cut short or damaged" + CauseSuffix(p.failure().cause));
     added = AddProbabilities(set, *p);
   } else {
     const auto obs = readObs();
-    if (!obs) return unusable("the file TAVOLIN.DAT\\OBS.TMP is missing or damaged" + obsCause());
+    if (!obs) return unusable("the file TAVOLIN.DAT/OBS.TMP is missing or damaged" + obsCause());
     const auto v = ReadVariableFile(handOver(kGarchVarianceFile));
     if (!v)
-      return unusable(std::string("the file TAVOLIN.DAT\\") + kGarchVarianceFile + " is missing, cut short or damaged" +
+      return unusable(std::string("the file TAVOLIN.DAT/") + kGarchVarianceFile + " is missing, cut short or damaged" +
                       CauseSuffix(v.failure().cause));
     added = AddGarchVariances(set, *obs, *v);
   }

@@ -115,7 +115,7 @@ std::optional<int> SettleMovedLines(const fs::path& dataFolder, std::string* fai
   const auto record = ReadMovedLines(dataFolder);
   if (!record) {
     if (failure)
-      *failure = "The record of the lines already written to TAVOLIN.DAT\\OUTPUT.TXT (TAVOLIN.DAT\\" +
+      *failure = "The record of the lines already written to TAVOLIN.DAT/OUTPUT.TXT (TAVOLIN.DAT/" +
                  std::string(kMovedLinesFile) + ") cannot be read.";
     return std::nullopt;
   }
@@ -126,12 +126,12 @@ std::optional<int> SettleMovedLines(const fs::path& dataFolder, std::string* fai
   if (RegularFileSize(output) && !CutRegularFileBack(output, record->sizeBefore)) {
     if (failure)
       *failure =
-          "A part of the session text that was being written to TAVOLIN.DAT\\OUTPUT.TXT "
+          "A part of the session text that was being written to TAVOLIN.DAT/OUTPUT.TXT "
           "when the program ended cannot be taken back from it.";
     return std::nullopt;
   }
   if (!WriteMovedLines(dataFolder, {record->moved, std::nullopt, 0})) {
-    if (failure) *failure = "TAVOLIN.DAT\\" + std::string(kMovedLinesFile) + " cannot be written.";
+    if (failure) *failure = "TAVOLIN.DAT/" + std::string(kMovedLinesFile) + " cannot be written.";
     return std::nullopt;
   }
   return record->moved;
@@ -150,14 +150,14 @@ SessionTextView ShowSessionText(const fs::path& dataFolder, const std::vector<st
   if (HasKeptOutput(output)) {
     const OutputTextAppend flushed = AppendToOutputFile(output, {});
     if (flushed.failed()) {
-      if (failure) *failure = "TAVOLIN.DAT\\OUTPUT.TXT cannot be written (" + flushed.cause + ").";
+      if (failure) *failure = "TAVOLIN.DAT/OUTPUT.TXT cannot be written (" + flushed.cause + ").";
       return Unmoved(lines, *moved);
     }
   }
   std::string cause;
   const MovedLinesRecord pending{*moved, view.moved, RegularFileSize(output).value_or(0)};
   if (!WriteMovedLines(dataFolder, pending)) {
-    if (failure) *failure = "TAVOLIN.DAT\\" + std::string(kMovedLinesFile) + " cannot be written.";
+    if (failure) *failure = "TAVOLIN.DAT/" + std::string(kMovedLinesFile) + " cannot be written.";
     return Unmoved(lines, *moved);
   }
   // The lines moved are no text to keep beside the output text: a move that
@@ -167,7 +167,7 @@ SessionTextView ShowSessionText(const fs::path& dataFolder, const std::vector<st
     // As far as it can: a record left saying the move was under way only
     // makes the next showing cut the output text back to where it was.
     WriteMovedLines(dataFolder, {*moved, std::nullopt, 0});
-    if (failure) *failure = "TAVOLIN.DAT\\OUTPUT.TXT cannot be written (" + cause + ").";
+    if (failure) *failure = "TAVOLIN.DAT/OUTPUT.TXT cannot be written (" + cause + ").";
     return Unmoved(lines, *moved);
   }
   // Should this fail, the record still says the move was under way: the next
@@ -181,7 +181,7 @@ bool HandOnSessionText(const fs::path& dataFolder, int lineCount) {
 }
 
 std::string UnreadableSessionText(const ReadFailure& failure, std::string_view consequence) {
-  return "The file TAVOLIN.DAT\\" + std::string(kSessionTextFile) + " cannot be read" + CauseSuffix(failure.cause) +
+  return "The file TAVOLIN.DAT/" + std::string(kSessionTextFile) + " cannot be read" + CauseSuffix(failure.cause) +
          ": " + std::string(consequence) + ".";
 }
 

@@ -29,7 +29,7 @@ QuantileRun RunQuantileRegression(const std::filesystem::path& folder, const Qua
   stage("Reading data");
   const ReadResult<QuantileOptions> options = ReadQuantileOptions(folder / kQuantileOptionsFileName);
   if (!options) {
-    run.inputError = "Error encountered while reading file TAVOLIN.DAT\\QUANTILE.TMP";
+    run.inputError = "Error encountered while reading file TAVOLIN.DAT/QUANTILE.TMP";
     return run;
   }
   run.options = *options;
@@ -48,9 +48,9 @@ QuantileRun RunQuantileRegression(const std::filesystem::path& folder, const Qua
   const SeriesSet* const x = xGiven ? settings.x : xRead ? &*xRead : nullptr;
   if (!obs || !y || !x || y->names.empty() || x->names.empty()) {
     run.inputError =
-        std::string("Error encountered while reading file TAVOLIN.DAT\\") + (!obs ? kObservationFlagsFile
-                                                                             : !y || y->names.empty() ? kYFile
-                                                                                                      : kXFile);
+        std::string("Error encountered while reading file TAVOLIN.DAT/") + (!obs ? kObservationFlagsFile
+                                                                            : !y || y->names.empty() ? kYFile
+                                                                                                     : kXFile);
     return run;
   }
   run.inputsRead = true;
@@ -78,7 +78,7 @@ QuantileRun RunQuantileRegression(const std::filesystem::path& folder, const Qua
       spec.storedCoefficients = stored.value();
     } else {
       run.note =
-          "The stored coefficients in TAVOLIN.DAT\\QUANTB.TMP do not fit this model" +
+          "The stored coefficients in TAVOLIN.DAT/QUANTB.TMP do not fit this model" +
           std::string(stored ? " (" + std::string(TrimBlanks(NumToText(static_cast<double>(stored.value().size())))) +
                                    " coefficients for" + NumToText(static_cast<double>(k)) + " regressors)"
                              : " (the file cannot be read)") +

@@ -32,7 +32,7 @@ using ui::Kind;
 
 constexpr const char* kInstruction =
     "Double click to select a variable. Double click again to undo the selection. Selected variables are indicated "
-    "by an asterix: *.";
+    "by an asterisk: *.";
 
 class SelfitModel : public ui::Form {
  public:

@@ -37,7 +37,7 @@ std::string DependentPairExplanation() {
   return "The dependent variables in Heckman's sample selection model have to be of the type " + Y + " and " + D +
          ", where Y is the name of the original dependent variable. "
          "Only one matching pair of these variables is allowed in the list of model variables, and if so this pair "
-         "is automatically selected (indicated by an asterix: *). "
+         "is automatically selected (indicated by an asterisk: *). "
          "The variable " +
          Y + " = 0 if the value of Y is a missing value, and " + Y + " = Y otherwise. " + "The dummy variable " + D +
          " = 0 if the value of Y is a missing value, and " + D + " = 1 otherwise. ";

@@ -17,7 +17,7 @@ constexpr double M = -99999.99;
 
 // The text for damaged files, with the reader's cause when it gave one.
 std::string Corrupt(const std::string& cause = "") {
-  return "Files TAVOLIN.DAT\\INPUT1.RAN and/or TAVOLIN.DAT\\INPUT2.RAN are missing or corrupt" +
+  return "Files TAVOLIN.DAT/INPUT1.RAN and/or TAVOLIN.DAT/INPUT2.RAN are missing or corrupt" +
          (cause.empty() ? std::string(". ") : " (" + cause + "). ") +
          "\r\nQuit TAVOLIN, remove all files in folder TAVOLIN.DAT, \r\nand start TAVOLIN again.\r\n";
 }
@@ -85,7 +85,7 @@ TEST_F(Description, DamagedFilesEndInTheMissingOrCorruptText) {
   // A file shorter than its header says is damaged for the header's reader
   // too: nothing of it is described.
   EXPECT_EQ(d.text.rfind(
-                "Files TAVOLIN.DAT\\INPUT1.RAN and/or TAVOLIN.DAT\\INPUT2.RAN are missing or corrupt (INPUT1.RAN: ", 0),
+                "Files TAVOLIN.DAT/INPUT1.RAN and/or TAVOLIN.DAT/INPUT2.RAN are missing or corrupt (INPUT1.RAN: ", 0),
             0u)
       << d.text;
   WriteDataSet(

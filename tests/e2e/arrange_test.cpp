@@ -61,7 +61,7 @@ TEST_F(ArrangeRun, TheNamesHoldingTheTextComeFirstWithTheirValues) {
                         "enabled Command1 1",
                         "mouse-click Command1",
                         "form MyMessageBoxFrm",
-                        "equals Label2 The CSV copy of the data set, TAVOLIN.DAT\\INPUT.CSV, could not be written",
+                        "equals Label2 The CSV copy of the data set, TAVOLIN.DAT/INPUT.CSV, could not be written",
                         "equals Label2 (Input/output error).",
                         "answer 1",
                         "form Reorder",

@@ -264,6 +264,42 @@ TEST_F(PortableCopyRun, TheChosenFolderIsUsedAndOneThatCannotBeMadeIsSaid) {
   EXPECT_FALSE(Exists(target));
 }
 
+// The main folder reached another way, through a link or a bind mount of
+// it, is still the main folder: a folder inside it is refused however it is
+// reached. The bind mount is made in the program's own mount namespace,
+// which ends with it.
+TEST_F(PortableCopyRun, AFolderInsideTheMainFolderIsRefusedHoweverItIsReached) {
+  const std::string link = root + "/link", bind = root + "/bind";
+  fs::create_directory_symlink(mainFolder, link);
+  fs::create_directories(bind);
+  const std::vector<std::string> refused = {"form CopyDLL1",
+                                            "mouse-click Command1",
+                                            "form MyInputBoxFrm",
+                                            "input " + link + "/copy",
+                                            "form MyMessageBoxFrm",
+                                            "expect Label2 lies inside the Tavolin",
+                                            "answer 1",
+                                            "form CopyDLL1",
+                                            "mouse-click Command2"};
+  auto run = RunCopy(refused);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(mainFolder + "/copy"));
+  if (::geteuid() != 0 || RunProgram("/usr/bin/unshare", {"-m", "true"}, {}).exitCode != 0)
+    GTEST_SKIP() << "no bind mount can be made here (it needs root and unshare)";
+  std::vector<std::string> throughBind = refused;
+  throughBind[3] = "input " + bind + "/copy";
+  std::string text;
+  for (const auto& l : throughBind) text += l + "\n";
+  WriteWholeFile(script, text);
+  run = RunProgram("/usr/bin/unshare",
+                   {"-m", "--propagation", "private", "sh", "-c", "mount --bind \"$1\" \"$2\" && exec \"$3\" \"$4\"",
+                    "sh", mainFolder, bind, mainFolder + "/LIBSETUP", work},
+                   {{"HOME", root}, {"TAVOLIN_SCRIPT", script}, {"TAVOLIN_SCRIPT_LOG", log}});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(mainFolder + "/copy")) << "the suite was copied into a folder of itself";
+  EXPECT_TRUE(fs::is_empty(bind));
+}
+
 TEST_F(PortableCopyRun, ALinkInThePlaceOfTheTargetIsRefused) {
   const std::string elsewhere = root + "/elsewhere";
   fs::create_directories(elsewhere);
@@ -361,8 +397,10 @@ TEST_F(NetworkLauncherRun, TheOwnersSetupBlocksVolumesAndPutsTheDatabaseInPlace)
   const std::string blockd = mainFolder + "/BLOCKD.TXT";
   // Not marking any volume in the default mode blocks them all: refused.
   auto run = RunLauncher({"form TavolinNetwork",
+                          "shot /tmp/tavolinnet-front.png",
                           "mouse-click Command5",
                           "visible Frame3 1",
+                          "shot /tmp/tavolinnet-setup.png",
                           "expect Text3 Copied: " + mainFolder + "/TLDBBAK.DB1 to " + mainFolder + "/TAVOLIN.DB1",
                           "expect Text3 File " + mainFolder + "/TAVOLIN.DB2 already exists!",
                           "mouse-click Command10",

@@ -75,7 +75,7 @@ std::vector<std::string> ToTheBuilder() {
   return {"form SelVar1",
           "equals Label0 Select ALL variables (including instrumental variables) in your nonlinear GMM model",
           // Two variables at least.
-          "mouse-dblclick List2 0", "enabled Command1 0", "expect Label3 Select minimal 2 variables.",
+          "mouse-dblclick List2 0", "enabled Command1 0", "expect Label3 Select at least 2 variables.",
           "mouse-dblclick List2 1", "enabled Command1 1", "mouse-dblclick List2 2", "mouse-click Command1",
           "form SELOBS", "equals Label1 Selected variables for nonlinear GMM estimation", "mouse-click SubsetNo",
           "mouse-click Continue", "form NLMODEL1", "equals Label0 Specification of conditional moment equations",

@@ -87,7 +87,7 @@ TEST_F(DensityRun, HumpviewPlotsOneVariableAndSavesThePicture) {
                                           "equals Label0  Kernel density plot",
                                           "shot /tmp/tavolin-humpview-plot.png",
                                           "mouse-click Command1",
-                                          "equals Label0  Plot saved as TAVOLIN.DAT\\KD100001.BMP",
+                                          "equals Label0  Plot saved as TAVOLIN.DAT/KD100001.BMP",
                                           "mouse-click Command2",
                                           "form SelVar1",
                                           "mouse-click Command2"}}));

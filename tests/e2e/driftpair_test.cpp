@@ -124,7 +124,7 @@ TEST_F(DriftpairRun, RankTestVectorsRestrictionRelationsAndPlotsAgreeWithTheRefe
       "equals Label0  Plot of the nonlinear co-trending relation (demeaned variables)",
       "shot /tmp/tavolin-driftpair-plot3-1.png",
       "mouse-click Command1",
-      "equals Label0  Plot saved as TAVOLIN.DAT\\CT300001.BMP",
+      "equals Label0  Plot saved as TAVOLIN.DAT/CT300001.BMP",
       "mouse-click Command2",
       "form VDRIFTPAIRPlot3",
       "shot /tmp/tavolin-driftpair-plot3-2.png",

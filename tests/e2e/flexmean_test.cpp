@@ -180,7 +180,7 @@ TEST_F(FlexmeanRunTest, PlotsTheFunctionOfOneXAtAFixedWidth) {
                                           "equals Label0  Plot of the SMINK regression function",
                                           "shot /tmp/tavolin-flexmean-plot.png",
                                           "mouse-click Command1",
-                                          "equals Label0  Plot saved as TAVOLIN.DAT\\KR000001.BMP",
+                                          "equals Label0  Plot saved as TAVOLIN.DAT/KR000001.BMP",
                                           "leave"}}));
   ASSERT_EQ(run.exitCode, 3) << run.err;
   ASSERT_NE(run.err.find("the program left running"), std::string::npos) << run.err;
@@ -248,7 +248,7 @@ TEST_F(FlexmeanRunTest, InAMaximizedFrameThePlotFillsItsPictureAndTheSavedPictur
             {"mouse-click Command3", "keyboard Text2 .5", "mouse-click Check1", "mouse-click Command1",
              "form FLEXMEANOptions2", "mouse-click Check2", "mouse-click Command1", "form Plot1",
              "equals Label0  Plot of the SMINK regression function", "shot /tmp/tavolin-flexmean-plot-maximized.png",
-             "mouse-click Command1", "equals Label0  Plot saved as TAVOLIN.DAT\\KR000001.BMP", "leave"}}),
+             "mouse-click Command1", "equals Label0  Plot saved as TAVOLIN.DAT/KR000001.BMP", "leave"}}),
       {work}, {{"QT_QPA_PLATFORM", "offscreen:configfile=" + screen}});
   ASSERT_EQ(run.exitCode, 3) << run.err;
   ASSERT_NE(run.err.find("the program left running"), std::string::npos) << run.err;

@@ -97,7 +97,7 @@ TEST_F(FreqShiftRun, AnEarlierFileIsReplacedOnlyAfterAQuestion) {
                                            "form FREQSHIFT_conversion",
                                            "mouse-click Command3",
                                            "form MyMessageBoxFrm",
-                                           "expect Label2 The file TAVOLIN.DAT\\QUARTERLY.TXT exists already."};
+                                           "expect Label2 The file TAVOLIN.DAT/QUARTERLY.TXT exists already."};
   // No keeps the file, and the form as it was.
   std::vector<std::string> no = choose;
   no.insert(no.end(), {"answer 7", "form FREQSHIFT_conversion", "enabled Command3 1", "mouse-click Command6",

@@ -95,7 +95,7 @@ TEST_F(InstallRun, ACopyThatCannotBeWrittenBesideAMergedDataSetIsSaidWithItsCaus
       "INSTALLTEST",
       {"form InstallTest1", "click Command1", "form AboutStartFolder", "click Command2", "form StartupDir",
        "click Command1", "form DCurrent", "click Command1", "form DMergeO", "click Command1", "form MyMessageBoxFrm",
-       "expect Label2 The CSV copy of the data set, TAVOLIN.DAT\\INPUT.CSV, could not be written",
+       "expect Label2 The CSV copy of the data set, TAVOLIN.DAT/INPUT.CSV, could not be written",
        "expect Label2 (Input/output error).", "answer 1"},
       {work}, FailFirstWriteInto(kNewCsvFile));
   ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -145,7 +145,7 @@ TEST_F(LinfitRun, AHandOverFileThatCannotBeWrittenIsNamedAndNothingIsHandedOver)
   std::vector<std::string> script = HouseholdModel();
   const auto results = std::find(script.begin(), script.end(), "form LINFITResults");
   script.insert(results, {"form MyMessageBoxFrm", "equals Label1 Module LINFIT",
-                          "expect Label2 TAVOLIN.DAT\\WALDT.TMP could not be written. Check that the data folder",
+                          "expect Label2 TAVOLIN.DAT/WALDT.TMP could not be written. Check that the data folder",
                           "shot /tmp/tavolin-linfit-unwritten.png", "answer 1"});
   // Continue would start the post-estimation menu on the files of the
   // estimation before.

@@ -122,7 +122,7 @@ TEST_F(ModelRun, QuarterlyModelWithLagsConstantsAndTimePolynomials) {
            // Time polynomials: detrended beside the trend, q from 1 up; Oops starts over.
            "form ChebishevPol", "equals qval 1", "enabled qdown 0", "equals Text1 X(7) = t (1990.1 = 1)", "click qup",
            "click qup", "equals qval 3", "visible Command3 0", "click qdown", "equals qval 2", "click Klaar",
-           "expect Text1 X will be augmented with one detrended Chebishev time polynomial, Detr.Cheb.Pol(k), of "
+           "expect Text1 X will be augmented with one detrended Chebyshev time polynomial, Detr.Cheb.Pol(k), of "
            "order k = 2",
            "visible Command1 1", "click Command1", "form ChebishevPol", "equals qval 1", "visible Command3 1",
            "click qup", "equals qval 2", "click Klaar", "visible Klaar 0", "shot /tmp/tavolin-chebishevpol.png",
@@ -131,7 +131,7 @@ TEST_F(ModelRun, QuarterlyModelWithLagsConstantsAndTimePolynomials) {
            "form ModelForY1", "equals Text1 Y = Y", "equals Text1 X variables:", "equals Text1 X(1) = X1",
            "equals Text1 X(6) = LAG2[X2]", "equals Text1 X(7) = 1", "equals Text1 X(8) = t (1990.1=1)",
            "equals Text1 X(11) = Seasonal dummy 3", "equals Text1 X(12) = Detr.Cheb.Pol(2)",
-           "equals Text1 The model has been augmented with 1 detrended Chebishev time polynomial,",
+           "equals Text1 The model has been augmented with 1 detrended Chebyshev time polynomial,",
            "equals Text1 WARNING: The effective degrees or freedom is only 26.", "visible Check1 1", "visible Check2 1",
            "check Check2 0", "shot /tmp/tavolin-modelfory1.png", "click Command2", "form MODELTEST1",
            "equals Text2 regressors=12", "equals Text2 no variance matrices=0", "equals Text2 constants=6",
@@ -196,11 +196,11 @@ TEST_F(ModelRun, SkippingAfterOopsLeavesNoPolynomialInTheModel) {
         "click Command4",
         "form ChebishevPol",
         "equals qval 0",
-        "expect Label2 you can augment X with regular Chebishev polynomials",
+        "expect Label2 you can augment X with regular Chebyshev polynomials",
         "click qup",
         "click qup",
         "click Klaar",
-        "expect Text1 X will be augmented with 2 Chebishev time polynomials, Cheb.Pol(k), of orders k = 1, 2",
+        "expect Text1 X will be augmented with 2 Chebyshev time polynomials, Cheb.Pol(k), of orders k = 1, 2",
         "shot /tmp/tavolin-chebishevpol-regular.png",
         "click Command1",
         "form ChebishevPol",

@@ -65,7 +65,7 @@ TEST_F(MomfitRun, SystemWithCommonIncomeParameterHandsOverToThePostEstimationMen
             "form MOMFIT5", "equals List1 * Z(1,2) = Price", "dblclick List1 1", "equals List1 Z(1,2) = Price",
             "shot /tmp/tavolin-momfit5.png", "click Command3", "equals Text1 Z(1,2) = Price", "equals Text1 Y(2) = Inv",
             "click Command4", "visible Label4 1", "visible Option1(0) 0", "click Command6",
-            "equals Text1 GMM estimation results (t-values in parenthesis)", "expect Text1 Degrees of freedom = 2",
+            "equals Text1 GMM estimation results (t-values in parentheses)", "expect Text1 Degrees of freedom = 2",
             "visible Command6 0", "shot /tmp/tavolin-momfit5-results.png", "click Command7"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
@@ -136,7 +136,7 @@ TEST_F(MomfitRun, InstrumentFormTakesTheSystemFromTheEquationFormNotItsFiles) {
             "click Command4", "answer 1", "answer 1", "answer 1", "form MOMFIT5", "equals List1 * Z(1,2) = Price",
             "expect Label2 This is the default SUR choice of instruments.", "expect Text1 = b(1) * [X(1,1) = Income]",
             "expect Text1 + b(4) * [X(2,3) = 1]", "click Command3", "click Command4", "click Command6",
-            "equals Text1 GMM estimation results (t-values in parenthesis)", "click Command7"}));
+            "equals Text1 GMM estimation results (t-values in parentheses)", "click Command7"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
   EXPECT_EQ(Data("OUTPUT.TMP").find("looks like a SUR model"), std::string::npos);
@@ -155,7 +155,7 @@ TEST_F(MomfitRun, OneEquationAsPooledPanelAndAMissingPostEstimationMenu) {
                       // Every parameter once in the one equation: the panel question is asked.
                       "visible Label3 1", "click Option1(2)", "shot /tmp/tavolin-momfit5-panel.png", "click Command5",
                       "equals Text1 This is a pooled panel data model.", "click Command6",
-                      "equals Text1 GMM estimation results (t-values in parenthesis)", "click Command7", "answer 1",
+                      "equals Text1 GMM estimation results (t-values in parentheses)", "click Command7", "answer 1",
                       "form MOMFIT5", "visible Command7 1", "click Command1"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   // POSTFIT was missing: the program stayed until Cancel, which returned to the main program.

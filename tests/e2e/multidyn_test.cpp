@@ -206,7 +206,7 @@ TEST_F(MultidynRun, TheWaldTestResponsesDecompositionAndPlotsOfTheEstimate) {
                                           "form VIRPlot2",
                                           "equals List1 Response of g to a unit shock in g (not yet saved)",
                                           "mouse-click Command1",
-                                          "equals Label0 Plot saved as TAVOLIN.DAT\\IRP00001.BMP",
+                                          "equals Label0 Plot saved as TAVOLIN.DAT/IRP00001.BMP",
                                           "shot /tmp/tavolin-multidyn-plot.png",
                                           "mouse-dblclick List1 4",
                                           "form VIRPlot2",
@@ -596,7 +596,7 @@ TEST_F(MultidynRun, DeterministicPartTakesTrendSeasonsAndDetrendedPolynomials) {
                    "equals Text1 Seasonal dummy 3", "mouse-click Command6", "form ChebishevPol", "equals qval 1",
                    "enabled qdown 0", "mouse-click qup", "mouse-click qup", "equals qval 3", "visible Command3 0",
                    "mouse-click Klaar",
-                   "equals Text1 d(t) is augmented with 2 detrended Chebishev time polynomials, Detr.Cheb.Pol(k), of "
+                   "equals Text1 d(t) is augmented with 2 detrended Chebyshev time polynomials, Detr.Cheb.Pol(k), of "
                    "orders k = 2, 3",
                    "shot /tmp/tavolin-multidyn-chebishev.png", "mouse-click Command2", "form VARDetermin",
                    "equals Text1 Detr.Cheb.Pol(3)", "shot /tmp/tavolin-multidyn-determin.png",

@@ -191,7 +191,7 @@ TEST_F(PersaltRun, FrequencyGridAndAMissingTable) {
             "enabled Command5 0",
             "shot /tmp/tavolin-persalt-grid-plot.png",
             "mouse-click Command1",
-            "expect Label0 Plot saved as TAVOLIN.DAT\\PG000001.BMP",
+            "expect Label0 Plot saved as TAVOLIN.DAT/PG000001.BMP",
             "enabled Command1 0",
             "mouse-dblclick Picture1",
             "form PERSALT3",

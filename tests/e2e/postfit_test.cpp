@@ -137,7 +137,7 @@ TEST_F(PostfitRun, ResidualsForecastsArchAndPlotsOfAQuarterlyModel) {
             {"form SForc1", "expect List1 Out of sample LINFIT forecasts:", "expect List1 Out of sample R-square:",
              "shot /tmp/tavolin-postfit-forecasts.png", "mouse-click Command1", "form SForc2",
              "shot /tmp/tavolin-postfit-scatter.png", "mouse-click Command2", "form SForc3", "mouse-click Command1",
-             "expect Label0 Plot saved as TAVOLIN.DAT\\FCF00001.BMP", "shot /tmp/tavolin-postfit-timeplot.png",
+             "expect Label0 Plot saved as TAVOLIN.DAT/FCF00001.BMP", "shot /tmp/tavolin-postfit-timeplot.png",
              "mouse-click Command2"},
             Choose(6, "Test for ARCH"),
             {"form ARCHTEST", "mouse-click pup", "mouse-click Option2", "mouse-click Test", "expect Text1 p = 2",
@@ -146,7 +146,7 @@ TEST_F(PostfitRun, ResidualsForecastsArchAndPlotsOfAQuarterlyModel) {
             Choose(10, "Plot the fit"),
             {"form FPlotFit", "mouse-move Picture1", "expect Label0 Mousepointer = observation",
              "mouse-dblclick Picture1", "enabled Command4 1", "mouse-click Command1",
-             "expect Label0 Plot saved as TAVOLIN.DAT\\FIT00001.BMP", "shot /tmp/tavolin-postfit-fit.png",
+             "expect Label0 Plot saved as TAVOLIN.DAT/FIT00001.BMP", "shot /tmp/tavolin-postfit-fit.png",
              "mouse-click Command2"},
             Choose(12, "Show previously stored pictures")}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -316,7 +316,7 @@ TEST_F(PostfitRun, TrendPlotAndCurveItems) {
   ASSERT_TRUE(WriteTrendFile(dataFolder + "/NLTREND.TMP", trend));
   auto run = Run("POSTFIT", Join({Choose(13, "Plot nonlinear trend"),
                                   {"form FPlotTrend", "equals Label0 Plot of the nonlinear time trend",
-                                   "click Command1", "expect Label0 Plot saved as TAVOLIN.DAT\\FIT00001.BMP",
+                                   "click Command1", "expect Label0 Plot saved as TAVOLIN.DAT/FIT00001.BMP",
                                    "shot /tmp/tavolin-postfit-trend.png", "click Command2", "form FPostfit",
                                    "click Command5", "click Command1", "click Command5", "click Command3"}}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -421,7 +421,7 @@ TEST_F(PostfitRun, CurveDisplayOptions) {
            "type Text1 0.3", "click Command3", "equals Text1 .25", "type Text1 -1", "click Command3",
            "equals Label4 New value = -1", "click Command2", "equals Label2 Number of digits = 3",
            "shot /tmp/tavolin-curveview-options.png", "click Redisplay", "form Plot1", "click Command1",
-           "expect Label0 Plot saved as TAVOLIN.DAT\\PLT00001.BMP", "click Command2"});
+           "expect Label0 Plot saved as TAVOLIN.DAT/PLT00001.BMP", "click Command2"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
   const std::string out = ReadWholeFile(dataFolder + "/OUTPUT.TXT");
@@ -453,7 +453,7 @@ TEST_F(PostfitRun, ErrorDensityEstimatedAgainSavedAndBackToTheMenu) {
                                          "visible Picture1 1",
                                          "shot /tmp/tavolin-postfit-density.png",
                                          "mouse-click Command5",
-                                         "equals Label0 Picture saved as TAVOLIN.DAT\\KDE00001.BMP",
+                                         "equals Label0 Picture saved as TAVOLIN.DAT/KDE00001.BMP",
                                          "type Text1 0",
                                          "mouse-click Command1",
                                          "answer 1",
@@ -676,7 +676,7 @@ TEST_F(PostfitRun, AFifoNamedOutputTextIsRefusedWithoutHanging) {
   ASSERT_EQ(::mkfifo((dataFolder + "/OUTPUT.TXT").c_str(), 0600), 0);
   const auto run =
       Run("POSTFIT", {"timeout 20", "form MyMessageBoxFrm",
-                      "expect Label2 TAVOLIN.DAT\\OUTPUT.TXT cannot be written (not a regular file)", "answer 1",
+                      "expect Label2 TAVOLIN.DAT/OUTPUT.TXT cannot be written (not a regular file)", "answer 1",
                       "form FPostfit", "expect Text1 Session line number 1500", "click Command5", "click Command3",
                       "form MyMessageBoxFrm", "expect Label2 could not be written", "answer 1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -752,7 +752,7 @@ TEST_F(PostfitRun, ARouteFileThatIsWrongOrMissingIsNamed) {
 TEST_F(PostfitRun, ASessionTextLineOfMegabytesIsRefusedAtOnce) {
   WriteModel();
   WriteWholeFile(dataFolder + "/OUTPUT.TMP", std::string(50u << 20, 'L') + "\r\n");
-  const auto run = Run("POSTFIT", {"timeout 10", "form MyMessageBoxFrm", "expect Label2 TAVOLIN.DAT\\OUTPUT.TMP",
+  const auto run = Run("POSTFIT", {"timeout 10", "form MyMessageBoxFrm", "expect Label2 TAVOLIN.DAT/OUTPUT.TMP",
                                    "expect Label2 (line 1 is longer", "expect Label2 65536 characters)", "answer 1",
                                    "form FPostfit", "click Command5", "click Command3", "form MyMessageBoxFrm",
                                    "expect Label2 only the session header", "answer 1"});
@@ -770,7 +770,7 @@ TEST_F(PostfitRun, NoSessionTextIsNamedAndEndsAtOnce) {
   // taken in the box shows that the box was there.
   const std::string shot = work + "/no-session-text.png";
   const auto run = Run("POSTFIT", {"timeout 3", "form MyMessageBoxFrm",
-                                   "equals Label2 File TAVOLIN.DAT\\OUTPUT.TMP is missing. Tavolin cannot continue.",
+                                   "equals Label2 File TAVOLIN.DAT/OUTPUT.TMP is missing. Tavolin cannot continue.",
                                    "shot " + shot, "answer 1"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(Exists(shot));

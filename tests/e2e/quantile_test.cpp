@@ -109,7 +109,7 @@ TEST_F(QuantileRun, MedianThroughTheDensityToThePostEstimationMenu) {
                                                   "enabled Command5 1",
                                                   "shot /tmp/tavolin-quantile6.png",
                                                   "mouse-click Command5",
-                                                  "equals Label0 Picture saved as TAVOLIN.DAT\\KDE00001.BMP",
+                                                  "equals Label0 Picture saved as TAVOLIN.DAT/KDE00001.BMP",
                                                   "enabled Command5 0",
                                                   "mouse-click Command3"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -154,11 +154,11 @@ TEST_F(QuantileRun, AnEstimationThatCannotGoOnSaysWhyAndEndsItsCaption) {
 TEST_F(QuantileRun, AHandOverSetNotInPlaceLeadsBackInsteadOfOnToThePostEstimationMenu) {
   fs::create_directory(dataFolder + "/WALDT.TMP");
   WriteWholeFile(dataFolder + "/WALDT.TMP/keep", "x");
-  const auto run = Run(
-      "QUANTILE", Join(Model(), {"mouse-click Command3", "form Quantile5", "mouse-click Command1",
-                                 "form MyMessageBoxFrm", "expect Label2 TAVOLIN.DAT\\WALDT.TMP could not be written",
-                                 "answer 1", "form Quantile5", "visible Command4 1", "equals Command4 Cancel",
-                                 "mouse-click Command4", "form SelVar1", "mouse-click Command2"}));
+  const auto run =
+      Run("QUANTILE", Join(Model(), {"mouse-click Command3", "form Quantile5", "mouse-click Command1",
+                                     "form MyMessageBoxFrm", "expect Label2 TAVOLIN.DAT/WALDT.TMP could not be written",
+                                     "answer 1", "form Quantile5", "visible Command4 1", "equals Command4 Cancel",
+                                     "mouse-click Command4", "form SelVar1", "mouse-click Command2"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   for (const ProgramStart& start : Starts()) EXPECT_NE(start.name, "POSTFIT");
   EXPECT_FALSE(Exists(dataFolder + "/ROUTE.TMP"));

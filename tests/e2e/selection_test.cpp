@@ -128,15 +128,15 @@ TEST_F(SelectionRun, LimitsOnTheNumberOfVariables) {
   const std::vector<Case> cases = {
       // A maximum above the number of variables is dropped.
       {"min=2\nmax=5\n",
-       {"equals Label3 Select minimal 2 variables.", "dblclick List2 0",
-        "equals Label3 Select minimal 2 variables. Select 1 more!", "enabled Command1 0", "dblclick List2 1",
+       {"equals Label3 Select at least 2 variables.", "dblclick List2 0",
+        "equals Label3 Select at least 2 variables. Select 1 more!", "enabled Command1 0", "dblclick List2 1",
         "enabled Command1 1"}},
       // Too many by the bulk button; Oops! starts again with nothing marked.
       {"min=2\nmax=3\n",
        {"select List2 0 1 2 3", "click Command3",
-        "equals Label3 Select minimal 2 and maximal 3 variables. Select 1 less!", "enabled Command1 0",
+        "equals Label3 Select at least 2 and at most 3 variables. Select 1 less!", "enabled Command1 0",
         "enabled Command3 0", "click Command4", "form SelVar1", "visible Command4 0", "enabled Command1 0",
-        "dblclick List2 0", "equals Label3 Select minimal 2 and maximal 3 variables. Select 1 more!"}},
+        "dblclick List2 0", "equals Label3 Select at least 2 and at most 3 variables. Select 1 more!"}},
       {"min=2\nmax=2\n", {"equals Label3 Select exactly 2 variables."}},
       {"max=1\n",
        {"visible Command3 0", "equals Label3 Select no more than 1 variable.", "dblclick List2 0", "visible Command4 0",

@@ -221,34 +221,33 @@ TEST_F(ShapecatRun, UnreadableHandOverFilesAreNamedWithTheirCause) {
     std::function<void()> damage;
     std::string lead, refusal;
   } cases[] = {
-      {"no model file", [] {}, "due to missing input files!", "File TAVOLIN.DAT\\SHAPECAT.TMP is missing."},
+      {"no model file", [] {}, "due to missing input files!", "File TAVOLIN.DAT/SHAPECAT.TMP is missing."},
       {"model file cut", [&] { WriteWholeFile(model, "Poisson"); }, "due to a damaged input file!",
-       "File TAVOLIN.DAT\\SHAPECAT.TMP cannot be used (the file is cut short)."},
+       "File TAVOLIN.DAT/SHAPECAT.TMP cannot be used (the file is cut short)."},
       {"model file a FIFO", [&] { ASSERT_EQ(::mkfifo(model.c_str(), 0600), 0); }, "due to a damaged input file!",
-       "File TAVOLIN.DAT\\SHAPECAT.TMP cannot be used (not a regular file)."},
+       "File TAVOLIN.DAT/SHAPECAT.TMP cannot be used (not a regular file)."},
       {"model file huge",
        [&] {
          WriteWholeFile(model, "Poisson\r\n");
          fs::resize_file(model, std::uintmax_t{65} << 20);
        },
-       "due to a damaged input file!",
-       "File TAVOLIN.DAT\\SHAPECAT.TMP cannot be used (the file is larger than 64 MB)."},
+       "due to a damaged input file!", "File TAVOLIN.DAT/SHAPECAT.TMP cannot be used (the file is larger than 64 MB)."},
       {"no Wald file", [&] { WriteWholeFile(model, "Poisson\r\n"); }, "due to missing input files!",
-       "File TAVOLIN.DAT\\WALDT.TMP is missing."},
+       "File TAVOLIN.DAT/WALDT.TMP is missing."},
       {"Wald file binary",
        [&] {
          WriteWholeFile(model, "Poisson\r\n");
          WriteWholeFile(wald, std::string("\x01\xfe\0\x7f\r\n", 6));
        },
        "due to a damaged input file!",
-       "File TAVOLIN.DAT\\WALDT.TMP cannot be used (line 1 does not hold the sample size and the number of "
+       "File TAVOLIN.DAT/WALDT.TMP cannot be used (line 1 does not hold the sample size and the number of "
        "parameters)."},
       {"Wald file cut",
        [&] {
          WriteWholeFile(model, "Poisson\r\n");
          WriteWholeFile(wald, "300,3\r\nb1\r\n");
        },
-       "due to a damaged input file!", "File TAVOLIN.DAT\\WALDT.TMP cannot be used (the file is cut short)."},
+       "due to a damaged input file!", "File TAVOLIN.DAT/WALDT.TMP cannot be used (the file is cut short)."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -62,7 +62,7 @@ class IcmTestRun : public SuiteFolders {
   // LINFIT: the first variable on the other ones of the first `variables` and the intercept.
   ProgramRun Estimate(int variables, bool timeSeries) {
     std::vector<std::string> s = FirstOnTheOthers(variables);
-    // A time series may take Chebishev time polynomials: none here.
+    // A time series may take Chebyshev time polynomials: none here.
     if (timeSeries) s.insert(s.end(), {"form ChebishevPol", "equals qval 0", "mouse-click Command3"});
     s.insert(s.end(), {"form ModelForY1", "mouse-click Command2", "form LINFITResults", "mouse-click Command1"});
     return Run("LINFIT", s);

@@ -107,7 +107,8 @@ TEST_F(SheetCutRun, TheFirstRecordsOfAllOfThemAsTheyStand) {
                  "equals Text3 " + start + "/SS2data.csv", "mouse-click Check1", "mouse-click Command4",
                  "form MyMessageBoxFrm", "expect Label2 The reminder " + start + "/SS2data.csv.TXT cannot be",
                  "expect Label2 written: not a regular file. The subsample is written to",
-                 "equals Label2 " + start + "/SS2data.csv.", "answer 1", "form SHEETCUT1", "equals Check1 Oops!",
+                 "equals Label2 " + start + "/SS2data.csv.", "answer 1", "form SHEETCUT1",
+                 "equals Check1 The reminder could not be written", "shot /tmp/sheetcut_reminder.png",
                  "enabled Check1 0", "mouse-click Command4"});
   const auto run = Run("SHEETCUT", script);
   ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -27,7 +27,8 @@ class SheetLoadRun : public SuiteFolders {
 
   // CSV0, then the finder walked by hand down to the folder of csv, then the file chosen.
   std::vector<std::string> FindCsv() const {
-    std::vector<std::string> lines{"form CSV0", "mouse-click Command1", "form FindFile", "mouse-click OK"};
+    std::vector<std::string> lines{"form CSV0", "mouse-click Command1", "form FindFile",
+                                   "shot /tmp/sheetload_findfile.png", "mouse-click OK"};
     for (const auto& part : fs::path(csv).parent_path().relative_path())
       lines.insert(lines.end(), {"pick Dir1 " + part.string(), "dblclick Dir1"});
     lines.insert(lines.end(), {"pick List1 " + csv, "dblclick List1"});

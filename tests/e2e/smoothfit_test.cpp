@@ -112,7 +112,7 @@ TEST_F(SmoothfitRun, FitsOneXAndPlotsTheFunctionAgainstTheLeastSquaresLine) {
              "equals Text3 3000.", "visible Check1 1", "visible Frame2 0", "mouse-click Command1", "form Plot1",
              "equals Label0  Plot of the kernel regression function", "shot /tmp/tavolin-smoothfit-plot.png",
              "mouse-move Picture1", "expect Label0  Mousepointer: x = ", "mouse-dblclick Picture1",
-             "mouse-click Command1", "equals Label0  Plot saved as TAVOLIN.DAT\\KR000001.BMP", "leave"}}));
+             "mouse-click Command1", "equals Label0  Plot saved as TAVOLIN.DAT/KR000001.BMP", "leave"}}));
   ASSERT_NE(run.err.find("script ended, the program left running"), std::string::npos) << run.err;
 
   const auto options = ReadKernelOptions(dataFolder + "/" + kKernelOptionsFile);

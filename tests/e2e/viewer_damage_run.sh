@@ -56,7 +56,7 @@ while IFS='|' read -r kind bytes cause; do
   printf '"TAVOLIN.DAT\\HAZARD1.TMP"\r\n"POSTFIT.EXE"\r\n' > "$data/CURVEVIEW.TMP"
   damage "$data/HAZARD1.TMP" "$kind" "$bytes"
   run "HAZARD1.TMP $kind $bytes" CURVEVIEW "form MyMessageBoxFrm" "expect Label2 Input file is missing or corrupt!" \
-    "expect Label2 TAVOLIN.DAT\\HAZARD1.TMP ($cause" "answer 1"
+    "expect Label2 TAVOLIN.DAT/HAZARD1.TMP ($cause" "answer 1"
   returned_to "HAZARD1.TMP $kind $bytes" POSTFIT
 done << EOF
 bytes|"Hazard"\r\n0,1\r\n1,2\r\n2,1.|the file is cut short
@@ -76,7 +76,7 @@ EOF
 damage "$data/HAZARD1.TMP" bytes "$good_curve"
 while IFS='|' read -r kind bytes cause; do
   damage "$data/CURVEVIEW.TMP" "$kind" "$bytes"
-  run "CURVEVIEW.TMP $kind" CURVEVIEW "form MyMessageBoxFrm" "expect Label2 TAVOLIN.DAT\\CURVEVIEW.TMP ($cause" \
+  run "CURVEVIEW.TMP $kind" CURVEVIEW "form MyMessageBoxFrm" "expect Label2 TAVOLIN.DAT/CURVEVIEW.TMP ($cause" \
     "answer 1"
   returned_to "CURVEVIEW.TMP $kind" TAVOLIN
 done << EOF
@@ -98,7 +98,7 @@ grid='"x"\r\n"y"\r\n0,1\r\n0,1\r\n2,2\r\n'
 while IFS='|' read -r kind bytes head cause; do
   damage "$data/Plot3D.tmp" "$kind" "$bytes"
   run "Plot3D.tmp $kind $bytes" SURFVIEW "form Plot3D" "click Command3" "form MyMessageBoxFrm" \
-    "expect Label1 Fatal error in module SURFVIEW" "expect Label2 TAVOLIN.DAT\\Plot3D.tmp $head" \
+    "expect Label1 Fatal error in module SURFVIEW" "expect Label2 TAVOLIN.DAT/Plot3D.tmp $head" \
     "expect Label2 $cause" "answer 1"
   returned_to "Plot3D.tmp $kind $bytes" TAVOLIN
 done << EOF

@@ -83,7 +83,7 @@ printf 'earlier text\r\n' > "$data/OUTPUT.TXT"
 lines="form Plot3D|equals Label0 A smooth hill|visible Frame1 0|click Command3|visible Frame1 1|equals Label3 >:   25"
 [ -n "$shot" ] && lines="$lines|shot $shot"
 lines="$lines|click ArrowLeft|click ArrowLeft|equals Label3 >:   15|click ArrowDown|equals Label3 ^:   20"
-lines="$lines|click Command2|enabled Command2 0|equals Label0 Plot saved as TAVOLIN.DAT\\D3000001.BMP"
+lines="$lines|click Command2|enabled Command2 0|equals Label0 Plot saved as TAVOLIN.DAT/D3000001.BMP"
 lines="$lines|click Command1|answer 6|input $root/export"
 old_ifs=$IFS
 IFS='|'
@@ -134,7 +134,7 @@ picture() {  # what, bitmap, width, height: the size, and a drawing spread over 
       }
     }' || failures=$((failures + 1))
 }
-saved() { printf '%s' "click Command2|equals Label0 Plot saved as TAVOLIN.DAT\\D300000$1.BMP"; }
+saved() { printf '%s' "click Command2|equals Label0 Plot saved as TAVOLIN.DAT/D300000$1.BMP"; }
 # A click in a bar's trough moves it one step towards the pointer; a bar
 # pulled to its end stops at the half size; pulling it there again redraws
 # nothing; turning keeps the size.
@@ -192,7 +192,7 @@ rmdir "$data/Plot3D_CSV.tmp"
 # No grid at all: the fatal message, then the main program.
 rm -f "$data/Plot3D.tmp"
 run SURFVIEW "form Plot3D" "click Command3" "form MyMessageBoxFrm" "expect Label1 Fatal error in module SURFVIEW" \
-  "expect Label2 TAVOLIN.DAT\\Plot3D.tmp is missing" "answer 1"
+  "expect Label2 TAVOLIN.DAT/Plot3D.tmp is missing" "answer 1"
 printf 'start TAVOLIN "%s"\n' "$work" > "$root/expected"
 same "missing grid" "$root/expected" "$TAVOLIN_SCRIPT_LOG"
 

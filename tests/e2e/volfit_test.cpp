@@ -268,7 +268,7 @@ TEST_F(VolfitRun, ASessionTextThatCannotBeClearedEndsTheProgramAtOnce) {
   std::filesystem::create_directory(dataFolder + "/OUTPUT.TMP");
   const auto run = Run(
       "VOLFIT", {"form MyMessageBoxFrm",
-                 "equals Label2 File TAVOLIN.DAT\\OUTPUT.TMP cannot be written. Tavolin cannot continue.", "answer 1"});
+                 "equals Label2 File TAVOLIN.DAT/OUTPUT.TMP cannot be written. Tavolin cannot continue.", "answer 1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(Exists(dataFolder + "/OBS.TMP"));
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));

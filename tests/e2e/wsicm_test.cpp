@@ -247,7 +247,7 @@ TEST_F(WsicmRun, UnusableHandOverFilesAreRefusedWithTheirMessage) {
     if (c.form) script.insert(script.end(), {std::string("form ") + c.form, "mouse-click Command1"});
     script.insert(script.end(),
                   {"form MyMessageBoxFrm",
-                   std::string("expect Label2 File TAVOLIN.DAT\\") + c.file + " is absent or invalid!", "answer 1"});
+                   std::string("expect Label2 File TAVOLIN.DAT/") + c.file + " is absent or invalid!", "answer 1"});
     const auto run = Run("WSICMTEST", script);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));

@@ -344,11 +344,11 @@ TEST_F(PlotModule, SaveAndRestoreButtonsOfAPlotWindow) {
                      return OutputAppend{};
                    });
   EXPECT_EQ(noted, "TAVOLIN.DAT\\SCD00001.BMP");
-  EXPECT_EQ(label_->caption(), " Scatter diagram saved as TAVOLIN.DAT\\SCD00001.BMP");
+  EXPECT_EQ(label_->caption(), " Scatter diagram saved as TAVOLIN.DAT/SCD00001.BMP");
   EXPECT_FALSE(save.enabled());
   // The default note is the plain one.
   SaveShownPicture(*form_, *label_, save, *picture_, "PG", 6);
-  EXPECT_EQ(label_->caption(), " Plot saved as TAVOLIN.DAT\\PG000001.BMP");
+  EXPECT_EQ(label_->caption(), " Plot saved as TAVOLIN.DAT/PG000001.BMP");
   EXPECT_EQ(test::ReadWholeFile("TAVOLIN.DAT/OUTPUT.TXT"), "\r\nInsert picture file TAVOLIN.DAT\\PG000001.BMP\r\n");
 
   restore.setEnabled(true);

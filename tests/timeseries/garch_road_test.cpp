@@ -132,7 +132,7 @@ TEST_F(GarchRoad, ABackUpThatCannotBeCopiedBackIsNamed) {
   EXPECT_EQ(Read("WALDT.TMP"), "old waldt") << "the others are restored all the same";
   EXPECT_EQ(UnrestoredBackupsMessage(unrestored),
             "These files of the previous model could not be restored from their back-ups:\r\n"
-            "TAVOLIN.DAT\\U.TMP (back-up TAVOLIN.DAT\\UTMP.TMP)\r\n"
+            "TAVOLIN.DAT/U.TMP (back-up TAVOLIN.DAT/UTMP.TMP)\r\n"
             "Check that the data folder can be written to.");
 }
 

@@ -200,6 +200,54 @@ TEST_F(UpdateServerTest, EveryFailureOfTheListNamesItsCause) {
   }
 }
 
+// A server's answer is told as the server's failure with its status, an
+// error page of any length as no file, never as a file changed after
+// signing; a list longer than any list may be, and redirects that lead
+// round in a loop, each by its own cause. Only a server's passing trouble
+// is worth another try.
+TEST_F(UpdateServerTest, EveryFailureOfAServerNamesItsCause) {
+  const std::string page(5000, 'x');
+  const std::string mended = "Trying again does not help until the web site is mended.";
+  struct Case {
+    const char* what;
+    std::string path;
+    test::LocalAnswer answer;
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {"a busy server",
+       "/TavolinUpgrade/B.BIN",
+       {503, page},
+       "The web site answered the request for the file B.BIN with no file (HTTP 503). Please try again later."},
+      {"a missing file",
+       "/TavolinUpgrade/B.BIN",
+       {404, page},
+       "The web site answered the request for the file B.BIN with no file (HTTP 404). " + mended},
+      {"a redirect loop",
+       "/TavolinUpgrade/B.BIN",
+       {302, "", server_->origin() + "/TavolinUpgrade/B.BIN"},
+       "The web site answered the request for the file B.BIN with no file (its redirects lead round in a loop). " +
+           mended},
+      {"a list over its limit",
+       "/TavolinUpgrade/UPDATE.MAN",
+       {200, std::string((1u << 20) + 1, 'm')},
+       "The web site answered the request for the file UPDATE.MAN with more than 1048576 bytes, more than that "
+       "file can have, so nothing was downloaded. " +
+           mended},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(downloads_);
+    fs::create_directories(downloads_);
+    Publish({{"TLXCURRENT.TXT", "2014,6,4,0,B.BIN\r\n"}, {"B.BIN", "good bytes"}});
+    server_->answers()[c.path] = c.answer;
+    UpdateDownload download(Source());
+    EXPECT_FALSE(Wait([&](auto done) { download.FetchFiles({}, {"B.BIN"}, {}, done); }));
+    EXPECT_EQ(download.status(), c.said);
+    EXPECT_FALSE(fs::exists(download.DownloadedPath("B.BIN")));
+  }
+}
+
 TEST_F(UpdateServerTest, OnlyHttpsIsFetchedAndCancelStopsARequest) {
   EXPECT_FALSE(ui::IsHttpsAddress("http://127.0.0.1/TavolinUpgrade"));
   EXPECT_FALSE(ui::IsHttpsAddress("https:///x"));

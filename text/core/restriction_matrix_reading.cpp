@@ -1,5 +1,6 @@
 #include "text/core/restriction_matrix_reading.h"
 
+#include <cctype>
 #include <sstream>
 #include <vector>
 
@@ -23,6 +24,7 @@ RestrictionMatrixReading ReadRestrictionMatrix(const std::string& text, int k) {
     std::vector<double> row;
     for (std::string w; words >> w;) {
       const NumberReading v = ReadNumber(w);
+      if (!v.valid && !incorrect) out.notNumber = w;
       if (!v.valid) incorrect = true;
       row.push_back(v.value);
     }
@@ -53,6 +55,20 @@ std::string RestrictionRowsProblem(const RestrictionMatrixReading& h, int k, con
   if (h.problem == RestrictionMatrixReading::Problem::None || h.rows == k) return "";
   const auto rows = [](int count) { return std::to_string(count) + (count == 1 ? " row" : " rows"); };
   return what + " below has " + rows(h.rows) + ", but it needs " + rows(k) + ": one for each series. Try again";
+}
+
+std::string RestrictionReadingProblem(const RestrictionMatrixReading& h, int k, int maxColumns,
+                                      const std::string& what) {
+  using Problem = RestrictionMatrixReading::Problem;
+  if (std::string rows = RestrictionRowsProblem(h, k, what); !rows.empty()) return rows;
+  if (!h.notNumber.empty()) {
+    std::string inText = what;  // "matrix H" inside a sentence
+    if (!inText.empty()) inText[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(inText[0])));
+    return "\"" + h.notNumber + "\" in " + inText + " is not a number. Correct it and try again";
+  }
+  if (h.problem == Problem::Corrupt) return what + " below is corrupt. Try again";
+  if (h.problem == Problem::Incorrect || h.H.cols() > maxColumns) return what + " below is incorrect. Try again";
+  return "";
 }
 
 }  // namespace tav

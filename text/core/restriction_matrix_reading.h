@@ -14,8 +14,9 @@ namespace tav {
 // as series (H would restrict nothing), or a word that is no number.
 struct RestrictionMatrixReading {
   enum class Problem { None, Corrupt, Incorrect } problem = Problem::None;
-  Eigen::MatrixXd H;  // k x s
-  int rows = 0;       // the lines read, whatever the problem: k when there is none
+  Eigen::MatrixXd H;      // k x s
+  int rows = 0;           // the lines read, whatever the problem: k when there is none
+  std::string notNumber;  // the first word that is no number; empty when every word is one
 };
 RestrictionMatrixReading ReadRestrictionMatrix(const std::string& text, int k);
 
@@ -23,5 +24,12 @@ RestrictionMatrixReading ReadRestrictionMatrix(const std::string& text, int k);
 // but it needs 3 rows: one for each series. Try again", what naming H);
 // empty for a reading without a problem or of k lines.
 std::string RestrictionRowsProblem(const RestrictionMatrixReading& h, int k, const std::string& what = "Matrix H");
+
+// What every program that reads H tells of a reading it cannot test: the
+// rows above, then a word that is no number, then "Matrix H below is
+// corrupt. Try again" or "... is incorrect. Try again" (also for more than
+// maxColumns columns); empty for H read.
+std::string RestrictionReadingProblem(const RestrictionMatrixReading& h, int k, int maxColumns,
+                                      const std::string& what = "Matrix H");
 
 }  // namespace tav

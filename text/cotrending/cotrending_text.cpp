@@ -1,9 +1,9 @@
 #include "text/cotrending/cotrending_text.h"
 
 #include <cmath>
-#include <sstream>
 
 #include "text/core/numtext.h"
+#include "text/core/restriction_matrix_reading.h"
 #include "text/core/text_cells.h"
 #include "text/core/text_lines.h"
 
@@ -210,53 +210,9 @@ RestrictionFormTexts RestrictionFormText(const CotrendingAnalysis& a, int r, con
 
 CotrendingRestrictionReading ReadCotrendingRestriction(const std::string& text, int k, int r) {
   CotrendingRestrictionReading out;
-  const std::string corrupt = "Matrix H below is corrupt. Try again";
-  const std::string incorrect = "Matrix H below is incorrect. Try again";
-  std::vector<std::vector<double>> rows;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string cleaned = Trimmed(line);
-    while (!cleaned.empty() && cleaned.front() == '"') cleaned.erase(0, 1);
-    while (!cleaned.empty() && cleaned.back() == '"') cleaned.pop_back();
-    if (Trimmed(line).empty()) continue;
-    if (static_cast<int>(rows.size()) == k) {
-      out.message = corrupt;
-      return out;
-    }
-    std::vector<double> row;
-    std::istringstream pieces(cleaned);
-    for (std::string piece; pieces >> piece;) {
-      const NumberReading v = ReadNumber(piece);
-      if (!v.valid) {
-        out.message = "\"" + piece + "\" in matrix H is not a number. Correct it and try again";
-        return out;
-      }
-      row.push_back(v.value);
-    }
-    if (static_cast<int>(row.size()) > k) {
-      out.message = corrupt;
-      return out;
-    }
-    rows.push_back(std::move(row));
-  }
-  if (static_cast<int>(rows.size()) != k || rows.front().empty()) {
-    out.message = incorrect;
-    return out;
-  }
-  const size_t s = rows.front().size();
-  for (const auto& row : rows)
-    if (row.size() != s) {
-      out.message = incorrect;
-      return out;
-    }
-  if (static_cast<int>(s) > r) {
-    out.message = incorrect;
-    return out;
-  }
-  out.H.resize(k, static_cast<Eigen::Index>(s));
-  for (int i = 0; i < k; ++i)
-    for (size_t j = 0; j < s; ++j) out.H(i, static_cast<Eigen::Index>(j)) = rows[static_cast<size_t>(i)][j];
+  const RestrictionMatrixReading h = ReadRestrictionMatrix(text, k);
+  out.message = RestrictionReadingProblem(h, k, r);
+  if (out.message.empty()) out.H = h.H;
   return out;
 }
 

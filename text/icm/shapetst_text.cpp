@@ -25,7 +25,7 @@ std::string ShapetstDescription(bool timeSeries, int width) {
   line(std::string("This test tests the null hypothesis that the specified model represents ") +
        "the conditional expectation of the dependent variable relative to a vector v(t) of" +
        (timeSeries ? " (lagged) " : " ") + "instruments. " +
-       "The vector v of instruments may consists of the independent variables and other variables. " +
+       "The vector v of instruments may consist of the independent variables and other variables. " +
        (timeSeries ? "However, the lagged dependent variable is always an instrument!" : ""));
   line("");
   line("This null hypothesis is equivalent to:");

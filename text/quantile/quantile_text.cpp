@@ -127,9 +127,9 @@ QuantileText WriteQuantileResults(const QuantileRegressionResult& r, const Quant
   }
   std::string& t = out.text;
   t += ResultsHead(percent, false) + kCrLf;
-  t += "(t-values in parenthesis)";
+  t += "(t-values in parentheses)";
   t += kCrLf;
-  t += "[p-values in parenthesis]";
+  t += "[p-values in parentheses]";
   t += kCrLf;
   if (r.failure == QuantileRegressionFailure::NonPositiveVariance) {
     t += SingularBlock(r, percent, true);

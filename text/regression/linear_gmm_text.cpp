@@ -45,7 +45,7 @@ LinearGmmText WriteLinearGmmResults(const LinearGmmResult& r) {
   std::string& s = out.text;
   s += kCrLf;
   s += kCrLf;
-  s += "GMM estimation results (t-values in parenthesis)";
+  s += "GMM estimation results (t-values in parentheses)";
   s += kCrLf;
   s += "[The (two-sided) p-values are based on the normal approximation)]";
   s += kCrLf;

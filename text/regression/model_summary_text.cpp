@@ -58,7 +58,7 @@ std::string TimePolynomialNote(const TimePolynomialChoice& polynomials) {
   const int d = polynomials.detrended ? 1 : 0, q = polynomials.order, m = q - d;
   const std::string plural = m == 1 ? "" : "s";
   std::string text = std::string(kCrLf) + "The model has been augmented with" + NumToText(m) + " " +
-                     (d == 1 ? "detrended " : "") + "Chebishev time polynomial" + plural + ", ";
+                     (d == 1 ? "detrended " : "") + "Chebyshev time polynomial" + plural + ", ";
   text += std::string(kCrLf) + (d == 1 ? "Detr." : "") + "Cheb.Pol(k), " + "of order" + plural + " k =";
   text += Orders(m, d + 1, q);
   return text + ReferenceBlock();
@@ -100,7 +100,7 @@ std::string PolynomialConfirmationText(int q, int q0, std::string_view augmented
   std::string text = std::string(augmented) + " augmented with";
   text += m == 1 ? " one" : NumToText(m);
   text += q0 != 0 ? " detrended " : " ";
-  text += "Chebishev time polynomial" + plural + ", ";
+  text += "Chebyshev time polynomial" + plural + ", ";
   text += q0 != 0 ? "Detr." : "";
   text += "Cheb.Pol(k), of order" + plural + " k =" + Orders(m, q0 + 1, q);
   return text + ReferenceBlock();

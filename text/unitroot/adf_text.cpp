@@ -28,8 +28,8 @@ std::string AdfDescription(int type) {
            UnitRootLines({"              + b(p).(z(t-p)-z(t-p-1)) + u(t),", "t = p+2,...,n, where u(t) is white noise.",
                           "Null hypothesis H(0): ", "  z(t) is a unit root process: a = 0.",
                           "Alternative hypothesis (H1): ", "  z(t) is a zero-mean stationary process: a < 0.",
-                          "The test statistic is the t-value of a.", "The default lag width is p = [cn^r], where:",
-                          "c =" + NumToText(5) + " and r =" + NumToText(0.25), "About the test:"}) +
+                          "The test statistic is the t-value of a.", "The default lag width is p = [cn^s], where:",
+                          "c =" + NumToText(5) + " and s =" + NumToText(0.25), "About the test:"}) +
            references +
            UnitRootLines({"Warning: ", "This test may have low power against more general stationarity alternatives!"});
   if (type == 2)
@@ -38,16 +38,16 @@ std::string AdfDescription(int type) {
                           "t = p+2,...,n, where u(t) is white noise. Notice: b(p+1) is the intercept.",
                           "Null hypothesis H(0): ", "z(t) is a unit root process: a = 0.",
                           "Alternative hypothesis (H1): ", "z(t) is stationary process: a < 0.",
-                          "The test statistic is the t-value of a.", "The default lag width is p = [cn^r], where: ",
-                          "c =" + NumToText(5) + " and r =" + NumToText(0.25) + ".", "About the test:"}) +
+                          "The test statistic is the t-value of a.", "The default lag width is p = [cn^s], where: ",
+                          "c =" + NumToText(5) + " and s =" + NumToText(0.25) + ".", "About the test:"}) +
            references + UnitRootLines({"Warning: ", "This test may have low power against linear trend stationarity!"});
   return UnitRootLines({"Augmented Dickey-Fuller (ADF) test 3"}) + head +
          UnitRootLines({"   + b(p).(z(t-p)-z(t-p-1)) + b(p+1) + b(p+2).t + u(t),",
                         "t = p+2,...,n, where u(t) is white noise.",
                         "Null hypothesis H(0): ", "z(t) is a unit root with drift process: a = 0.",
                         "Alternative hypothesis H1: ", "z(t) is a trend stationary process: a < 0.",
-                        "The test statistic is the t-value of a.", "The default lag width is p = [cn^r], where ",
-                        "c =" + NumToText(5) + " and r =" + NumToText(0.25) + ".", "About the test:"}) +
+                        "The test statistic is the t-value of a.", "The default lag width is p = [cn^s], where ",
+                        "c =" + NumToText(5) + " and s =" + NumToText(0.25) + ".", "About the test:"}) +
          references;
 }
 

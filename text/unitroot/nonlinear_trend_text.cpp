@@ -14,7 +14,7 @@ namespace {
 
 // What the paper on these tests is about.
 const char* const kCitation[] = {"Vanter's tests of the unit root with drift hypothesis against",
-                                 "nonlinear trend stationarity, the trend approximated by Chebishev",
+                                 "nonlinear trend stationarity, the trend approximated by Chebyshev",
                                  "time polynomials."};
 
 std::string Num(double x) { return NumToText(x); }
@@ -101,7 +101,7 @@ std::string NonlinearTrendDescriptionText(const std::optional<int> (&proposals)[
         "of the unit root with drift hypothesis against nonlinear trend", "stationarity.", kCitation[0], kCitation[1],
         kCitation[2], "Auxiliary model:", "z(t)-z(t-1) = a.z(t-1) + b(1).(z(t-1)-z(t-2)) + ... ", kModelLines[0],
         kModelLines[1], "t = p+2,...,n, where u(t) is white noise, and the P(t,k)'s are detrended",
-        "Chebishev time polynomials with P(t,1) standardized time t.",
+        "Chebyshev time polynomials with P(t,1) standardized time t.",
         "Null hypothesis H(0): ", "z(t) is a unit root with drift process: a = b(p+2) =.. b(p+m+1) = 0",
         "Alternative hypothesis H1: ", "z(t) is a nonlinear trend stationary process: a < 0.",
         "The test statistics are the t-value of a, the statistic n(a-1), various",

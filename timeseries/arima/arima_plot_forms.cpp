@@ -97,7 +97,7 @@ class ForCoefficients : public ui::Form {
     const std::vector<double> a = read.value_or({});
     const int J = ShownForecastCoefficientCount(a);
     if (J < 2) {
-      const std::string file = "TAVOLIN.DAT\\" + std::string(kForecastCoefficientFile);
+      const std::string file = "TAVOLIN.DAT/" + std::string(kForecastCoefficientFile);
       ShowMessage(read ? file + " holds too few forecast coefficients to plot."
                        : file + " cannot be read: " + read.failure().cause + ".",
                   48, "Tavolin module BOXFIT");

@@ -453,7 +453,7 @@ class Arima5 : public ui::Form {
     std::string failed;
     sample_ = LoadArimaSample(DataFolderPath(), in_.missingCode, in_.season, &failed);
     if (!sample_) {
-      ShowMessage("Error encountered while reading file TAVOLIN.DAT\\" + failed, 16, "Tavolin module BOXFIT");
+      ShowMessage("Error encountered while reading file TAVOLIN.DAT/" + failed, 16, "Tavolin module BOXFIT");
       EndModule();
     }
     Text5->setText("Error specification:" + kCrLf + ArmaModelText(sample_->data.lags, in_.season) + kCrLf);
@@ -497,7 +497,7 @@ class Arima5 : public ui::Form {
   void SaveParameters() {
     std::string cause;
     if (!WriteArimaParameterFile(DataFolderPath() / kArimaParameterFile, theta_, &cause))
-      ShowMessage("Cannot write TAVOLIN.DAT\\" + std::string(kArimaParameterFile) + (cause.empty() ? "" : ": " + cause),
+      ShowMessage("Cannot write TAVOLIN.DAT/" + std::string(kArimaParameterFile) + (cause.empty() ? "" : ": " + cause),
                   48, "Tavolin module BOXFIT");
   }
 
@@ -662,7 +662,7 @@ class ArimaPostfit : public ui::Form {
     Text1->setScrollBars(3);
     Command4 = &ArimaButton(*this, "Command4", "Options", 120, 5640, 1455);
     Check1 = &add(Kind::CheckBox, "Check1", 1680, 5640, 5535, 375);
-    Check1->setCaption("Write output to TAVOLIN.DAT\\OUTPUT.TXT when done");
+    Check1->setCaption("Write output to TAVOLIN.DAT/OUTPUT.TXT when done");
     Check1->setValue(1);
     Command3 = &ArimaButton(*this, "Command3", "Done", 7680, 5640, 1455);
     Frame1 = &add(Kind::Frame, "Frame1", 5640, 4560, 3495, 1575);
@@ -738,7 +738,7 @@ class ArimaPostfit : public ui::Form {
     Text1->setText(in_.sessionText);
     // Each visit starts the density from the default window: c = 1, s the standard error.
     if (!WriteDensitySettings(DataFolderPath(), {}))
-      ShowMessage("Cannot write TAVOLIN.DAT\\" + std::string(kDensitySettingsFile), 48, "Tavolin module BOXFIT");
+      ShowMessage("Cannot write TAVOLIN.DAT/" + std::string(kDensitySettingsFile), 48, "Tavolin module BOXFIT");
   }
 
   void OpenOptions() {

@@ -273,12 +273,12 @@ class TwoPanelForm : public ui::Form {
   // The fit over the estimation sample: the series, the fit y - u and the residuals u.
   std::string FitPlot(TwoPanelPlot& plot) {
     const auto obs = ReadObservationFlagsFile(Folder() / kObservationFlagsFile);
-    if (!obs) return "TAVOLIN.DAT\\" + std::string(kObservationFlagsFile) + " is missing or damaged";
+    if (!obs) return "TAVOLIN.DAT/" + std::string(kObservationFlagsFile) + " is missing or damaged";
     const int n = static_cast<int>(obs->flags.size());
     const auto y = ReadVariableFile(Folder() / kYFile, n);
     const auto u = ReadVariableFile(Folder() / kResidualFile, n);
     const auto unfit = [](const char* file) {
-      return "TAVOLIN.DAT\\" + std::string(file) + " is missing, damaged or does not fit " + kObservationFlagsFile;
+      return "TAVOLIN.DAT/" + std::string(file) + " is missing, damaged or does not fit " + kObservationFlagsFile;
     };
     if (!y || y->values.cols() < 1) return unfit(kYFile);
     if (!u || u->values.cols() < 1) return unfit(kResidualFile);

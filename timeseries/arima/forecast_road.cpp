@@ -39,7 +39,7 @@ std::string Levels(const fs::path& folder, int d, bool oneStep, std::vector<Fore
   std::vector<double> last, f, y;
   for (int k = 0; k < d; ++k) {
     const auto v = LastSampleValue(folder, k);
-    if (!v) return "the series file TAVOLIN.DAT\\" + DifferencedSeriesFile(k) + " cannot be read";
+    if (!v) return "the series file TAVOLIN.DAT/" + DifferencedSeriesFile(k) + " cannot be read";
     last.push_back(*v);
   }
   for (const ForecastTableRow& r : rows) {
@@ -68,7 +68,7 @@ bool WriteLevelFile(const fs::path& folder, const std::string& name, const std::
 
 // Why a forecast file cannot be shown, for the form's message.
 std::string Unreadable(const ReadFailure& failure) {
-  return "TAVOLIN.DAT\\" + failure.path.filename().string() + " cannot be read" +
+  return "TAVOLIN.DAT/" + failure.path.filename().string() + " cannot be read" +
          (failure.cause.empty() ? std::string() : ": " + failure.cause);
 }
 
@@ -177,7 +177,7 @@ ForecastChainTables MakeRecursiveForecastTables(const fs::path& folder, int d, c
     rows.push_back(
         {std::string(TrimBlanks(p.label)), p.forecast, p.realization == missingCode ? kNaN : p.realization, 0.0});
   if (rows.empty()) {
-    out.problem = "TAVOLIN.DAT\\" + std::string(kRecursiveForecastFile) + " holds no forecast";
+    out.problem = "TAVOLIN.DAT/" + std::string(kRecursiveForecastFile) + " holds no forecast";
     return out;
   }
   out.known = LastKnown(rows);
@@ -203,7 +203,7 @@ ForecastChainTables MakeRecursiveForecastTables(const fs::path& folder, int d, c
   out.text += RecursiveForecastNotes(rows.front().label);
   if (d > 0 && !WriteLevelFile(folder, timeSeriesName, rows, out.known)) {
     Remove(folder / kLevelForecastFile);
-    out.problem = "the level forecasts could not be written to TAVOLIN.DAT\\" + std::string(kLevelForecastFile);
+    out.problem = "the level forecasts could not be written to TAVOLIN.DAT/" + std::string(kLevelForecastFile);
   }
   return out;
 }
@@ -230,7 +230,7 @@ ForecastPairs ReadOneStepForecastPairs(const fs::path& file) {
   ForecastPairs out;
   const auto records = ReadForecastFile(file);
   if (!records) {
-    out.problem = "TAVOLIN.DAT\\" + file.filename().string() + " is missing or damaged";
+    out.problem = "TAVOLIN.DAT/" + file.filename().string() + " is missing or damaged";
     return out;
   }
   for (const ForecastRecord& r : *records) {

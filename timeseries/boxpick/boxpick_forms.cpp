@@ -142,7 +142,7 @@ class Arima4 : public ui::Form {
                "of the Akaike, Hannan-Quinn and Schwarz information criteria" + kCrLf;
     if (!AppendToRegularFile(DataFolderPath() / kModelDescriptionFile,
                              "Maximal model for u(t):" + kCrLf + model + kCrLf))
-      Terminate("Cannot write TAVOLIN.DAT\\" + std::string(kModelDescriptionFile) + ".");
+      Terminate("Cannot write TAVOLIN.DAT/" + std::string(kModelDescriptionFile) + ".");
     Text2->setText(session);
     for (int g = 0; g < 4; ++g) {
       lists_[g]->setVisible(false);
@@ -218,7 +218,7 @@ class Arima5 : public ui::Form {
     ApplyListFont(*Text5);
     ApplyListFont(*Text1);
     if (!EmptySubModelCriteriaFile(DataFolderPath() / kSubModelCriteriaFile))
-      Terminate("Cannot write TAVOLIN.DAT\\" + std::string(kSubModelCriteriaFile) + ".");
+      Terminate("Cannot write TAVOLIN.DAT/" + std::string(kSubModelCriteriaFile) + ".");
     const auto x = ReadVariableFile(DataFolderPath() / kXFile);
     Text3->setText(NumToText(x ? static_cast<double>(x->values.cols()) : 0.0));
     Text1->setText("");
@@ -227,7 +227,7 @@ class Arima5 : public ui::Form {
         "The model below and all its sub-models will be estimated using the simplex method of Nelder and Mead. For "
         "each model the Akaike, Hannan-Quinn and Schwarz information criteria will be calculated and compared.");
     if (!ClearFlagsBeforeSample(DataFolderPath()))
-      Terminate("Cannot rewrite TAVOLIN.DAT\\" + std::string(kObservationFlagsFile) + ".");
+      Terminate("Cannot rewrite TAVOLIN.DAT/" + std::string(kObservationFlagsFile) + ".");
     simplex_.rules = ReadSimplexStoppingRules(S().WorkFolder);
     simplex_.maximize = 0;
     simplex_.randomStart = 0;
@@ -245,7 +245,7 @@ class Arima5 : public ui::Form {
     Command3->setVisible(false);
     std::string failed;
     auto sample = LoadSubModelSample(DataFolderPath(), in_.series.season, &failed);
-    if (!sample) Terminate("Error encountered while reading file TAVOLIN.DAT\\" + failed + ".");
+    if (!sample) Terminate("Error encountered while reading file TAVOLIN.DAT/" + failed + ".");
     if (sample->sampleSize == 0) Terminate("There are no observations in the estimation sample.");
     const ArmaOrders max = in_.maximal;
     const int count = static_cast<int>(SubModelsOf(max).size());
@@ -314,7 +314,7 @@ class Arima5 : public ui::Form {
       Terminate("There are no observations in the estimation sample.");
     if (search.outcome != SearchOutcome::Done) Terminate("The maximal ARMA specification has too many sub-models.");
     if (progress_.writeFailed)
-      ShowMessage("Cannot write TAVOLIN.DAT\\" + std::string(kSubModelCriteriaFile) + ".", 48, "Warning");
+      ShowMessage("Cannot write TAVOLIN.DAT/" + std::string(kSubModelCriteriaFile) + ".", 48, "Warning");
     Results(search);
   }
 

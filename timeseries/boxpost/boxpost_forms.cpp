@@ -200,7 +200,7 @@ class Sarmae1 : public ui::Form {
     }
     if (!WriteArmaLagFile(InDataFolder(kArmaLagFile), lags_)) {
       setMousePointer(0);
-      ShowMessage("File TAVOLIN.DAT\\" + std::string(kArmaLagFile) + " cannot be written.", 16, kArmaErrorTitle);
+      ShowMessage("File TAVOLIN.DAT/" + std::string(kArmaLagFile) + " cannot be written.", 16, kArmaErrorTitle);
       return;
     }
     ShowSarmae2(backups_);
@@ -288,9 +288,8 @@ class Sarmae2 : public ui::Form {
         setMousePointer(11);
         RestoreAndLeave(backups_);
       case ArmaErrorSetupOutcome::FileInvalid:
-        ShowMessage(r.failure
-                        ? HandOverFileRefusal(*r.failure)
-                        : "File TAVOLIN.DAT\\" + r.failedFile + " is missing or invalid. Tavolin cannot continue.",
+        ShowMessage(r.failure ? HandOverFileRefusal(*r.failure)
+                              : "File TAVOLIN.DAT/" + r.failedFile + " is missing or invalid. Tavolin cannot continue.",
                     16, kArmaErrorTitle);
         RestoreAndLeave(backups_);
       case ArmaErrorSetupOutcome::EmptySample:

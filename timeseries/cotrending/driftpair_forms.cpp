@@ -226,7 +226,7 @@ class Vdriftpair1 : public ui::Form {
     Command4 = &AddCommandButton(*this, "Command4", "Plot F(x) and F'(x)", 3120, 360, 2775, Frame1);
     Command2 = &AddCommandButton(*this, "Command2", "Plot co-trending relations", 6120, 360, 2775, Frame1);
     Check1 = &add(Kind::CheckBox, "Check1", 120, 960, 5880, 255, Frame1);
-    Check1->setCaption("Write output to file TAVOLIN.DAT\\OUTPUT.TXT when done");
+    Check1->setCaption("Write output to file TAVOLIN.DAT/OUTPUT.TXT when done");
     Command3 = &AddCommandButton(*this, "Command3", "Done", 6120, 840, 2775, Frame1);
     onLoad = [this] {
       ApplyStandardFontToForm(*this);

@@ -398,7 +398,7 @@ class Garch2 : public ui::Form {
       return;
     }
     std::string names;
-    for (const std::string& f : out.unwritten) names += (names.empty() ? "" : ", ") + ("TAVOLIN.DAT\\" + f);
+    for (const std::string& f : out.unwritten) names += (names.empty() ? "" : ", ") + ("TAVOLIN.DAT/" + f);
     ShowMessage("These files could not be written: " + names +
                     ". The estimates are not handed over; Cancel restores the files of the previous model.",
                 16, "Model with GARCH errors");
@@ -441,7 +441,7 @@ std::string ShowSimplexParameters(Control& box, std::span<const double> b) {
   box.setText(shown);
   // Only a record of the shown values: a failed write is said, and the run goes on.
   if (!WriteSimplexParameterFile(InDataFolder(kArimaParameterFile), b))
-    ShowMessage("File TAVOLIN.DAT\\" + std::string(kArimaParameterFile) + " cannot be written.", 48,
+    ShowMessage("File TAVOLIN.DAT/" + std::string(kArimaParameterFile) + " cannot be written.", 48,
                 "Model with GARCH errors");
   return box.text();
 }

@@ -56,7 +56,7 @@ class GarchPostfit : public ui::Form {
     Command4 = &add(Kind::CommandButton, "Command4", 120, 5400, 1800, 375);
     Command4->setCaption("Options");
     Check1 = &add(Kind::CheckBox, "Check1", 2040, 5440, 5400, 300);
-    Check1->setCaption("Write output to TAVOLIN.DAT\\OUTPUT.TXT when done");
+    Check1->setCaption("Write output to TAVOLIN.DAT/OUTPUT.TXT when done");
     Check1->setBackColor(kFormBackground);
     Check1->setValue(1);
     Command3 = &add(Kind::CommandButton, "Command3", 7590, 5400, 1800, 375);

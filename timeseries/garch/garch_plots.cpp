@@ -30,7 +30,7 @@ void Refuse(ui::Control& label, const std::string& why) {
 void DrawRegressionVariances(const GarchRegressionSample& regression, ui::Control& label, ui::Control& picture) {
   const auto v = ReadGarchVarianceFile(InDataFolder(kGarchVarianceFile));
   if (!v || v->values.size() < regression.base.last) {
-    Refuse(label, "The file TAVOLIN.DAT\\VARGARCH.TMP is missing or cannot be read.");
+    Refuse(label, "The file TAVOLIN.DAT/VARGARCH.TMP is missing or cannot be read.");
     return;
   }
   const GarchSample& s = regression.base;
@@ -49,7 +49,7 @@ void DrawVariances(const GarchPlotInputs& in, ui::Control& label, ui::Control& p
   if (in.regression) return DrawRegressionVariances(*in.regression, label, picture);
   const auto v = ReadGarchVarianceFile(InDataFolder(kGarchVarianceFile));
   if (!v) {
-    Refuse(label, "The file TAVOLIN.DAT\\VARGARCH.TMP is missing or cannot be read.");
+    Refuse(label, "The file TAVOLIN.DAT/VARGARCH.TMP is missing or cannot be read.");
     return;
   }
   SeriesPlotData d = GarchVariancePlotData(in.sample, *v);
@@ -62,7 +62,7 @@ void DrawDensity(ui::Control& label, ui::Control& picture) {
   PlotWindow().PictureKind = 2;
   const auto e = ReadGarchEpsilonFile(InDataFolder(kGarchEpsilonFile));
   if (!e || e->values.size() == 0) {
-    Refuse(label, "The file TAVOLIN.DAT\\EPSILONGARCH.TMP is missing or cannot be read.");
+    Refuse(label, "The file TAVOLIN.DAT/EPSILONGARCH.TMP is missing or cannot be read.");
     return;
   }
   const GarchDensityCurves c = GarchDensityCurves::Of(e->values);

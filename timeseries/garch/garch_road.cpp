@@ -101,7 +101,7 @@ std::vector<std::string> RestoreGarchBackups(const fs::path& data, const GarchBa
 std::string UnrestoredBackupsMessage(const std::vector<std::string>& unrestored) {
   std::string text = "These files of the previous model could not be restored from their back-ups:";
   for (const std::string& f : unrestored)
-    text += "\r\nTAVOLIN.DAT\\" + f + " (back-up TAVOLIN.DAT\\" + GarchBackupName(f) + ")";
+    text += "\r\nTAVOLIN.DAT/" + f + " (back-up TAVOLIN.DAT/" + GarchBackupName(f) + ")";
   return text + "\r\nCheck that the data folder can be written to.";
 }
 

@@ -48,7 +48,7 @@ class Garch0 : public ui::Form {
       // cleared would carry an earlier run's lines into this run's results.
       if (!ReplaceHandOverFileContents(InDataFolder(kSessionTextFile), "")) {
         ShowMessage(
-            "File TAVOLIN.DAT\\" + std::string(kSessionTextFile) + " cannot be written. Tavolin cannot continue.", 16,
+            "File TAVOLIN.DAT/" + std::string(kSessionTextFile) + " cannot be written. Tavolin cannot continue.", 16,
             "Model with GARCH errors");
         LeaveGarchProgram();
       }
@@ -290,7 +290,7 @@ class Garch1 : public ui::Form {
 
   void SpecificationOk() {
     if (!WriteGarchLagFile(InDataFolder(kGarchLagFile), chosen_)) {
-      ShowMessage("File TAVOLIN.DAT\\" + std::string(kGarchLagFile) + " cannot be written.", 16,
+      ShowMessage("File TAVOLIN.DAT/" + std::string(kGarchLagFile) + " cannot be written.", 16,
                   "Model with GARCH errors");
       return;
     }

@@ -27,7 +27,7 @@ void RestoreGarchBackupsOrSay(const GarchBackups& backups) {
 void KeepSessionDataSetHeader() {
   const ReadResult<DataSetHeader> header = ReadDataSetHeader(CurrentValuesFile());
   if (!header) {
-    ShowMessage(std::string("Random access input file:\r\nTAVOLIN.DAT\\INPUT1.RAN\r\nis corrupt or cannot be found. ") +
+    ShowMessage(std::string("Random access input file:\r\nTAVOLIN.DAT/INPUT1.RAN\r\nis corrupt or cannot be found. ") +
                     "Tavolin module " + ProgramName() + " will be aborted!",
                 16, "Fatal error in Tavolin module " + ProgramName());
     EndModule();

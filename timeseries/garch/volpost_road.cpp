@@ -99,7 +99,7 @@ std::string GarchRegressionRefusalText(const GarchRegressionStart& start) {
     case GarchRegressionRefusal::CrossSection:
       return "Data is cross-section, hence GARCH makes no sense.";
     case GarchRegressionRefusal::EmptySample:
-      return "The estimation sample of the model is empty, or TAVOLIN.DAT\\OBS.TMP cannot be read. Tavolin cannot "
+      return "The estimation sample of the model is empty, or TAVOLIN.DAT/OBS.TMP cannot be read. Tavolin cannot "
              "continue.";
     case GarchRegressionRefusal::GapInSample:
       return "The estimation sample of the model has missing observations in between. GARCH errors need an "

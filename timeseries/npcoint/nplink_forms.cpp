@@ -131,7 +131,7 @@ class Nplink4 : public ui::Form {
     Command1 = &AddCommandButton(*this, "Command1", "Test parameter restrictions", 120, 360, 2895, Frame1);
     Command3 = &AddCommandButton(*this, "Command3", "Done", 5880, 360, 2895, Frame1);
     Check1 = &add(Kind::CheckBox, "Check1", 120, 840, 7215, 255, Frame1);
-    Check1->setCaption("Write output to file TAVOLIN.DAT\\OUTPUT.TXT when done");
+    Check1->setCaption("Write output to file TAVOLIN.DAT/OUTPUT.TXT when done");
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
       ApplyListFont(*Text1);

@@ -105,10 +105,8 @@ class Nplink3 : public ui::Form {
   void Test() {
     setMousePointer(11);
     const RestrictionMatrixReading h = ReadRestrictionMatrix(Text2->text(), n());
-    if (const std::string rows = RestrictionRowsProblem(h, n()); !rows.empty()) return Refuse(rows);
-    if (h.problem == RestrictionMatrixReading::Problem::Corrupt) return Refuse("Matrix H below is corrupt. Try again");
-    if (h.problem == RestrictionMatrixReading::Problem::Incorrect || h.H.cols() > pass_.rank)
-      return Refuse("Matrix H below is incorrect. Try again");
+    if (const std::string problem = RestrictionReadingProblem(h, n(), pass_.rank); !problem.empty())
+      return Refuse(problem);
     const RestrictionTestResult result = RestrictionTest(pass_.sums, pass_.c, pass_.rank, h.H);
     if (result.failure != RestrictionFailure::None) {
       std::string message = RestrictionFailureMessage(result.failure);

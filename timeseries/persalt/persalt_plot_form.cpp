@@ -203,7 +203,7 @@ class PersaltPlot : public ui::Form {
     const double period = Cycle(k);
     Label0->setCaption(Trimmed(FormatNum(period, "##############0")));
     if (!AppendChosenCycle(DataFolderFile(kChosenCyclesFile), period)) {
-      ShowMessage("The chosen cycle could not be written to TAVOLIN.DAT\\PERSALTC.TMP.", 48, kTestTitle);
+      ShowMessage("The chosen cycle could not be written to TAVOLIN.DAT/PERSALTC.TMP.", 48, kTestTitle);
       return;
     }
     ShowSideFormByName("PERSALT3");
@@ -308,7 +308,7 @@ class Persalt3 : public ui::Form {
     Command1->onClick = [this] {
       const std::vector<std::string> lines = SplitResultLines(Text1->text());
       if (!WriteChosenCycleLines(DataFolderFile(kChosenCyclesFile), lines))
-        ShowMessage("The cycles could not be written to TAVOLIN.DAT\\PERSALTC.TMP.", 48, kTestTitle);
+        ShowMessage("The cycles could not be written to TAVOLIN.DAT/PERSALTC.TMP.", 48, kTestTitle);
       Close();
     };
     Command2->onClick = [this] {

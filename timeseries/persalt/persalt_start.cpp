@@ -169,7 +169,7 @@ bool ReadPersaltCycles(std::vector<double>& periods, const std::string& title) {
   const auto read = ReadChosenCycles(DataFolderFile(kChosenCyclesFile));
   if (!read) {
     if (!read.failure().missing())
-      ShowMessage("The chosen cycles in TAVOLIN.DAT\\PERSALTC.TMP cannot be read: " + read.failure().cause +
+      ShowMessage("The chosen cycles in TAVOLIN.DAT/PERSALTC.TMP cannot be read: " + read.failure().cause +
                       ". Correct them in the list of clicked cycles.",
                   48, title);
     return false;

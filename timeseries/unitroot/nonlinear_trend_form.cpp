@@ -450,7 +450,7 @@ UnitRootFamily NonlinearTrendFamily() {
   f.menuForm = "UnitRMenuVNL";
   f.menuTitle = " Vanter's unit root tests against nonlinear trend stationarity";
   f.referencesCaption = "About the tests";
-  f.references = {"The nonlinear trend approximated by Chebishev time polynomials."};
+  f.references = {"The nonlinear trend approximated by Chebyshev time polynomials."};
   f.testTypeHead = false;
   f.rows = {{"Vanter NLtrend", "Unit root with drift", "Nonlinear trend stationarity"}};
   f.open = [](const UnitRootInputs& in, int) { UNLADFT::ShowNonlinearTrendForm(in); };

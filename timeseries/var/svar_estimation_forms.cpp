@@ -160,14 +160,14 @@ class SvarIdentificationForm : public ui::Form {
     const std::string body = Text1->text() + (chosen.empty() ? "" : kCrLf + kCrLf + chosen) + kCrLf;
     AppendOutput(kCrLf + body);
     if (!ReplaceWithLines(DataFolderFile(kSessionTextFile), {body.substr(0, body.size() - 2)}))
-      Say("The file TAVOLIN.DAT\\" + std::string(kSessionTextFile) + " cannot be written.");
+      Say("The file TAVOLIN.DAT/" + std::string(kSessionTextFile) + " cannot be written.");
     if (chosen.rfind("Method 2", 0) == 0) {
       std::error_code ec;
       std::filesystem::copy_file(DataFolderFile(kStructuralSolutionFile), DataFolderFile(kStructuralStartFile),
                                  std::filesystem::copy_options::overwrite_existing, ec);
       if (ec) {
         setMousePointer(0);
-        return Say("The start values cannot be copied to TAVOLIN.DAT\\" + std::string(kStructuralStartFile) + ".");
+        return Say("The start values cannot be copied to TAVOLIN.DAT/" + std::string(kStructuralStartFile) + ".");
       }
       return ShowSvarEstimation(in_);
     }
@@ -239,7 +239,7 @@ class SvarEstimationForm : public ui::Form {
     simplex_.maximize = 1;
     simplex_.seed = FreshSeed();
     if (!StartStructuralRunLog(Log(), model_.unknownCount()))
-      Say("The run log TAVOLIN.DAT\\" + std::string(kStructuralRunLogFile) + " cannot be written.");
+      Say("The run log TAVOLIN.DAT/" + std::string(kStructuralRunLogFile) + " cannot be written.");
     show();
     Text1->setFocus();
     AlignRightEdges(*Command2, *Text1);
@@ -270,7 +270,7 @@ class SvarEstimationForm : public ui::Form {
       const auto start = ReadStructuralStartFile(DataFolderFile(kStructuralStartFile));
       if (!start || static_cast<int>(start->size()) != model_.unknownCount()) {
         setMousePointer(0);
-        return Say("The start values in TAVOLIN.DAT\\" + std::string(kStructuralStartFile) + " cannot be read.");
+        return Say("The start values in TAVOLIN.DAT/" + std::string(kStructuralStartFile) + " cannot be read.");
       }
       spec.start.resize(static_cast<Eigen::Index>(start->size()));
       for (size_t i = 0; i < start->size(); ++i)

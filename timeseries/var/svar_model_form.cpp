@@ -101,7 +101,7 @@ class SvarModelForm : public ui::Form {
     setMousePointer(11);
     if (!WriteStructuralPatternFile(DataFolderFile(kStructuralPatternFile), in_.A)) {
       setMousePointer(0);
-      ShowMessage("The file TAVOLIN.DAT\\" + std::string(kStructuralPatternFile) +
+      ShowMessage("The file TAVOLIN.DAT/" + std::string(kStructuralPatternFile) +
                       " cannot be written. The model is kept: confirm the last equation again.",
                   48, "Module " + ProgramName());
       return;

@@ -68,7 +68,7 @@ class VarStr2 : public ui::Form {
       return AddPageButton(*this, name, caption, left, width);
     };
     Command1 = button("Command1", "Edit and print text via the text editor", 120, 3600);
-    Command2 = button("Command2", "Add text to TAVOLIN.DAT\\OUTPUT.TXT", 3840, 3495);
+    Command2 = button("Command2", "Add text to TAVOLIN.DAT/OUTPUT.TXT", 3840, 3495);
     Command3 = button("Command3", "Back", 7560, 1800);
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
@@ -114,7 +114,7 @@ class VarStr2 : public ui::Form {
     Command2->setEnabled(false);
     std::vector<std::string> wrapped = WrapVarTextLines(SavedTextLines());
     if (!ReplaceWithLines(DataFolderFile(kVarTextFile), wrapped))
-      ShowMessage("The file TAVOLIN.DAT\\" + std::string(kVarTextFile) + " cannot be written.", 48,
+      ShowMessage("The file TAVOLIN.DAT/" + std::string(kVarTextFile) + " cannot be written.", 48,
                   "Module " + ProgramName());
     return wrapped;
   }
@@ -149,7 +149,7 @@ class VarStr1 : public ui::Form {
       setMousePointer(11);
       const bool saved = ReplaceWithLines(DataFolderFile(kVarTextFile), {Text1->text()});
       if (!saved)
-        ShowMessage("The file TAVOLIN.DAT\\" + std::string(kVarTextFile) + " cannot be written.", 48,
+        ShowMessage("The file TAVOLIN.DAT/" + std::string(kVarTextFile) + " cannot be written.", 48,
                     "Module " + ProgramName());
       Command3->setEnabled(false);
       if (saved) ShowFormFullSize("VARSTR2", [] { return std::make_unique<VarStr2>(); });
@@ -195,7 +195,7 @@ class VarStr1 : public ui::Form {
     const std::string keyword = route ? StructuralRouteOf(StripQuotesCopy(*route, 0)) : std::string();
     if (keyword.empty() || !WriteModelRoute(routePath, keyword, RouteQuoting::Quoted)) {
       setMousePointer(0);
-      ShowMessage("The file TAVOLIN.DAT\\" + std::string(kRouteFileName) + " of the estimate cannot be " +
+      ShowMessage("The file TAVOLIN.DAT/" + std::string(kRouteFileName) + " of the estimate cannot be " +
                       (route ? "written." : "read."),
                   48, "Module " + ProgramName());
       return;

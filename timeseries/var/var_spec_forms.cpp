@@ -56,7 +56,7 @@ class VarDetermin : public ui::Form {
     Command1 = &SpecButton(*this, "Command1", "No intercept", 120, 5280, 1815);
     Command2 = &SpecButton(*this, "Command2", "Intercept and trend", 2040, 5280, 2175);
     Command3 = &SpecButton(*this, "Command3", "Seasonal dummies", 4320, 5280, 1935);
-    Command6 = &SpecButton(*this, "Command6", "Chebishev time polynomials", 6360, 5280, 3000);
+    Command6 = &SpecButton(*this, "Command6", "Chebyshev time polynomials", 6360, 5280, 3000);
     Command7 = &SpecButton(*this, "Command7", "Respecify VAR", 120, 5880, 1815);
     Command4 = &SpecButton(*this, "Command4", "Oops!", 2040, 5880, 1575);
     Command5 = &SpecButton(*this, "Command5", "d(t) is O.K.", 7560, 5880, 1800);
@@ -113,7 +113,7 @@ class VarDetermin : public ui::Form {
     // Time polynomials are defined on the sample alone and have no values
     // beyond it, so the forecasting program cannot take them.
     if (CurrentVarEstimationRole().forecasting) {
-      Command6->setCaption("Chebishev time polynomials (obsolete)");
+      Command6->setCaption("Chebyshev time polynomials (obsolete)");
       Command6->setVisible(false);
     }
     show();
@@ -158,7 +158,7 @@ class ChebishevVar : public ui::Form {
     onLoad = [this] { Load(); };
     onActivate = [this] {
       if (FirstActivation()) {
-        Label0->setCaption(" Inclusion of Chebishev time polynomials?");
+        Label0->setCaption(" Inclusion of Chebyshev time polynomials?");
         StyleTitleLabel(*this, *Label0);
       }
     };
@@ -185,19 +185,19 @@ class ChebishevVar : public ui::Form {
     Text1->setText(text);
     std::string note =
         "In order to capture possible data heterogeneity, you may wish to add a nonlinear time trend to the VAR, by "
-        "augmenting the vector d(t) of deterministic variables with Chebishev time polynomials: cosine waves of "
+        "augmenting the vector d(t) of deterministic variables with Chebyshev time polynomials: cosine waves of "
         "rising frequency in time, which together can follow any smooth trend. ";
     if (detrended)
       note += std::string("Since you already have specified a linear time trend, you can augment d(t) with ") +
-              "detrended Chebishev polynomials. The detrended Chebishev polynomials of order 0 and 1 are the "
+              "detrended Chebyshev polynomials. The detrended Chebyshev polynomials of order 0 and 1 are the "
               "constant 1 and the standardized linear time trend. Therefore, the maximum order 'q' of the detrended "
-              "Chebishev polynomial should be greater than 1. If you specify q = 1, no detrended Chebishev "
+              "Chebyshev polynomial should be greater than 1. If you specify q = 1, no detrended Chebyshev "
               "polynomials will be included.";
     else
       note += std::string("Since you have not specified a linear time trend, you can augment d(t) with regular ") +
-              "Chebishev polynomials.The regular Chebishev polynomial of order 0 is the constant 1. Therefore, the "
-              "maximum order 'q' of the Chebishev polynomial should be greater or equal to 1. If you specify q=0, "
-              "no Chebishev time polynomials will be included.";
+              "Chebyshev polynomials.The regular Chebyshev polynomial of order 0 is the constant 1. Therefore, the "
+              "maximum order 'q' of the Chebyshev polynomial should be greater or equal to 1. If you specify q=0, "
+              "no Chebyshev time polynomials will be included.";
     Label2->setCaption(note);
     show();
     Text1->setFocus();
@@ -254,7 +254,7 @@ class VarOrderForm : public ui::Form {
     Label2->setCaption(
         "The Akaike, Hannan-Quinn, and Schwarz information criteria will enable you to determine the order of the "
         "VAR. If you do not check this option, the specified upperbound of p will be chosen as the order of the "
-        "VAR. This option is only avaliable if p > 1.");
+        "VAR. This option is only available if p > 1.");
     Command3 = &SpecButton(*this, "Command3", "Cancel", 120, 5880, 1575);
     Command4 = &SpecButton(*this, "Command4", "Continue", 7560, 5880, 1800);
     onLoad = [this] { Load(); };
@@ -463,7 +463,7 @@ class VarPatternForm : public ui::Form {
   void ShowPattern() {
     Text2->setText(VarPatternRowsText(model_.pattern));
     if (!WriteVarPatternFile(DataFolderFile(kVarZeroFile), model_.pattern))
-      ShowMessage("The file TAVOLIN.DAT\\" + std::string(kVarZeroFile) + " cannot be written.", 48,
+      ShowMessage("The file TAVOLIN.DAT/" + std::string(kVarZeroFile) + " cannot be written.", 48,
                   "Module " + ProgramName());
   }
 

@@ -282,7 +282,7 @@ class Vecrank4 : public ui::Form {
     Command2 = &AddCommandButton(*this, "Command2", "Innovation response analysis", 3360, 360, 3000, Frame1);
     Command3 = &AddCommandButton(*this, "Command3", "Done/Other options", 6480, 360, 2640, Frame1);
     Check1 = &add(Kind::CheckBox, "Check1", 240, 960, 8880, 375, Frame1);
-    Check1->setCaption("Write output to file TAVOLIN.DAT\\OUTPUT.TXT when done");
+    Check1->setCaption("Write output to file TAVOLIN.DAT/OUTPUT.TXT when done");
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
       ApplyListFont(*Text1);

@@ -58,7 +58,7 @@ class VecrankOrder : public ui::Form {
         "The  Hannan-Quinn and Schwarz information criteria are also valid for non-stationary VAR processes (in "
         "levels), i.e., if the VAR order is finite and less than the specified upperbound, these criteria yield "
         "consistent estimates of the VAR order. If you do not check this option, the specified upperbound p will be "
-        "chosen as the order of the VAR. This option is only avaliable if p > 1.");
+        "chosen as the order of the VAR. This option is only available if p > 1.");
     Command3 = &AddCommandButton(*this, "Command3", "Cancel", 120, 5880, 1575);
     Command4 = &AddCommandButton(*this, "Command4", "Continue", 7560, 5880, 1800);
     onLoad = [this] {

@@ -137,11 +137,8 @@ class Vecrank3 : public ui::Form {
     const RestrictionMatrixReading h = ReadRestrictionMatrix(Text2->text(), pass_.k());
     const std::string what = vector() ? "Vector H" : "Matrix H";
     setMousePointer(0);
-    if (const std::string rows = RestrictionRowsProblem(h, pass_.k(), what); !rows.empty()) return Add(rows + kCrLf);
-    if (h.problem == RestrictionMatrixReading::Problem::Corrupt)
-      return Add(what + " below is corrupt. Try again" + kCrLf);
-    if (h.problem == RestrictionMatrixReading::Problem::Incorrect)
-      return Add(what + " below is incorrect. Try again" + kCrLf);
+    if (const std::string problem = RestrictionReadingProblem(h, pass_.k(), pass_.k(), what); !problem.empty())
+      return Add(problem + kCrLf);
     const VecmRestrictionRun run = RunVecmRestriction(pass_, h.H, unchanged);
     if (run.tested) {
       // The edit box is done with: the results take its place, down to

@@ -436,8 +436,8 @@ std::string VecmTvIntroduction(const VecmPass& pass, bool beforeResults) {
                   "  that drift smoothly over the sample." + kCrLf + kCrLf;
   if (d.seasonal || d.trend) {
     std::string w = std::string("WARNING: The asymptotic theory of this test") +
-                    (d.seasonal ? " have not been verified for VECM's with seasonal dummy variables, "
-                                : " have not been verified for VECM's with a time trend, ") +
+                    (d.seasonal ? " has not been verified for VECMs with seasonal dummy variables, "
+                                : " has not been verified for VECMs with a time trend, ") +
                     "which is the option you have chosen. " +
                     (beforeResults ? "" : "Therefore, the test results below may not be valid.");
     s += Wrapped(w + kCrLf, 70) + kCrLf;

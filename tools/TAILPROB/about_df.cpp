@@ -22,7 +22,7 @@ class AboutDickeyFuller : public ui::Form {
     Text1->setMultiLine(true);
     Text1->setScrollBars(2);
     Command2 = &add(Kind::CommandButton, "Command2", 120, 4140, 5415, 375);
-    Command2->setCaption("Write this text to the output file TAVOLIN.DAT\\OUTPUT.TXT");
+    Command2->setCaption("Write this text to the output file TAVOLIN.DAT/OUTPUT.TXT");
     Command1 = &add(Kind::CommandButton, "Command1", 5655, 4140, 1800, 375);
     Command1->setCaption("Clear");
     Command2->onClick = [this] { WriteResultToOutputText(*Command2, *Text1); };

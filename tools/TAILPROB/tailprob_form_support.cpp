@@ -45,7 +45,7 @@ ui::Control& AddResultBox(ui::Form& form, const std::string& name, double top, d
 
 ui::Control& AddWriteButton(ui::Form& form) {
   ui::Control& button = form.add(Kind::CommandButton, "Schrijf", 120, 5400, 4500, 375);
-  button.setCaption("Write this text to TAVOLIN.DAT\\OUTPUT.TXT");
+  button.setCaption("Write this text to TAVOLIN.DAT/OUTPUT.TXT");
   return button;
 }
 

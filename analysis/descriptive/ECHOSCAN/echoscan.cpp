@@ -238,7 +238,7 @@ class AAutoSS : public ui::Form {
     }
     if (!ReplaceHandOverFileContents(PicturePath(kPlotFile), CorrelationPlotFile(names, r, e.m))) {
       setMousePointer(0);
-      ShowMessage("The plot file TAVOLIN.DAT\\ECHOSCAN.TMP could not be written.", 16, ProgramName());
+      ShowMessage("The plot file TAVOLIN.DAT/ECHOSCAN.TMP could not be written.", 16, ProgramName());
       RestartVariableSelection();
       return false;
     }

@@ -187,7 +187,7 @@ class Spectra1 : public ui::Form {
     names.first = Trimmed(ObservationLabel(t1));
     names.last = Trimmed(ObservationLabel(t1 + p.n - 1));
     if (!ReplaceHandOverFileContents(PicturePath(kPlotFile), PeriodogramPlotFile(names, p, option)))
-      return Refuse("The periodogram file TAVOLIN.DAT\\SPECTRA.TMP could not be written.");
+      return Refuse("The periodogram file TAVOLIN.DAT/SPECTRA.TMP could not be written.");
     Frame1->setVisible(false);
     Picture1->setVisible(false);
     Command2->setVisible(false);
@@ -295,7 +295,7 @@ class Spectra2 : public ui::Form {
       file_ = ReadPeriodogramFile();
       show();
       if (!file_) {
-        ShowMessage("The periodogram file TAVOLIN.DAT\\SPECTRA.TMP is missing or corrupt.", 16, ProgramName());
+        ShowMessage("The periodogram file TAVOLIN.DAT/SPECTRA.TMP is missing or corrupt.", 16, ProgramName());
         Command1->setEnabled(false);
         Command4->setEnabled(false);
         return;

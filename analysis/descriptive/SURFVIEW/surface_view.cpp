@@ -25,6 +25,7 @@
 #include "platform/process.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
+#include "text/core/shown_path.h"
 #include "text/plotting/surface_export.h"
 
 namespace tav::surfview {
@@ -69,7 +70,7 @@ bool LoadSurfaceGrid() {
   const std::string shown = SurfaceGridShownName(kSurfaceGridFile);
   std::error_code ec;
   if (!fs::exists(s.SurfaceFilePath, ec)) {
-    ShowMessage("File " + shown + " is missing", 0, "Fatal error in module " + ProgramName());
+    ShowMessage("File " + ShownPath(shown) + " is missing", 0, "Fatal error in module " + ProgramName());
     EndModule();
   }
   // A grid that cannot be read whole is not drawn in part: a value that is
@@ -77,7 +78,7 @@ bool LoadSurfaceGrid() {
   const auto grid = ReadSurfaceGrid(s.SurfaceFilePath);
   if (!grid) {
     const std::string& cause = grid.failure().cause;
-    ShowMessage("File " + shown + " is damaged:\r\n" + (cause.empty() ? "it cannot be read" : cause), 0,
+    ShowMessage("File " + ShownPath(shown) + " is damaged:\r\n" + (cause.empty() ? "it cannot be read" : cause), 0,
                 "Fatal error in module " + ProgramName());
     EndModule();
   }
@@ -347,7 +348,7 @@ class Plot3D : public ui::Form {
       Command2->setEnabled(true);
       return;
     }
-    Label0->setCaption(" Plot saved as " + shown);
+    Label0->setCaption(" Plot saved as " + ShownPath(shown));
     if (!data) {
       // A convenience: the picture is saved and named above whether or not it opens.
       (void)ui::OpenInImageProgram(ui::JoinPath(folder, name));

@@ -478,7 +478,7 @@ class FlexmeanPlotRange : public ui::Form {
     }
     if (run_.p() == 1) {
       if (!WriteRegressionPlotGrid(InDataFolder(kRegressionPlotFile), {lower, upper, std::move(g.curve)})) {
-        ShowMessage("TAVOLIN.DAT\\" + std::string(kRegressionPlotFile) + " cannot be written.", 16, kFlexmeanTitle);
+        ShowMessage("TAVOLIN.DAT/" + std::string(kRegressionPlotFile) + " cannot be written.", 16, kFlexmeanTitle);
         return ShowOptions2(run_);
       }
       const SminkRegressionModel& m = *run_.model;

@@ -97,7 +97,7 @@ KernelSample LoadKernelSample() {
 std::optional<std::vector<bool>> KernelXTypes() {
   const ReadResult<std::vector<bool>> types = ReadKernelXTypes(InDataFolder(kKernelXTypesFile));
   if (types && types->size() == XPositions().size()) return *types;
-  ShowMessage("The types of the X variables cannot be read from TAVOLIN.DAT\\" + std::string(kKernelXTypesFile) +
+  ShowMessage("The types of the X variables cannot be read from TAVOLIN.DAT/" + std::string(kKernelXTypesFile) +
                   (types ? std::string(".") : " (" + types.failure().cause + ")."),
               0, "Error");
   RestartVariableSelection();
@@ -137,7 +137,7 @@ KernelVariablesContent SmoothfitVariables() {
   if (c.xNames.empty()) return c;
   c.summary = KernelXSummaryText(summaries);
   if (!WriteKernelXTypes(InDataFolder(kKernelXTypesFile), discrete)) {
-    ShowMessage("TAVOLIN.DAT\\" + std::string(kKernelXTypesFile) + " cannot be written.", 0, "Error");
+    ShowMessage("TAVOLIN.DAT/" + std::string(kKernelXTypesFile) + " cannot be written.", 0, "Error");
     c.canContinue = false;
   }
   return c;
@@ -412,7 +412,7 @@ class BandwidthOptionsForm : public ui::Form {
     Run().ols.reset();
     if (fit.olsBeta.size() == 2) Run().ols = OlsLine{fit.olsBeta(1), fit.olsBeta(0)};
     if (!WriteKernelOptions(InDataFolder(kKernelOptionsFile), {2, fit.figures.bestC})) {
-      ShowMessage("TAVOLIN.DAT\\" + std::string(kKernelOptionsFile) + " cannot be written.", 16, "Error");
+      ShowMessage("TAVOLIN.DAT/" + std::string(kKernelOptionsFile) + " cannot be written.", 16, "Error");
       return;
     }
     const OutputAppend out =
@@ -591,7 +591,7 @@ class PlotRangeForm : public ui::Form {
   void Compute() {
     const ReadResult<KernelOptions> options = ReadKernelOptions(InDataFolder(kKernelOptionsFile));
     if (!options) {
-      ShowMessage("The bandwidth constant cannot be read from TAVOLIN.DAT\\" + std::string(kKernelOptionsFile) + " (" +
+      ShowMessage("The bandwidth constant cannot be read from TAVOLIN.DAT/" + std::string(kKernelOptionsFile) + " (" +
                       options.failure().cause + ").",
                   0, "Error");
       return RestartVariableSelection();
@@ -664,7 +664,7 @@ class PlotRangeForm : public ui::Form {
     }
     if (!two) {
       if (!WriteRegressionPlotGrid(InDataFolder(kRegressionPlotFile), {accepted_[0], accepted_[1], out.curve}))
-        return Failed("TAVOLIN.DAT\\" + std::string(kRegressionPlotFile) + " cannot be written.");
+        return Failed("TAVOLIN.DAT/" + std::string(kRegressionPlotFile) + " cannot be written.");
       RegressionPlotSetup plot;
       plot.windowTitle = " Plot of the kernel regression function";
       plot.method = "Kernel";

@@ -165,13 +165,13 @@ class UnivariateOptions : public DensityOptionsForm {
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9495, 375);
     Label0->setCaption(
-        " Kernel estimatior of the density f(y) of a random variable Y, compared with the normal density");
+        " Kernel estimator of the density f(y) of a random variable Y, compared with the normal density");
     Frame2 = &add(Kind::Frame, "Frame2", 120, 480, 9000, 1935);
     Frame2->setCaption("Display options");
     Option1 = &add(Kind::OptionButton, "Frame2Option1", 120, 360, 8700, 255, Frame2);
     Option1->setCaption("Compare the density estimator with the density of the normal distribution N(m,s^2), ");
     Frame2Label1 = &add(Kind::Label, "Frame2Label1", 360, 600, 8415, 255, Frame2);
-    Frame2Label1->setCaption("where 'm' is the sample mean and 's' is the sample standard error");
+    Frame2Label1->setCaption("where 'm' is the sample mean and 's' is the sample standard deviation");
     Option2 = &add(Kind::OptionButton, "Frame2Option2", 120, 960, 8700, 255, Frame2);
     Option2->setCaption("Compare the density estimator with the density of the standard normal distribution");
     Option3 = &add(Kind::OptionButton, "Frame2Option3", 120, 1440, 2655, 375, Frame2);
@@ -197,7 +197,7 @@ class UnivariateOptions : public DensityOptionsForm {
       ApplyListFont(*Lower);
       ApplyListFont(*Upper);
       ShowMethod(*this, *Command1,
-                 " SMINK estimatior of the density f(y) of a random variable Y, compared with the normal density");
+                 " SMINK estimator of the density f(y) of a random variable Y, compared with the normal density");
       const int kind = DensityRun().ComparisonDensity;
       (kind == 1 ? Option2 : kind == -1 ? Option3 : Option1)->setValue(1);
       DensityRun().PlotIntervals = 100;
@@ -290,7 +290,7 @@ class BivariateOptions : public DensityOptionsForm {
     move(0, 0, 9480, 6480);
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9495, 375);
-    Label0->setCaption(" Kernel estimatior of the density f(x) of a bivariate random vector X");
+    Label0->setCaption(" Kernel estimator of the density f(x) of a bivariate random vector X");
     Frame3 = &add(Kind::Frame, "Frame3", 120, 480, 9000, 3735);
     Frame3->setCaption("Plot options");
     const char* labels[4] = {"Upperbound of X(1)", "Lowerbound of X(1)", "Upperbound of X(2)", "Lowerbound of X(2)"};
@@ -320,7 +320,7 @@ class BivariateOptions : public DensityOptionsForm {
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
       for (Control* c : {Lower1, Upper1, Lower2, Upper2, List1, List2}) ApplyListFont(*c);
-      ShowMethod(*this, *Command1, " SMINK estimatior of the density f(x) of a bivariate random vector X");
+      ShowMethod(*this, *Command1, " SMINK estimator of the density f(x) of a bivariate random vector X");
       const DensityOptions& o = DensityRun();
       for (auto [list, chosen] : {std::pair{List1, o.GridPointsX1}, std::pair{List2, o.GridPointsX2}}) {
         list->clear();

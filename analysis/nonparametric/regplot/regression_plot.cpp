@@ -47,7 +47,7 @@ void DrawRegression(ui::Control& label, ui::Control& picture) {
   const ReadResult<RegressionPlotGrid> grid = ReadRegressionPlotGrid(InDataFolder(kRegressionPlotFile));
   if (!grid) {
     const std::string cause = grid.failure().cause;
-    ShowMessage("The regression function cannot be read from TAVOLIN.DAT\\" + std::string(kRegressionPlotFile) +
+    ShowMessage("The regression function cannot be read from TAVOLIN.DAT/" + std::string(kRegressionPlotFile) +
                     (cause.empty() ? std::string(".") : " (" + cause + ")."),
                 0, "Error");
     return LeavePlot();

@@ -109,7 +109,7 @@ class FreqShiftForm : public ui::Form {
   void Save(const char* fileName) {
     const bool csv = std::string(fileName) == kQuarterlyCsvFileName;
     const fs::path path = DataFolderFile(fileName);
-    const std::string shown = std::string(kDataFolderName) + "\\" + fileName;
+    const std::string shown = std::string(kDataFolderName) + "/" + fileName;
     std::error_code ec;
     if (fs::exists(path, ec) && MessageBox("The file " + shown + " exists already. Replace it?", 4, Title()) != kYes)
       return;

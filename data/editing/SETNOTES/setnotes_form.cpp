@@ -50,7 +50,7 @@ class CommentForm : public ui::Form {
     Command2 = &add(Kind::CommandButton, "Command2", 2460, 5640, 1575, 495);
     Command2->setCaption("Cancel");
     Command3 = &add(Kind::CommandButton, "Command3", 4200, 5640, 5040, 495);
-    Command3->setCaption("Write comments to TAVOLIN.DAT\\OUTPUT.TXT");
+    Command3->setCaption("Write comments to TAVOLIN.DAT/OUTPUT.TXT");
     Text2->onChange = [this] {
       Command1->setEnabled(true);
       // The output text gets the comment the data set holds, never one that

@@ -398,7 +398,7 @@ class SheetCutForm : public ui::Form {
                                   ". The subsample is written to " + path + ".",
                     0, Title());
         Check1->setValue(0);
-        Check1->setCaption("Oops!");
+        Check1->setCaption(written ? "No text editor could open the reminder" : "The reminder could not be written");
         Check1->setEnabled(false);
         return;
       }

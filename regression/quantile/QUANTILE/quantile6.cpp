@@ -25,6 +25,7 @@
 #include "platform/app.h"
 #include "regression/quantile/QUANTILE/start_quantile.h"
 #include "text/core/numtext.h"
+#include "text/core/shown_path.h"
 #include "text/quantile/quantile_text.h"
 
 namespace tav {
@@ -213,10 +214,10 @@ class Quantile6 : public ui::Form {
   void SavePlot() {
     const std::optional<std::string> name = NextPictureName("KDE");
     if (!name) return;
-    Label0->setCaption(" Picture saved as " + *name);
+    Label0->setCaption(" Picture saved as " + ShownPath(*name));
     if (!AppendSessionLines(DataFolderFile(kSessionTextFile), {"", "Insert picture file " + *name}))
       model_forms::ReportUnwritten(kSessionTextFile);
-    if (!SavePicture(*Picture1, *name)) model_forms::ReportUnwritten(*name);
+    if (!SavePicture(*Picture1, *name)) model_forms::ReportUnwrittenFile(PicturePath(*name));
     Command5->setEnabled(false);
   }
 

@@ -1,4 +1,4 @@
-// Chebishev time polynomials, regular and detrended: the worked values of
+// Chebyshev time polynomials, regular and detrended: the worked values of
 // the documentation, high-precision reference values made by Gram-Schmidt,
 // and the orthonormality and projection properties checked with Eigen.
 #include "num/regression/time_polynomials.h"

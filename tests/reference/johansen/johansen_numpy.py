@@ -146,7 +146,7 @@ assert abs(closed - lr_known) < 1e-6 * max(1.0, abs(closed)), (closed, lr_known)
 emit("hknown", 2, "H", h)
 emit("hknown", 2, "lr", closed)
 
-# The time-varying test: levels y(t-1) times the Chebishev polynomials.
+# The time-varying test: levels y(t-1) times the Chebyshev polynomials.
 tau = np.arange(1, n + 1)
 dy = Y[p:] - Y[p - 1:-1]
 pi15 = 3.14159265358979

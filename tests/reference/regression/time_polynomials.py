@@ -1,4 +1,4 @@
-# Reference values for the Chebishev time polynomials, regular and detrended,
+# Reference values for the Chebyshev time polynomials, regular and detrended,
 # computed in 50-digit decimal arithmetic (Python's decimal module, cosine by
 # its Taylor series), so that they are the exact values of the definitions to
 # far more digits than a double holds. The detrended polynomials are found by

@@ -241,7 +241,7 @@ TEST_F(SeriesWriteBackFiles, AValueThatIsNoNumberIsNamedByFileAndLine) {
   const WriteBackResult r = Write(SeriesKind::Residuals);
   EXPECT_EQ(r.status, WriteBackStatus::HandOverUnusable);
   EXPECT_EQ(r.message,
-            "Nothing was written to the data set: the file TAVOLIN.DAT\\U.TMP is missing, cut short or damaged (line 5 "
+            "Nothing was written to the data set: the file TAVOLIN.DAT/U.TMP is missing, cut short or damaged (line 5 "
             "holds a number that is not finite).");
 }
 
@@ -255,7 +255,7 @@ TEST_F(SeriesWriteBackFiles, ACsvCopyThatCannotBeMadeIsRemovedWithANotice) {
   ASSERT_EQ(r.status, WriteBackStatus::Written) << r.message;
   EXPECT_FALSE(fs::exists(data / "INPUT.CSV"));
   EXPECT_EQ(r.notice,
-            "The CSV copy of the data set, TAVOLIN.DAT\\INPUT.CSV, could not be made with the new variables (a value "
+            "The CSV copy of the data set, TAVOLIN.DAT/INPUT.CSV, could not be made with the new variables (a value "
             "beyond the number text) and has been removed, so that it does not show the data set as it was.");
 }
 
@@ -275,10 +275,10 @@ TEST_F(SeriesWriteBackFiles, AnUnreadableDataSetIsNamed) {
   test::WriteWholeFile((data / "INPUT2.RAN").string(), "short");
   WriteBackResult r = Write(SeriesKind::Residuals);
   EXPECT_EQ(r.status, WriteBackStatus::DataSetUnreadable);
-  EXPECT_EQ(r.failedFile, "TAVOLIN.DAT\\INPUT2.RAN");
+  EXPECT_EQ(r.failedFile, "TAVOLIN.DAT/INPUT2.RAN");
   fs::remove(data / "INPUT1.RAN");
   r = Write(SeriesKind::Residuals);
-  EXPECT_EQ(r.failedFile, "TAVOLIN.DAT\\INPUT1.RAN");
+  EXPECT_EQ(r.failedFile, "TAVOLIN.DAT/INPUT1.RAN");
 }
 
 TEST_F(SeriesWriteBackFiles, ARenameThatFailsLeavesBothFilesOld) {

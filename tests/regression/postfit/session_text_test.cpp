@@ -154,7 +154,7 @@ TEST_F(SessionTextMove, AnOutputTextThatCannotBeWrittenMovesNothingAndSaysWhy) {
   fs::create_directory(folder_ + "/OUTPUT.TXT");
   std::string failure;
   const SessionTextView v = ShowSessionText(folder_, Lines(7), &failure, 20);
-  EXPECT_EQ(failure, "TAVOLIN.DAT\\OUTPUT.TXT cannot be written (a folder, not a file).");
+  EXPECT_EQ(failure, "TAVOLIN.DAT/OUTPUT.TXT cannot be written (a folder, not a file).");
   EXPECT_EQ(v.text, Text(1, 7));
   EXPECT_TRUE(v.move.empty());
   ASSERT_TRUE(ReadMovedLines(folder_));

@@ -162,7 +162,7 @@ TEST_F(QuantileRoad, FailuresLeaveNoResultsForThePostEstimationMenu) {
   fs::remove(File("X.TMP"));
   const QuantileRun missing = Run(0.5);
   EXPECT_FALSE(missing.inputsRead);
-  EXPECT_EQ(missing.inputError, "Error encountered while reading file TAVOLIN.DAT\\X.TMP");
+  EXPECT_EQ(missing.inputError, "Error encountered while reading file TAVOLIN.DAT/X.TMP");
 }
 
 // The results form hands over X.TMP as it read it for its header: the road

@@ -112,13 +112,14 @@ TEST(CotrendingText, TypedMatrixIsReadOrRefused) {
       {"  1  0.5\r\n\r\n -1 2 \r\n\"0 1\"\r\n", 2, "", 2},
       {"1\r\n-1\r\n0\r\n", 2, "", 1},
       {"1 2\r\n-1\r\n0 1\r\n", 2, "Matrix H below is incorrect. Try again", 0},
-      {"", 2, "Matrix H below is incorrect. Try again", 0},
-      {"1\r\n2\r\n", 2, "Matrix H below is incorrect. Try again", 0},
+      {"", 2, "Matrix H below has 0 rows, but it needs 3 rows: one for each series. Try again", 0},
+      {"1\r\n2\r\n", 2, "Matrix H below has 2 rows, but it needs 3 rows: one for each series. Try again", 0},
       {"1 2 3\r\n1 2 3\r\n1 2 3\r\n", 2, "Matrix H below is incorrect. Try again", 0},
-      {"1\r\n2\r\n3\r\n4\r\n", 2, "Matrix H below is corrupt. Try again", 0},
+      {"1\r\n2\r\n3\r\n4\r\n", 2, "Matrix H below has 4 rows, but it needs 3 rows: one for each series. Try again", 0},
       {"1 2 3 4\r\n1\r\n1\r\n", 2, "Matrix H below is corrupt. Try again", 0},
       {"1 x\r\n1 2\r\n1 2\r\n", 2, "\"x\" in matrix H is not a number. Correct it and try again", 0},
-      {"\"\"\r\n1\r\n1\r\n", 2, "Matrix H below is incorrect. Try again", 0},
+      {"\"\"\r\n1\r\n1\r\n", 2, "Matrix H below has 2 rows, but it needs 3 rows: one for each series. Try again", 0},
+      {"1 2\r\n1 2\r\n1 2\r\n", 1, "Matrix H below is incorrect. Try again", 0},
   };
   for (const auto& c : cases) {
     const CotrendingRestrictionReading h = ReadCotrendingRestriction(c.text, 3, c.r);

@@ -46,8 +46,8 @@ TEST(QuantileText, ResultsTableAndNotes) {
   ASSERT_TRUE(out.complete);
   const std::string expected =
       "Median regression results:\r\n"
-      "(t-values in parenthesis)\r\n"
-      "[p-values in parenthesis]\r\n"
+      "(t-values in parentheses)\r\n"
+      "[p-values in parentheses]\r\n"
       "X(1) = Income                  b(1)   =   1.500000  (2.345) [0.01902]\r\n"
       "X(2) = EXPERIENCE_SQUARED_DI.. b(2)   =   0.081234 (12.500) [0.00000]\r\n"
       "X(3) = 1                       b(3)   =  -0.012300 (-1.250) [0.21130]\r\n"
@@ -106,8 +106,8 @@ TEST(QuantileText, FailuresAreReportedNotPrinted) {
   // A variance that is not positive: the table's head stays in front.
   r.failure = QuantileRegressionFailure::NonPositiveVariance;
   out = WriteQuantileResults(r, in);
-  EXPECT_EQ(out.text.rfind("25% Quantile regression results \r\n(t-values in parenthesis)\r\n[p-values in "
-                           "parenthesis]\r\n25% Quantile regression results:\r\n",
+  EXPECT_EQ(out.text.rfind("25% Quantile regression results \r\n(t-values in parentheses)\r\n[p-values in "
+                           "parentheses]\r\n25% Quantile regression results:\r\n",
                            0),
             0u)
       << out.text;

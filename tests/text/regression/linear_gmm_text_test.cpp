@@ -19,7 +19,7 @@ TEST(LinearGmmText, ExactlyIdentifiedSystemHasNoTestSection) {
   const LinearGmmText t = WriteLinearGmmResults(LinearGmmTwoParameters(0, 0));
   const std::string expected =
       "\r\n\r\n"
-      "GMM estimation results (t-values in parenthesis)\r\n"
+      "GMM estimation results (t-values in parentheses)\r\n"
       "[The (two-sided) p-values are based on the normal approximation)]\r\n"
       "b(1) =            0.50000   (2.50), [p-value = 0.01242]\r\n"
       "b(2) =          -12.25000 (-24.50), [p-value = 0.00000]\r\n"

@@ -89,15 +89,15 @@ TEST(ModelText, TimePolynomialNotes) {
   const std::vector<Case> cases = {
       {{false, 4, true}, ""},
       {{true, 4, true},
-       "\r\nThe model has been augmented with 3 detrended Chebishev time polynomials, \r\n"
+       "\r\nThe model has been augmented with 3 detrended Chebyshev time polynomials, \r\n"
        "Detr.Cheb.Pol(k), of orders k = 2,..., 4" +
            reference},
       {{true, 2, true},
-       "\r\nThe model has been augmented with 1 detrended Chebishev time polynomial, \r\n"
+       "\r\nThe model has been augmented with 1 detrended Chebyshev time polynomial, \r\n"
        "Detr.Cheb.Pol(k), of order k = 2" +
            reference},
       {{true, 2, false},
-       "\r\nThe model has been augmented with 2 Chebishev time polynomials, \r\n"
+       "\r\nThe model has been augmented with 2 Chebyshev time polynomials, \r\n"
        "Cheb.Pol(k), of orders k = 1, 2" +
            reference},
   };
@@ -105,15 +105,15 @@ TEST(ModelText, TimePolynomialNotes) {
 
   EXPECT_EQ(
       PolynomialConfirmationText(4, 1),
-      "X will be augmented with 3 detrended Chebishev time polynomials, Detr.Cheb.Pol(k), of orders k = 2,..., 4" +
+      "X will be augmented with 3 detrended Chebyshev time polynomials, Detr.Cheb.Pol(k), of orders k = 2,..., 4" +
           reference);
   EXPECT_EQ(PolynomialConfirmationText(1, 0),
-            "X will be augmented with one Chebishev time polynomial, Cheb.Pol(k), of order k = 1" + reference);
+            "X will be augmented with one Chebyshev time polynomial, Cheb.Pol(k), of order k = 1" + reference);
   EXPECT_EQ(PolynomialConfirmationText(1, 1), "");
   // The VAR's d(t) takes the same sentence.
   EXPECT_EQ(
       PolynomialConfirmationText(2, 1, "d(t) is"),
-      "d(t) is augmented with one detrended Chebishev time polynomial, Detr.Cheb.Pol(k), of order k = 2" + reference);
+      "d(t) is augmented with one detrended Chebyshev time polynomial, Detr.Cheb.Pol(k), of order k = 2" + reference);
 }
 
 TEST(ModelText, DegreesOfFreedomNotes) {

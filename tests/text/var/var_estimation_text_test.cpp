@@ -101,8 +101,8 @@ TEST(VarEstimationText, MaximumLikelihoodStepShowsEveryRowOfL) {
       "  -5.00000E-003   3.00000E-002\r\n"
       "        (-0.50)         (3.00)\r\n"
       "      [0.61708]      [0.00270]\r\n"
-      "(t-values in parenthesis)\r\n"
-      "[p-values in parenthesis (two-sided, based on the normal approximation)]\r\n"
+      "(t-values in parentheses)\r\n"
+      "[p-values in parentheses (two-sided, based on the normal approximation)]\r\n"
       "\r\n"
       "Log-likelihood: 18.720043E+002\r\n";
   EXPECT_EQ(text, expected);

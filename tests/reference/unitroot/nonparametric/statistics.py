@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Reference values of the unit root statistics that need no published
 peer: HOAC and DHOAC, Breitung's variance ratio, the regressions of the
-differences on lags, a constant and detrended Chebishev polynomials with
+differences on lags, a constant and detrended Chebyshev polynomials with
 their Wald statistics, T-tilde, and the AR null model, all written here
 from their formulas with numpy on the two real series of series.inp.
 

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# A wording scan is itself tested: each line of PLANTED, put alone into an
+# otherwise clean tree, must make the scan fail, and the clean tree must
+# pass. A planted line goes into a source of the tree (text/planted.cpp).
+# Usage: check_scan_bites.sh SCAN_SCRIPT PLANTED
+set -u
+if [ $# -ne 2 ] || [ ! -f "$1" ] || [ ! -f "$2" ]; then
+  echo "usage: $0 SCAN_SCRIPT PLANTED" >&2
+  exit 2
+fi
+scan=$1
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+mkdir -p "$tree/text" "$tree/files"
+# Words the scans must leave alone: a USB drive, the stored form of a path
+# in the readers and writers of files, a comment naming it, a form's name.
+printf '%s\n' '  Label1->setCaption("Copy the folder to a USB drive, then start Tavolin/TAVOLIN.");' \
+  '// The picture is named as the session text keeps it: TAVOLIN.DAT\FIT00001.BMP' \
+  '  ShowFormByName("ChebishevPol");' >"$tree/text/clean.cpp"
+printf '%s\n' 'inline constexpr const char* kPlotFile = "TAVOLIN.DAT\\ECHOSCAN.TMP";' >"$tree/files/names.h"
+status=0
+if ! bash "$scan" "$tree" >/dev/null; then
+  echo "a clean tree fails"
+  status=1
+fi
+while IFS= read -r planted; do
+  [ -z "$planted" ] && continue
+  printf '%s\n' "$planted" >"$tree/text/planted.cpp"
+  if bash "$scan" "$tree" >/dev/null; then
+    echo "not found: $planted"
+    status=1
+  fi
+done <"$2"
+rm -f "$tree/text/planted.cpp"
+exit $status
