@@ -226,7 +226,7 @@ TEST_F(FlexmeanRunTest, OnAFullDiskTheTextStaysInView) {
             {"mouse-click Command3", "keyboard Text2 .5", "mouse-click Check1", "mouse-click Command1",
              "form FLEXMEANOptions2", "mouse-click Check2", "mouse-click Command1"},
             CloseUnappendedText({"(No space left", "either"}, "SMINK regression"),
-            {"form MyMessageBoxFrm", "expect Label2 TAVOLIN.DAT\\NPPLT1.TMP cannot be written.", "answer 1",
+            {"form MyMessageBoxFrm", "expect Label2 TAVOLIN.DAT/NPPLT1.TMP cannot be written.", "answer 1",
              "form FLEXMEANOptions2", "leave"}}),
       root + "/after", {{"XDG_DATA_HOME", dataFolder + "/home"}}, 1);
   if (run.exitCode == 90) GTEST_SKIP() << "no private mount: " << run.err;
