@@ -93,11 +93,11 @@ std::string HoacResultText(const HoacResult& r11, const HoacResult& r22, bool de
       if (HoacValueUnknown(value, error, c.fallbackShare)) {
         cell = "(***)";
         unknownNotes += "(***) At n =" + NumToText(n) + " the " + std::to_string(level) + "% critical value of " +
-                        names[k] + " lies among the rare values far below" + kCrLf + "      the rest, next to the " +
-                        FormatNum(100 * c.fallbackShare, "##0.0") +
-                        "% of unit root series that give -n^2, and its Monte Carlo" + kCrLf +
-                        "      error exceeds it: at this n the " + std::to_string(level) +
-                        "% test rests on the fallback statistic." + kCrLf;
+                        names[k] + " lies among the" + kCrLf + "      rare values far below the rest, next to the " +
+                        FormatNum(100 * c.fallbackShare, "##0.0") + "% of unit root" + kCrLf +
+                        "      series that give -n^2, and its Monte Carlo error exceeds it:" + kCrLf +
+                        "      at this n the " + std::to_string(level) + "% test rests on the fallback statistic." +
+                        kCrLf;
       } else {
         cell = SimulatedValueText(value, error, 2, "");
         anyError = anyError || cell.find('(') != std::string::npos;
@@ -131,8 +131,8 @@ std::string HoacResultText(const HoacResult& r11, const HoacResult& r22, bool de
   text += (rejected ? "(*) Unit root hypothesis is rejected." : "Conclusion: Unit root hypothesis is not rejected.") +
           kCrLf;
   if (contradicted)
-    text += "The marks compare the statistics with the critical values before these are rounded" + kCrLf +
-            "to their Monte Carlo errors." + kCrLf;
+    text += "The marks compare the statistics with the critical values before" + kCrLf +
+            "these are rounded to their Monte Carlo errors." + kCrLf;
   if (fallback) text += "(**) Test statistic is -n^2." + fallbackNotes + kCrLf;
   text += unknownNotes;
   text += "Critical values for n =" + NumToText(n) +
