@@ -135,11 +135,14 @@ std::string HoacResultText(const HoacResult& r11, const HoacResult& r22, bool de
             "these are rounded to their Monte Carlo errors." + kCrLf;
   if (fallback) text += "(**) Test statistic is -n^2." + fallbackNotes + kCrLf;
   text += unknownNotes;
+  const std::string brackets = "(Monte Carlo standard errors in brackets).";
   text += "Critical values for n =" + NumToText(n) +
-          (critical.simulated ? ", simulated from" + NumToText(critical.replications) + " random walks"
-                              : ", interpolated in a table simulated from" + NumToText(critical.replications) +
-                                    " random walks a row") +
-          (anyError ? kCrLf + "(Monte Carlo standard errors in brackets)." : ".") + kCrLf;
+          (critical.simulated ? ", simulated from" + NumToText(critical.replications) + " random walks" +
+                                    (anyError ? kCrLf + brackets : ".")
+                              : ", interpolated in a table simulated from" + kCrLf +
+                                    Whole(critical.replications) + " random walks a row" +
+                                    (anyError ? " " + brackets : ".")) +
+          kCrLf;
   return text;
 }
 

@@ -47,7 +47,7 @@ TEST(HoacResultText, MarksRejectionsAndTheFallback) {
   EXPECT_NE(t.find("At n = 100, 30.0% of unit root series give HOAC(1,1) = -n^2, so here it rejects nothing."),
             std::string::npos)
       << t;
-  EXPECT_NE(t.find("Critical values for n = 100, interpolated in a table simulated from 20000 random walks a row."),
+  EXPECT_NE(t.find("Critical values for n = 100, interpolated in a table simulated from\r\n20000 random walks a row."),
             std::string::npos);
 }
 
@@ -174,8 +174,8 @@ TEST(HoacResultText, SurfaceValuesShowTheirErrors) {
   // -217.0542 (10.9), -72.1383 (2.48).
   EXPECT_NE(t.find("HOAC(1,1) =           -1.00         -144 (8)          -45 (2)\r\n"), std::string::npos) << t;
   EXPECT_NE(t.find("HOAC(2,2) =           -1.00        -220 (10)          -72 (2)\r\n"), std::string::npos) << t;
-  EXPECT_NE(t.find("Critical values for n = 58, interpolated in a table simulated from 20000 random walks a row\r\n"
-                   "(Monte Carlo standard errors in brackets).\r\n"),
+  EXPECT_NE(t.find("Critical values for n = 58, interpolated in a table simulated from\r\n"
+                   "20000 random walks a row (Monte Carlo standard errors in brackets).\r\n"),
             std::string::npos)
       << t;
 }
