@@ -138,8 +138,7 @@ std::optional<HoacCriticalValues4> HoacSurfaceCriticalValues(int n, const HoacPa
   // rows' errors would give if they moved together, which bounds that of
   // two independent rows.
   const auto at = [&](size_t k) { return (1 - w) * lo->value[k] + w * hi->value[k]; };
-  for (size_t s = 0; s < 4; ++s)
-    out.value[s] = {at(5 * s), at(5 * s + 1), at(5 * s + 2), at(5 * s + 3), at(5 * s + 4)};
+  for (size_t s = 0; s < 4; ++s) out.value[s] = {at(5 * s), at(5 * s + 1), at(5 * s + 2), at(5 * s + 3), at(5 * s + 4)};
   return out;
 }
 

@@ -241,15 +241,14 @@ TEST_F(PerstestRun, HoacOnAWalkWhoseStatisticFallsBack) {
     if (HoacStatistic(z, 1, 1, HoacParameters{}, false).fallback) break;
   }
   WriteSeries(1, z);
-  const auto run = Run(
-      "PERSTEST",
-      Join(ToMenu(), {"mouse-click Command3", "form UnitRMenuHOAC", "mouse-click Test1", "form UHOAC",
-                      "mouse-click Command1", "mouse-click Command5", "expect Text1 HOAC(1,1) =       -12996.00(**)",
-                      "expect Text1 (***)(*)", "equals Text1 (Monte Carlo standard errors in brackets).",
-                      "mouse-click Text1", "press Ctrl+End", "shot /tmp/tavolin-perstest-hoac-fallback.png",
-                      "mouse-click Command7", "form USimul",
-                      "mouse-click Command2", "form UnitRMenu", "mouse-click Back", "form SelVar1",
-                      "mouse-click Command2"}));
+  const auto run =
+      Run("PERSTEST",
+          Join(ToMenu(),
+               {"mouse-click Command3", "form UnitRMenuHOAC", "mouse-click Test1", "form UHOAC", "mouse-click Command1",
+                "mouse-click Command5", "expect Text1 HOAC(1,1) =       -12996.00(**)", "expect Text1 (***)(*)",
+                "equals Text1 (Monte Carlo standard errors in brackets).", "mouse-click Text1", "press Ctrl+End",
+                "shot /tmp/tavolin-perstest-hoac-fallback.png", "mouse-click Command7", "form USimul",
+                "mouse-click Command2", "form UnitRMenu", "mouse-click Back", "form SelVar1", "mouse-click Command2"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string out = Output();
   EXPECT_NE(out.find("(**) Test statistic is -n^2.\r\n(***) At n = 114 the 5% critical value of HOAC(1,1) lies "

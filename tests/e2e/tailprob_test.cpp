@@ -235,8 +235,8 @@ TEST_F(TailProbRun, DickeyFullerValuesComeFromTheTable) {
                             "keyboard Text1 5", "press Enter",
                             "equals Text3 Left-sided asymptotic critical value of the Dickey-Fuller test tau 1 at the "
                             "5% significance level = -0.5000 (Monte Carlo s.e. 0.0004) (approximately)",
-                            "shot /tmp/tavolin-tailprob-df-critical.png",
-                            "mouse-click Command1", "form TailProbMenu", "mouse-click Command5"});
+                            "shot /tmp/tavolin-tailprob-df-critical.png", "mouse-click Command1", "form TailProbMenu",
+                            "mouse-click Command5"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
 }
 
@@ -247,12 +247,12 @@ TEST_F(TailProbRun, DickeyFullerValuesComeFromTheTable) {
 TEST_F(TailProbRun, ShippedDickeyFullerValuesStopAtTheirErrorsDigit) {
   fs::copy_file(MainFolderProgram(kDickeyFullerTableFile), fs::path(mainFolder) / kDickeyFullerTableFile,
                 fs::copy_options::overwrite_existing);
-  const auto run = RunMenu({"mouse-click Option2", "mouse-click Command7", "form CVDF1", "keyboard Text1 1",
-                            "press Enter",
-                            "equals Text3 Left-sided asymptotic critical value of the Dickey-Fuller test tau 1 at the "
-                            "1% significance level = -2.5657 (Monte Carlo s.e. 0.0008) (approximately)",
-                            "shot /tmp/tavolin-tailprob-df-shipped.png", "mouse-click Command1", "form TailProbMenu",
-                            "mouse-click Command5"});
+  const auto run =
+      RunMenu({"mouse-click Option2", "mouse-click Command7", "form CVDF1", "keyboard Text1 1", "press Enter",
+               "equals Text3 Left-sided asymptotic critical value of the Dickey-Fuller test tau 1 at the "
+               "1% significance level = -2.5657 (Monte Carlo s.e. 0.0008) (approximately)",
+               "shot /tmp/tavolin-tailprob-df-shipped.png", "mouse-click Command1", "form TailProbMenu",
+               "mouse-click Command5"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
 }
 

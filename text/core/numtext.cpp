@@ -976,7 +976,8 @@ SimulatedParts SimulatedValueParts(double value, double error, int decimals) {
   // the value's own rounding.
   if (k < -decimals - 1) return {fixed(value, decimals), ""};
   const double unit = std::pow(10.0, k);
-  if (k > 0) return {fixed(std::round(value / unit) * unit, 0), fixed(m * unit, 0)};
+  // (+ 0 so that a value rounded to zero is not written "-0")
+  if (k > 0) return {fixed(std::round(value / unit) * unit + 0.0, 0), fixed(m * unit, 0)};
   return {fixed(value, std::min(-k, decimals)), fixed(m * unit, -k)};
 }
 

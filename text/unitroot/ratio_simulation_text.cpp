@@ -116,7 +116,7 @@ std::string HoacResultText(const HoacResult& r11, const HoacResult& r22, bool de
       // the level, the fallback is no evidence against it.
       if (c.fallbackShare > kHoacFallbackLimit)
         fallbackNotes += kCrLf + "     At n =" + NumToText(n) + ", " + FormatNum(100 * c.fallbackShare, "##0.0") +
-                 "% of unit root series give " + names[k] + " = -n^2, so here it rejects nothing.";
+                         "% of unit root series give " + names[k] + " = -n^2, so here it rejects nothing.";
     }
   }
   const size_t headWidth = names[0].size() + 3 + statisticWidth;
@@ -125,8 +125,8 @@ std::string HoacResultText(const HoacResult& r11, const HoacResult& r22, bool de
   for (size_t k = 0; k < 2; ++k) {
     const std::string mark5 = marked[k][0] ? "(*)" : "   ";
     text += names[k] + " = " + PadLeft(statistics[k], statisticWidth) + (results[k]->fallback ? "(**)" : "    ") +
-            PadLeft(cells[k][0], fiveWidth) + mark5 + PadLeft(cells[k][1], tenWidth) +
-            (marked[k][1] ? "(*)" : "") + kCrLf;
+            PadLeft(cells[k][0], fiveWidth) + mark5 + PadLeft(cells[k][1], tenWidth) + (marked[k][1] ? "(*)" : "") +
+            kCrLf;
   }
   text += (rejected ? "(*) Unit root hypothesis is rejected." : "Conclusion: Unit root hypothesis is not rejected.") +
           kCrLf;
@@ -139,9 +139,8 @@ std::string HoacResultText(const HoacResult& r11, const HoacResult& r22, bool de
   text += "Critical values for n =" + NumToText(n) +
           (critical.simulated ? ", simulated from" + NumToText(critical.replications) + " random walks" +
                                     (anyError ? kCrLf + brackets : ".")
-                              : ", interpolated in a table simulated from" + kCrLf +
-                                    Whole(critical.replications) + " random walks a row" +
-                                    (anyError ? " " + brackets : ".")) +
+                              : ", interpolated in a table simulated from" + kCrLf + Whole(critical.replications) +
+                                    " random walks a row" + (anyError ? " " + brackets : ".")) +
           kCrLf;
   return text;
 }

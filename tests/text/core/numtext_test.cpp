@@ -343,6 +343,7 @@ TEST_F(NumText, SimulatedValuesStopAtTheirErrorsDigit) {
       {-2.8649, std::nan(""), 2, "-2.86"},          // unknown
       {-2.8649, 0, 2, "-2.86"},                     //
       {-1.5e9, 4e8, 2, "-1500000000 (400000000)"},  // no digit is cut
+      {-3.2, 20, 2, "0 (20)"},                      // not "-0"
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SimulatedValueText(c.value, c.error, c.decimals, ""), c.text) << c.value << " " << c.error;

@@ -129,13 +129,12 @@ TEST(HoacResultText, AValueItsSimulationCannotFixIsSaidInWords) {
   EXPECT_EQ(lines[2], "HOAC(2,2) =          -30.00            (***)          -48 (1)");
   EXPECT_EQ(t.find("14598"), std::string::npos) << t;
   EXPECT_EQ(t.find("66082"), std::string::npos) << t;
-  for (const char* note :
-       {"(***) At n = 114 the 5% critical value of HOAC(1,1) lies among the\r\n"
-        "      rare values far below the rest, next to the 4.8% of unit root\r\n"
-        "      series that give -n^2, and its Monte Carlo error exceeds it:\r\n"
-        "      at this n the 5% test rests on the fallback statistic.\r\n",
-        "(***) At n = 114 the 5% critical value of HOAC(2,2) lies among the\r\n"
-        "      rare values far below the rest, next to the 1.6% of unit root\r\n"})
+  for (const char* note : {"(***) At n = 114 the 5% critical value of HOAC(1,1) lies among the\r\n"
+                           "      rare values far below the rest, next to the 4.8% of unit root\r\n"
+                           "      series that give -n^2, and its Monte Carlo error exceeds it:\r\n"
+                           "      at this n the 5% test rests on the fallback statistic.\r\n",
+                           "(***) At n = 114 the 5% critical value of HOAC(2,2) lies among the\r\n"
+                           "      rare values far below the rest, next to the 1.6% of unit root\r\n"})
     EXPECT_NE(t.find(note), std::string::npos) << t;
   // Where the fallback rejects nothing the value is a quantile well past the
   // fallbacks and is shown as it is.
@@ -156,8 +155,7 @@ TEST(HoacResultText, SaysTheMarksCompareTheUnroundedValues) {
       "The marks compare the statistics with the critical values before\r\nthese are rounded to their Monte Carlo "
       "errors.\r\n";
   const std::string t = HoacResultText({-42.59}, {-1.0}, false, 62, critical);
-  EXPECT_NE(t.find("HOAC(1,1) =          -42.59          -43 (1)(*)   -20.1 (0.3)(*)\r\n"), std::string::npos)
-      << t;
+  EXPECT_NE(t.find("HOAC(1,1) =          -42.59          -43 (1)(*)   -20.1 (0.3)(*)\r\n"), std::string::npos) << t;
   EXPECT_NE(t.find(note), std::string::npos) << t;
   // -43.10 below -43 (1), -42.40 above it: the marks read as the values do.
   for (const double agreeing : {-43.10, -42.40})
