@@ -14,6 +14,16 @@
 namespace tav {
 namespace {
 
+// The values of HOAC(1,1) and HOAC(2,2) as a run of 20000 walks at n gives
+// them.
+HoacCriticalValues4 SimulatedAtN(const HoacCritical& c11, const HoacCritical& c22) {
+  HoacCriticalValues4 critical;
+  critical.value = {c11, c22, HoacCritical{}, HoacCritical{}};
+  critical.simulated = true;
+  critical.replications = 20000;
+  return critical;
+}
+
 TEST(HoacResultText, MarksRejectionsAndTheFallback) {
   // HOAC(1,1): 5% -15.2, 10% -11.8. Between them only the 10% value is
   // marked; at a critical value nothing is.
@@ -54,11 +64,8 @@ TEST(HoacResultText, MarksRejectionsAndTheFallback) {
 // Values simulated at n are printed to the digits their Monte Carlo errors
 // leave them, the errors in brackets beside them, and the text says so.
 TEST(HoacResultText, SimulatedValuesShowTheirErrors) {
-  HoacCriticalValues4 critical;
-  critical.value = {HoacCritical{-143.96, -45.19, 0.09, 12.3, 3.1}, HoacCritical{-217.05, -72.14, 0.08, 33, 0.04},
-                    HoacCritical{}, HoacCritical{}};
-  critical.simulated = true;
-  critical.replications = 20000;
+  HoacCriticalValues4 critical =
+      SimulatedAtN(HoacCritical{-143.96, -45.19, 0.09, 12.3, 3.1}, HoacCritical{-217.05, -72.14, 0.08, 33, 0.04});
   const std::string t = HoacResultText({-1.0}, {-1.0}, false, 62, critical);
   EXPECT_NE(t.find("HOAC(1,1) = " + std::string(10, ' ') + "-1.00" + std::string(8, ' ') + "-140 (10)" +
                    std::string(10, ' ') + "-45 (3)\r\n"),
@@ -97,10 +104,7 @@ TEST(HoacResultText, MarksStandBesideTheValuesTheyMark) {
        "HOAC(2,2) =  -2500000000000.00     -1000000000000 (300000000000)(*) -990000000000 (40000000000)(*)"},
   };
   for (const auto& c : cases) {
-    HoacCriticalValues4 critical;
-    critical.value = {c.c11, c.c22, HoacCritical{}, HoacCritical{}};
-    critical.simulated = true;
-    critical.replications = 20000;
+    const HoacCriticalValues4 critical = SimulatedAtN(c.c11, c.c22);
     const std::vector<std::string> lines = SplitResultLines(HoacResultText(c.r11, c.r22, false, 32767, critical));
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[1], c.line11);
@@ -118,11 +122,8 @@ TEST(HoacResultText, MarksStandBesideTheValuesTheyMark) {
 // values far below the rest, its error exceeds it: the text says in words
 // what the test rests on at that n instead of "-14598 (30667)".
 TEST(HoacResultText, AValueItsSimulationCannotFixIsSaidInWords) {
-  HoacCriticalValues4 critical;
-  critical.value = {HoacCritical{-14598, -65.02, 0.048, 30667, 3.2}, HoacCritical{-66082, -47.95, 0.0159, 272270, 1.1},
-                    HoacCritical{}, HoacCritical{}};
-  critical.simulated = true;
-  critical.replications = 20000;
+  HoacCriticalValues4 critical =
+      SimulatedAtN(HoacCritical{-14598, -65.02, 0.048, 30667, 3.2}, HoacCritical{-66082, -47.95, 0.0159, 272270, 1.1});
   const std::string t = HoacResultText({-12996, true}, {-30.0}, false, 114, critical);
   const std::vector<std::string> lines = SplitResultLines(t);
   EXPECT_EQ(lines[1], "HOAC(1,1) =       -12996.00(**)        (***)(*)       -65 (3)(*)");
@@ -146,11 +147,8 @@ TEST(HoacResultText, AValueItsSimulationCannotFixIsSaidInWords) {
 // The marks compare the unrounded numbers; where a value rounded to its
 // error reads the other way ("-42.59 ... -43 (1)(*)"), the text says so.
 TEST(HoacResultText, SaysTheMarksCompareTheUnroundedValues) {
-  HoacCriticalValues4 critical;
-  critical.value = {HoacCritical{-42.50, -20.1, 0.2, 0.96, 0.3}, HoacCritical{-60.4, -30.2, 0.2, 2.1, 0.4},
-                    HoacCritical{}, HoacCritical{}};
-  critical.simulated = true;
-  critical.replications = 20000;
+  HoacCriticalValues4 critical =
+      SimulatedAtN(HoacCritical{-42.50, -20.1, 0.2, 0.96, 0.3}, HoacCritical{-60.4, -30.2, 0.2, 2.1, 0.4});
   const std::string note =
       "The marks compare the statistics with the critical values before\r\nthese are rounded to their Monte Carlo "
       "errors.\r\n";
