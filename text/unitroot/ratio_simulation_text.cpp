@@ -92,12 +92,14 @@ std::string HoacResultText(const HoacResult& r11, const HoacResult& r22, bool de
       rejected = rejected || marked[k][l];
       if (HoacValueUnknown(value, error, c.fallbackShare)) {
         cell = "(***)";
-        unknownNotes += "(***) At n =" + NumToText(n) + " the " + std::to_string(level) + "% critical value of " +
-                        names[k] + " lies among the" + kCrLf + "      rare values far below the rest, next to the " +
-                        FormatNum(100 * c.fallbackShare, "##0.0") + "% of unit root" + kCrLf +
-                        "      series that give -n^2, and its Monte Carlo error exceeds it:" + kCrLf +
-                        "      at this n the " + std::to_string(level) + "% test rests on the fallback statistic." +
-                        kCrLf;
+        const std::string percent = std::to_string(level) + "%";
+        unknownNotes += "(***) At n =" + NumToText(n) + " the " + percent + " critical value of " + names[k];
+        unknownNotes += " lies among the" + kCrLf;
+        unknownNotes += "      rare values far below the rest, next to the ";
+        unknownNotes += FormatNum(100 * c.fallbackShare, "##0.0") + "% of unit root" + kCrLf;
+        unknownNotes += "      series that give -n^2, and its Monte Carlo error exceeds it:" + kCrLf;
+        unknownNotes += "      at this n the " + percent;
+        unknownNotes += " test rests on the fallback statistic." + kCrLf;
       } else {
         cell = SimulatedValueText(value, error, 2, "");
         anyError = anyError || cell.find('(') != std::string::npos;
@@ -124,9 +126,9 @@ std::string HoacResultText(const HoacResult& r11, const HoacResult& r22, bool de
                      PadLeft("10% Crit. Value", kLevelMark + tenWidth) + kCrLf;
   for (size_t k = 0; k < 2; ++k) {
     const std::string mark5 = marked[k][0] ? "(*)" : "   ";
-    text += names[k] + " = " + PadLeft(statistics[k], statisticWidth) + (results[k]->fallback ? "(**)" : "    ") +
-            PadLeft(cells[k][0], fiveWidth) + mark5 + PadLeft(cells[k][1], tenWidth) + (marked[k][1] ? "(*)" : "") +
-            kCrLf;
+    text += names[k] + " = " + PadLeft(statistics[k], statisticWidth) + (results[k]->fallback ? "(**)" : "    ");
+    text += PadLeft(cells[k][0], fiveWidth) + mark5;
+    text += PadLeft(cells[k][1], tenWidth) + (marked[k][1] ? "(*)" : "") + kCrLf;
   }
   text += (rejected ? "(*) Unit root hypothesis is rejected." : "Conclusion: Unit root hypothesis is not rejected.") +
           kCrLf;
