@@ -33,13 +33,15 @@ DickeyFullerLookup DickeyFullerCriticalFromTable(const std::filesystem::path& ma
     out.message = TableMessage(mainFolder, r.failure().cause);
     return out;
   }
-  const DistributionValue v = DickeyFullerQuantileInHundredths((*r)[static_cast<size_t>(column - 1)]);
+  const float stored = (*r)[static_cast<size_t>(column - 1)];
+  const DistributionValue v = DickeyFullerQuantileInHundredths(stored);
   if (v.status != NumericStatus::Success) {
     out.message = TableMessage(mainFolder, "a value out of range in record " + std::to_string(record));
     return out;
   }
   out.ok = true;
   out.value = v.value;
+  out.stored = stored;
   // The error needs the records about it; a table too short for them
   // still gives the value.
   const ReadResult<std::vector<float>> c = ReadDickeyFullerColumn(mainFolder / kDickeyFullerTableFile, column);

@@ -13,6 +13,9 @@ namespace tav {
 struct DickeyFullerLookup {
   bool ok = false;
   double value = 0;
+  // A critical value as the table stores it, before the rounding to two
+  // decimals the tests decide with.
+  double stored = 0;
   // A critical value's Monte Carlo standard error (NaN where the records
   // beside it are not there); a distribution function's value to the
   // table's resolution, the share of its records at or below x.

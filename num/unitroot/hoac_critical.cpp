@@ -18,7 +18,9 @@ constexpr int kBlock = 500;
 struct SurfaceRow {
   int n;
   int p;
-  double value[12];  // per statistic (HoacSlot order) the 5% and the 10% value and the fallback's share
+  // Per statistic (HoacSlot order) the 5% and the 10% value, the fallback's
+  // share and the two values' Monte Carlo standard errors.
+  double value[20];
 };
 
 #include "num/unitroot/hoac_critical_surface.inc"
@@ -126,14 +128,17 @@ std::optional<HoacCriticalValues4> HoacSurfaceCriticalValues(int n, const HoacPa
   const SurfaceRow* lo = hi->n == n ? hi : std::prev(hi);
   // Rows on either side of the fallback's limit follow different rules.
   for (size_t s = 0; s < 4; ++s)
-    if ((lo->value[3 * s + 2] <= kHoacFallbackLimit) != (hi->value[3 * s + 2] <= kHoacFallbackLimit))
+    if ((lo->value[5 * s + 2] <= kHoacFallbackLimit) != (hi->value[5 * s + 2] <= kHoacFallbackLimit))
       return std::nullopt;
   // The weight of the upper row, linear in 1/n between two rows of one lag.
   const double w = lo == hi ? 1.0 : (1.0 / lo->n - 1.0 / n) / (1.0 / lo->n - 1.0 / hi->n);
   HoacCriticalValues4 out;
   out.replications = kHoacSurfaceReplications;
+  // The errors are interpolated as the values are: the error of a value the
+  // rows' errors would give if they moved together, which bounds that of
+  // two independent rows.
   const auto at = [&](size_t k) { return (1 - w) * lo->value[k] + w * hi->value[k]; };
-  for (size_t s = 0; s < 4; ++s) out.value[s] = {at(3 * s), at(3 * s + 1), at(3 * s + 2)};
+  for (size_t s = 0; s < 4; ++s) out.value[s] = {at(5 * s), at(5 * s + 1), at(5 * s + 2), at(5 * s + 3), at(5 * s + 4)};
   return out;
 }
 

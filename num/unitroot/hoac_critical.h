@@ -26,9 +26,9 @@ namespace tav {
 // random walk is rejected with the level's probability, and a rejection at
 // 5% is one at 10%.
 inline constexpr double kHoacFallbackLimit = 0.05;
-// Values simulated at n carry their Monte Carlo standard errors, from the
-// spacing of the order statistics about the quantile (0 where unknown: the
-// surface keeps none).
+// The values carry their Monte Carlo standard errors, from the spacing of
+// the order statistics about the quantile (0 where unknown); the surface
+// keeps those of its rows.
 struct HoacCritical {
   double five = 0;
   double ten = 0;
@@ -71,8 +71,8 @@ struct HoacNullSimulation {
 
 // The seed and replications the surface was simulated with: the row at n
 // is SimulateHoacCriticalValues with the default parameters, those
-// replications and HoacSurfaceRowSeed(seed, n), each value rounded to four
-// decimals and each share to five.
+// replications and HoacSurfaceRowSeed(seed, n), each value and error rounded
+// to four decimals and each share to five.
 struct HoacSurfaceRun {
   uint32_t seed = 0;
   int replications = 0;

@@ -14,6 +14,9 @@
 #include "num/distributions/critical_values.h"
 #include "num/distributions/dickey_fuller.h"
 #include "num/distributions/distributions.h"
+#include "num/random/polar_normal.h"
+#include "num/random/uniform_random.h"
+#include "num/unitroot/autocorrelation_ratio_tests.h"
 #include "num/unitroot/dickey_fuller_simulation.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/num/unitroot/unitroot_reference.h"
@@ -40,6 +43,10 @@ class PerstestRun : public SuiteFolders {
     std::vector<double> y;
     for (const auto& row : ReferenceNumberRows("unitroot", "unitroot_series.csv"))
       if (row[0] == which) y.push_back(row[1]);
+    WriteSeries(which, y);
+  }
+  // Other values under the name and dates of series 1 or 2.
+  void WriteSeries(int which, const std::vector<double>& y) {
     Eigen::MatrixXd x(static_cast<Eigen::Index>(y.size()), 1);
     for (Eigen::Index t = 0; t < x.rows(); ++t) x(t, 0) = y[static_cast<size_t>(t)];
     DataSetHeader h;
@@ -190,6 +197,9 @@ TEST_F(PerstestRun, DhoacTestsAndTheirSimulatedPValues) {
                                   "expect Text1 DHOAC(1,1) = " + PadLeft(d11, 15),
                                   "expect Text1 DHOAC(2,2) = " + PadLeft(d22, 15),
                                   "equals Text1 Conclusion: Unit root hypothesis is not rejected.",
+                                  "equals Text1 20000 random walks a row (Monte Carlo standard errors in brackets).",
+                                  "mouse-click Text1",
+                                  "press Ctrl+End",
                                   "shot /tmp/tavolin-perstest-hoac.png",
                                   "mouse-click Command7",
                                   "form USimul",
@@ -212,6 +222,44 @@ TEST_F(PerstestRun, DhoacTestsAndTheirSimulatedPValues) {
   EXPECT_NE(out.find("Simulation of the actual p value of the Vanter's DHOAC(1,1) and DHOAC(2,2) tests"),
             std::string::npos);
   EXPECT_NE(out.find("z(t)-z(t-1) = 0.00"), std::string::npos) << "a drift alone with q = 0";
+}
+
+// A random walk of 114 whose HOAC(1,1) is the fallback -n^2, with the
+// default parameters (at 114 the share of DHOAC(1,1)'s fallbacks crosses 5%
+// between the surface's rows, so the values are simulated at n): the marks
+// stand beside the values, and the 5% value of HOAC(1,1), which sits among
+// the rare values far below the rest, is said in words.
+TEST_F(PerstestRun, HoacOnAWalkWhoseStatisticFallsBack) {
+  constexpr int kN = 114;
+  std::vector<double> z(kN);
+  for (uint32_t seed = 1;; ++seed) {
+    ASSERT_LT(seed, 1000u) << "no walk falls back";
+    SeededUniform uniform(seed);
+    PolarNormal normal;
+    double level = 0;
+    for (double& v : z) v = level += normal(uniform);
+    if (HoacStatistic(z, 1, 1, HoacParameters{}, false).fallback) break;
+  }
+  WriteSeries(1, z);
+  const auto run =
+      Run("PERSTEST",
+          Join(ToMenu(),
+               {"mouse-click Command3", "form UnitRMenuHOAC", "mouse-click Test1", "form UHOAC", "mouse-click Command1",
+                "mouse-click Command5", "expect Text1 HOAC(1,1) =       -12996.00(**)", "expect Text1 (***)(*)",
+                "equals Text1 (Monte Carlo standard errors in brackets).", "mouse-click Text1", "press Ctrl+End",
+                "shot /tmp/tavolin-perstest-hoac-fallback.png", "mouse-click Command7", "form USimul",
+                "mouse-click Command2", "form UnitRMenu", "mouse-click Back", "form SelVar1", "mouse-click Command2"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string out = Output();
+  EXPECT_NE(out.find("(**) Test statistic is -n^2.\r\n(***) At n = 114 the 5% critical value of HOAC(1,1) lies "
+                     "among the\r\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("at this n the 5% test rests on the fallback statistic.\r\n"), std::string::npos);
+  EXPECT_NE(out.find("Critical values for n = 114, simulated from 20000 random walks\r\n(Monte Carlo standard "
+                     "errors in brackets).\r\n"),
+            std::string::npos)
+      << out;
 }
 
 // Parameters the surface of critical values does not cover: the values are

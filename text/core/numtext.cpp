@@ -951,17 +951,45 @@ std::string FormatNumSignificant(double value, std::string_view pattern) {
   return FormatNum(value, pick);
 }
 
-std::string SimulatedValueText(double value, double error, int decimals, std::string_view label) {
-  const auto pattern = [](int d) {
-    return d > 0 ? "#######0." + std::string(static_cast<size_t>(d), '0') : std::string("#######0");
+namespace {
+
+// A simulated value and its error as they are printed (the error empty
+// where it is dropped).
+struct SimulatedParts {
+  std::string value, error;
+};
+
+SimulatedParts SimulatedValueParts(double value, double error, int decimals) {
+  const auto fixed = [](double v, int d) {
+    return std::string(
+        TrimBlanks(FormatNum(v, d > 0 ? "#######0." + std::string(static_cast<size_t>(d), '0') : "#######0")));
   };
-  if (!(error > 0) || !std::isfinite(error) || error < 0.5 * std::pow(10.0, -decimals - 1))
-    return std::string(TrimBlanks(FormatNum(value, pattern(decimals))));
-  // The decimal of the error's first significant digit, as it is printed.
-  const int first = std::max(0, -static_cast<int>(std::floor(std::log10(error) + 1e-12)));
-  const int at = std::min(decimals, first);
-  return std::string(TrimBlanks(FormatNum(value, pattern(at)))) + " (" + std::string(label) +
-         std::string(TrimBlanks(FormatNum(error, pattern(first)))) + ")";
+  if (!(error > 0) || !std::isfinite(error) || !std::isfinite(value)) return {fixed(value, decimals), ""};
+  // The error to one significant digit, m 10^k: 0.00098 is 0.001.
+  int k = static_cast<int>(std::floor(std::log10(error)));
+  double m = std::round(error / std::pow(10.0, k));
+  if (m >= 10) {
+    m = 1;
+    ++k;
+  }
+  // Two places and more below the value's last, the error is swamped by
+  // the value's own rounding.
+  if (k < -decimals - 1) return {fixed(value, decimals), ""};
+  const double unit = std::pow(10.0, k);
+  // (+ 0 so that a value rounded to zero is not written "-0")
+  if (k > 0) return {fixed(std::round(value / unit) * unit + 0.0, 0), fixed(m * unit, 0)};
+  return {fixed(value, std::min(-k, decimals)), fixed(m * unit, -k)};
+}
+
+}  // namespace
+
+std::string SimulatedValueText(double value, double error, int decimals, std::string_view label) {
+  const SimulatedParts p = SimulatedValueParts(value, error, decimals);
+  return p.error.empty() ? p.value : p.value + " (" + std::string(label) + p.error + ")";
+}
+
+double SimulatedValueShown(double value, double error, int decimals) {
+  return std::strtod(SimulatedValueParts(value, error, decimals).value.c_str(), nullptr);
 }
 
 }  // namespace tav

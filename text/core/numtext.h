@@ -100,13 +100,18 @@ std::string FormatNum(double value, std::string_view pattern);
 // digits instead: "0.000400" down to 0.0001, "4.00E-05" below. A statistic
 // printed with few decimals then never hides a small value.
 std::string FormatNumSignificant(double value, std::string_view pattern);
-// A simulated value to the digits its Monte Carlo standard error leaves it:
-// at most `decimals` decimals, none below the first significant digit of
-// the error, and the error beside it in that digit when it reaches a tenth
-// of the value's last place: "-14.10 (Monte Carlo s.e. 0.004)",
-// "-144 (Monte Carlo s.e. 12)", "-2.86" for an error of 0.0004 or NaN.
-// A table that explains its brackets once passes "" as the label: "-144 (12)".
+// A simulated value to the digits its Monte Carlo standard error leaves it,
+// with the error beside it to one significant digit: the value to the
+// error's digit, at most `decimals` decimals, "-14.10 (Monte Carlo s.e.
+// 0.004)" for 4, "-140 (Monte Carlo s.e. 10)" for 12. An error one place
+// below the last of `decimals` is still shown, as it is comparable to the
+// value's rounding ("-21.72 (Monte Carlo s.e. 0.004)"); a smaller one is
+// swamped by it and left out, as is an unknown one: "-2.86" for an error of
+// 0.0008 or NaN. A table that explains its brackets once passes "" as the
+// label: "-140 (10)".
 std::string SimulatedValueText(double value, double error, int decimals, std::string_view label = "Monte Carlo s.e. ");
+// The number SimulatedValueText prints for the value, as a double.
+double SimulatedValueShown(double value, double error, int decimals);
 
 // Trims the text, removes every double quote at its start and at its end
 // (uncovered blanks stay), and with flag 1 encloses it in one pair of quotes.

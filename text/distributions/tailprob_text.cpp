@@ -214,7 +214,8 @@ std::string OneLevelResultLines(OneLevelTest t, double level, double critical, i
              "Note that the standard Cauchy distribution is the same as the t distribution with 1 degree of freedom." +
              kCrLf;
     case OneLevelTest::DickeyFuller:
-      return lead + SimulatedValueText(critical, error, 2) + " (approximately)" + kCrLf + Remark(dfCase);
+      return lead + SimulatedValueText(critical, error, error > 0 && std::isfinite(error) ? 4 : 2) +
+             " (approximately)" + kCrLf + Remark(dfCase);
   }
   return {};
 }

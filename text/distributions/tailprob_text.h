@@ -59,9 +59,10 @@ enum class OneLevelTest { Normal, Cauchy, DickeyFuller };
 std::string OneLevelTitle(OneLevelTest t, int dfCase = 0);
 std::string OneLevelExplanation(OneLevelTest t, int dfCase = 0);
 std::string OneLevelHeading(OneLevelTest t, int dfCase = 0);
-// What follows the heading: the level, the value and the further lines; a
-// Dickey-Fuller value with its Monte Carlo standard error where that
-// leaves its second decimal in doubt.
+// What follows the heading: the level, the value and the further lines. A
+// Dickey-Fuller value is the one the table stores, to the digit of its Monte
+// Carlo standard error and with that error (at most the table's four
+// decimals), or to two decimals where the error is unknown.
 std::string OneLevelResultLines(OneLevelTest t, double level, double critical, int dfCase = 0, double error = 0);
 
 // The forms with degrees of freedom and a table of levels: chi-square and

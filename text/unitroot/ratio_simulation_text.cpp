@@ -1,6 +1,9 @@
 #include "text/unitroot/ratio_simulation_text.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
 
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
@@ -9,12 +12,6 @@
 
 namespace tav {
 namespace {
-
-// The last w characters of w blanks followed by the text.
-std::string Column(const std::string& s, size_t w) {
-  const std::string padded = std::string(w, ' ') + s;
-  return padded.substr(padded.size() - w);
-}
 
 std::string Wrapped(std::string text) {
   WrapText(text, 70);
@@ -51,55 +48,101 @@ std::string HoacParameterLine(int n, const HoacParameters& p) {
          ", Delta =" + NumToText(p.delta);
 }
 
+namespace {
+
+// Where the fallbacks reject, a level's quantile just past them lies among
+// the rare statistics far below the rest: the simulation leaves it without
+// a digit (an error above the value, or the quantile itself a fallback),
+// and what decides at that level is the fallback.
+bool HoacValueUnknown(double value, double error, double fallbackShare) {
+  return fallbackShare <= kHoacFallbackLimit && (!std::isfinite(value) || error > std::fabs(value));
+}
+
+std::string HoacStatisticText(double value) { return Trimmed(FormatNum(value, "##########0.00")); }
+
+}  // namespace
+
 std::string HoacResultText(const HoacResult& r11, const HoacResult& r22, bool detrended, int n,
                            const HoacCriticalValues4& critical) {
-  constexpr size_t w = 17;  // the length of "  10% Crit. value"
-  std::string text;
-  bool rejected = false;
-  std::string fallbackNote;
-  int k = 0;
-  for (const HoacResult* r : {&r11, &r22}) {
-    ++k;
-    const HoacCritical& c = critical.value[HoacSlot(k, detrended)];
-    const std::string name =
-        std::string(detrended ? "D" : "") + "HOAC(" + std::to_string(k) + "," + std::to_string(k) + ") = ";
-    const std::string head = name + Column(FormatNum(r->value, "##########0.00"), 15);
-    std::string five = Column(SimulatedValueText(c.five, c.fiveError, 2, ""), w);
-    std::string ten = Column(SimulatedValueText(c.ten, c.tenError, 2, ""), w);
-    if (r->fallback) {
-      five = "(**)" + five.substr(4);
+  // Each mark stands in a slot of its own behind the value it marks, so that
+  // no text is cut and a mark covers nothing: "(**)" behind the statistic,
+  // "(*)" behind a critical value the statistic falls below.
+  constexpr size_t kStatisticMark = 4, kLevelMark = 3;
+  const std::array<const HoacResult*, 2> results = {&r11, &r22};
+  std::array<std::string, 2> names, statistics;
+  std::array<std::array<std::string, 2>, 2> cells;
+  std::array<std::array<bool, 2>, 2> marked{};
+  // The widths that held the texts before the values carried their errors;
+  // a wider text widens its column for both lines, keeping a blank between
+  // it and the mark before it.
+  size_t statisticWidth = 15, fiveWidth = 13, tenWidth = 14;
+  bool rejected = false, fallback = false, contradicted = false, anyError = false;
+  std::string fallbackNotes, unknownNotes;
+  for (size_t k = 0; k < 2; ++k) {
+    const HoacResult& r = *results[k];
+    const HoacCritical& c = critical.value[HoacSlot(static_cast<int>(k) + 1, detrended)];
+    names[k] = std::string(detrended ? "D" : "") + "HOAC(" + std::to_string(k + 1) + "," + std::to_string(k + 1) + ")";
+    statistics[k] = HoacStatisticText(r.value);
+    statisticWidth = std::max(statisticWidth, statistics[k].size() + 1);
+    for (size_t l = 0; l < 2; ++l) {
+      const int level = l == 0 ? 5 : 10;
+      const double value = l == 0 ? c.five : c.ten, error = l == 0 ? c.fiveError : c.tenError;
+      std::string& cell = cells[k][l];
+      marked[k][l] = HoacRejects(r, c, level);
+      rejected = rejected || marked[k][l];
+      if (HoacValueUnknown(value, error, c.fallbackShare)) {
+        cell = "(***)";
+        const std::string percent = std::to_string(level) + "%";
+        unknownNotes += "(***) At n =" + NumToText(n) + " the " + percent + " critical value of " + names[k];
+        unknownNotes += " lies among the" + kCrLf;
+        unknownNotes += "      rare values far below the rest, next to the ";
+        unknownNotes += FormatNum(100 * c.fallbackShare, "##0.0") + "% of unit root" + kCrLf;
+        unknownNotes += "      series that give -n^2, and its Monte Carlo error exceeds it:" + kCrLf;
+        unknownNotes += "      at this n the " + percent;
+        unknownNotes += " test rests on the fallback statistic." + kCrLf;
+      } else {
+        cell = SimulatedValueText(value, error, 2, "");
+        anyError = anyError || cell.find('(') != std::string::npos;
+        // The marks follow the unrounded numbers; say so where the rounded
+        // ones would read the other way.
+        if (r.failure == HoacFailure::None && !r.fallback &&
+            (std::strtod(statistics[k].c_str(), nullptr) < SimulatedValueShown(value, error, 2)) != marked[k][l])
+          contradicted = true;
+      }
+    }
+    fiveWidth = std::max(fiveWidth, cells[k][0].size() + 1);
+    tenWidth = std::max(tenWidth, cells[k][1].size() + 1);
+    if (r.fallback) {
+      fallback = true;
       // Where walks under the unit root give the fallback more often than
       // the level, the fallback is no evidence against it.
       if (c.fallbackShare > kHoacFallbackLimit)
-        fallbackNote += kCrLf + "     At n =" + NumToText(n) + ", " + FormatNum(100 * c.fallbackShare, "##0.0") +
-                        "% of unit root series give " + name.substr(0, name.size() - 3) +
-                        " = -n^2, so here it rejects nothing.";
+        fallbackNotes += kCrLf + "     At n =" + NumToText(n) + ", " + FormatNum(100 * c.fallbackShare, "##0.0") +
+                         "% of unit root series give " + names[k] + " = -n^2, so here it rejects nothing.";
     }
-    if (HoacRejects(*r, c, 5)) {
-      ten = "(*)" + ten.substr(3);
-      rejected = true;
-    }
-    if (HoacRejects(*r, c, 10)) {
-      ten += "(*)";
-      rejected = true;
-    }
-    if (k == 1) {
-      text += PadRight("Test statistics:", head.size()).substr(0, head.size()) + Column("5% Crit. Value", w) +
-              Column("10% Crit. Value", w) + kCrLf;
-    }
-    text += head;
-    text += five;
-    text += ten;
-    text += kCrLf;
+  }
+  const size_t headWidth = names[0].size() + 3 + statisticWidth;
+  std::string text = PadRight("Test statistics:", headWidth) + PadLeft("5% Crit. Value", kStatisticMark + fiveWidth) +
+                     PadLeft("10% Crit. Value", kLevelMark + tenWidth) + kCrLf;
+  for (size_t k = 0; k < 2; ++k) {
+    const std::string mark5 = marked[k][0] ? "(*)" : "   ";
+    text += names[k] + " = " + PadLeft(statistics[k], statisticWidth) + (results[k]->fallback ? "(**)" : "    ");
+    text += PadLeft(cells[k][0], fiveWidth) + mark5;
+    text += PadLeft(cells[k][1], tenWidth) + (marked[k][1] ? "(*)" : "") + kCrLf;
   }
   text += (rejected ? "(*) Unit root hypothesis is rejected." : "Conclusion: Unit root hypothesis is not rejected.") +
           kCrLf;
-  if (r11.fallback || r22.fallback) text += "(**) Test statistic is -n^2." + fallbackNote + kCrLf;
+  if (contradicted)
+    text += "The marks compare the statistics with the critical values before" + kCrLf +
+            "these are rounded to their Monte Carlo errors." + kCrLf;
+  if (fallback) text += "(**) Test statistic is -n^2." + fallbackNotes + kCrLf;
+  text += unknownNotes;
+  const std::string brackets = "(Monte Carlo standard errors in brackets).";
   text += "Critical values for n =" + NumToText(n) +
-          (critical.simulated ? ", simulated from" + NumToText(critical.replications) + " random walks" + kCrLf +
-                                    "(Monte Carlo standard errors in brackets)."
-                              : ", interpolated in a table simulated from" + NumToText(critical.replications) +
-                                    " random walks a row.") +
+          (critical.simulated ? ", simulated from" + NumToText(critical.replications) + " random walks" +
+                                    (anyError ? kCrLf + brackets : ".")
+                              : ", interpolated in a table simulated from" + kCrLf + Whole(critical.replications) +
+                                    " random walks a row" + (anyError ? " " + brackets : ".")) +
           kCrLf;
   return text;
 }
@@ -136,7 +179,7 @@ std::string BreitungResultText(double statistic, int type, int n) {
   std::string t = "Test statistic: B(n)/n = " + Trimmed(FormatNum(statistic, "############0.00000")) +
                   " (n = " + Whole(n) + ")" + kCrLf;
   const CriticalPair c = BreitungCriticalValues(type, n);
-  const auto cell = [](double v) { return Column(Trimmed(FormatNum(v, "0.00000")), 14) + " "; };
+  const auto cell = [](double v) { return RightAligned(Trimmed(FormatNum(v, "0.00000")), 14) + " "; };
   const auto decision = [&](double v) { return statistic < v ? "Reject H0" : "Accept H0"; };
   t += "Significance level Critical value Conclusion" + kCrLf;
   t += "                5% " + cell(c.five) + decision(c.five) + kCrLf;

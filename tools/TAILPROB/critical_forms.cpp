@@ -62,7 +62,7 @@ class OneLevelForm : public ui::Form {
     } else {
       const DickeyFullerLookup d = DickeyFullerCriticalFromTable(session_.mainFolder, level, session_.dickeyFullerCase);
       if (!d.ok) return (void)ShowMessage(d.message, 64, d.title);
-      c = {d.value, NumericStatus::Success, 0};
+      c = {d.stored, NumericStatus::Success, 0};
       error = d.error;
     }
     if (c.status != NumericStatus::Success) return SayNoProbability(Label0->caption().substr(1));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -59,7 +60,8 @@ TEST(HoacCriticalValues, RandomWalksAreRejectedAtTheNominalLevel) {
 }
 
 // The generator's rows are SimulateHoacCriticalValues at the surface's seed
-// and replications, rounded to four decimals (shares to five).
+// and replications, values and errors rounded to four decimals (shares to
+// five).
 TEST(HoacCriticalValues, TheSurfaceFirstRowsComeBackFromTheirSeeds) {
   const HoacSurfaceRun made = HoacSurfaceMade();
   for (const int n : {9, 12, 14}) {
@@ -75,6 +77,8 @@ TEST(HoacCriticalValues, TheSurfaceFirstRowsComeBackFromTheirSeeds) {
       EXPECT_NEAR(surface->value[s].five, simulated->value[s].five, 5e-5) << n << " " << s;
       EXPECT_NEAR(surface->value[s].ten, simulated->value[s].ten, 5e-5) << n << " " << s;
       EXPECT_NEAR(surface->value[s].fallbackShare, simulated->value[s].fallbackShare, 5e-6) << n << " " << s;
+      EXPECT_NEAR(surface->value[s].fiveError, simulated->value[s].fiveError, 5e-5) << n << " " << s;
+      EXPECT_NEAR(surface->value[s].tenError, simulated->value[s].tenError, 5e-5) << n << " " << s;
     }
   }
 }
@@ -106,7 +110,8 @@ TEST(HoacCriticalValues, OtherParametersAreSimulatedAtN) {
 // The standard errors a run at n states are the spread of its critical
 // values over runs from other seeds: at n = 62 each of eight runs of 2500
 // walks states errors (of about 10 to 60) whose root mean square is within
-// a factor of two of the spread of the eight values. The surface keeps none.
+// a factor of two of the spread of the eight values. Between two rows of the
+// surface the errors are interpolated as the values are.
 TEST(HoacCriticalValues, ARunAtNStatesTheMonteCarloErrorsOfItsValues) {
   constexpr int kRuns = 8;
   std::array<std::array<std::vector<double>, 2>, 4> value, stated;
@@ -135,7 +140,12 @@ TEST(HoacCriticalValues, ARunAtNStatesTheMonteCarloErrorsOfItsValues) {
       EXPECT_GT(ratio, 0.5) << "statistic " << s << (l ? " 10%" : " 5%");
       EXPECT_LT(ratio, 2.0) << "statistic " << s << (l ? " 10%" : " 5%");
     }
-  EXPECT_EQ(HoacSurfaceCriticalValues(500, HoacParameters{})->value[0].fiveError, 0);
+  const auto at = [](int n) { return HoacSurfaceCriticalValues(n, HoacParameters{})->value[0]; };
+  const HoacCritical lo = at(467), mid = at(500), hi = at(548);
+  EXPECT_GT(mid.fiveError, std::min(lo.fiveError, hi.fiveError));
+  EXPECT_LT(mid.fiveError, std::max(lo.fiveError, hi.fiveError));
+  EXPECT_GT(mid.tenError, std::min(lo.tenError, hi.tenError));
+  EXPECT_LT(mid.tenError, std::max(lo.tenError, hi.tenError));
 }
 
 }  // namespace

@@ -322,6 +322,37 @@ TEST_F(NumText, FormatNumSignificantNeverShowsASmallValueAsZero) {
   for (const auto& c : cases) EXPECT_EQ(FormatNumSignificant(c.value, c.pattern), c.text) << c.value;
 }
 
+// A simulated value is printed to the digit of its error, the error to one
+// significant digit; an error two places below the value's last is left
+// out, since the value's rounding swamps it.
+TEST_F(NumText, SimulatedValuesStopAtTheirErrorsDigit) {
+  const struct {
+    double value, error;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      {-2.5657, 0.00098, 4, "-2.566 (0.001)"},      // the error rounds up a digit
+      {-2.5657, 0.0008, 4, "-2.5657 (0.0008)"},     //
+      {-2.57, 0.0008, 2, "-2.57"},                  // swamped by the rounding to 0.01
+      {-21.7156, 0.0042, 2, "-21.72 (0.004)"},      // one place below: comparable
+      {-13.6986, 0.0079, 4, "-13.699 (0.008)"},     //
+      {-143.96, 12.3, 2, "-140 (10)"},              // tens
+      {-3011.5146, 1120.7, 2, "-3000 (1000)"},      //
+      {-42.50, 0.96, 2, "-43 (1)"},                 //
+      {-14.1, 9.6, 2, "-10 (10)"},                  // 9.6 is 10 to one digit
+      {-2.8649, std::nan(""), 2, "-2.86"},          // unknown
+      {-2.8649, 0, 2, "-2.86"},                     //
+      {-1.5e9, 4e8, 2, "-1500000000 (400000000)"},  // no digit is cut
+      {-3.2, 20, 2, "0 (20)"},                      // not "-0"
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SimulatedValueText(c.value, c.error, c.decimals, ""), c.text) << c.value << " " << c.error;
+    const std::string text = c.text;
+    EXPECT_EQ(SimulatedValueShown(c.value, c.error, c.decimals), std::stod(text.substr(0, text.find(' '))));
+  }
+  EXPECT_EQ(SimulatedValueText(-2.5657, 0.0008, 4), "-2.5657 (Monte Carlo s.e. 0.0008)");
+}
+
 TEST_F(NumText, InformativeLabelsSayMoreThanTheIndex) {
   const ObservationDating quarterly{2, 1990, 1, 4}, annual{1, 1950, 1, 1}, counted{1, 1, 1, 1}, none{0, 1, 1, 1};
   const struct {

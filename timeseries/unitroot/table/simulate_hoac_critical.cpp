@@ -9,7 +9,10 @@
 // one stretch. Each row is kReplications Gaussian random walks of n
 // observations from HoacSurfaceRowSeed(kSeed, n) (num/unitroot/hoac_critical.h).
 // The 5% values' Monte Carlo error, as a rejection probability, is
-// sqrt(.05 .95 / kReplications) = 0.0015 (0.0021 for the 10% values).
+// sqrt(.05 .95 / kReplications) = 0.0015 (0.0021 for the 10% values); each
+// value's own standard error, as SimulateHoacCriticalValues states it, is
+// kept beside it, so that a value read from the surface is shown as a run
+// at n shows it.
 // Run by hand with at most `workers` threads (several minutes on four):
 //   simulate_hoac_critical [workers] > num/unitroot/hoac_critical_surface.inc
 #include <algorithm>
@@ -61,8 +64,9 @@ int main(int argc, char** argv) {
   std::printf(
       "// The HOAC and DHOAC critical values for the default parameters, made by\n"
       "// timeseries/unitroot/table/simulate_hoac_critical.cpp (%d random walks a row);\n"
-      "// {n, p, {HOAC(1,1) 5%%, 10%%, share, HOAC(2,2) ..., DHOAC(1,1) ..., DHOAC(2,2) ...}}, each share\n"
-      "// the fallback's among the walks (num/unitroot/hoac_critical.h).\n"
+      "// {n, p, {HOAC(1,1) 5%%, 10%%, share, 5%% error, 10%% error, HOAC(2,2) ..., DHOAC(1,1) ...,\n"
+      "// DHOAC(2,2) ...}}, each share the fallback's among the walks and each error the value's Monte\n"
+      "// Carlo standard error (num/unitroot/hoac_critical.h).\n"
       "inline constexpr unsigned kHoacSurfaceSeed = %uu;\n"
       "inline constexpr int kHoacSurfaceReplications = %d;\n"
       "constexpr SurfaceRow kHoacSurface[] = {\n",
@@ -80,8 +84,8 @@ int main(int argc, char** argv) {
     }
     std::printf("    {%d, %d, {", g.n, g.p);
     for (size_t s = 0; s < 4; ++s)
-      std::printf("%s%.4f, %.4f, %.5f", s ? ", " : "", values->value[s].five, values->value[s].ten,
-                  values->value[s].fallbackShare);
+      std::printf("%s%.4f, %.4f, %.5f, %.4f, %.4f", s ? ", " : "", values->value[s].five, values->value[s].ten,
+                  values->value[s].fallbackShare, values->value[s].fiveError, values->value[s].tenError);
     std::printf("}},\n");
     std::fflush(stdout);
     std::fprintf(stderr, "n = %d done\n", g.n);
