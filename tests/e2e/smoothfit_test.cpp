@@ -249,5 +249,58 @@ TEST_F(SmoothfitRun, AnXTooLargeForItsSquaresIsSaidAsSuch) {
   }
 }
 
+// price and sqft both times 1E-150 or 1E+150: the summaries and the plot
+// range's boxes show the values with their exponents, the boxes' bounds
+// are taken as they stand, and the curve is the one at scale 1 times the
+// scale. Near 1E-170 the squares of the differences underflow: the values
+// are said to be too small, not constant.
+TEST_F(SmoothfitRun, TinyAndHugeValuesFitAsAtScaleOne) {
+  const auto rows = ReferenceNumberRows("editing", "observation_sort_input.csv");
+  const struct {
+    double scale;
+    const char* low;
+    const char* high;
+  } cases[] = {{1e-150, "1.065E-147", "3E-147"}, {1e150, "1.065E+153", "3E+153"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scale);
+    Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 2);
+    for (size_t t = 0; t < rows.size(); ++t)
+      x.row(static_cast<Eigen::Index>(t)) << rows[t][0] * c.scale, rows[t][1] * c.scale;
+    ASSERT_TRUE(WriteCrossSection(x, {"price", "sqft"}, "houses, scaled"));
+    const std::string low(c.low), high(c.high);
+    const auto run =
+        Run("SMOOTHFIT",
+            Join({ToTheVariablesForm({1}),
+                  {"expect Text1 Minimum: " + low, "expect Text1 Maximum: " + high, "mouse-click Command2",
+                   "form KREGOPT", "expect Text1 Minimum value = " + low, "expect Text1 Maximum value = " + high,
+                   "keyboard c1 .5", "press Enter", "keyboard c2 .5", "mouse-click c2ok", "mouse-click Continue",
+                   "equals Continue Make plot data", "mouse-click Continue", "form KREGOPT2", "equals Text2 " + low,
+                   "equals Text3 " + high, "mouse-click Command1", "form Plot1",
+                   "expect Label0  Plot of the kernel regression function",
+                   std::string("shot /tmp/tavolin-smoothfit-scaled-") + (c.scale < 1 ? "tiny" : "huge") + ".png",
+                   "leave"}}));
+    ASSERT_NE(run.err.find("script ended, the program left running"), std::string::npos) << run.err;
+    const auto plot = ReadRegressionPlotGrid(dataFolder + "/" + kRegressionPlotFile);
+    ASSERT_TRUE(plot);
+    EXPECT_EQ(plot->lower, ReadNumber(low).value);
+    EXPECT_EQ(plot->upper, ReadNumber(high).value);
+    ASSERT_EQ(plot->values.size(), 200U);
+    for (size_t l = 0; l < plot->values.size(); ++l) {
+      const double want = c.scale * KernelRef("curve_sqft_" + std::to_string(l));
+      EXPECT_NEAR(plot->values[l], want, 1e-10 * std::abs(want)) << l;
+    }
+  }
+  Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 2);
+  for (size_t t = 0; t < rows.size(); ++t) x.row(static_cast<Eigen::Index>(t)) << rows[t][0], rows[t][1] * 1e-170;
+  ASSERT_TRUE(WriteCrossSection(x, {"price", "sqft"}, "houses, sqft times 1E-170"));
+  const auto tiny =
+      Run("SMOOTHFIT", Join({ToTheVariablesForm({1}),
+                             {"mouse-click Command2", "form KREGOPT", "keyboard c1 1", "press Enter", "keyboard c2 1",
+                              "mouse-click c2ok", "mouse-click Continue", "equals Label0  Fatal error!",
+                              "expect Text1 The values of X variable sqft are too small for the computation",
+                              "mouse-click Command1", "form SelVar1", "mouse-click Command2"}}));
+  EXPECT_EQ(tiny.exitCode, 0) << tiny.err;
+}
+
 }  // namespace
 }  // namespace tav::test

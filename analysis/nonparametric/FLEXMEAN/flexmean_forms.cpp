@@ -322,9 +322,6 @@ class FlexmeanWidthOptions : public ui::Form {
   LongWork<FlexmeanWidths, std::string> work_;  // last: goes first
 };
 
-// The plot range's bounds as the boxes first show them.
-std::string FlexmeanBoundText(double v) { return Trimmed(FormatNum(v, "################0.#####")); }
-
 // FLEXMEANOptions2: the plot range of each X (and the grid of two), then
 // the regression function on the grid, drawn or handed to the viewer.
 class FlexmeanPlotRange : public ui::Form {
@@ -406,8 +403,8 @@ class FlexmeanPlotRange : public ui::Form {
   }
 
   void ShowDefaults() {
-    Text2->setText(FlexmeanBoundText(lower_[current_]));
-    Text3->setText(FlexmeanBoundText(upper_[current_]));
+    Text2->setText(RegressionPlotRangeText(lower_[current_], false));
+    Text3->setText(RegressionPlotRangeText(upper_[current_], false));
   }
 
   void StepGrid(GridButton b) {

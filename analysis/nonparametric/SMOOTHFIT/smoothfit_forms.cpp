@@ -347,10 +347,13 @@ class BandwidthOptionsForm : public ui::Form {
                       Whole(static_cast<double>(s.y.size())) + ".");
     }
     for (Eigen::Index j = 0; j < s.x.cols(); ++j) {
-      if (SquaresOverflow(s.x.col(j)))
-        return SayFatal(TooLargeForSquaresText("The values of X variable " + s.xNames[static_cast<size_t>(j)]));
+      const std::string why =
+          SquareRangeText(SquareRangeOf(s.x.col(j)), "The values of X variable " + s.xNames[static_cast<size_t>(j)]);
+      if (!why.empty()) return SayFatal(why);
     }
-    if (SquaresOverflow(s.y)) return SayFatal(TooLargeForSquaresText("The values of Y variable " + s.yName));
+    if (const std::string why = SquareRangeText(SquareRangeOf(s.y), "The values of Y variable " + s.yName);
+        !why.empty())
+      return SayFatal(why);
     if (setup.status != NumericStatus::Success) {
       return SayFatal(s.x.cols() == 2 ? "The variance matrix of the X variables is near-singular!"
                                       : "The X-variable is nearly constant!");
@@ -497,9 +500,7 @@ class PlotRangeForm : public ui::Form {
   }
 
  private:
-  static std::string BoundText(double v, bool discrete) {
-    return Trimmed(FormatNum(v, discrete ? "################0" : "################0.#####"));
-  }
+  static std::string BoundText(double v, bool discrete) { return RegressionPlotRangeText(v, discrete); }
 
   void Load() {
     ApplyStandardFontToForm(*this);

@@ -190,7 +190,11 @@ RegressionPlotScale ScaleRegressionPlot(double lower, double upper, const std::v
   return s;
 }
 
-std::string RegressionBoundLabel(double x) { return Trimmed(FormatNum(x, "##########0.###")); }
+std::string RegressionBoundLabel(double x) { return FormatNumAnySize(x, "##########0.###", 4); }
+
+std::string RegressionPlotRangeText(double x, bool discrete) {
+  return FormatNumAnySize(x, discrete ? "################0" : "################0.#####");
+}
 
 std::string RegressionValueLabel(double v) { return " " + Trimmed(FormatNum(v, "0.0000E+00")); }
 

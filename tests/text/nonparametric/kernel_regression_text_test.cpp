@@ -64,6 +64,43 @@ TEST(KernelRegressionText, SummariesWriteHugeValuesWithAnExponent) {
             "Maximum value = 5E+300\r\n\r\n");
 }
 
+// Values near 1E-150 are written with their digits, not as the pattern's
+// 0, in both summaries; a mean of values near the largest double is no
+// overflow.
+TEST(KernelRegressionText, SummariesWriteTinyValuesAndTheMeanOfTheLargest) {
+  const KernelXSummary x = SummariseKernelX("TINY", {1e-150, 2.5e-150, 3e-150}, 0);
+  EXPECT_EQ(KernelXSummaryText({x}),
+            "X = TINY\r\nMinimum: 1E-150\r\nMaximum: 3E-150\r\nMean:    2.16666666666667E-150\r\n"
+            "Number of available observations: 3\r\nDistribution type: continuous\r\n");
+  const std::string options = KernelOptionsSummaryText("Y", {x});
+  EXPECT_EQ(options.substr(0, options.find("The kernel")),
+            "Y =Y\r\nX = TINY\r\nDistribution type of X: continuous\r\nMinimum value = 1E-150\r\n"
+            "Maximum value = 3E-150\r\n\r\n");
+  const KernelXSummary top = SummariseKernelX("TOP", {1.7e308, 1.6e308, -999, 1.5e308}, -999);
+  EXPECT_DOUBLE_EQ(top.mean, 1.6e308);
+  EXPECT_NE(KernelXSummaryText({top}).find("Mean:    1.6E+308\r\n"), std::string::npos);
+}
+
+// The note says the bias is corrected only where it is: with a continuous X.
+TEST(KernelRegressionText, MethodNoteFollowsTheTypesOfX) {
+  const auto note = [](const std::vector<KernelXSummary>& xs) {
+    std::string text = KernelOptionsSummaryText("W", xs);
+    text = text.substr(text.find("The kernel"));
+    for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;) text.replace(at, 2, " ");
+    return text;
+  };
+  const KernelXSummary discrete{"A", 2, 0, 1, 0.5, true}, continuous{"B", 2, 0, 1, 0.5, false};
+  const std::string correction = "corrects the bias of the estimate by combining two bandwidths";
+  EXPECT_NE(note({continuous}).find(correction), std::string::npos);
+  EXPECT_NE(note({discrete, continuous}).find(correction), std::string::npos);
+  EXPECT_EQ(note({discrete}).find("bias of the estimate"), std::string::npos);
+  EXPECT_NE(note({discrete}).find("uses one bandwidth without a bias correction, since X is discrete"),
+            std::string::npos)
+      << note({discrete});
+  EXPECT_NE(note({discrete, discrete}).find("without a bias correction, since both X are discrete"),
+            std::string::npos);
+}
+
 TEST(KernelRegressionText, OptionsSummaryAndBandwidthChoice) {
   const std::string one = KernelOptionsSummaryText("WAGE", {{"AGE", 3, 18, 64.1234567, 40, false}});
   EXPECT_EQ(one.substr(0, one.find("The kernel")),
