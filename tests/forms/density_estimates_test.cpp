@@ -101,6 +101,15 @@ TEST(DensityEstimates, RefusesWhatTheFormulasCannotTake) {
       // spread of 0, but values too large.
       {"x 1E+300", KernelDensityCurve(sqft * 1e300, 0, 1, 100, 1).failure,
        "The values of the variable are too large for the computation"},
+      // Values near 1E-170: their squared differences underflow; too small,
+      // not without spread. Near 1E-150 they are inside the range.
+      {"x 1E-170", KernelDensityCurve(sqft * 1e-170, 0, 1, 100, 1).failure,
+       "The values of the variable are too small for the computation"},
+      {"X(2) x 1E-170",
+       KernelDensitySurface(Eigen::MatrixXd(two.array().rowwise() * Eigen::Array2d(1, 1e-170).transpose()), names,
+                            lo, hi, 20, 20, 1)
+           .failure,
+       "The values of X(2) are too small for the computation"},
       {"X(2) x 1E+300",
        KernelDensitySurface(Eigen::MatrixXd(two.array().rowwise() * Eigen::Array2d(1, 1e300).transpose()), names, lo,
                             hi, 20, 20, 1)
@@ -133,6 +142,7 @@ TEST(DensityEstimates, TextsOfThePlotAndTheSurface) {
   EXPECT_EQ(DensityArgumentText(-3, 3, 0.25), "-1.5");
   EXPECT_EQ(DensityArgumentText(0, 8, 0.25), "2");
   EXPECT_EQ(DensityArgumentText(0, 0.05, 0.123456), ".0062");
+  EXPECT_EQ(DensityArgumentText(1e-150, 3e-150, 0.25), "1.5E-150");
   EXPECT_EQ(ProposedSminkGamma(100, 1, 0.5), 0.316228);
   EXPECT_EQ(ProposedSminkGamma(100, 2, 0.5), 0.562341);
   EXPECT_EQ(DensitySurfaceCaption(false, 1), "Bivariate kernel density estimator for c = 1.00000");
