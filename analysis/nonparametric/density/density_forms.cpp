@@ -35,6 +35,9 @@ using ui::Kind;
 bool SminkProgram() { return ProgramName() == "FLEXDENS"; }
 
 std::string Bare(double v) { return std::string(TrimBlanks(NumToText(v))); }
+// A bound as the boxes propose it, with an exponent where the plain form
+// would round a tiny value to 0, so that it reads back at any size.
+std::string BoundText(double v) { return std::string(TrimBlanks(NumToTextKeepingDigits(v))); }
 
 // The help is a document of its own, opened beside the program's window.
 constexpr const char* kHelpOpensBeside = "Click Help for instructions (they open in a PDF viewer)";
@@ -217,8 +220,8 @@ class UnivariateOptions : public DensityOptionsForm {
   void ShowSampleRange() {
     const Eigen::MatrixXd x = DensitySample();
     if (x.rows() == 0) return;
-    Lower->setText(Bare(x.col(0).minCoeff()));
-    Upper->setText(Bare(x.col(0).maxCoeff()));
+    Lower->setText(BoundText(x.col(0).minCoeff()));
+    Upper->setText(BoundText(x.col(0).maxCoeff()));
   }
 
   void SetInputs(bool on) {
@@ -360,8 +363,8 @@ class BivariateOptions : public DensityOptionsForm {
   void ShowSampleRange(int j) {
     const Eigen::MatrixXd x = DensitySample();
     if (x.rows() == 0 || x.cols() < 2) return;
-    LowerBox(j)->setText(Bare(x.col(j).minCoeff()));
-    UpperBox(j)->setText(Bare(x.col(j).maxCoeff()));
+    LowerBox(j)->setText(BoundText(x.col(j).minCoeff()));
+    UpperBox(j)->setText(BoundText(x.col(j).maxCoeff()));
   }
 
   void SetInputs(bool on) {
