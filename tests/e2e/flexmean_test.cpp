@@ -20,6 +20,7 @@
 #include "files/viewer_handover.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/support/reference_tables.h"
+#include "text/core/numtext.h"
 
 namespace tav::test {
 namespace {
@@ -197,6 +198,55 @@ TEST_F(FlexmeanRunTest, PlotsTheFunctionOfOneXAtAFixedWidth) {
   const std::string output = Data("OUTPUT.TXT");
   EXPECT_NE(output.find("SMINK regression\r\n\r\nY = price\r\n"), std::string::npos);
   EXPECT_NE(output.find("Insert picture file TAVOLIN.DAT\\KR000001.BMP"), std::string::npos);
+}
+
+// price and sqft both times 1E-150 or 1E+150: the plot range's boxes show
+// the sample's bounds with their exponents and take them as they stand,
+// and the curve is the one at scale 1 times the scale. Near 1E-170 the
+// squares of the differences underflow: the values are said to be too
+// small, not constant.
+TEST_F(FlexmeanRunTest, TinyAndHugeValuesFitAsAtScaleOne) {
+  const auto rows = ReferenceNumberRows("editing", "observation_sort_input.csv");
+  const struct {
+    double scale;
+    const char* low;
+    const char* high;
+  } cases[] = {{1e-150, "1.065E-147", "3E-147"}, {1e150, "1.065E+153", "2.9999999999999998E+153"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scale);
+    Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 2);
+    for (size_t t = 0; t < rows.size(); ++t)
+      x.row(static_cast<Eigen::Index>(t)) << rows[t][0] * c.scale, rows[t][1] * c.scale;
+    ASSERT_TRUE(WriteCrossSection(x, {"price", "sqft"}, "houses, scaled"));
+    const std::string low(c.low), high(c.high);
+    const auto run = Run(
+        "FLEXMEAN",
+        Join({ToWidthOptions(false),
+              {"mouse-click Command3", "keyboard Text2 .5", "mouse-click Check1", "mouse-click Command1",
+               "form FLEXMEANOptions2", "equals Text2 " + low, "equals Text3 " + high, std::string("shot /tmp/tavolin-flexmean-range-") + (c.scale < 1 ? "tiny" : "huge") + ".png", "mouse-click Check2",
+               "mouse-click Command1", "form Plot1", "equals Label0  Plot of the SMINK regression function",
+               std::string("shot /tmp/tavolin-flexmean-scaled-") + (c.scale < 1 ? "tiny" : "huge") + ".png",
+               "leave"}}));
+    ASSERT_NE(run.err.find("the program left running"), std::string::npos) << run.err;
+    const auto grid = ReadRegressionPlotGrid(dataFolder + "/" + kRegressionPlotFile);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->lower, ReadNumber(low).value);
+    EXPECT_EQ(grid->upper, ReadNumber(high).value);
+    ASSERT_EQ(grid->values.size(), 200U);
+    for (size_t l = 0; l < grid->values.size(); ++l) {
+      const double want = c.scale * Ref("curve_sqft_0.5_" + std::to_string(l));
+      EXPECT_NEAR(grid->values[l], want, 1e-10 * std::abs(want)) << l;
+    }
+  }
+  Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 2);
+  for (size_t t = 0; t < rows.size(); ++t) x.row(static_cast<Eigen::Index>(t)) << rows[t][0], rows[t][1] * 1e-170;
+  ASSERT_TRUE(WriteCrossSection(x, {"price", "sqft"}, "houses, sqft times 1E-170"));
+  const auto tiny = Run("FLEXMEAN", Join({ToWidthOptions(false),
+                                          {"mouse-click Command3", "form MyMessageBoxFrm",
+                                           "expect Label2 The values of X variable sqft are too small for the "
+                                           "computation",
+                                           "answer 1", "leave"}}));
+  ASSERT_NE(tiny.err.find("the program left running"), std::string::npos) << tiny.err;
 }
 
 // An output text that cannot take the text of the plot range (a FIFO in its

@@ -259,23 +259,25 @@ TEST_F(SmoothfitRun, TinyAndHugeValuesFitAsAtScaleOne) {
   const struct {
     double scale;
     const char* low;
-    const char* high;
-  } cases[] = {{1e-150, "1.065E-147", "3E-147"}, {1e150, "1.065E+153", "3E+153"}};
+    const char* high;     // as the plot range's box proposes it, to read back whole
+    const char* summary;  // as the summaries show it, to 15 digits
+  } cases[] = {{1e-150, "1.065E-147", "3E-147", "3E-147"},
+               {1e150, "1.065E+153", "2.9999999999999998E+153", "3E+153"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scale);
     Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 2);
     for (size_t t = 0; t < rows.size(); ++t)
       x.row(static_cast<Eigen::Index>(t)) << rows[t][0] * c.scale, rows[t][1] * c.scale;
     ASSERT_TRUE(WriteCrossSection(x, {"price", "sqft"}, "houses, scaled"));
-    const std::string low(c.low), high(c.high);
+    const std::string low(c.low), high(c.high), summary(c.summary);
     const auto run =
         Run("SMOOTHFIT",
             Join({ToTheVariablesForm({1}),
-                  {"expect Text1 Minimum: " + low, "expect Text1 Maximum: " + high, "mouse-click Command2",
-                   "form KREGOPT", "expect Text1 Minimum value = " + low, "expect Text1 Maximum value = " + high,
+                  {"expect Text1 Minimum: " + low, "expect Text1 Maximum: " + summary, "mouse-click Command2",
+                   "form KREGOPT", "expect Text1 Minimum value = " + low, "expect Text1 Maximum value = " + summary,
                    "keyboard c1 .5", "press Enter", "keyboard c2 .5", "mouse-click c2ok", "mouse-click Continue",
                    "equals Continue Make plot data", "mouse-click Continue", "form KREGOPT2", "equals Text2 " + low,
-                   "equals Text3 " + high, "mouse-click Command1", "form Plot1",
+                   "equals Text3 " + high, std::string("shot /tmp/tavolin-smoothfit-range-") + (c.scale < 1 ? "tiny" : "huge") + ".png", "mouse-click Command1", "form Plot1",
                    "expect Label0  Plot of the kernel regression function",
                    std::string("shot /tmp/tavolin-smoothfit-scaled-") + (c.scale < 1 ? "tiny" : "huge") + ".png",
                    "leave"}}));

@@ -61,10 +61,10 @@ TEST(RegressionPlotLabels, BoundsAndValueScale) {
   EXPECT_EQ(RegressionBoundLabel(1.23456e-150), "1.235E-150");
   EXPECT_EQ(RegressionBoundLabel(5.1e150), "5.1E+150");
   // The plot-range boxes read back to the bounds at any size.
-  for (const double v : {-1.2345678901234e-150, 5.1e150, 64.12346}) {
+  for (const double v : {-1.2345678901234567e-150, 3000 * 1e150, 64.12346}) {
     const NumberReading r = ReadNumber(RegressionPlotRangeText(v, false));
     ASSERT_TRUE(r.valid) << v;
-    EXPECT_DOUBLE_EQ(r.value, v);
+    EXPECT_EQ(r.value, v);
   }
   EXPECT_EQ(RegressionPlotRangeText(1e150, true), "1E+150");
   EXPECT_EQ(RegressionPlotRangeText(7, true), "7");

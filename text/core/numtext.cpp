@@ -253,20 +253,20 @@ std::string ExponentText(const std::string& sign, const Decimal& d) {
   return text + (d.lead < 0 ? "E-" : "E+") + (exponent.size() < 2 ? "0" : "") + exponent;
 }
 
-// A finite value other than 0 in exponent form with at most `most` (1 to 15)
-// significant digits, a blank or "-" in front. A subnormal value (below
-// 2.2E-308) holds fewer digits than a double's 15: it gets those of the
-// shortest decimal that reads back to it, 1E-320 rather than the
-// 9.99988867182683E-321 its 15 digits would show, of which the last eleven
-// are noise. Near the top of the double range the rounded digits can exceed
-// the largest double, which could then not be read back; there they are cut
-// instead of rounded.
+// A finite value other than 0 in exponent form with at most `most` (1 to 17)
+// significant digits, a blank or "-" in front; 17 gives the digits of the
+// shortest decimal that reads back to the very value. A subnormal value
+// (below 2.2E-308) holds fewer digits than a double's 15: it gets those of
+// that shortest decimal too, 1E-320 rather than the 9.99988867182683E-321
+// its 15 digits would show, of which the last eleven are noise. Near the
+// top of the double range the rounded digits can exceed the largest double,
+// which could then not be read back; there they are cut instead of rounded.
 std::string ExponentFormText(double value, int most) {
   const std::string sign = value < 0 ? "-" : " ";
   const double magnitude = std::fabs(value);
   char buf[64];
   Decimal d;
-  if (magnitude < std::numeric_limits<double>::min()) {
+  if (magnitude < std::numeric_limits<double>::min() || most >= 17) {
     const auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
     d = FromScientific(buf, r.ptr);
     if (static_cast<int>(d.digits.size()) > most) RoundToPlace(d, d.lead - most + 1);
@@ -322,7 +322,7 @@ std::string FormatNumAnySize(double value, std::string_view pattern, int digits)
   const double magnitude = std::fabs(value);
   const NumberReading shown = ReadNumber(text);
   if (magnitude < 0x1p96 && shown.valid && std::fabs(shown.value - value) <= 0.005 * magnitude) return text;
-  return std::string(TrimBlanks(ExponentFormText(value, std::clamp(digits, 1, 15))));
+  return std::string(TrimBlanks(ExponentFormText(value, std::clamp(digits, 1, 17))));
 }
 
 std::string SingleToText(float value) {

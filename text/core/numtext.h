@@ -46,15 +46,16 @@ std::string NumToText(double value);
 std::string NumToTextKeepingDigits(double value);
 
 // FormatNum, trimmed, for values of any size: where the pattern cannot show
-// the value it is written in exponent form with up to `digits` (1 to 15)
+// the value it is written in exponent form with up to `digits` (1 to 17)
 // significant digits instead, so that the text keeps its size and reads
 // back near the value. That is from 2^96 on, where the pattern would write
 // every integer digit (1E+150 as 151 digits), and for a value other than 0
 // that the pattern's rounding changes by more than half a percent (0 for
 // 1E-150; "0.00012" for 0.00012345 with five decimals). A subnormal value
-// gets only the digits it holds, as in NumToTextKeepingDigits. With 15
-// digits the text reads back to the value's 15 significant digits.
-std::string FormatNumAnySize(double value, std::string_view pattern, int digits = 15);
+// gets only the digits it holds, as in NumToTextKeepingDigits. With 17
+// digits the text is the shortest that reads back to the very value
+// ("2.9999999999999998E+153" for 3000 x 1E+150).
+std::string FormatNumAnySize(double value, std::string_view pattern, int digits = 17);
 
 // A single-precision value in NumToText's form, with the digits of the
 // shortest decimal that reads back to the same float (at most nine

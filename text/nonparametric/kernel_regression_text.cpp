@@ -23,9 +23,9 @@ std::string KernelTypeName(bool discrete) { return discrete ? "discrete" : "cont
 std::string KernelSummaryBlock(const std::string& label, const KernelXSummary& x, bool blankAfter) {
   constexpr const char* kPattern = "###########0.#######";
   std::string text = label + " = " + x.name + kCrLf;
-  text += "Minimum: " + FormatNumAnySize(x.minimum, kPattern) + kCrLf;
-  text += "Maximum: " + FormatNumAnySize(x.maximum, kPattern) + kCrLf;
-  text += "Mean:    " + FormatNumAnySize(x.mean, kPattern) + kCrLf;
+  text += "Minimum: " + FormatNumAnySize(x.minimum, kPattern, 15) + kCrLf;
+  text += "Maximum: " + FormatNumAnySize(x.maximum, kPattern, 15) + kCrLf;
+  text += "Mean:    " + FormatNumAnySize(x.mean, kPattern, 15) + kCrLf;
   text += "Number of available observations:" + NumToText(x.count) + kCrLf;
   if (x.count > 1) text += "Distribution type: " + KernelTypeName(x.discrete) + kCrLf;
   if (blankAfter) text += kCrLf;
@@ -77,8 +77,8 @@ std::string KernelOptionsSummaryText(const std::string& yName, const std::vector
     text.append(label).append(" = ").append(xs[j].name).append(kCrLf);
     text.append("Distribution type of ").append(label).append(": ");
     text += KernelTypeName(xs[j].discrete) + kCrLf;
-    text += "Minimum value = " + FormatNumAnySize(xs[j].minimum, kPattern) + kCrLf;
-    text += "Maximum value = " + FormatNumAnySize(xs[j].maximum, kPattern) + kCrLf;
+    text += "Minimum value = " + FormatNumAnySize(xs[j].minimum, kPattern, 15) + kCrLf;
+    text += "Maximum value = " + FormatNumAnySize(xs[j].maximum, kPattern, 15) + kCrLf;
   }
   // The bias correction needs a continuous X (kernel_regression.h): on
   // discrete ones alone the estimate has one bandwidth.

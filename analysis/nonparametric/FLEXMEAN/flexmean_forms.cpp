@@ -342,13 +342,14 @@ class FlexmeanPlotRange : public ui::Form {
     Label1 = &add(Kind::Label, "Label1", 120, 360, 8745, 555, Frame1);
     Label1->setWordWrap(true);
     add(Kind::Label, "Label2", 120, 960, 1400, 315, Frame1).setCaption("Minimum:");
-    Text2 = &add(Kind::TextBox, "Text2", 1560, 960, 2175, 315, Frame1);
+    // Room for a bound of any size as it reads back whole ("-2.9999999999999998E+153").
+    Text2 = &add(Kind::TextBox, "Text2", 1560, 960, 3000, 315, Frame1);
     add(Kind::Label, "Label3", 120, 1440, 1400, 315, Frame1).setCaption("Maximum:");
-    Text3 = &add(Kind::TextBox, "Text3", 1560, 1440, 2175, 315, Frame1);
+    Text3 = &add(Kind::TextBox, "Text3", 1560, 1440, 3000, 315, Frame1);
     Command1 = &add(Kind::CommandButton, "Command1", 1560, 2040, 2175, 375, Frame1);
     Command1->setCaption("Options OK");
     Command1->setDefault(true);
-    Frame2 = &add(Kind::Frame, "Frame2", 4080, 960, 4815, 1455, Frame1);
+    Frame2 = &add(Kind::Frame, "Frame2", 4680, 960, 4215, 1455, Frame1);
     Frame2->setCaption("Grid points");
     add(Kind::Label, "Label5", 240, 360, 2200, 255, Frame2).setCaption("Number of grid points =");
     GridPoints = &add(Kind::Label, "GridPoints", 2520, 360, 900, 255, Frame2);

@@ -458,16 +458,17 @@ class PlotRangeForm : public ui::Form {
     Label1 = &add(Kind::Label, "Label1", 120, 300, 8775, 495, Frame1);
     Label1->setWordWrap(true);
     add(Kind::Label, "Label2", 120, 960, 1335, 255, Frame1).setCaption("Minimum:");
-    Text2 = &add(Kind::TextBox, "Text2", 1560, 900, 2175, 375, Frame1);
+    // Room for a bound of any size as it reads back whole ("-2.9999999999999998E+153").
+    Text2 = &add(Kind::TextBox, "Text2", 1560, 900, 3000, 375, Frame1);
     add(Kind::Label, "Label3", 120, 1440, 1335, 255, Frame1).setCaption("Maximum:");
-    Text3 = &add(Kind::TextBox, "Text3", 1560, 1380, 2175, 375, Frame1);
+    Text3 = &add(Kind::TextBox, "Text3", 1560, 1380, 3000, 375, Frame1);
     Command1 = &add(Kind::CommandButton, "Command1", 1560, 1920, 2175, 375, Frame1);
     Command1->setCaption("Options OK");
     Command1->setDefault(true);
-    Label4 = &add(Kind::Label, "Label4", 4080, 840, 4815, 735, Frame1);
+    Label4 = &add(Kind::Label, "Label4", 4680, 840, 4215, 735, Frame1);
     Label4->setWordWrap(true);
     Label4->setCaption("This variable is integer valued. Therefore, the plot range is integer valued as well.");
-    Frame2 = &add(Kind::Frame, "Frame2", 4080, 840, 4815, 1455, Frame1);
+    Frame2 = &add(Kind::Frame, "Frame2", 4680, 840, 4215, 1455, Frame1);
     Frame2->setCaption("Grid points");
     add(Kind::Label, "Label5", 240, 360, 2175, 255, Frame2).setCaption("Number of grid points =");
     GridPoints = &add(Kind::Label, "GridPoints", 2520, 360, 855, 255, Frame2);
@@ -576,8 +577,10 @@ class PlotRangeForm : public ui::Form {
         return;
       }
     }
-    accepted_.push_back(ReadNumber(Text2->text()).value);
-    accepted_.push_back(ReadNumber(Text3->text()).value);
+    // The values as typed: the boxes now show them to 15 digits, which need
+    // not read back to a bound proposed with all its digits.
+    accepted_.push_back(lo);
+    accepted_.push_back(hi);
     if (accepted_.size() < 2 * types_.size()) {
       ShowVariable(i + 1);
       Text2->setText(defaults_[2 * i + 2]);

@@ -182,11 +182,13 @@ TEST_F(NumText, FormatNumAnySizeKeepsTinyAndHugeValuesReadable) {
       {0.0, "##########0.#####", 15, "0."},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatNumAnySize(c.value, c.pattern, c.digits), c.text) << c.value;
+  // By default the shortest text that reads back to the very value.
+  EXPECT_EQ(FormatNumAnySize(3000 * 1e150, "################0.#####"), "2.9999999999999998E+153");
   for (const double scale : {1e-300, 1e-170, 1e-150, 1e150, 1e300}) {
     const double v = -1.2345678901234567 * scale;
     const NumberReading r = ReadNumber(FormatNumAnySize(v, "################0.#####"));
     ASSERT_TRUE(r.valid) << scale;
-    EXPECT_CLOSE(r.value, v, test::Rel(5e-15)) << scale;
+    EXPECT_EQ(r.value, v) << scale;
   }
 }
 
