@@ -81,6 +81,43 @@ TEST(DensityEstimates, KernelSurfaceMatchesTheReference) {
   }
 }
 
+// Data near 1E-150 or 1E+150 have the density of the data at scale 1,
+// divided by the scale, on the range times the scale: for one variable and
+// for the SMINK estimate; for two near 1E-150, where det S (near 1E-600)
+// would underflow. (Two near 1E+150 have a density near 1E-306 and below,
+// under the doubles' full range itself.)
+TEST(DensityEstimates, TinyAndHugeDataHaveTheDensityOfTheirScale) {
+  const Eigen::MatrixXd sqft = HouseColumns({1});
+  const Eigen::MatrixXd two = HouseColumns({1, 0});
+  const std::string names[2] = {"a", "b"};
+  const double lo[2] = {1000, 150}, hi[2] = {3100, 520};
+  const DensityCurve one = KernelDensityCurve(sqft, 1000, 3100, 50, 1);
+  const DensitySurface surface = KernelDensitySurface(two, names, lo, hi, 20, 20, 1);
+  const SminkSampleResult sample = MakeSminkSample(sqft);
+  ASSERT_EQ(sample.failure, SminkFailure::None);
+  const DensityCurve smink = SminkDensityCurve(sample.sample, 1000, 3100, 50, 0.5);
+  ASSERT_TRUE(one.failure.empty() && surface.failure.empty() && smink.failure.empty());
+  for (const double s : {1e-150, 1e150}) {
+    SCOPED_TRACE(s);
+    const DensityCurve f = KernelDensityCurve(sqft * s, 1000 * s, 3100 * s, 50, 1);
+    ASSERT_EQ(f.failure, "");
+    const SminkSampleResult scaled = MakeSminkSample(sqft * s);
+    ASSERT_EQ(scaled.failure, SminkFailure::None);
+    const DensityCurve g = SminkDensityCurve(scaled.sample, 1000 * s, 3100 * s, 50, 0.5);
+    ASSERT_EQ(g.failure, "");
+    for (size_t i = 0; i < one.values.size(); ++i) {
+      EXPECT_NEAR(f.values[i] * s, one.values[i], 1e-12 * one.values[i]) << i;
+      EXPECT_NEAR(g.values[i] * s, smink.values[i], 1e-12 * smink.values[i]) << i;
+    }
+    if (s > 1) continue;
+    const double slo[2] = {lo[0] * s, lo[1] * s}, shi[2] = {hi[0] * s, hi[1] * s};
+    const DensitySurface t = KernelDensitySurface(Eigen::MatrixXd(two * s), names, slo, shi, 20, 20, 1);
+    ASSERT_EQ(t.failure, "");
+    for (size_t i = 0; i < surface.grid.values.size(); ++i)
+      EXPECT_NEAR(t.grid.values[i] * s * s, surface.grid.values[i], 1e-12 * surface.grid.values[i]) << i;
+  }
+}
+
 TEST(DensityEstimates, RefusesWhatTheFormulasCannotTake) {
   const Eigen::MatrixXd sqft = HouseColumns({1});
   const Eigen::MatrixXd two = HouseColumns({1, 0});

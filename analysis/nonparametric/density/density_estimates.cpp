@@ -81,7 +81,13 @@ std::string DensitySampleFailure(const Eigen::MatrixXd& x) {
   const SampleMoments m = MomentsOf(x);
   if (x.cols() == 1 && !(m.covariance(0, 0) > 0))
     return "The variable has no spread (all its values are equal): its density cannot be estimated.";
-  if (x.cols() == 2 && !(m.covariance(0, 0) * m.covariance(1, 1) - m.covariance(1, 0) * m.covariance(0, 1) > 0))
+  // The joint spread by the correlation, not det S, which leaves the doubles
+  // for data near 1E-150 or 1E+150.
+  const auto uncorrelated = [&m] {
+    const double r = m.covariance(0, 1) / std::sqrt(m.covariance(0, 0)) / std::sqrt(m.covariance(1, 1));
+    return 1 - r * r;
+  };
+  if (x.cols() == 2 && !(m.covariance(0, 0) > 0 && m.covariance(1, 1) > 0 && uncorrelated() > 0))
     return "The two variables have no joint spread (one is constant, or they lie on a line): their density "
            "cannot be estimated.";
   return {};
