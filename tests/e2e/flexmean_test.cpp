@@ -174,6 +174,10 @@ TEST_F(FlexmeanRunTest, PlotsTheFunctionOfOneXAtAFixedWidth) {
                                           "equals Text1 will be estimated using common SMINK window width gamma = 0.5",
                                           "keyboard Text2 3000",
                                           "mouse-click Command1",
+                                          "form MyMessageBoxFrm",
+                                          "expect Label2 The lowerbound is not lower than the upperbound. Try again",
+                                          "answer 1",
+                                          "form FLEXMEANOptions2",
                                           "equals Text2 1065.",
                                           "mouse-click Check2",
                                           "mouse-click Command1",
@@ -220,13 +224,14 @@ TEST_F(FlexmeanRunTest, TinyAndHugeValuesFitAsAtScaleOne) {
     ASSERT_TRUE(WriteCrossSection(x, {"price", "sqft"}, "houses, scaled"));
     const std::string low(c.low), high(c.high);
     const auto run = Run(
-        "FLEXMEAN",
-        Join({ToWidthOptions(false),
-              {"mouse-click Command3", "keyboard Text2 .5", "mouse-click Check1", "mouse-click Command1",
-               "form FLEXMEANOptions2", "equals Text2 " + low, "equals Text3 " + high, std::string("shot /tmp/tavolin-flexmean-range-") + (c.scale < 1 ? "tiny" : "huge") + ".png", "mouse-click Check2",
-               "mouse-click Command1", "form Plot1", "equals Label0  Plot of the SMINK regression function",
-               std::string("shot /tmp/tavolin-flexmean-scaled-") + (c.scale < 1 ? "tiny" : "huge") + ".png",
-               "leave"}}));
+        "FLEXMEAN", Join({ToWidthOptions(false),
+                          {"mouse-click Command3", "keyboard Text2 .5", "mouse-click Check1", "mouse-click Command1",
+                           "form FLEXMEANOptions2", "equals Text2 " + low, "equals Text3 " + high,
+                           std::string("shot /tmp/tavolin-flexmean-range-") + (c.scale < 1 ? "tiny" : "huge") + ".png",
+                           "mouse-click Check2", "mouse-click Command1", "form Plot1",
+                           "equals Label0  Plot of the SMINK regression function",
+                           std::string("shot /tmp/tavolin-flexmean-scaled-") + (c.scale < 1 ? "tiny" : "huge") + ".png",
+                           "leave"}}));
     ASSERT_NE(run.err.find("the program left running"), std::string::npos) << run.err;
     const auto grid = ReadRegressionPlotGrid(dataFolder + "/" + kRegressionPlotFile);
     ASSERT_TRUE(grid);

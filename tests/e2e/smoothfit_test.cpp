@@ -157,6 +157,7 @@ TEST_F(SmoothfitRun, AFitTheOutputTextCannotTakeIsKept) {
 
 // One fit at c = .05 and a plot range far beyond the data: every kernel
 // weight underflows there, which is said, and nothing reaches NPPLT1.TMP.
+// A range without room between its bounds is said before.
 TEST_F(SmoothfitRun, SaysWhereThePlotGridLeavesTheData) {
   const auto run = Run("SMOOTHFIT", Join({ToTheVariablesForm({1}),
                                           {"mouse-click Command2",
@@ -171,6 +172,13 @@ TEST_F(SmoothfitRun, SaysWhereThePlotGridLeavesTheData) {
                                            "expect Text1 Constant c of the window width = .05",
                                            "mouse-click Continue",
                                            "form KREGOPT2",
+                                           "keyboard Text3 1000",
+                                           "mouse-click Command1",
+                                           "form MyMessageBoxFrm",
+                                           "expect Label2 The lowerbound is higher than the upperbound. Try again",
+                                           "answer 1",
+                                           "form KREGOPT2",
+                                           "equals Text3 3000.",
                                            "keyboard Text3 9000",
                                            "mouse-click Command1",
                                            "form MyMessageBoxFrm",
@@ -261,8 +269,7 @@ TEST_F(SmoothfitRun, TinyAndHugeValuesFitAsAtScaleOne) {
     const char* low;
     const char* high;     // as the plot range's box proposes it, to read back whole
     const char* summary;  // as the summaries show it, to 15 digits
-  } cases[] = {{1e-150, "1.065E-147", "3E-147", "3E-147"},
-               {1e150, "1.065E+153", "2.9999999999999998E+153", "3E+153"}};
+  } cases[] = {{1e-150, "1.065E-147", "3E-147", "3E-147"}, {1e150, "1.065E+153", "2.9999999999999998E+153", "3E+153"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scale);
     Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 2);
@@ -273,11 +280,25 @@ TEST_F(SmoothfitRun, TinyAndHugeValuesFitAsAtScaleOne) {
     const auto run =
         Run("SMOOTHFIT",
             Join({ToTheVariablesForm({1}),
-                  {"expect Text1 Minimum: " + low, "expect Text1 Maximum: " + summary, "mouse-click Command2",
-                   "form KREGOPT", "expect Text1 Minimum value = " + low, "expect Text1 Maximum value = " + summary,
-                   "keyboard c1 .5", "press Enter", "keyboard c2 .5", "mouse-click c2ok", "mouse-click Continue",
-                   "equals Continue Make plot data", "mouse-click Continue", "form KREGOPT2", "equals Text2 " + low,
-                   "equals Text3 " + high, std::string("shot /tmp/tavolin-smoothfit-range-") + (c.scale < 1 ? "tiny" : "huge") + ".png", "mouse-click Command1", "form Plot1",
+                  {"expect Text1 Minimum: " + low,
+                   "expect Text1 Maximum: " + summary,
+                   "mouse-click Command2",
+                   "form KREGOPT",
+                   "expect Text1 Minimum value = " + low,
+                   "expect Text1 Maximum value = " + summary,
+                   "keyboard c1 .5",
+                   "press Enter",
+                   "keyboard c2 .5",
+                   "mouse-click c2ok",
+                   "mouse-click Continue",
+                   "equals Continue Make plot data",
+                   "mouse-click Continue",
+                   "form KREGOPT2",
+                   "equals Text2 " + low,
+                   "equals Text3 " + high,
+                   std::string("shot /tmp/tavolin-smoothfit-range-") + (c.scale < 1 ? "tiny" : "huge") + ".png",
+                   "mouse-click Command1",
+                   "form Plot1",
                    "expect Label0  Plot of the kernel regression function",
                    std::string("shot /tmp/tavolin-smoothfit-scaled-") + (c.scale < 1 ? "tiny" : "huge") + ".png",
                    "leave"}}));

@@ -143,8 +143,8 @@ TEST(DensityEstimates, RefusesWhatTheFormulasCannotTake) {
       {"x 1E-170", KernelDensityCurve(sqft * 1e-170, 0, 1, 100, 1).failure,
        "The values of the variable are too small for the computation"},
       {"X(2) x 1E-170",
-       KernelDensitySurface(Eigen::MatrixXd(two.array().rowwise() * Eigen::Array2d(1, 1e-170).transpose()), names,
-                            lo, hi, 20, 20, 1)
+       KernelDensitySurface(Eigen::MatrixXd(two.array().rowwise() * Eigen::Array2d(1, 1e-170).transpose()), names, lo,
+                            hi, 20, 20, 1)
            .failure,
        "The values of X(2) are too small for the computation"},
       {"X(2) x 1E+300",

@@ -68,6 +68,7 @@ TEST(RegressionPlotLabels, BoundsAndValueScale) {
   }
   EXPECT_EQ(RegressionPlotRangeText(1e150, true), "1E+150");
   EXPECT_EQ(RegressionPlotRangeText(7, true), "7");
+  EXPECT_EQ(RegressionPlotRangeText(4.4, true), "4");  // a discrete X is whole
   EXPECT_EQ(RegressionValueLabel(0.125), " 1.2500E-01");
   EXPECT_EQ(RegressionValueLabel(-2500), " -2.5000E+03");
 }

@@ -316,12 +316,12 @@ std::string NumToTextKeepingDigits(double value) {
   return NumToText(value);
 }
 
-std::string FormatNumAnySize(double value, std::string_view pattern, int digits) {
+std::string FormatNumAnySize(double value, std::string_view pattern, int digits, double tolerance) {
   std::string text(TrimBlanks(FormatNum(value, pattern)));
   if (!std::isfinite(value) || value == 0) return text;
   const double magnitude = std::fabs(value);
   const NumberReading shown = ReadNumber(text);
-  if (magnitude < 0x1p96 && shown.valid && std::fabs(shown.value - value) <= 0.005 * magnitude) return text;
+  if (magnitude < 0x1p96 && shown.valid && std::fabs(shown.value - value) <= tolerance * magnitude) return text;
   return std::string(TrimBlanks(ExponentFormText(value, std::clamp(digits, 1, 17))));
 }
 

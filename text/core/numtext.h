@@ -50,12 +50,15 @@ std::string NumToTextKeepingDigits(double value);
 // significant digits instead, so that the text keeps its size and reads
 // back near the value. That is from 2^96 on, where the pattern would write
 // every integer digit (1E+150 as 151 digits), and for a value other than 0
-// that the pattern's rounding changes by more than half a percent (0 for
-// 1E-150; "0.00012" for 0.00012345 with five decimals). A subnormal value
-// gets only the digits it holds, as in NumToTextKeepingDigits. With 17
-// digits the text is the shortest that reads back to the very value
-// ("2.9999999999999998E+153" for 3000 x 1E+150).
-std::string FormatNumAnySize(double value, std::string_view pattern, int digits = 17);
+// that the pattern's rounding changes by more than `tolerance` times its
+// magnitude (0 for 1E-150; "0.00012" for 0.00012345 with five decimals and
+// the default half a percent; a plot label passes a half, so that it keeps
+// its decimals while they hold at least the value's first digit about
+// right). A subnormal value gets only the digits it holds, as in
+// NumToTextKeepingDigits. With 17 digits the text is the shortest that
+// reads back to the very value ("2.9999999999999998E+153" for 3000 x
+// 1E+150).
+std::string FormatNumAnySize(double value, std::string_view pattern, int digits = 17, double tolerance = 0.005);
 
 // A single-precision value in NumToText's form, with the digits of the
 // shortest decimal that reads back to the same float (at most nine

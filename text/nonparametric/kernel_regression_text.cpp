@@ -84,7 +84,7 @@ std::string KernelOptionsSummaryText(const std::string& yName, const std::vector
   // discrete ones alone the estimate has one bandwidth.
   bool continuous = false;
   for (const KernelXSummary& x : xs) continuous = continuous || !x.discrete;
-  const std::string bias = continuous ? "corrects the bias of the estimate by combining two bandwidths"
+  const std::string bias = continuous       ? "corrects the bias of the estimate by combining two bandwidths"
                            : xs.size() == 1 ? "uses one bandwidth without a bias correction, since X is discrete"
                                             : "uses one bandwidth without a bias correction, since both X are discrete";
   std::string method = "The kernel regression estimation uses a normal kernel, " + bias +

@@ -38,6 +38,7 @@
 #include "text/core/text_cells.h"
 #include "text/core/text_lines.h"
 #include "text/nonparametric/kernel_regression_text.h"
+#include "text/nonparametric/plot_range_text.h"
 #include "text/nonparametric/smink_regression_text.h"
 
 namespace tav {
@@ -418,6 +419,7 @@ class FlexmeanPlotRange : public ui::Form {
   void RangeOk() {
     const double a = ReadNumberBox(*Text2), b = ReadNumberBox(*Text3);
     if (!(a < b)) {
+      ShowMessage(PlotRangeRefusalText(a, b, ""), 0, "Bounds");
       ShowDefaults();
       Text2->setFocus();
       return;

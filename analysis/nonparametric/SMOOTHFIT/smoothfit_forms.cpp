@@ -41,6 +41,7 @@
 #include "text/core/text_lines.h"
 #include "text/core/too_large_text.h"
 #include "text/nonparametric/kernel_regression_text.h"
+#include "text/nonparametric/plot_range_text.h"
 
 namespace tav {
 namespace {
@@ -564,6 +565,7 @@ class PlotRangeForm : public ui::Form {
     const double lo = ReadNumberBox(*Text2), hi = ReadNumberBox(*Text3);
     const size_t i = accepted_.size() / 2;
     if (!(lo < hi)) {
+      ShowMessage(PlotRangeRefusalText(lo, hi, ""), 0, "Bounds");
       Text2->setText(defaults_[2 * i]);
       Text3->setText(defaults_[2 * i + 1]);
       Text2->setFocus();

@@ -73,9 +73,9 @@ std::string DensitySampleFailure(const Eigen::MatrixXd& x) {
   if (x.cols() < 1 || x.cols() > 2) return "The density is estimated for one or two variables.";
   if (x.rows() < 2) return "At least 2 complete observations are needed to estimate a density.";
   for (Eigen::Index j = 0; j < x.cols(); ++j) {
-    std::string why = SquareRangeText(SquareRangeOf(x.col(j)), x.cols() == 1 ? "The values of the variable"
-                                                                             : "The values of X(" +
-                                                                                   std::to_string(j + 1) + ")");
+    std::string why =
+        SquareRangeText(SquareRangeOf(x.col(j)), x.cols() == 1 ? "The values of the variable"
+                                                               : "The values of X(" + std::to_string(j + 1) + ")");
     if (!why.empty()) return why;
   }
   const SampleMoments m = MomentsOf(x);
@@ -212,7 +212,7 @@ std::string DensityArgumentText(double a, double b, double r) {
                         : d > 1   ? "#############0.##"
                         : d > 0.1 ? "#############0.###"
                                   : "#############0.####";
-  const std::string text = FormatNumAnySize(a + d * r, pattern, 4);
+  const std::string text = FormatNumAnySize(a + d * r, pattern, 4, 0.5);
   if (text.find('E') != std::string::npos) return text;
   const NumberReading read = ReadNumber(text);
   return std::string(TrimBlanks(NumToText(read.value)));

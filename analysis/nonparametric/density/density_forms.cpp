@@ -25,6 +25,7 @@
 #include "platform/app.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
+#include "text/nonparametric/plot_range_text.h"
 
 namespace tav {
 namespace {
@@ -155,9 +156,7 @@ void SayFailure(const std::string& text, const std::string& title) { ShowMessage
 // Bounds that leave no range to plot, said as they are: equal bounds are no
 // higher one than the other. of names the variable (" of X(1)") or is empty.
 void SayNoRange(double lower, double upper, const std::string& of) {
-  ShowMessage("The lowerbound" + of + (lower > upper ? " is higher than" : " is not lower than") + " the upperbound" +
-                  of + ". Try again",
-              0, "Bounds");
+  ShowMessage(PlotRangeRefusalText(lower, upper, of), 0, "Bounds");
 }
 
 // KernelDensityOptions: one variable.

@@ -51,7 +51,8 @@ RegressionPlotScale ScaleRegressionPlot(double lower, double upper, const std::v
 
 // The labels: the bounds of X (three decimals at most, a whole number keeps
 // its point: "3."; 4 significant digits with an exponent where three
-// decimals cannot show the value, tiny or huge) and the value scale's ends
+// decimals would show a tiny value as 0 or a huge one with all its
+// digits) and the value scale's ends
 // (" 1.2500E-01").
 std::string RegressionBoundLabel(double x);
 std::string RegressionValueLabel(double v);

@@ -123,9 +123,9 @@ TEST(GaussJordanText, AnAbortedTraceEndsWithItsReason) {
     bool invertedWithoutSteps;
     std::string tail;
   };
-  const std::string stored = TextOf({"The inversion without the steps, which first scales each row and",
-                                     "column of the matrix by a power of ten, inverts it: that inverse is",
-                                     "stored.", ""});
+  const std::string stored =
+      TextOf({"The inversion without the steps, which first scales each row and",
+              "column of the matrix by a power of ten, inverts it: that inverse is", "stored.", ""});
   const Case cases[] = {
       {"zero pivot", M2(1, 2, 2, 4), GaussJordanEnd::ZeroPivot, false,
        TextOf({"Tableau 3:", "1 2  1 0 ", "0 0 -2 1 ", "", "Element (2,2) is the new pivot.", "",

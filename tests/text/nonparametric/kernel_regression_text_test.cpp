@@ -97,8 +97,7 @@ TEST(KernelRegressionText, MethodNoteFollowsTheTypesOfX) {
   EXPECT_NE(note({discrete}).find("uses one bandwidth without a bias correction, since X is discrete"),
             std::string::npos)
       << note({discrete});
-  EXPECT_NE(note({discrete, discrete}).find("without a bias correction, since both X are discrete"),
-            std::string::npos);
+  EXPECT_NE(note({discrete, discrete}).find("without a bias correction, since both X are discrete"), std::string::npos);
 }
 
 TEST(KernelRegressionText, OptionsSummaryAndBandwidthChoice) {

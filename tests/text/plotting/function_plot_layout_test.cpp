@@ -159,8 +159,10 @@ TEST(FunctionPlotLayout, ScaleLabelsInEachStyleAndTheFloorsLabel) {
     const char* scientific;
   };
   const Case cases[] = {
-      {0.4, "0.4000", "0.4", "4.00000E-01"},   {12, "12.0000", "12", "1.20000E+01"},
-      {100, "100.0000", "100", "1.00000E+02"}, {-2.50004, "-2.5000", "-2.5", "-2.50004E+00"},
+      {0.4, "0.4000", "0.4", "4.00000E-01"},
+      {12, "12.0000", "12", "1.20000E+01"},
+      {100, "100.0000", "100", "1.00000E+02"},
+      {-2.50004, "-2.5000", "-2.5", "-2.50004E+00"},
       {0, "0.0000", "0", "0.00000E+00"},
       // A density's top below 5E-5 (a variable of standard deviation
       // 10,000) and one of data near 1E-150 keep their significant digits.
