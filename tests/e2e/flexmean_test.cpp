@@ -19,6 +19,7 @@
 #include "files/regression_plot_file.h"
 #include "files/viewer_handover.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/e2e/scaled_houses.h"
 #include "tests/support/reference_tables.h"
 #include "text/core/numtext.h"
 
@@ -210,7 +211,6 @@ TEST_F(FlexmeanRunTest, PlotsTheFunctionOfOneXAtAFixedWidth) {
 // squares of the differences underflow: the values are said to be too
 // small, not constant.
 TEST_F(FlexmeanRunTest, TinyAndHugeValuesFitAsAtScaleOne) {
-  const auto rows = ReferenceNumberRows("editing", "observation_sort_input.csv");
   const struct {
     double scale;
     const char* low;
@@ -218,10 +218,7 @@ TEST_F(FlexmeanRunTest, TinyAndHugeValuesFitAsAtScaleOne) {
   } cases[] = {{1e-150, "1.065E-147", "3E-147"}, {1e150, "1.065E+153", "2.9999999999999998E+153"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scale);
-    Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 2);
-    for (size_t t = 0; t < rows.size(); ++t)
-      x.row(static_cast<Eigen::Index>(t)) << rows[t][0] * c.scale, rows[t][1] * c.scale;
-    ASSERT_TRUE(WriteCrossSection(x, {"price", "sqft"}, "houses, scaled"));
+    ASSERT_TRUE(WriteCrossSection(ScaledHouses(c.scale, c.scale), {"price", "sqft"}, "houses, scaled"));
     const std::string low(c.low), high(c.high);
     const auto run = Run(
         "FLEXMEAN", Join({ToWidthOptions(false),
@@ -233,19 +230,10 @@ TEST_F(FlexmeanRunTest, TinyAndHugeValuesFitAsAtScaleOne) {
                            std::string("shot /tmp/tavolin-flexmean-scaled-") + (c.scale < 1 ? "tiny" : "huge") + ".png",
                            "leave"}}));
     ASSERT_NE(run.err.find("the program left running"), std::string::npos) << run.err;
-    const auto grid = ReadRegressionPlotGrid(dataFolder + "/" + kRegressionPlotFile);
-    ASSERT_TRUE(grid);
-    EXPECT_EQ(grid->lower, ReadNumber(low).value);
-    EXPECT_EQ(grid->upper, ReadNumber(high).value);
-    ASSERT_EQ(grid->values.size(), 200U);
-    for (size_t l = 0; l < grid->values.size(); ++l) {
-      const double want = c.scale * Ref("curve_sqft_0.5_" + std::to_string(l));
-      EXPECT_NEAR(grid->values[l], want, 1e-10 * std::abs(want)) << l;
-    }
+    ExpectScaledCurve(dataFolder + "/" + kRegressionPlotFile, ReadNumber(low).value, ReadNumber(high).value, c.scale,
+                      [](size_t l) { return Ref("curve_sqft_0.5_" + std::to_string(l)); });
   }
-  Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 2);
-  for (size_t t = 0; t < rows.size(); ++t) x.row(static_cast<Eigen::Index>(t)) << rows[t][0], rows[t][1] * 1e-170;
-  ASSERT_TRUE(WriteCrossSection(x, {"price", "sqft"}, "houses, sqft times 1E-170"));
+  ASSERT_TRUE(WriteCrossSection(ScaledHouses(1, 1e-170), {"price", "sqft"}, "houses, sqft times 1E-170"));
   const auto tiny = Run("FLEXMEAN", Join({ToWidthOptions(false),
                                           {"mouse-click Command3", "form MyMessageBoxFrm",
                                            "expect Label2 The values of X variable sqft are too small for the "

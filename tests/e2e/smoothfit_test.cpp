@@ -16,6 +16,7 @@
 #include "files/regression_plot_file.h"
 #include "files/viewer_handover.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/e2e/scaled_houses.h"
 #include "tests/support/reference_tables.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
@@ -263,7 +264,6 @@ TEST_F(SmoothfitRun, AnXTooLargeForItsSquaresIsSaidAsSuch) {
 // scale. Near 1E-170 the squares of the differences underflow: the values
 // are said to be too small, not constant.
 TEST_F(SmoothfitRun, TinyAndHugeValuesFitAsAtScaleOne) {
-  const auto rows = ReferenceNumberRows("editing", "observation_sort_input.csv");
   const struct {
     double scale;
     const char* low;
@@ -272,10 +272,7 @@ TEST_F(SmoothfitRun, TinyAndHugeValuesFitAsAtScaleOne) {
   } cases[] = {{1e-150, "1.065E-147", "3E-147", "3E-147"}, {1e150, "1.065E+153", "2.9999999999999998E+153", "3E+153"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scale);
-    Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 2);
-    for (size_t t = 0; t < rows.size(); ++t)
-      x.row(static_cast<Eigen::Index>(t)) << rows[t][0] * c.scale, rows[t][1] * c.scale;
-    ASSERT_TRUE(WriteCrossSection(x, {"price", "sqft"}, "houses, scaled"));
+    ASSERT_TRUE(WriteCrossSection(ScaledHouses(c.scale, c.scale), {"price", "sqft"}, "houses, scaled"));
     const std::string low(c.low), high(c.high), summary(c.summary);
     const auto run =
         Run("SMOOTHFIT",
@@ -303,19 +300,10 @@ TEST_F(SmoothfitRun, TinyAndHugeValuesFitAsAtScaleOne) {
                    std::string("shot /tmp/tavolin-smoothfit-scaled-") + (c.scale < 1 ? "tiny" : "huge") + ".png",
                    "leave"}}));
     ASSERT_NE(run.err.find("script ended, the program left running"), std::string::npos) << run.err;
-    const auto plot = ReadRegressionPlotGrid(dataFolder + "/" + kRegressionPlotFile);
-    ASSERT_TRUE(plot);
-    EXPECT_EQ(plot->lower, ReadNumber(low).value);
-    EXPECT_EQ(plot->upper, ReadNumber(high).value);
-    ASSERT_EQ(plot->values.size(), 200U);
-    for (size_t l = 0; l < plot->values.size(); ++l) {
-      const double want = c.scale * KernelRef("curve_sqft_" + std::to_string(l));
-      EXPECT_NEAR(plot->values[l], want, 1e-10 * std::abs(want)) << l;
-    }
+    ExpectScaledCurve(dataFolder + "/" + kRegressionPlotFile, ReadNumber(low).value, ReadNumber(high).value, c.scale,
+                      [](size_t l) { return KernelRef("curve_sqft_" + std::to_string(l)); });
   }
-  Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 2);
-  for (size_t t = 0; t < rows.size(); ++t) x.row(static_cast<Eigen::Index>(t)) << rows[t][0], rows[t][1] * 1e-170;
-  ASSERT_TRUE(WriteCrossSection(x, {"price", "sqft"}, "houses, sqft times 1E-170"));
+  ASSERT_TRUE(WriteCrossSection(ScaledHouses(1, 1e-170), {"price", "sqft"}, "houses, sqft times 1E-170"));
   const auto tiny =
       Run("SMOOTHFIT", Join({ToTheVariablesForm({1}),
                              {"mouse-click Command2", "form KREGOPT", "keyboard c1 1", "press Enter", "keyboard c2 1",

@@ -50,35 +50,35 @@ TEST(KernelRegressionText, VariablesSummaryForOneAndTwoX) {
             "X(2) = K\r\nMinimum: 4.\r\nMaximum: 4.\r\nMean:    4.\r\nNumber of available observations: 1\r\n\r\n");
 }
 
-// Values near 1E+300 are written with an exponent, not as the hundreds of
-// integer digits of the fixed pattern, in both summaries; below 2^96 the
-// pattern stands.
-TEST(KernelRegressionText, SummariesWriteHugeValuesWithAnExponent) {
-  const KernelXSummary x = SummariseKernelX("BIG", {-1e20, 1e300, 5e300}, 0);
-  EXPECT_EQ(KernelXSummaryText({x}),
-            "X = BIG\r\nMinimum: -100000000000000000000.\r\nMaximum: 5E+300\r\nMean:    2E+300\r\n"
-            "Number of available observations: 3\r\nDistribution type: continuous\r\n");
-  const std::string options = KernelOptionsSummaryText("Y", {x});
-  EXPECT_EQ(options.substr(0, options.find("The kernel")),
-            "Y =Y\r\nX = BIG\r\nDistribution type of X: continuous\r\nMinimum value = -100000000000000000000.\r\n"
-            "Maximum value = 5E+300\r\n\r\n");
-}
-
-// Values near 1E-150 are written with their digits, not as the pattern's
-// 0, in both summaries; a mean of values near the largest double is no
-// overflow.
-TEST(KernelRegressionText, SummariesWriteTinyValuesAndTheMeanOfTheLargest) {
-  const KernelXSummary x = SummariseKernelX("TINY", {1e-150, 2.5e-150, 3e-150}, 0);
-  EXPECT_EQ(KernelXSummaryText({x}),
-            "X = TINY\r\nMinimum: 1E-150\r\nMaximum: 3E-150\r\nMean:    2.16666666666667E-150\r\n"
-            "Number of available observations: 3\r\nDistribution type: continuous\r\n");
-  const std::string options = KernelOptionsSummaryText("Y", {x});
-  EXPECT_EQ(options.substr(0, options.find("The kernel")),
-            "Y =Y\r\nX = TINY\r\nDistribution type of X: continuous\r\nMinimum value = 1E-150\r\n"
-            "Maximum value = 3E-150\r\n\r\n");
-  const KernelXSummary top = SummariseKernelX("TOP", {1.7e308, 1.6e308, -999, 1.5e308}, -999);
-  EXPECT_DOUBLE_EQ(top.mean, 1.6e308);
-  EXPECT_NE(KernelXSummaryText({top}).find("Mean:    1.6E+308\r\n"), std::string::npos);
+// Values near 1E+300 or 1E-150 are written with an exponent, not as the
+// hundreds of integer digits of the fixed pattern or as its 0, in both
+// summaries; below 2^96 the pattern stands. A mean of values near the
+// largest double is no overflow.
+TEST(KernelRegressionText, SummariesWriteHugeAndTinyValuesWithAnExponent) {
+  const struct {
+    std::vector<double> values;
+    const char* minimum;
+    const char* maximum;
+    const char* mean;
+  } cases[] = {
+      {{-1e20, 1e300, 5e300}, "-100000000000000000000.", "5E+300", "2E+300"},
+      {{1e-150, 2.5e-150, 3e-150}, "1E-150", "3E-150", "2.16666666666667E-150"},
+      {{1.7e308, 1.6e308, 1.5e308}, "1.5E+308", "1.7E+308", "1.6E+308"},
+  };
+  for (const auto& c : cases) {
+    const KernelXSummary x = SummariseKernelX("V", c.values, 0);
+    const std::string minimum(c.minimum), maximum(c.maximum);
+    EXPECT_EQ(KernelXSummaryText({x}), "X = V\r\nMinimum: " + minimum + "\r\nMaximum: " + maximum +
+                                           "\r\nMean:    " + c.mean +
+                                           "\r\nNumber of available observations: 3\r\nDistribution type: "
+                                           "continuous\r\n");
+    const std::string options = KernelOptionsSummaryText("Y", {x});
+    EXPECT_EQ(options.substr(0, options.find("The kernel")),
+              "Y =Y\r\nX = V\r\nDistribution type of X: continuous\r\nMinimum value = " + minimum +
+                  "\r\nMaximum value = " + maximum + "\r\n\r\n");
+  }
+  // The missing code stays out of the mean of the largest values.
+  EXPECT_DOUBLE_EQ(SummariseKernelX("TOP", {1.7e308, -999, 1.5e308}, -999).mean, 1.6e308);
 }
 
 // The note says the bias is corrected only where it is: with a continuous X.
