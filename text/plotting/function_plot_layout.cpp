@@ -78,7 +78,7 @@ constexpr double kLabelTolerance = 0.5;
 
 std::string BoundLabel(double v, BoundLabels style) {
   if (style == BoundLabels::FourDecimals) return ScaleTopLabel(v);
-  const std::string four = FormatNumAnySize(v, "#############0.####", kLabelDigits, kLabelTolerance);
+  std::string four = FormatNumAnySize(v, "#############0.####", kLabelDigits, kLabelTolerance);
   if (four.find('E') != std::string::npos) return four;
   return std::string(TrimBlanks(NumToText(ReadNumber(four).value)));
 }

@@ -212,7 +212,7 @@ std::string DensityArgumentText(double a, double b, double r) {
                         : d > 1   ? "#############0.##"
                         : d > 0.1 ? "#############0.###"
                                   : "#############0.####";
-  const std::string text = FormatNumAnySize(a + d * r, pattern, 4, 0.5);
+  std::string text = FormatNumAnySize(a + d * r, pattern, 4, 0.5);
   if (text.find('E') != std::string::npos) return text;
   const NumberReading read = ReadNumber(text);
   return std::string(TrimBlanks(NumToText(read.value)));
