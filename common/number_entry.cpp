@@ -60,7 +60,7 @@ double ReadNumberBox(ui::Control& box) {
   std::string text = box.text();
   const NumberEntry e = TextToNum(text);
   if (e.cancelled) EndModule();
-  box.setText(std::string(TrimBlanks(NumToText(e.value))));
+  box.setText(std::string(TrimBlanks(NumToTextKeepingDigits(e.value))));
   return e.value;
 }
 

@@ -35,7 +35,8 @@ NumberEntry TextToNum(std::string& text);
 // than read in the system's manner (the ICM tests' boxes).
 NumberEntry ParsePointNumber(std::string& text);
 // The number typed into a box (TextToNum), written back into it as the suite
-// writes numbers, without blanks; a Cancel of the dialogue ends the program.
+// writes numbers, without blanks, a tiny one with its exponent (1E-150, not
+// the 0 of 28 decimal places); a Cancel of the dialogue ends the program.
 double ReadNumberBox(ui::Control& box);
 
 // Splits a line of numbers separated by runs of blanks (a tab is no

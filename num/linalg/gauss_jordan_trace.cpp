@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "num/linalg/matrix_inversion.h"
+
 namespace tav {
 namespace {
 
@@ -27,6 +29,7 @@ class TraceArithmetic {
 
 GaussJordanTraceResult Ended(GaussJordanTraceResult r, GaussJordanEnd end) {
   r.end = end;
+  r.invertedWithoutSteps = false;
   r.status = NumericStatus::NumericalIssue;
   r.statusValue = 0;
   r.singular = 1;
@@ -47,9 +50,7 @@ GaussJordanTraceResult OrderOne(double a) {
   return Ended(r, a == 0 ? GaussJordanEnd::ZeroPivot : GaussJordanEnd::OutOfRange);
 }
 
-}  // namespace
-
-GaussJordanTraceResult GaussJordanTrace(const Eigen::Ref<const Eigen::MatrixXd>& A) {
+GaussJordanTraceResult Steps(const Eigen::Ref<const Eigen::MatrixXd>& A) {
   GaussJordanTraceResult r;
   const int n = static_cast<int>(A.rows());
   if (n < 1 || A.cols() != n || !A.allFinite()) return r;
@@ -65,6 +66,10 @@ GaussJordanTraceResult GaussJordanTrace(const Eigen::Ref<const Eigen::MatrixXd>&
       const DecimalResult d = DecimalFromDouble(A(i, j));
       if (d.status == DecimalStatus::Overflow || d.status == DecimalStatus::NotANumber)
         return Ended(r, GaussJordanEnd::OutOfRange);
+      if (d.status == DecimalStatus::Underflow) {
+        r.unheld = A(i, j);
+        return Ended(r, GaussJordanEnd::BelowRange);
+      }
       W.at(i, j) = copy.at(i, j) = d.value;
     }
     W.at(i, n + i) = Decimal(1);
@@ -141,6 +146,15 @@ GaussJordanTraceResult GaussJordanTrace(const Eigen::Ref<const Eigen::MatrixXd>&
   r.status = NumericStatus::Success;
   r.statusValue = 1;
   r.singular = 0;
+  return r;
+}
+
+}  // namespace
+
+GaussJordanTraceResult GaussJordanTrace(const Eigen::Ref<const Eigen::MatrixXd>& A) {
+  GaussJordanTraceResult r = Steps(A);
+  if (r.n >= 2 && r.end != GaussJordanEnd::Completed && r.end != GaussJordanEnd::InaccurateCheck)
+    r.invertedWithoutSteps = InvertMatrix(A).singular == 0;
   return r;
 }
 

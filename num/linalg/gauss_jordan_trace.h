@@ -16,9 +16,18 @@
 // 1e-10 times the largest absolute element of the matrix (NearSingular), so
 // that the verdict does not depend on the units of the matrix. A value that
 // leaves the decimal range ends it where that happens (OutOfRange), with the
-// steps up to there. A completed elimination whose check product deviates
-// from the identity by more than 0.001 is InaccurateCheck: the steps and the
-// check are there, but no inverse is handed out.
+// steps up to there; an element of the matrix too small for the decimal
+// places (it would be 0) ends it before the first tableau (BelowRange). A
+// completed elimination whose check product deviates from the identity by
+// more than 0.001 is InaccurateCheck: the steps and the check are there, but
+// no inverse is handed out.
+//
+// These ends are limits of the steps, which keep the numbers as typed and
+// within 28 decimal places; they do not decide whether the matrix is
+// singular. Whenever the trace ends before its last step, the suite's
+// inversion, which scales every row and column first, is asked as well:
+// invertedWithoutSteps says whether it inverts the matrix (diag(1e-39, 1)
+// and diag(1e39, 1) it does), so that the text can say so.
 #include <Eigen/Core>
 #include <cstdint>
 #include <vector>
@@ -55,11 +64,12 @@ struct GaussJordanStep {
   double previousDet = 1, det = 1;  // Divide only
 };
 
-enum class GaussJordanEnd { Completed, InaccurateCheck, NearSingular, ZeroPivot, OutOfRange };
+enum class GaussJordanEnd { Completed, InaccurateCheck, NearSingular, ZeroPivot, OutOfRange, BelowRange };
 
 struct [[nodiscard]] GaussJordanTraceResult {
   int n = 0;
-  DecimalTable start;  // [A | I]; empty when A does not fit the decimal range
+  DecimalTable start;  // [A | I]; empty when A does not fit the decimal range (OutOfRange, BelowRange)
+  double unheld = 0;   // BelowRange: the element the decimal places would hold as 0
   std::vector<GaussJordanStep> steps;
   GaussJordanEnd end = GaussJordanEnd::OutOfRange;
   double pivotTolerance = 1e-10;  // the smallest pivot accepted, 1e-10 times the matrix's scale
@@ -74,6 +84,9 @@ struct [[nodiscard]] GaussJordanTraceResult {
   // The calculator's two flags: status 1 and singular 0 only when Completed.
   double statusValue = 0;
   int16_t singular = 1;
+  // Ended before the last step (NearSingular, ZeroPivot, OutOfRange,
+  // BelowRange) while the suite's inversion inverts the matrix.
+  bool invertedWithoutSteps = false;
 };
 
 // The largest deviation of the check product that still counts as an inverse.

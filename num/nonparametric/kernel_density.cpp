@@ -96,17 +96,20 @@ KernelDensityGrid KernelDensityOnGrid(const Eigen::Ref<const Eigen::VectorXd>& d
 KernelDensityValue KernelDensity2At(const Eigen::Ref<const Eigen::MatrixXd>& data, const double* u,
                                     const Eigen::Matrix2d& bandwidth) {
   KernelDensityValue r;
-  const double det = bandwidth(0, 0) * bandwidth(1, 1) - bandwidth(1, 0) * bandwidth(0, 1);
-  if (data.rows() == 0 || data.cols() != 2 || !(det > 0) || !std::isfinite(det) || !std::isfinite(u[0]) ||
-      !std::isfinite(u[1]) || !data.allFinite())
+  // H through its standard deviations and correlation, so that neither
+  // det H nor its inverse is formed: for data near 1E-150 (or 1E+150) det H
+  // is near 1E-600 (1E+600), beyond the doubles, while the density is not.
+  const double s1 = std::sqrt(bandwidth(0, 0)), s2 = std::sqrt(bandwidth(1, 1));
+  const double rho = 0.5 * (bandwidth(0, 1) + bandwidth(1, 0)) / s1 / s2;
+  const double oneMinus = 1 - rho * rho;
+  if (data.rows() == 0 || data.cols() != 2 || !(s1 > 0) || !(s2 > 0) || !std::isfinite(s1) || !std::isfinite(s2) ||
+      !(oneMinus > 0) || !std::isfinite(u[0]) || !std::isfinite(u[1]) || !data.allFinite())
     return r;
-  const double i11 = bandwidth(1, 1) / det, i22 = bandwidth(0, 0) / det;
-  const double i12 = -bandwidth(0, 1) / det, i21 = -bandwidth(1, 0) / det;
-  const double scale = 8 * std::atan(1.0) * std::sqrt(det);
+  const double scale = 8 * std::atan(1.0) * s1 * s2 * std::sqrt(oneMinus);
   double sum = 0;
   for (Eigen::Index t = 0; t < data.rows(); ++t) {
-    const double z1 = u[0] - data(t, 0), z2 = u[1] - data(t, 1);
-    const double q = z1 * i11 * z1 + z1 * i12 * z2 + z2 * i21 * z1 + z2 * i22 * z2;
+    const double z1 = (u[0] - data(t, 0)) / s1, z2 = (u[1] - data(t, 1)) / s2;
+    const double q = (z1 * z1 - 2 * rho * z1 * z2 + z2 * z2) / oneMinus;
     sum += std::exp(-0.5 * q) / scale;
   }
   r.value = sum / static_cast<double>(data.rows());

@@ -36,10 +36,15 @@ KernelRegressionSetup MakeKernelRegression(const Eigen::Ref<const Eigen::VectorX
     if (!(v(0, 0) > 0)) return r;
     d.inverse(0, 0) = 1 / v(0, 0);
   } else {
-    const double det = v(0, 0) * v(1, 1) - v(0, 1) * v(1, 0);
-    if (!(det > 1e-14 * v(0, 0) * v(1, 1))) return r;
-    d.inverse << v(1, 1), -v(0, 1), -v(1, 0), v(0, 0);
-    d.inverse /= det;
+    // Through the correlation rather than the determinant, which for X near
+    // 1E-150 (or 1E+150) is near 1E-600 (1E+600), beyond the doubles.
+    if (!(v(0, 0) > 0 && v(1, 1) > 0)) return r;
+    const double s0 = std::sqrt(v(0, 0)), s1 = std::sqrt(v(1, 1));
+    const double rho = v(0, 1) / s0 / s1;
+    const double oneMinus = 1 - rho * rho;
+    if (!(oneMinus > 1e-14)) return r;
+    const double off = -rho / s0 / s1 / oneMinus;
+    d.inverse << 1 / v(0, 0) / oneMinus, off, off, 1 / v(1, 1) / oneMinus;
   }
   d.continuous = 0;
   for (const bool b : discrete) d.continuous += b ? 0 : 1;

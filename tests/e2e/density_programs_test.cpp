@@ -258,6 +258,57 @@ TEST_F(DensityEdges, AConstantOrTooLargeVariableIsSaidAsSuch) {
   }
 }
 
+// sqft times 1E-150, 1E+150 and 1E-170.
+class DensityScales : public DensityEdges {
+ protected:
+  void SetUp() override {
+    DensityRun::SetUp();
+    const auto rows = ReferenceNumberRows("editing", "observation_sort_input.csv");
+    Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 3);
+    for (size_t t = 0; t < rows.size(); ++t)
+      x.row(static_cast<Eigen::Index>(t)) << rows[t][1] * 1e-150, rows[t][1] * 1e150, rows[t][1] * 1e-170;
+    ASSERT_TRUE(WriteCrossSection(x, {"tiny", "huge", "tinier"}, "sqft, scaled"));
+  }
+};
+
+// The bound boxes propose the sample's range near 1E-150 and 1E+150 with
+// its exponent, and the density is drawn on it, in both programs; near
+// 1E-170 the values are said to be too small, not to have no spread.
+TEST_F(DensityScales, TinyAndHugeValuesAreEstimatedOnTheirRange) {
+  const struct {
+    int item;
+    const char* low;
+    const char* high;
+    const char* tag;
+  } cases[] = {{0, "1.065E-147", "3E-147", "tiny"}, {1, "1.065E+153", "3E+153", "huge"}};
+  for (const auto& c : cases) {
+    for (const char* program : {"HUMPVIEW", "FLEXDENS"}) {
+      SCOPED_TRACE(std::string(program) + " " + c.tag);
+      const bool smink = std::string(program) == "FLEXDENS";
+      const std::vector<std::string> method =
+          smink ? std::vector<std::string>{"mouse-click Command3", "form SMINKDInfo", "mouse-click Command3",
+                                           "mouse-click Command1", "mouse-click Frame1OK"}
+                : std::vector<std::string>{"mouse-click Command2", "form HUMPVIEWInfo", "mouse-click Command2"};
+      const auto run =
+          Run(program, Join({ToOptionsOf({c.item}),
+                             {std::string("equals Frame3Text1 ") + c.low, std::string("equals Frame3Text2 ") + c.high},
+                             method,
+                             {"form KernelDensityOptions", "mouse-click NewOptions", "form Plot1",
+                              "shot /tmp/tavolin-" + std::string(program) + "-" + c.tag + ".png",
+                              "mouse-click Command2", "form SelVar1", "mouse-click Command2"}}));
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+    }
+  }
+  const auto tinier =
+      Run("HUMPVIEW", Join({ToOptionsOf({2}),
+                            {"mouse-click Command2", "form HUMPVIEWInfo", "mouse-click Command2",
+                             "form KernelDensityOptions", "mouse-click NewOptions", "form MyMessageBoxFrm",
+                             "expect Label2 The values of the variable are too small for the computation", "answer 1",
+                             "form KernelDensityOptions"},
+                            kQuit}));
+  EXPECT_EQ(tinier.exitCode, 0) << tinier.err;
+}
+
 // Bounds that leave no range to plot are said as they are: equal ones are
 // not lower, nor higher, one than the other; for one variable and for two.
 TEST_F(DensityEdges, BoundsWithoutARangeBetweenThemAreSaidAsTheyAre) {

@@ -19,7 +19,9 @@
 #include "files/regression_plot_file.h"
 #include "files/viewer_handover.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/e2e/scaled_houses.h"
 #include "tests/support/reference_tables.h"
+#include "text/core/numtext.h"
 
 namespace tav::test {
 namespace {
@@ -173,6 +175,10 @@ TEST_F(FlexmeanRunTest, PlotsTheFunctionOfOneXAtAFixedWidth) {
                                           "equals Text1 will be estimated using common SMINK window width gamma = 0.5",
                                           "keyboard Text2 3000",
                                           "mouse-click Command1",
+                                          "form MyMessageBoxFrm",
+                                          "expect Label2 The lowerbound is not lower than the upperbound. Try again",
+                                          "answer 1",
+                                          "form FLEXMEANOptions2",
                                           "equals Text2 1065.",
                                           "mouse-click Check2",
                                           "mouse-click Command1",
@@ -197,6 +203,43 @@ TEST_F(FlexmeanRunTest, PlotsTheFunctionOfOneXAtAFixedWidth) {
   const std::string output = Data("OUTPUT.TXT");
   EXPECT_NE(output.find("SMINK regression\r\n\r\nY = price\r\n"), std::string::npos);
   EXPECT_NE(output.find("Insert picture file TAVOLIN.DAT\\KR000001.BMP"), std::string::npos);
+}
+
+// price and sqft both times 1E-150 or 1E+150: the plot range's boxes show
+// the sample's bounds with their exponents and take them as they stand,
+// and the curve is the one at scale 1 times the scale. Near 1E-170 the
+// squares of the differences underflow: the values are said to be too
+// small, not constant.
+TEST_F(FlexmeanRunTest, TinyAndHugeValuesFitAsAtScaleOne) {
+  const struct {
+    double scale;
+    const char* low;
+    const char* high;
+  } cases[] = {{1e-150, "1.065E-147", "3E-147"}, {1e150, "1.065E+153", "2.9999999999999998E+153"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scale);
+    ASSERT_TRUE(WriteCrossSection(ScaledHouses(c.scale, c.scale), {"price", "sqft"}, "houses, scaled"));
+    const std::string low(c.low), high(c.high);
+    const auto run = Run(
+        "FLEXMEAN", Join({ToWidthOptions(false),
+                          {"mouse-click Command3", "keyboard Text2 .5", "mouse-click Check1", "mouse-click Command1",
+                           "form FLEXMEANOptions2", "equals Text2 " + low, "equals Text3 " + high,
+                           std::string("shot /tmp/tavolin-flexmean-range-") + (c.scale < 1 ? "tiny" : "huge") + ".png",
+                           "mouse-click Check2", "mouse-click Command1", "form Plot1",
+                           "equals Label0  Plot of the SMINK regression function",
+                           std::string("shot /tmp/tavolin-flexmean-scaled-") + (c.scale < 1 ? "tiny" : "huge") + ".png",
+                           "leave"}}));
+    ASSERT_NE(run.err.find("the program left running"), std::string::npos) << run.err;
+    ExpectScaledCurve(dataFolder + "/" + kRegressionPlotFile, ReadNumber(low).value, ReadNumber(high).value, c.scale,
+                      [](size_t l) { return Ref("curve_sqft_0.5_" + std::to_string(l)); });
+  }
+  ASSERT_TRUE(WriteCrossSection(ScaledHouses(1, 1e-170), {"price", "sqft"}, "houses, sqft times 1E-170"));
+  const auto tiny = Run("FLEXMEAN", Join({ToWidthOptions(false),
+                                          {"mouse-click Command3", "form MyMessageBoxFrm",
+                                           "expect Label2 The values of X variable sqft are too small for the "
+                                           "computation",
+                                           "answer 1", "leave"}}));
+  ASSERT_NE(tiny.err.find("the program left running"), std::string::npos) << tiny.err;
 }
 
 // An output text that cannot take the text of the plot range (a FIFO in its

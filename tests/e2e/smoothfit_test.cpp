@@ -16,6 +16,7 @@
 #include "files/regression_plot_file.h"
 #include "files/viewer_handover.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/e2e/scaled_houses.h"
 #include "tests/support/reference_tables.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
@@ -168,6 +169,7 @@ TEST_F(SmoothfitRun, AFitTheOutputTextCannotTakeIsKeptOrShown) {
 
 // One fit at c = .05 and a plot range far beyond the data: every kernel
 // weight underflows there, which is said, and nothing reaches NPPLT1.TMP.
+// A range without room between its bounds is said before.
 TEST_F(SmoothfitRun, SaysWhereThePlotGridLeavesTheData) {
   const auto run = Run("SMOOTHFIT", Join({ToTheVariablesForm({1}),
                                           {"mouse-click Command2",
@@ -182,6 +184,13 @@ TEST_F(SmoothfitRun, SaysWhereThePlotGridLeavesTheData) {
                                            "expect Text1 Constant c of the window width = .05",
                                            "mouse-click Continue",
                                            "form KREGOPT2",
+                                           "keyboard Text3 1000",
+                                           "mouse-click Command1",
+                                           "form MyMessageBoxFrm",
+                                           "expect Label2 The lowerbound is higher than the upperbound. Try again",
+                                           "answer 1",
+                                           "form KREGOPT2",
+                                           "equals Text3 3000.",
                                            "keyboard Text3 9000",
                                            "mouse-click Command1",
                                            "form MyMessageBoxFrm",
@@ -258,6 +267,61 @@ TEST_F(SmoothfitRun, AnXTooLargeForItsSquaresIsSaidAsSuch) {
                                 "mouse-click Command1", "form SelVar1", "mouse-click Command2"}}));
     EXPECT_EQ(run.exitCode, 0) << run.err;
   }
+}
+
+// price and sqft both times 1E-150 or 1E+150: the summaries and the plot
+// range's boxes show the values with their exponents, the boxes' bounds
+// are taken as they stand, and the curve is the one at scale 1 times the
+// scale. Near 1E-170 the squares of the differences underflow: the values
+// are said to be too small, not constant.
+TEST_F(SmoothfitRun, TinyAndHugeValuesFitAsAtScaleOne) {
+  const struct {
+    double scale;
+    const char* low;
+    const char* high;     // as the plot range's box proposes it, to read back whole
+    const char* summary;  // as the summaries show it, to 15 digits
+  } cases[] = {{1e-150, "1.065E-147", "3E-147", "3E-147"}, {1e150, "1.065E+153", "2.9999999999999998E+153", "3E+153"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scale);
+    ASSERT_TRUE(WriteCrossSection(ScaledHouses(c.scale, c.scale), {"price", "sqft"}, "houses, scaled"));
+    const std::string low(c.low), high(c.high), summary(c.summary);
+    const auto run =
+        Run("SMOOTHFIT",
+            Join({ToTheVariablesForm({1}),
+                  {"expect Text1 Minimum: " + low,
+                   "expect Text1 Maximum: " + summary,
+                   "mouse-click Command2",
+                   "form KREGOPT",
+                   "expect Text1 Minimum value = " + low,
+                   "expect Text1 Maximum value = " + summary,
+                   "keyboard c1 .5",
+                   "press Enter",
+                   "keyboard c2 .5",
+                   "mouse-click c2ok",
+                   "mouse-click Continue",
+                   "equals Continue Make plot data",
+                   "mouse-click Continue",
+                   "form KREGOPT2",
+                   "equals Text2 " + low,
+                   "equals Text3 " + high,
+                   std::string("shot /tmp/tavolin-smoothfit-range-") + (c.scale < 1 ? "tiny" : "huge") + ".png",
+                   "mouse-click Command1",
+                   "form Plot1",
+                   "expect Label0  Plot of the kernel regression function",
+                   std::string("shot /tmp/tavolin-smoothfit-scaled-") + (c.scale < 1 ? "tiny" : "huge") + ".png",
+                   "leave"}}));
+    ASSERT_NE(run.err.find("script ended, the program left running"), std::string::npos) << run.err;
+    ExpectScaledCurve(dataFolder + "/" + kRegressionPlotFile, ReadNumber(low).value, ReadNumber(high).value, c.scale,
+                      [](size_t l) { return KernelRef("curve_sqft_" + std::to_string(l)); });
+  }
+  ASSERT_TRUE(WriteCrossSection(ScaledHouses(1, 1e-170), {"price", "sqft"}, "houses, sqft times 1E-170"));
+  const auto tiny =
+      Run("SMOOTHFIT", Join({ToTheVariablesForm({1}),
+                             {"mouse-click Command2", "form KREGOPT", "keyboard c1 1", "press Enter", "keyboard c2 1",
+                              "mouse-click c2ok", "mouse-click Continue", "equals Label0  Fatal error!",
+                              "expect Text1 The values of X variable sqft are too small for the computation",
+                              "mouse-click Command1", "form SelVar1", "mouse-click Command2"}}));
+  EXPECT_EQ(tiny.exitCode, 0) << tiny.err;
 }
 
 }  // namespace

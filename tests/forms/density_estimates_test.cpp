@@ -81,6 +81,43 @@ TEST(DensityEstimates, KernelSurfaceMatchesTheReference) {
   }
 }
 
+// Data near 1E-150 or 1E+150 have the density of the data at scale 1,
+// divided by the scale, on the range times the scale: for one variable and
+// for the SMINK estimate; for two near 1E-150, where det S (near 1E-600)
+// would underflow. (Two near 1E+150 have a density near 1E-306 and below,
+// under the doubles' full range itself.)
+TEST(DensityEstimates, TinyAndHugeDataHaveTheDensityOfTheirScale) {
+  const Eigen::MatrixXd sqft = HouseColumns({1});
+  const Eigen::MatrixXd two = HouseColumns({1, 0});
+  const std::string names[2] = {"a", "b"};
+  const double lo[2] = {1000, 150}, hi[2] = {3100, 520};
+  const DensityCurve one = KernelDensityCurve(sqft, 1000, 3100, 50, 1);
+  const DensitySurface surface = KernelDensitySurface(two, names, lo, hi, 20, 20, 1);
+  const SminkSampleResult sample = MakeSminkSample(sqft);
+  ASSERT_EQ(sample.failure, SminkFailure::None);
+  const DensityCurve smink = SminkDensityCurve(sample.sample, 1000, 3100, 50, 0.5);
+  ASSERT_TRUE(one.failure.empty() && surface.failure.empty() && smink.failure.empty());
+  for (const double s : {1e-150, 1e150}) {
+    SCOPED_TRACE(s);
+    const DensityCurve f = KernelDensityCurve(sqft * s, 1000 * s, 3100 * s, 50, 1);
+    ASSERT_EQ(f.failure, "");
+    const SminkSampleResult scaled = MakeSminkSample(sqft * s);
+    ASSERT_EQ(scaled.failure, SminkFailure::None);
+    const DensityCurve g = SminkDensityCurve(scaled.sample, 1000 * s, 3100 * s, 50, 0.5);
+    ASSERT_EQ(g.failure, "");
+    for (size_t i = 0; i < one.values.size(); ++i) {
+      EXPECT_NEAR(f.values[i] * s, one.values[i], 1e-12 * one.values[i]) << i;
+      EXPECT_NEAR(g.values[i] * s, smink.values[i], 1e-12 * smink.values[i]) << i;
+    }
+    if (s > 1) continue;
+    const double slo[2] = {lo[0] * s, lo[1] * s}, shi[2] = {hi[0] * s, hi[1] * s};
+    const DensitySurface t = KernelDensitySurface(Eigen::MatrixXd(two * s), names, slo, shi, 20, 20, 1);
+    ASSERT_EQ(t.failure, "");
+    for (size_t i = 0; i < surface.grid.values.size(); ++i)
+      EXPECT_NEAR(t.grid.values[i] * s * s, surface.grid.values[i], 1e-12 * surface.grid.values[i]) << i;
+  }
+}
+
 TEST(DensityEstimates, RefusesWhatTheFormulasCannotTake) {
   const Eigen::MatrixXd sqft = HouseColumns({1});
   const Eigen::MatrixXd two = HouseColumns({1, 0});
@@ -101,6 +138,15 @@ TEST(DensityEstimates, RefusesWhatTheFormulasCannotTake) {
       // spread of 0, but values too large.
       {"x 1E+300", KernelDensityCurve(sqft * 1e300, 0, 1, 100, 1).failure,
        "The values of the variable are too large for the computation"},
+      // Values near 1E-170: their squared differences underflow; too small,
+      // not without spread. Near 1E-150 they are inside the range.
+      {"x 1E-170", KernelDensityCurve(sqft * 1e-170, 0, 1, 100, 1).failure,
+       "The values of the variable are too small for the computation"},
+      {"X(2) x 1E-170",
+       KernelDensitySurface(Eigen::MatrixXd(two.array().rowwise() * Eigen::Array2d(1, 1e-170).transpose()), names, lo,
+                            hi, 20, 20, 1)
+           .failure,
+       "The values of X(2) are too small for the computation"},
       {"X(2) x 1E+300",
        KernelDensitySurface(Eigen::MatrixXd(two.array().rowwise() * Eigen::Array2d(1, 1e300).transpose()), names, lo,
                             hi, 20, 20, 1)
@@ -133,6 +179,7 @@ TEST(DensityEstimates, TextsOfThePlotAndTheSurface) {
   EXPECT_EQ(DensityArgumentText(-3, 3, 0.25), "-1.5");
   EXPECT_EQ(DensityArgumentText(0, 8, 0.25), "2");
   EXPECT_EQ(DensityArgumentText(0, 0.05, 0.123456), ".0062");
+  EXPECT_EQ(DensityArgumentText(1e-150, 3e-150, 0.25), "1.5E-150");
   EXPECT_EQ(ProposedSminkGamma(100, 1, 0.5), 0.316228);
   EXPECT_EQ(ProposedSminkGamma(100, 2, 0.5), 0.562341);
   EXPECT_EQ(DensitySurfaceCaption(false, 1), "Bivariate kernel density estimator for c = 1.00000");

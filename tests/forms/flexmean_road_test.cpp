@@ -37,6 +37,12 @@ TEST(FlexmeanRoad, RefusedSamplesAreSaid) {
       {Eigen::MatrixXd(Eigen::VectorXd::LinSpaced(5, 0, 1e300)),
        "The values of X variable x1 are too large for the computation: their squares pass the largest number the "
        "computer holds (1.7E+308). Divide the variable by a power of ten."},
+      // Values near 1E-170 differ by squares below the smallest double of
+      // full precision: too small, not constant.
+      {Eigen::MatrixXd(Eigen::VectorXd::LinSpaced(5, 0, 1e-170)),
+       "The values of X variable x1 are too small for the computation: the squares of their differences fall below "
+       "the smallest number the computer holds in full precision (2.2E-308), so that they would seem all equal. "
+       "Multiply the variable by a power of ten."},
       {Eigen::MatrixXd(Eigen::VectorXd::LinSpaced(5, 0, 1)), ""},
   };
   for (const auto& c : cases) {

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "analysis/nonparametric/regplot/regression_plot.h"
+#include "text/core/numtext.h"
 
 namespace tav::test {
 namespace {
@@ -57,6 +58,17 @@ TEST(RegressionPlotLabels, BoundsAndValueScale) {
   EXPECT_EQ(RegressionBoundLabel(3), "3.");
   EXPECT_EQ(RegressionBoundLabel(2.71828), "2.718");
   EXPECT_EQ(RegressionBoundLabel(-0.5), "-0.5");
+  EXPECT_EQ(RegressionBoundLabel(1.23456e-150), "1.235E-150");
+  EXPECT_EQ(RegressionBoundLabel(5.1e150), "5.1E+150");
+  // The plot-range boxes read back to the bounds at any size.
+  for (const double v : {-1.2345678901234567e-150, 3000 * 1e150, 64.12346}) {
+    const NumberReading r = ReadNumber(RegressionPlotRangeText(v, false));
+    ASSERT_TRUE(r.valid) << v;
+    EXPECT_EQ(r.value, v);
+  }
+  EXPECT_EQ(RegressionPlotRangeText(1e150, true), "1E+150");
+  EXPECT_EQ(RegressionPlotRangeText(7, true), "7");
+  EXPECT_EQ(RegressionPlotRangeText(4.4, true), "4");  // a discrete X is whole
   EXPECT_EQ(RegressionValueLabel(0.125), " 1.2500E-01");
   EXPECT_EQ(RegressionValueLabel(-2500), " -2.5000E+03");
 }

@@ -154,6 +154,18 @@ TEST(MatrixOperations, ATracedInverseIsStoredOnlyWhenItCompleted) {
   GaussJordanTraceResult inaccurate = GaussJordanTrace(a.values);
   inaccurate.end = GaussJordanEnd::InaccurateCheck;
   EXPECT_EQ(InverseFromTrace(a, inaccurate).message, kInaccurate);
+  // Where the steps stop at their own limits, the plain inversion decides:
+  // diag(1e-39, 1) and diag(1e39, 1) are inverted and stored as it inverts
+  // them, neither singular nor too large.
+  for (const double d : {1e-39, 1e39, 1e-12}) {
+    const StoredMatrix m{"D", Rows({{d, 0}, {0, 1}})};
+    const auto traced = InverseFromTrace(m, GaussJordanTrace(m.values));
+    ASSERT_TRUE(traced.ok) << d << traced.message;
+    EXPECT_EQ(traced.result, ApplyMatrixOperation(MatrixOperation::Inverse, m).result) << d;
+    EXPECT_DOUBLE_EQ(traced.result.values(0, 0), 1 / d);
+  }
+  const StoredMatrix huge{"H", Rows({{1e39, 1e39}, {1e39, 1e39}})};
+  EXPECT_EQ(InverseFromTrace(huge, GaussJordanTrace(huge.values)).message, kSingular);
 }
 
 std::optional<double> Plain(const std::string& piece) {

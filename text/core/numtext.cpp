@@ -253,6 +253,35 @@ std::string ExponentText(const std::string& sign, const Decimal& d) {
   return text + (d.lead < 0 ? "E-" : "E+") + (exponent.size() < 2 ? "0" : "") + exponent;
 }
 
+// A finite value other than 0 in exponent form with at most `most` (1 to 17)
+// significant digits, a blank or "-" in front; 17 gives the digits of the
+// shortest decimal that reads back to the very value. A subnormal value
+// (below 2.2E-308) holds fewer digits than a double's 15: it gets those of
+// that shortest decimal too, 1E-320 rather than the 9.99988867182683E-321
+// its 15 digits would show, of which the last eleven are noise. Near the
+// top of the double range the rounded digits can exceed the largest double,
+// which could then not be read back; there they are cut instead of rounded.
+std::string ExponentFormText(double value, int most) {
+  const std::string sign = value < 0 ? "-" : " ";
+  const double magnitude = std::fabs(value);
+  char buf[64];
+  Decimal d;
+  if (magnitude < std::numeric_limits<double>::min() || most >= 17) {
+    const auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+    d = FromScientific(buf, r.ptr);
+    if (static_cast<int>(d.digits.size()) > most) RoundToPlace(d, d.lead - most + 1);
+    return ExponentText(sign, d);
+  }
+  const auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, most - 1);
+  d = FromScientific(buf, r.ptr);
+  if (!FitsDouble(d)) {
+    d = ExactDecimal(magnitude);
+    d.digits.resize(std::min<size_t>(d.digits.size(), static_cast<size_t>(most)));
+    DropTrailingZeros(d);
+  }
+  return ExponentText(sign, d);
+}
+
 }  // namespace
 
 std::string NumToText(double value) {
@@ -263,18 +292,9 @@ std::string NumToText(double value) {
 
   Decimal d = FifteenDigits(magnitude);
 
-  if (magnitude >= 0x1p96) {
-    // Too large for the plain form: mantissa with up to 15 digits, exponent
-    // with at least two ("1.5E+30"). Near the top of the double range the
-    // rounded digits can exceed the largest double, which could then not be
-    // read back; there they are cut instead of rounded.
-    if (!FitsDouble(d)) {
-      d = ExactDecimal(magnitude);
-      d.digits.resize(std::min<size_t>(d.digits.size(), 15));
-      DropTrailingZeros(d);
-    }
-    return ExponentText(sign, d);
-  }
+  // Too large for the plain form: mantissa with up to 15 digits, exponent
+  // with at least two ("1.5E+30").
+  if (magnitude >= 0x1p96) return ExponentFormText(value, 15);
 
   // No more than 28 decimal places: tiny values lose digits from the right.
   if (static_cast<int>(d.digits.size()) - 1 - d.lead > 28) {
@@ -291,9 +311,18 @@ std::string NumToText(double value) {
 std::string NumToTextKeepingDigits(double value) {
   if (std::isfinite(value) && value != 0) {
     const Decimal d = FifteenDigits(std::fabs(value));
-    if (d.lead < -14) return ExponentText(value < 0 ? "-" : " ", d);
+    if (d.lead < -14) return ExponentFormText(value, 15);
   }
   return NumToText(value);
+}
+
+std::string FormatNumAnySize(double value, std::string_view pattern, int digits, double tolerance) {
+  std::string text(TrimBlanks(FormatNum(value, pattern)));
+  if (!std::isfinite(value) || value == 0) return text;
+  const double magnitude = std::fabs(value);
+  const NumberReading shown = ReadNumber(text);
+  if (magnitude < 0x1p96 && shown.valid && std::fabs(shown.value - value) <= tolerance * magnitude) return text;
+  return std::string(TrimBlanks(ExponentFormText(value, std::clamp(digits, 1, 17))));
 }
 
 std::string SingleToText(float value) {

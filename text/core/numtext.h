@@ -40,8 +40,25 @@ std::string NumToText(double value);
 // 15 significant digits the 28 decimal places cannot hold, is written in
 // exponent form with those digits instead (" 2.1645641331403E-53",
 // "-1E-200"), which ReadNumber reads back; all other values as NumToText
-// writes them.
+// writes them. A subnormal value (below 2.2E-308, where a double holds
+// fewer than 15 digits) is written with the digits it holds, those of the
+// shortest decimal that reads back to it: " 1E-320", " 5E-324".
 std::string NumToTextKeepingDigits(double value);
+
+// FormatNum, trimmed, for values of any size: where the pattern cannot show
+// the value it is written in exponent form with up to `digits` (1 to 17)
+// significant digits instead, so that the text keeps its size and reads
+// back near the value. That is from 2^96 on, where the pattern would write
+// every integer digit (1E+150 as 151 digits), and for a value other than 0
+// that the pattern's rounding changes by more than `tolerance` times its
+// magnitude (0 for 1E-150; "0.00012" for 0.00012345 with five decimals and
+// the default half a percent; a plot label passes a half, so that it keeps
+// its decimals while they hold at least the value's first digit about
+// right). A subnormal value gets only the digits it holds, as in
+// NumToTextKeepingDigits. With 17 digits the text is the shortest that
+// reads back to the very value ("2.9999999999999998E+153" for 3000 x
+// 1E+150).
+std::string FormatNumAnySize(double value, std::string_view pattern, int digits = 17, double tolerance = 0.005);
 
 // A single-precision value in NumToText's form, with the digits of the
 // shortest decimal that reads back to the same float (at most nine

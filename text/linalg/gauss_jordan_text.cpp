@@ -50,7 +50,15 @@ class TraceWriter {
     const int n = r_.n;
     const std::string nxn = IntText(n) + "x" + IntText(n);
     if (r_.start.cells.empty()) {
-      AbortOutOfRange();
+      Abort(r_.end == GaussJordanEnd::BelowRange
+                ? "The matrix holds a number too small for the decimal arithmetic of the step-by-step text, "
+                  "which has 28 decimal places: " +
+                      std::string(TrimBlanks(NumToTextKeepingDigits(r_.unheld))) +
+                      " would be 0 in it. Therefore, the Gauss-Jordan iteration cannot be shown!"
+                : "The matrix holds a number beyond the range of the decimal arithmetic of the step-by-step "
+                  "text (about 7.9E+28 in absolute value). Therefore, the Gauss-Jordan iteration cannot be "
+                  "shown!");
+      WithoutSteps();
       return out_;
     }
     out_ += "Start Tableau of the Gauss-Jordan iteration:";
@@ -65,19 +73,31 @@ class TraceWriter {
     out_ += kNewLine;
     out_ += Wrapped("The determinant of the matrix involved is computed as well. The initial value is: Det = 1.");
     for (const GaussJordanStep& s : r_.steps) Step(s);
+    const bool regular = r_.invertedWithoutSteps;
     switch (r_.end) {
       case GaussJordanEnd::ZeroPivot:
-        Abort(
-            "However, the pivot is zero, so that the matrix is singular. Therefore, the Gauss-Jordan iteration "
-            "is aborted!");
+        Abort(regular ? "However, the pivot is zero in the 28 decimal places of the arithmetic of these steps, "
+                        "although the matrix is not singular. Therefore, the Gauss-Jordan iteration is aborted!"
+                      : "However, the pivot is zero, so that the matrix is singular. Therefore, the Gauss-Jordan "
+                        "iteration is aborted!");
+        WithoutSteps();
         break;
       case GaussJordanEnd::NearSingular:
         Abort("However, the absolute value of the pivot is less than " +
-              std::string(TrimBlanks(NumToText(r_.pivotTolerance))) +
-              ", so that the matrix is (near-) singular. Therefore, the Gauss-Jordan iteration is aborted!");
+              std::string(TrimBlanks(NumToTextKeepingDigits(r_.pivotTolerance))) +
+              (regular ? " (1E-10 times the largest element of the matrix), too small for these steps, which keep "
+                         "the numbers of the matrix as they were typed, although the matrix is not singular."
+                       : ", so that the matrix is (near-) singular.") +
+              " Therefore, the Gauss-Jordan iteration is aborted!");
+        WithoutSteps();
         break;
       case GaussJordanEnd::OutOfRange:
-        AbortOutOfRange();
+        Abort(
+            "However, a number of the tableau has left the range of the decimal arithmetic (about 7.9E+28 in "
+            "absolute value). Therefore, the Gauss-Jordan iteration is aborted!");
+        WithoutSteps();
+        break;
+      case GaussJordanEnd::BelowRange:  // ends before the first tableau, above
         break;
       case GaussJordanEnd::Completed:
       case GaussJordanEnd::InaccurateCheck:
@@ -133,10 +153,20 @@ class TraceWriter {
     out_ += kNewLine;
   }
 
-  void AbortOutOfRange() {
-    Abort(
-        "However, a number of the tableau has left the range of the decimal arithmetic (about 7.9E+28 in "
-        "absolute value). Therefore, the Gauss-Jordan iteration is aborted!");
+  // After an end that is a limit of the steps: what the suite's inversion,
+  // which scales the matrix first, makes of the matrix. A singular one has
+  // been called so already.
+  void WithoutSteps() {
+    if (r_.invertedWithoutSteps) {
+      out_ += Wrapped(
+          "The inversion without the steps, which first scales each row and column of the matrix by a power of "
+          "ten, inverts it: that inverse is stored.");
+    } else if (r_.end == GaussJordanEnd::OutOfRange || r_.end == GaussJordanEnd::BelowRange) {
+      out_ += Wrapped("The inversion without the steps cannot invert the matrix either.");
+    } else {
+      return;
+    }
+    out_ += kNewLine;
   }
 
   void Final(const std::string& nxn) {

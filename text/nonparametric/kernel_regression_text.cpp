@@ -18,23 +18,14 @@ std::string KernelXLabel(const std::vector<KernelXSummary>& xs, size_t j) {
 
 std::string KernelTypeName(bool discrete) { return discrete ? "discrete" : "continuous"; }
 
-// A figure of the summaries by its pattern, trimmed. The pattern writes every
-// integer digit, hundreds of them for a value near 1E+300: from 2^96 on,
-// where the suite's number text leaves the plain form, that text is written
-// instead ("1E+300").
-std::string SummaryNumber(double value, const char* pattern) {
-  if (std::fabs(value) >= 0x1p96) return Trimmed(NumToText(value));
-  return Trimmed(FormatNum(value, pattern));
-}
-
 // One variable's block of the variables form, with an empty line after it
 // when the form lists two X.
 std::string KernelSummaryBlock(const std::string& label, const KernelXSummary& x, bool blankAfter) {
   constexpr const char* kPattern = "###########0.#######";
   std::string text = label + " = " + x.name + kCrLf;
-  text += "Minimum: " + SummaryNumber(x.minimum, kPattern) + kCrLf;
-  text += "Maximum: " + SummaryNumber(x.maximum, kPattern) + kCrLf;
-  text += "Mean:    " + SummaryNumber(x.mean, kPattern) + kCrLf;
+  text += "Minimum: " + FormatNumAnySize(x.minimum, kPattern, 15) + kCrLf;
+  text += "Maximum: " + FormatNumAnySize(x.maximum, kPattern, 15) + kCrLf;
+  text += "Mean:    " + FormatNumAnySize(x.mean, kPattern, 15) + kCrLf;
   text += "Number of available observations:" + NumToText(x.count) + kCrLf;
   if (x.count > 1) text += "Distribution type: " + KernelTypeName(x.discrete) + kCrLf;
   if (blankAfter) text += kCrLf;
@@ -58,6 +49,13 @@ KernelXSummary SummariseKernelX(const std::string& name, const std::vector<doubl
   }
   s.discrete = whole == s.count && s.maximum - s.minimum <= 100;
   if (s.count >= 1) s.mean = sum / s.count;
+  // Values near the largest double overflow the sum while their mean does
+  // not: then each value is divided by the count first.
+  if (!std::isfinite(sum) && std::isfinite(s.minimum) && std::isfinite(s.maximum)) {
+    s.mean = 0;
+    for (const double v : values)
+      if (missingCode == 0 || v != missingCode) s.mean += v / s.count;
+  }
   return s;
 }
 
@@ -79,13 +77,19 @@ std::string KernelOptionsSummaryText(const std::string& yName, const std::vector
     text.append(label).append(" = ").append(xs[j].name).append(kCrLf);
     text.append("Distribution type of ").append(label).append(": ");
     text += KernelTypeName(xs[j].discrete) + kCrLf;
-    text += "Minimum value = " + SummaryNumber(xs[j].minimum, kPattern) + kCrLf;
-    text += "Maximum value = " + SummaryNumber(xs[j].maximum, kPattern) + kCrLf;
+    text += "Minimum value = " + FormatNumAnySize(xs[j].minimum, kPattern, 15) + kCrLf;
+    text += "Maximum value = " + FormatNumAnySize(xs[j].maximum, kPattern, 15) + kCrLf;
   }
-  std::string method =
-      "The kernel regression estimation uses a normal kernel, corrects the bias of the estimate by combining two "
-      "bandwidths, and chooses the constant c of the bandwidth by cross-validation within the sample: " +
-      std::string(kKernelLeaveOneOutRule) + ".";
+  // The bias correction needs a continuous X (kernel_regression.h): on
+  // discrete ones alone the estimate has one bandwidth.
+  bool continuous = false;
+  for (const KernelXSummary& x : xs) continuous = continuous || !x.discrete;
+  const std::string bias = continuous       ? "corrects the bias of the estimate by combining two bandwidths"
+                           : xs.size() == 1 ? "uses one bandwidth without a bias correction, since X is discrete"
+                                            : "uses one bandwidth without a bias correction, since both X are discrete";
+  std::string method = "The kernel regression estimation uses a normal kernel, " + bias +
+                       ", and chooses the constant c of the bandwidth by cross-validation within the sample: " +
+                       std::string(kKernelLeaveOneOutRule) + ".";
   WrapText(method, 70);
   return text + kCrLf + method;
 }

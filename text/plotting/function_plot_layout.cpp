@@ -69,16 +69,24 @@ PlotBox FunctionPlotBox(const FrameTexts& texts, double low, double high, double
   return box;
 }
 
+// Four decimals show a label while they hold its value to within half of
+// it; a smaller or a huge value (a density's top below 5E-5, the ends of an
+// interval near 1E-150 or 1E+150) is written with four significant digits
+// and an exponent instead of as "0.0000" or 151 digits.
+constexpr int kLabelDigits = 4;
+constexpr double kLabelTolerance = 0.5;
+
 std::string BoundLabel(double v, BoundLabels style) {
   if (style == BoundLabels::FourDecimals) return ScaleTopLabel(v);
-  const std::string four(TrimBlanks(FormatNum(v, "#############0.####")));
+  std::string four = FormatNumAnySize(v, "#############0.####", kLabelDigits, kLabelTolerance);
+  if (four.find('E') != std::string::npos) return four;
   return std::string(TrimBlanks(NumToText(ReadNumber(four).value)));
 }
 
 std::string ScaleLabel(double v, ScaleLabels style) {
   if (style == ScaleLabels::Scientific) return std::string(TrimBlanks(FormatNum(v, "0.00000E+00")));
-  std::string s(TrimBlanks(FormatNum(v, "#############0.0000")));
-  if (style == ScaleLabels::FourDecimals) return s;
+  std::string s = FormatNumAnySize(v, "#############0.0000", kLabelDigits, kLabelTolerance);
+  if (style == ScaleLabels::FourDecimals || s.find('E') != std::string::npos) return s;
   while (!s.empty() && s.back() == '0') s.pop_back();
   if (!s.empty() && s.back() == '.') s.pop_back();
   return s;

@@ -184,12 +184,14 @@ MatrixOperationOutcome InverseFromTrace(const StoredMatrix& A, const GaussJordan
     case GaussJordanEnd::InaccurateCheck:
       return Refused(kInaccurate);
     case GaussJordanEnd::OutOfRange:
-      return Refused(kOutOfRange);
+    case GaussJordanEnd::BelowRange:
     case GaussJordanEnd::NearSingular:
     case GaussJordanEnd::ZeroPivot:
       break;
   }
-  return Refused(kSingular);
+  // The steps' own limits ended them: the inversion without steps says what
+  // the matrix is, and stores its inverse when it has one.
+  return ApplyMatrixOperation(MatrixOperation::Inverse, A);
 }
 
 }  // namespace tav

@@ -61,8 +61,11 @@ struct [[nodiscard]] MatrixOperationOutcome {
 // finds the matrix singular relative to its scale.
 MatrixOperationOutcome ApplyMatrixOperation(MatrixOperation op, const StoredMatrix& A, const StoredMatrix* B = nullptr);
 
-// The inverse a step-by-step inversion gave: stored only when the trace
-// completed and its check was within bounds.
+// The inverse a step-by-step inversion gave: stored when the trace
+// completed and its check was within bounds. Where the steps ended at a
+// limit of their own (a pivot too small for them, a number beyond their
+// decimal range), the plain inversion's outcome: its inverse, or its
+// refusal.
 MatrixOperationOutcome InverseFromTrace(const StoredMatrix& A, const GaussJordanTraceResult& trace);
 
 // The messages of the refused operations.

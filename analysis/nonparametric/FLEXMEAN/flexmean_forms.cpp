@@ -39,6 +39,7 @@
 #include "text/core/text_cells.h"
 #include "text/core/text_lines.h"
 #include "text/nonparametric/kernel_regression_text.h"
+#include "text/nonparametric/plot_range_text.h"
 #include "text/nonparametric/smink_regression_text.h"
 
 namespace tav {
@@ -323,9 +324,6 @@ class FlexmeanWidthOptions : public ui::Form {
   LongWork<FlexmeanWidths, std::string> work_;  // last: goes first
 };
 
-// The plot range's bounds as the boxes first show them.
-std::string FlexmeanBoundText(double v) { return Trimmed(FormatNum(v, "################0.#####")); }
-
 // FLEXMEANOptions2: the plot range of each X (and the grid of two), then
 // the regression function on the grid, drawn or handed to the viewer.
 class FlexmeanPlotRange : public ui::Form {
@@ -346,13 +344,14 @@ class FlexmeanPlotRange : public ui::Form {
     Label1 = &add(Kind::Label, "Label1", 120, 360, 8745, 555, Frame1);
     Label1->setWordWrap(true);
     add(Kind::Label, "Label2", 120, 960, 1400, 315, Frame1).setCaption("Minimum:");
-    Text2 = &add(Kind::TextBox, "Text2", 1560, 960, 2175, 315, Frame1);
+    // Room for a bound of any size as it reads back whole ("-2.9999999999999998E+153").
+    Text2 = &add(Kind::TextBox, "Text2", 1560, 960, 3000, 315, Frame1);
     add(Kind::Label, "Label3", 120, 1440, 1400, 315, Frame1).setCaption("Maximum:");
-    Text3 = &add(Kind::TextBox, "Text3", 1560, 1440, 2175, 315, Frame1);
+    Text3 = &add(Kind::TextBox, "Text3", 1560, 1440, 3000, 315, Frame1);
     Command1 = &add(Kind::CommandButton, "Command1", 1560, 2040, 2175, 375, Frame1);
     Command1->setCaption("Options OK");
     Command1->setDefault(true);
-    Frame2 = &add(Kind::Frame, "Frame2", 4080, 960, 4815, 1455, Frame1);
+    Frame2 = &add(Kind::Frame, "Frame2", 4680, 960, 4215, 1455, Frame1);
     Frame2->setCaption("Grid points");
     add(Kind::Label, "Label5", 240, 360, 2200, 255, Frame2).setCaption("Number of grid points =");
     GridPoints = &add(Kind::Label, "GridPoints", 2520, 360, 900, 255, Frame2);
@@ -407,8 +406,8 @@ class FlexmeanPlotRange : public ui::Form {
   }
 
   void ShowDefaults() {
-    Text2->setText(FlexmeanBoundText(lower_[current_]));
-    Text3->setText(FlexmeanBoundText(upper_[current_]));
+    Text2->setText(RegressionPlotRangeText(lower_[current_], false));
+    Text3->setText(RegressionPlotRangeText(upper_[current_], false));
   }
 
   void StepGrid(GridButton b) {
@@ -421,6 +420,7 @@ class FlexmeanPlotRange : public ui::Form {
   void RangeOk() {
     const double a = ReadNumberBox(*Text2), b = ReadNumberBox(*Text3);
     if (!(a < b)) {
+      ShowMessage(PlotRangeRefusalText(a, b, ""), 0, "Bounds");
       ShowDefaults();
       Text2->setFocus();
       return;

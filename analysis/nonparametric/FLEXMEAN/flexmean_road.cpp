@@ -47,9 +47,11 @@ std::string FlexmeanSampleFailure(const FlexmeanRun& run) {
   if (run.p() < 1 || run.p() > 2) return FlexmeanFailureText(SminkFailure::BadDimension);
   if (run.n() < 2) return FlexmeanFailureText(SminkFailure::TooFewObservations);
   for (int j = 0; j < run.p(); ++j) {
-    if (SquaresOverflow(run.x.col(j))) return TooLargeForSquaresText("The values of X variable " + run.xNames[j]);
+    std::string why = SquareRangeText(SquareRangeOf(run.x.col(j)), "The values of X variable " + run.xNames[j]);
+    if (!why.empty()) return why;
   }
-  if (SquaresOverflow(run.y)) return TooLargeForSquaresText("The values of Y variable " + run.yName);
+  if (std::string why = SquareRangeText(SquareRangeOf(run.y), "The values of Y variable " + run.yName); !why.empty())
+    return why;
   Eigen::MatrixXd z(run.n(), run.p() + 1);
   z.leftCols(run.p()) = run.x;
   z.col(run.p()).setOnes();

@@ -42,6 +42,7 @@
 #include "text/core/text_lines.h"
 #include "text/core/too_large_text.h"
 #include "text/nonparametric/kernel_regression_text.h"
+#include "text/nonparametric/plot_range_text.h"
 
 namespace tav {
 namespace {
@@ -348,10 +349,13 @@ class BandwidthOptionsForm : public ui::Form {
                       Whole(static_cast<double>(s.y.size())) + ".");
     }
     for (Eigen::Index j = 0; j < s.x.cols(); ++j) {
-      if (SquaresOverflow(s.x.col(j)))
-        return SayFatal(TooLargeForSquaresText("The values of X variable " + s.xNames[static_cast<size_t>(j)]));
+      const std::string why =
+          SquareRangeText(SquareRangeOf(s.x.col(j)), "The values of X variable " + s.xNames[static_cast<size_t>(j)]);
+      if (!why.empty()) return SayFatal(why);
     }
-    if (SquaresOverflow(s.y)) return SayFatal(TooLargeForSquaresText("The values of Y variable " + s.yName));
+    if (const std::string why = SquareRangeText(SquareRangeOf(s.y), "The values of Y variable " + s.yName);
+        !why.empty())
+      return SayFatal(why);
     if (setup.status != NumericStatus::Success) {
       return SayFatal(s.x.cols() == 2 ? "The variance matrix of the X variables is near-singular!"
                                       : "The X-variable is nearly constant!");
@@ -456,16 +460,17 @@ class PlotRangeForm : public ui::Form {
     Label1 = &add(Kind::Label, "Label1", 120, 300, 8775, 495, Frame1);
     Label1->setWordWrap(true);
     add(Kind::Label, "Label2", 120, 960, 1335, 255, Frame1).setCaption("Minimum:");
-    Text2 = &add(Kind::TextBox, "Text2", 1560, 900, 2175, 375, Frame1);
+    // Room for a bound of any size as it reads back whole ("-2.9999999999999998E+153").
+    Text2 = &add(Kind::TextBox, "Text2", 1560, 900, 3000, 375, Frame1);
     add(Kind::Label, "Label3", 120, 1440, 1335, 255, Frame1).setCaption("Maximum:");
-    Text3 = &add(Kind::TextBox, "Text3", 1560, 1380, 2175, 375, Frame1);
+    Text3 = &add(Kind::TextBox, "Text3", 1560, 1380, 3000, 375, Frame1);
     Command1 = &add(Kind::CommandButton, "Command1", 1560, 1920, 2175, 375, Frame1);
     Command1->setCaption("Options OK");
     Command1->setDefault(true);
-    Label4 = &add(Kind::Label, "Label4", 4080, 840, 4815, 735, Frame1);
+    Label4 = &add(Kind::Label, "Label4", 4680, 840, 4215, 735, Frame1);
     Label4->setWordWrap(true);
     Label4->setCaption("This variable is integer valued. Therefore, the plot range is integer valued as well.");
-    Frame2 = &add(Kind::Frame, "Frame2", 4080, 840, 4815, 1455, Frame1);
+    Frame2 = &add(Kind::Frame, "Frame2", 4680, 840, 4215, 1455, Frame1);
     Frame2->setCaption("Grid points");
     add(Kind::Label, "Label5", 240, 360, 2175, 255, Frame2).setCaption("Number of grid points =");
     GridPoints = &add(Kind::Label, "GridPoints", 2520, 360, 855, 255, Frame2);
@@ -498,9 +503,7 @@ class PlotRangeForm : public ui::Form {
   }
 
  private:
-  static std::string BoundText(double v, bool discrete) {
-    return Trimmed(FormatNum(v, discrete ? "################0" : "################0.#####"));
-  }
+  static std::string BoundText(double v, bool discrete) { return RegressionPlotRangeText(v, discrete); }
 
   void Load() {
     ApplyStandardFontToForm(*this);
@@ -563,6 +566,7 @@ class PlotRangeForm : public ui::Form {
     const double lo = ReadNumberBox(*Text2), hi = ReadNumberBox(*Text3);
     const size_t i = accepted_.size() / 2;
     if (!(lo < hi)) {
+      ShowMessage(PlotRangeRefusalText(lo, hi, ""), 0, "Bounds");
       Text2->setText(defaults_[2 * i]);
       Text3->setText(defaults_[2 * i + 1]);
       Text2->setFocus();
@@ -576,8 +580,10 @@ class PlotRangeForm : public ui::Form {
         return;
       }
     }
-    accepted_.push_back(ReadNumber(Text2->text()).value);
-    accepted_.push_back(ReadNumber(Text3->text()).value);
+    // The values as typed: the boxes now show them to 15 digits, which need
+    // not read back to a bound proposed with all its digits.
+    accepted_.push_back(lo);
+    accepted_.push_back(hi);
     if (accepted_.size() < 2 * types_.size()) {
       ShowVariable(i + 1);
       Text2->setText(defaults_[2 * i + 2]);

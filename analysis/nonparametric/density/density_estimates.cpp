@@ -73,14 +73,21 @@ std::string DensitySampleFailure(const Eigen::MatrixXd& x) {
   if (x.cols() < 1 || x.cols() > 2) return "The density is estimated for one or two variables.";
   if (x.rows() < 2) return "At least 2 complete observations are needed to estimate a density.";
   for (Eigen::Index j = 0; j < x.cols(); ++j) {
-    if (SquaresOverflow(x.col(j)))
-      return TooLargeForSquaresText(x.cols() == 1 ? "The values of the variable"
-                                                  : "The values of X(" + std::to_string(j + 1) + ")");
+    std::string why =
+        SquareRangeText(SquareRangeOf(x.col(j)), x.cols() == 1 ? "The values of the variable"
+                                                               : "The values of X(" + std::to_string(j + 1) + ")");
+    if (!why.empty()) return why;
   }
   const SampleMoments m = MomentsOf(x);
   if (x.cols() == 1 && !(m.covariance(0, 0) > 0))
     return "The variable has no spread (all its values are equal): its density cannot be estimated.";
-  if (x.cols() == 2 && !(m.covariance(0, 0) * m.covariance(1, 1) - m.covariance(1, 0) * m.covariance(0, 1) > 0))
+  // The joint spread by the correlation, not det S, which leaves the doubles
+  // for data near 1E-150 or 1E+150.
+  const auto uncorrelated = [&m] {
+    const double r = m.covariance(0, 1) / std::sqrt(m.covariance(0, 0)) / std::sqrt(m.covariance(1, 1));
+    return 1 - r * r;
+  };
+  if (x.cols() == 2 && !(m.covariance(0, 0) > 0 && m.covariance(1, 1) > 0 && uncorrelated() > 0))
     return "The two variables have no joint spread (one is constant, or they lie on a line): their density "
            "cannot be estimated.";
   return {};
@@ -205,7 +212,8 @@ std::string DensityArgumentText(double a, double b, double r) {
                         : d > 1   ? "#############0.##"
                         : d > 0.1 ? "#############0.###"
                                   : "#############0.####";
-  std::string text(TrimBlanks(FormatNum(a + d * r, pattern)));
+  std::string text = FormatNumAnySize(a + d * r, pattern, 4, 0.5);
+  if (text.find('E') != std::string::npos) return text;
   const NumberReading read = ReadNumber(text);
   return std::string(TrimBlanks(NumToText(read.value)));
 }

@@ -25,6 +25,7 @@
 #include "platform/app.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
+#include "text/nonparametric/plot_range_text.h"
 
 namespace tav {
 namespace {
@@ -35,6 +36,9 @@ using ui::Kind;
 bool SminkProgram() { return ProgramName() == "FLEXDENS"; }
 
 std::string Bare(double v) { return std::string(TrimBlanks(NumToText(v))); }
+// A bound as the boxes propose it, with an exponent where the plain form
+// would round a tiny value to 0, so that it reads back at any size.
+std::string BoundText(double v) { return std::string(TrimBlanks(NumToTextKeepingDigits(v))); }
 
 // The help is a document of its own, opened beside the program's window.
 constexpr const char* kHelpOpensBeside = "Click Help for instructions (they open in a PDF viewer)";
@@ -152,9 +156,7 @@ void SayFailure(const std::string& text, const std::string& title) { ShowMessage
 // Bounds that leave no range to plot, said as they are: equal bounds are no
 // higher one than the other. of names the variable (" of X(1)") or is empty.
 void SayNoRange(double lower, double upper, const std::string& of) {
-  ShowMessage("The lowerbound" + of + (lower > upper ? " is higher than" : " is not lower than") + " the upperbound" +
-                  of + ". Try again",
-              0, "Bounds");
+  ShowMessage(PlotRangeRefusalText(lower, upper, of), 0, "Bounds");
 }
 
 // KernelDensityOptions: one variable.
@@ -217,8 +219,8 @@ class UnivariateOptions : public DensityOptionsForm {
   void ShowSampleRange() {
     const Eigen::MatrixXd x = DensitySample();
     if (x.rows() == 0) return;
-    Lower->setText(Bare(x.col(0).minCoeff()));
-    Upper->setText(Bare(x.col(0).maxCoeff()));
+    Lower->setText(BoundText(x.col(0).minCoeff()));
+    Upper->setText(BoundText(x.col(0).maxCoeff()));
   }
 
   void SetInputs(bool on) {
@@ -360,8 +362,8 @@ class BivariateOptions : public DensityOptionsForm {
   void ShowSampleRange(int j) {
     const Eigen::MatrixXd x = DensitySample();
     if (x.rows() == 0 || x.cols() < 2) return;
-    LowerBox(j)->setText(Bare(x.col(j).minCoeff()));
-    UpperBox(j)->setText(Bare(x.col(j).maxCoeff()));
+    LowerBox(j)->setText(BoundText(x.col(j).minCoeff()));
+    UpperBox(j)->setText(BoundText(x.col(j).maxCoeff()));
   }
 
   void SetInputs(bool on) {

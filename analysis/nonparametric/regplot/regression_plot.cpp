@@ -190,7 +190,13 @@ RegressionPlotScale ScaleRegressionPlot(double lower, double upper, const std::v
   return s;
 }
 
-std::string RegressionBoundLabel(double x) { return Trimmed(FormatNum(x, "##########0.###")); }
+std::string RegressionBoundLabel(double x) { return FormatNumAnySize(x, "##########0.###", 4, 0.5); }
+
+std::string RegressionPlotRangeText(double x, bool discrete) {
+  // A discrete X's bound is whole: its pattern rounds on purpose.
+  if (discrete) return FormatNumAnySize(std::round(x), "################0");
+  return FormatNumAnySize(x, "################0.#####");
+}
 
 std::string RegressionValueLabel(double v) { return " " + Trimmed(FormatNum(v, "0.0000E+00")); }
 

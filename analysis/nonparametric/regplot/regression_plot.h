@@ -50,9 +50,17 @@ RegressionPlotScale ScaleRegressionPlot(double lower, double upper, const std::v
                                         const std::optional<OlsLine>& ols);
 
 // The labels: the bounds of X (three decimals at most, a whole number keeps
-// its point: "3.") and the value scale's ends (" 1.2500E-01").
+// its point: "3."; 4 significant digits with an exponent where three
+// decimals would show a tiny value as 0 or a huge one with all its
+// digits) and the value scale's ends
+// (" 1.2500E-01").
 std::string RegressionBoundLabel(double x);
 std::string RegressionValueLabel(double v);
+// A bound of X as the plot-range boxes propose it: five decimals (whole
+// numbers on a discrete X), and 15 significant digits with an exponent
+// where the decimals cannot show it, so that the box reads back to the
+// bound at any size.
+std::string RegressionPlotRangeText(double x, bool discrete);
 
 // The pointer at the fraction r of the frame's width, snapped to the
 // nearest of the G grid points (halves to the even one): its index, or

@@ -191,6 +191,16 @@ TEST(KernelRegression, MatchesTheFormulasWithAndWithoutTheBiasCorrection) {
     EXPECT_CLOSE(KernelRegressionAt(discrete.data, p3, c).value, ref.at(ReferenceKey("at_bedrms", c)), Rel(1e-10));
     EXPECT_CLOSE(KernelRegressionAt(one.data, own, c, 3).value, ref.at(ReferenceKey("leftout3_sqft", c)), Rel(1e-10));
   }
+  // X near 1E-150 or 1E+150, whose variance matrix has a determinant
+  // beyond the doubles, give the estimate of the X at scale 1.
+  for (const double scale : {1e-150, 1e150}) {
+    const KernelRegressionSetup scaled = MakeKernelRegression(h.price, h.two * scale, {false, true});
+    ASSERT_EQ(scaled.status, NumericStatus::Success) << scale;
+    const double at[2] = {p2[0] * scale, p2[1] * scale};
+    EXPECT_CLOSE(KernelRegressionAt(scaled.data, at, 1.0).value, ref.at(ReferenceKey("at_sqft_bedrms", 1.0)),
+                 Rel(1e-10))
+        << scale;
+  }
   BlockPool pool(4);
   // On the discrete bedrms every observation shares its value with others,
   // which stay in its leave-one-out estimate.

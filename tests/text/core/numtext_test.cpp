@@ -138,7 +138,12 @@ TEST_F(NumText, NumToTextKeepingDigitsWritesTinyValuesWithAnExponent) {
       {9.999999999999999e-15, " .00000000000001"},  // 1E-14 to 15 digits, held whole
       {-1.23456789012345e-14, "-.0000000000000123456789012345"},
       {4e-29, " 4E-29"},
-      {5e-324, " 4.94065645841247E-324"},
+      // Subnormal values hold fewer digits than 15: they get the ones they
+      // hold, here of 1e-160 squared, not " 9.99988867182683E-321".
+      {5e-324, " 5E-324"},
+      {1e-160 * 1e-160, " 1E-320"},
+      {1e-160 * 1.2345e-160, " 1.2347E-320"},  // 1.2345E-320 rounded to a subnormal
+      {-1.2345678901234567e-310, "-1.23456789012346E-310"},
       {0.5, " .5"},
       {1e300, " 1E+300"},
       {0.0, " 0"},
@@ -150,6 +155,40 @@ TEST_F(NumText, NumToTextKeepingDigitsWritesTinyValuesWithAnExponent) {
     const NumberReading r = ReadNumber(NumToTextKeepingDigits(v));
     EXPECT_TRUE(r.valid) << NumToTextKeepingDigits(v);
     EXPECT_CLOSE(r.value, v, test::Rel(5e-15)) << NumToTextKeepingDigits(v);
+  }
+}
+
+// The pattern's text while it shows the value to within half a percent;
+// beyond that, tiny or huge, the exponent form with the digits asked for.
+TEST_F(NumText, FormatNumAnySizeKeepsTinyAndHugeValuesReadable) {
+  const struct {
+    double value;
+    const char* pattern;
+    int digits;
+    const char* text;
+  } cases[] = {
+      {64.1234567, "##########0.#####", 15, "64.12346"},
+      {0.0012345, "##########0.#####", 15, "0.00123"},
+      {0.0005, "##########0.#####", 15, "0.0005"},
+      {0.00012345, "##########0.#####", 15, "1.2345E-04"},
+      {1.2345678901234567e-150, "##########0.#####", 15, "1.23456789012346E-150"},
+      {-5.1e150, "################0.#####", 15, "-5.1E+150"},
+      {0x1p96, "################0", 15, "7.92281625142643E+28"},
+      {1e20, "################0", 15, "100000000000000000000"},
+      {3.2e-5, "#############0.0000", 4, "3.2E-05"},
+      {1.2345678e-5, "#############0.0000", 4, "1.235E-05"},
+      {0.3989423, "#############0.0000", 4, "0.3989"},
+      {1e-160 * 1e-160, "0.#####", 15, "1E-320"},
+      {0.0, "##########0.#####", 15, "0."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatNumAnySize(c.value, c.pattern, c.digits), c.text) << c.value;
+  // By default the shortest text that reads back to the very value.
+  EXPECT_EQ(FormatNumAnySize(3000 * 1e150, "################0.#####"), "2.9999999999999998E+153");
+  for (const double scale : {1e-300, 1e-170, 1e-150, 1e150, 1e300}) {
+    const double v = -1.2345678901234567 * scale;
+    const NumberReading r = ReadNumber(FormatNumAnySize(v, "################0.#####"));
+    ASSERT_TRUE(r.valid) << scale;
+    EXPECT_EQ(r.value, v) << scale;
   }
 }
 

@@ -110,38 +110,62 @@ TEST(GaussJordanText, WholeTextOfAnInversionWithASupportRow) {
                                         ""}));
 }
 
-// Each end: the last lines of the text, and no inverse handed out.
+// Each end: the last lines of the text, and no inverse handed out by the
+// steps. A singular matrix is called so; where the steps stop at a limit
+// of their own (a pivot small against the largest element, a number the 28
+// decimal places would hold as 0 or cannot hold), the text says that limit
+// and that the inversion without steps inverts the matrix.
 TEST(GaussJordanText, AnAbortedTraceEndsWithItsReason) {
   struct Case {
     const char* what;
     Eigen::MatrixXd A;
     GaussJordanEnd end;
+    bool invertedWithoutSteps;
     std::string tail;
   };
+  const std::string stored =
+      TextOf({"The inversion without the steps, which first scales each row and",
+              "column of the matrix by a power of ten, inverts it: that inverse is", "stored.", ""});
   const Case cases[] = {
-      {"zero pivot", M2(1, 2, 2, 4), GaussJordanEnd::ZeroPivot,
+      {"zero pivot", M2(1, 2, 2, 4), GaussJordanEnd::ZeroPivot, false,
        TextOf({"Tableau 3:", "1 2  1 0 ", "0 0 -2 1 ", "", "Element (2,2) is the new pivot.", "",
                "However, the pivot is zero, so that the matrix is singular. Therefore,",
                "the Gauss-Jordan iteration is aborted!", ""})},
-      // 1e-12 is small against the matrix's largest element 1, not in itself.
-      {"small pivot", M2(1e-12, 0, 0, 1), GaussJordanEnd::NearSingular,
-       TextOf({"Element (1,1) is called the pivot.", "",
-               "However, the absolute value of the pivot is less than .0000000001, so",
+      {"small pivot of a singular matrix", M2(2, 1, 2, 1 + 1e-12), GaussJordanEnd::NearSingular, false,
+       TextOf({"However, the absolute value of the pivot is less than .0000000002, so",
                "that the matrix is (near-) singular. Therefore, the Gauss-Jordan", "iteration is aborted!", ""})},
-      {"beyond the decimal range", M2(1e30, 0, 0, 1), GaussJordanEnd::OutOfRange,
-       TextOf({"", "However, a number of the tableau has left the range of the decimal",
-               "arithmetic (about 7.9E+28 in absolute value). Therefore, the", "Gauss-Jordan iteration is aborted!",
-               ""})},
+      // 1e-12 is small against the matrix's largest element 1, not in itself.
+      {"small pivot", M2(1e-12, 0, 0, 1), GaussJordanEnd::NearSingular, true,
+       TextOf({"Element (1,1) is called the pivot.", "",
+               "However, the absolute value of the pivot is less than .0000000001",
+               "(1E-10 times the largest element of the matrix), too small for these",
+               "steps, which keep the numbers of the matrix as they were typed,",
+               "although the matrix is not singular. Therefore, the Gauss-Jordan", "iteration is aborted!", ""}) +
+           stored},
+      {"below the decimal places", M2(1e-39, 0, 0, 1), GaussJordanEnd::BelowRange, true,
+       TextOf({"", "The matrix holds a number too small for the decimal arithmetic of the",
+               "step-by-step text, which has 28 decimal places: 1E-39 would be 0 in",
+               "it. Therefore, the Gauss-Jordan iteration cannot be shown!", ""}) +
+           stored},
+      {"beyond the decimal range", M2(1e39, 0, 0, 1), GaussJordanEnd::OutOfRange, true,
+       TextOf({"", "The matrix holds a number beyond the range of the decimal arithmetic",
+               "of the step-by-step text (about 7.9E+28 in absolute value). Therefore,",
+               "the Gauss-Jordan iteration cannot be shown!", ""}) +
+           stored},
+      {"beyond the range of a singular matrix", M2(1e39, 1e39, 1e39, 1e39), GaussJordanEnd::OutOfRange, false,
+       TextOf({"the Gauss-Jordan iteration cannot be shown!", "",
+               "The inversion without the steps cannot invert the matrix either.", ""})},
   };
   for (const Case& c : cases) {
     const GaussJordanTraceResult r = GaussJordanTrace(c.A);
     EXPECT_EQ(r.end, c.end) << c.what;
+    EXPECT_EQ(r.invertedWithoutSteps, c.invertedWithoutSteps) << c.what;
     EXPECT_EQ(r.singular, 1) << c.what;
     EXPECT_EQ(r.statusValue, 0) << c.what;
     EXPECT_EQ(r.inverseDoubles.size(), 0) << c.what;
     const std::string text = GaussJordanText(r);
-    ASSERT_GE(text.size(), c.tail.size()) << c.what;
-    EXPECT_EQ(text.substr(text.size() - c.tail.size()), c.tail) << c.what;
+    ASSERT_GE(text.size(), c.tail.size()) << c.what << "\n" << text;
+    EXPECT_EQ(text.substr(text.size() - c.tail.size()), c.tail) << c.what << "\n" << text;
   }
   // A tiny matrix that is well conditioned goes through.
   EXPECT_EQ(GaussJordanTrace(M2(1e-12, 0, 0, 1e-12)).end, GaussJordanEnd::Completed);

@@ -50,18 +50,54 @@ TEST(KernelRegressionText, VariablesSummaryForOneAndTwoX) {
             "X(2) = K\r\nMinimum: 4.\r\nMaximum: 4.\r\nMean:    4.\r\nNumber of available observations: 1\r\n\r\n");
 }
 
-// Values near 1E+300 are written with an exponent, not as the hundreds of
-// integer digits of the fixed pattern, in both summaries; below 2^96 the
-// pattern stands.
-TEST(KernelRegressionText, SummariesWriteHugeValuesWithAnExponent) {
-  const KernelXSummary x = SummariseKernelX("BIG", {-1e20, 1e300, 5e300}, 0);
-  EXPECT_EQ(KernelXSummaryText({x}),
-            "X = BIG\r\nMinimum: -100000000000000000000.\r\nMaximum: 5E+300\r\nMean:    2E+300\r\n"
-            "Number of available observations: 3\r\nDistribution type: continuous\r\n");
-  const std::string options = KernelOptionsSummaryText("Y", {x});
-  EXPECT_EQ(options.substr(0, options.find("The kernel")),
-            "Y =Y\r\nX = BIG\r\nDistribution type of X: continuous\r\nMinimum value = -100000000000000000000.\r\n"
-            "Maximum value = 5E+300\r\n\r\n");
+// Values near 1E+300 or 1E-150 are written with an exponent, not as the
+// hundreds of integer digits of the fixed pattern or as its 0, in both
+// summaries; below 2^96 the pattern stands. A mean of values near the
+// largest double is no overflow.
+TEST(KernelRegressionText, SummariesWriteHugeAndTinyValuesWithAnExponent) {
+  const struct {
+    std::vector<double> values;
+    const char* minimum;
+    const char* maximum;
+    const char* mean;
+  } cases[] = {
+      {{-1e20, 1e300, 5e300}, "-100000000000000000000.", "5E+300", "2E+300"},
+      {{1e-150, 2.5e-150, 3e-150}, "1E-150", "3E-150", "2.16666666666667E-150"},
+      {{1.7e308, 1.6e308, 1.5e308}, "1.5E+308", "1.7E+308", "1.6E+308"},
+  };
+  for (const auto& c : cases) {
+    const KernelXSummary x = SummariseKernelX("V", c.values, 0);
+    const std::string minimum(c.minimum), maximum(c.maximum);
+    EXPECT_EQ(KernelXSummaryText({x}), "X = V\r\nMinimum: " + minimum + "\r\nMaximum: " + maximum +
+                                           "\r\nMean:    " + c.mean +
+                                           "\r\nNumber of available observations: 3\r\nDistribution type: "
+                                           "continuous\r\n");
+    const std::string options = KernelOptionsSummaryText("Y", {x});
+    EXPECT_EQ(options.substr(0, options.find("The kernel")),
+              "Y =Y\r\nX = V\r\nDistribution type of X: continuous\r\nMinimum value = " + minimum +
+                  "\r\nMaximum value = " + maximum + "\r\n\r\n");
+  }
+  // The missing code stays out of the mean of the largest values.
+  EXPECT_DOUBLE_EQ(SummariseKernelX("TOP", {1.7e308, -999, 1.5e308}, -999).mean, 1.6e308);
+}
+
+// The note says the bias is corrected only where it is: with a continuous X.
+TEST(KernelRegressionText, MethodNoteFollowsTheTypesOfX) {
+  const auto note = [](const std::vector<KernelXSummary>& xs) {
+    std::string text = KernelOptionsSummaryText("W", xs);
+    text = text.substr(text.find("The kernel"));
+    for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;) text.replace(at, 2, " ");
+    return text;
+  };
+  const KernelXSummary discrete{"A", 2, 0, 1, 0.5, true}, continuous{"B", 2, 0, 1, 0.5, false};
+  const std::string correction = "corrects the bias of the estimate by combining two bandwidths";
+  EXPECT_NE(note({continuous}).find(correction), std::string::npos);
+  EXPECT_NE(note({discrete, continuous}).find(correction), std::string::npos);
+  EXPECT_EQ(note({discrete}).find("bias of the estimate"), std::string::npos);
+  EXPECT_NE(note({discrete}).find("uses one bandwidth without a bias correction, since X is discrete"),
+            std::string::npos)
+      << note({discrete});
+  EXPECT_NE(note({discrete, discrete}).find("without a bias correction, since both X are discrete"), std::string::npos);
 }
 
 TEST(KernelRegressionText, OptionsSummaryAndBandwidthChoice) {

@@ -159,9 +159,15 @@ TEST(FunctionPlotLayout, ScaleLabelsInEachStyleAndTheFloorsLabel) {
     const char* scientific;
   };
   const Case cases[] = {
-      {0.4, "0.4000", "0.4", "4.00000E-01"},   {12, "12.0000", "12", "1.20000E+01"},
-      {100, "100.0000", "100", "1.00000E+02"}, {-2.50004, "-2.5000", "-2.5", "-2.50004E+00"},
+      {0.4, "0.4000", "0.4", "4.00000E-01"},
+      {12, "12.0000", "12", "1.20000E+01"},
+      {100, "100.0000", "100", "1.00000E+02"},
+      {-2.50004, "-2.5000", "-2.5", "-2.50004E+00"},
       {0, "0.0000", "0", "0.00000E+00"},
+      // A density's top below 5E-5 (a variable of standard deviation
+      // 10,000) and one of data near 1E-150 keep their significant digits.
+      {3.98942e-5, "3.989E-05", "3.989E-05", "3.98942E-05"},
+      {3.98942e149, "3.989E+149", "3.989E+149", "3.98942E+149"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ScaleLabel(c.v, ScaleLabels::FourDecimals), c.four) << c.v;
@@ -192,6 +198,8 @@ TEST(FunctionPlotLayout, BoundLabelsInBothStyles) {
       {2.718281828, "2.7183", "2.7183"},
       {0.5, "0.5000", ".5"},
       {-0.123449, "-0.1234", "-.1234"},
+      {1.23456e-150, "1.235E-150", "1.235E-150"},
+      {-5.1e150, "-5.1E+150", "-5.1E+150"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(BoundLabel(c.v, BoundLabels::FourDecimals), c.four) << c.v;
