@@ -313,6 +313,36 @@ TEST_F(RecodeRun, TheMissingCodeIsWrittenOnlyWhenAskedAndNeverOverAValue) {
   EXPECT_EQ(Data("INPUT1.RAN"), typed);
 }
 
+// The question answered from the keyboard alone, the pointer never on the
+// box: Escape, Tab then Enter, "N" and Alt+N each answer it (nothing is
+// appended), "Y" appends with the code.
+TEST_F(RecodeRun, TheMissingCodeQuestionIsAnsweredFromTheKeyboard) {
+  const std::vector<std::string> lag = {"form IRECODE",           "mouse-click Command12", "form IRECODETS",
+                                        "mouse-click Command1",   "mouse-click Command1",  "form SelVar1",
+                                        "mouse-dblclick List2 0", "mouse-click Command1",  "form IRECODEF",
+                                        "mouse-click Command1",   "form MyMessageBoxFrm",
+                                        "expect Label2 The data set has no missing value code yet."};
+  const std::string values = Data("INPUT1.RAN"), names = Data("INPUT2.RAN");
+  for (const std::vector<std::string>& keys : std::vector<std::vector<std::string>>{
+           {"press Escape"}, {"press Tab", "press Enter"}, {"press N"}, {"press Alt+N"}}) {
+    SCOPED_TRACE(keys.front());
+    auto lines = lag;
+    lines.insert(lines.end(), keys.begin(), keys.end());
+    lines.insert(lines.end(), {"form IRECODE", "equals List1 IDE", "mouse-click Command13"});
+    const auto run = Run("RECODE", lines);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Data("INPUT1.RAN"), values);
+    EXPECT_EQ(Data("INPUT2.RAN"), names);
+  }
+  auto yes = lag;
+  yes.insert(yes.end(), {"press Y", "form IRECODE", "equals List1 LAG1[LRM]", "mouse-click Command13"});
+  const auto run = Run("RECODE", yes);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  DataSetHeader h;
+  ASSERT_TRUE(ReadInto(ReadDataSetHeader(dataFolder + "/INPUT1.RAN"), h));
+  EXPECT_EQ(h.k, 5);
+}
+
 // The block dummy: the first and the last observation double-clicked in the
 // list of quarters, a last one before the first refused, a name the data set
 // holds refused, then the dummy for 1975.2 to 1976.2 named by the keyboard
