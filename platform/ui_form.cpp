@@ -293,6 +293,7 @@ class TopWindow : public QWidget {
     auto* d = form_->impl();
     d->w = ToTwips(width()) + kFrameBorderWidth;
     d->h = ToTwips(height()) + kFrameBorderHeight;
+    NoteNormalGeometry();
     if (form_->onResize) form_->onResize();
   }
   void moveEvent(QMoveEvent*) override {
@@ -306,6 +307,23 @@ class TopWindow : public QWidget {
       if (!self || !self->form_) return;
       self->form_->impl()->l = ToTwips(self->x());
       self->form_->impl()->t = ToTwips(self->y());
+    });
+    NoteNormalGeometry();
+  }
+  // The window system may report the size of a window it maximizes before
+  // the new state: the geometry is taken as normal only once the events
+  // that came with it have run, and only in the normal state then.
+  void NoteNormalGeometry() {
+    QPointer<TopWindow> self(this);
+    Post([self] {
+      if (!self || !self->form_ || !self->isVisible() ||
+          (self->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        return;
+      auto* d = self->form_->impl();
+      d->normalL = ToTwips(self->x());
+      d->normalT = ToTwips(self->y());
+      d->normalW = ToTwips(self->width()) + kFrameBorderWidth;
+      d->normalH = ToTwips(self->height()) + kFrameBorderHeight;
     });
   }
   void changeEvent(QEvent* e) override {
@@ -367,6 +385,14 @@ void NoteActiveForm(Form* f) {
 void Form::Impl::applyGeometry(Form& f) {
   if (!window) return;
   if (f.style() == FormStyle::TopLevel) {
+    // What the program sets before the window shows, or while it is normal,
+    // is its normal geometry.
+    if (state == 0 || !window->isVisible()) {
+      normalL = l;
+      normalT = t;
+      normalW = w;
+      normalH = h;
+    }
     if (state != 0) return;
     window->resize(std::max(1, ToPixels(w - kFrameBorderWidth)), std::max(1, ToPixels(h - kFrameBorderHeight)));
     window->move(ToPixels(l), ToPixels(t));
@@ -499,6 +525,10 @@ void Form::move(double l, double t, double w, double h) {
   d_->h = h;
   d_->applyGeometry(*this);
 }
+double Form::normalLeft() const { return style_ == FormStyle::TopLevel ? d_->normalL : d_->l; }
+double Form::normalTop() const { return style_ == FormStyle::TopLevel ? d_->normalT : d_->t; }
+double Form::normalWidth() const { return style_ == FormStyle::TopLevel ? d_->normalW : d_->w; }
+double Form::normalHeight() const { return style_ == FormStyle::TopLevel ? d_->normalH : d_->h; }
 void Form::setMinimumSize(double width, double height) {
   if (!d_->window || style_ != FormStyle::TopLevel) return;
   d_->window->setMinimumSize(std::max(1, ToPixels(width - kFrameBorderWidth)),

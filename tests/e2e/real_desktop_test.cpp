@@ -397,6 +397,44 @@ TEST_F(RealDesktop, TheFrameIsSizedAndMaximizedWithItsFormsAndKeptFromProgramToP
   }
 }
 
+// Sized and moved inside one program, then maximized and left so: the next
+// program opens maximized, and restored it has that size and place, not the
+// ones the program opened with.
+TEST_F(RealDesktop, ASizeAndPlaceMadeBeforeMaximizingAreKeptForTheNextProgram) {
+  if (!StartServer()) GTEST_SKIP() << "no Xvfb on this machine (scripts/setup.sh installs it)";
+  if (!OnPath("openbox")) GTEST_SKIP() << "no window manager (openbox) on this machine (scripts/setup.sh installs it)";
+  ASSERT_TRUE(OnPath("xdotool") && OnPath("xwininfo") && OnPath("xprop")) << "scripts/setup.sh installs the X tools";
+  ASSERT_TRUE(StartWindowManager()) << "openbox did not start";
+  InstallProgram(std::string(TAVOLIN_TEST_BIN) + "/FRAMETEST", "FRAMETEST");
+  WriteWholeFile(work + "/TOPLEFT.TXT", "3000\r\n1500\r\n");
+
+  std::unique_ptr<Child> run;
+  std::string window = StartFrameTest(run);
+  ASSERT_FALSE(window.empty()) << "FRAMETEST did not show";
+  const Geometry opened = ClientGeometry(window);
+  XDo("windowsize " + window + " 900 640");
+  const Geometry resized = WaitForGeometry(window, [](const Geometry& g) { return g.width == 900; });
+  ASSERT_EQ(resized.width, 900) << "openbox did not resize the frame";
+  XDo("windowmove " + window + " 260 180");
+  const Geometry made = WaitForGeometry(window, [&](const Geometry& g) { return g.x != resized.x; });
+  ASSERT_NE(made.x, opened.x) << "openbox did not move the frame";
+  ToggleMaximized(made);
+  const Geometry maximized = WaitForGeometry(window, [](const Geometry& g) { return g.width >= 1200; });
+  ASSERT_GE(maximized.width, 1200) << "openbox did not maximize the frame";
+  ASSERT_EQ(
+      ClickUntilEnded(*run, window, kEndX * maximized.width / kDesignWidth, kEndY * maximized.height / kDesignHeight),
+      0);
+
+  window = StartFrameTest(run);
+  ASSERT_FALSE(window.empty());
+  EXPECT_EQ(ClientGeometry(window), maximized);
+  ToggleMaximized(maximized);
+  const Geometry restored = WaitForGeometry(window, [](const Geometry& g) { return g.width < 1200; });
+  EXPECT_EQ(std::make_pair(restored.width, restored.height), std::make_pair(made.width, made.height));
+  EXPECT_NEAR(restored.x, made.x, 1);
+  EXPECT_NEAR(restored.y, made.y, 1);
+}
+
 TEST_F(RealDesktop, EveryProgramHasTheSuitesWindowClassAndIcon) {
   if (!StartServer()) GTEST_SKIP() << "no Xvfb on this machine (scripts/setup.sh installs it)";
   ASSERT_TRUE(OnPath("xdotool") && OnPath("xprop")) << "scripts/setup.sh installs the X tools";
