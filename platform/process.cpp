@@ -130,8 +130,7 @@ int SpawnReporting(const std::string& path, const std::vector<std::string>& args
     int code = 127;
     if (posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), environ) == 0) {
       int status = 0;
-      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-      }
+      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
       code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     // A starter that has ended hears nothing: the write fails, harmlessly.

@@ -539,6 +539,9 @@ class Driver {
             if (c->kind() == Kind::CommandButton && c->visible()) shown += " " + c->caption();
           fail(&line, std::string("a button ") + captions[code] + " in the message box (it has" + shown + ")");
         }
+        // A box covered by a form it stands over cannot be answered by a person.
+        if (const std::string covered = MouseTargetProblem(*button); !covered.empty())
+          fail(&line, "the message box in front, its " + covered);
         act([box, button] {
           // A user moves the mouse over the box before clicking, which unlocks its buttons.
           if (box->onMouseMove) box->onMouseMove(0, 0, 0, 0);

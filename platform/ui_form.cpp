@@ -16,6 +16,7 @@
 
 #include "platform/app.h"
 #include "platform/layout_check.h"
+#include "platform/script.h"
 #include "platform/ui_internal.h"
 
 namespace tav::ui {
@@ -382,6 +383,26 @@ void NoteActiveForm(Form* f) {
   if (f->onActivate) f->onActivate();
 }
 
+// The suite's message or input box standing in the frame; nullptr when none
+// is shown (or f is that box).
+Form* StandingBox(const Form* f) {
+  for (const char* name : {kMessageBoxForm, kInputBoxForm}) {
+    Form* box = LoadedForm(name);
+    if (box && box != f && box->visible() && box->style() == FormStyle::Child) return box;
+  }
+  return nullptr;
+}
+
+// A box waits for its answer in front of every form it stands over: a form
+// raised meanwhile (shown, or brought forward by a timer) goes under it,
+// and the keys stay with the box.
+bool KeepBoxInFront(const Form* raised) {
+  Form* box = StandingBox(raised);
+  if (!box) return false;
+  box->impl()->window->raise();
+  return true;
+}
+
 void Form::Impl::applyGeometry(Form& f) {
   if (!window) return;
   if (f.style() == FormStyle::TopLevel) {
@@ -614,6 +635,7 @@ void Form::show() {
     d_->window->raise();
     setFocus();
     NoteActiveForm(this);
+    KeepBoxInFront(this);
   }
   d_->shown = true;
   // Every widget of a child form just shown has queued a request to be
@@ -661,6 +683,7 @@ void Form::setFocus() {
     return;
   }
   d_->window->raise();
+  if (KeepBoxInFront(this)) return;
   QWidget* fw = d_->window->focusWidget();
   if (fw && fw->isEnabled() && fw->isVisible() && d_->window->isAncestorOf(fw))
     fw->setFocus(Qt::OtherFocusReason);

@@ -44,13 +44,17 @@ AppendResult AppendVariables(const fs::path& values, const fs::path& names, cons
   }
   DataSetContents& c = *read;
   if (newValues.cols() != static_cast<Eigen::Index>(newNames.size()) || newValues.rows() != c.header.n)
-    return {false, "The new variables do not have the data set's " + std::string(TrimBlanks(NumToText(c.header.n))) +
-                       " observations." + unchanged, {}};
+    return {false,
+            "The new variables do not have the data set's " + std::string(TrimBlanks(NumToText(c.header.n))) +
+                " observations." + unchanged,
+            {}};
   // The count first: the name checks compare every pair of names.
   const Eigen::Index k = c.values.cols() + newValues.cols();
   if (k > std::numeric_limits<int16_t>::max())
-    return {false, "A data set holds at most 32767 variables; this one has" + NumToText(c.header.k) + "." + unchanged, {}};
-  if (const std::string refusal = NameRefusal(c.names, newNames); !refusal.empty()) return {false, refusal + unchanged, {}};
+    return {
+        false, "A data set holds at most 32767 variables; this one has" + NumToText(c.header.k) + "." + unchanged, {}};
+  if (const std::string refusal = NameRefusal(c.names, newNames); !refusal.empty())
+    return {false, refusal + unchanged, {}};
 
   DataSetContents m;
   m.header = c.header;
@@ -58,9 +62,10 @@ AppendResult AppendVariables(const fs::path& values, const fs::path& names, cons
   if (m.header.missingCode == 0 && missingCode != 0 && (newValues.array() == missingCode).any()) {
     const std::string code(TrimBlanks(NumToText(missingCode)));
     if ((c.values.array() == missingCode).any())
-      return {false, "The data set has no missing value code, and the code " + code +
-                         " that the new variables' missing values would hold is a value of the data set already." +
-                         unchanged, {}};
+      return {false,
+              "The data set has no missing value code, and the code " + code +
+                  " that the new variables' missing values would hold is a value of the data set already." + unchanged,
+              {}};
     if (!consent || !consent("The data set has no missing value code yet. The missing values of the new variables "
                              "will hold the code " +
                              code + ", which the data set keeps from now on. Append the variables?"))

@@ -50,7 +50,7 @@ void LaunchDatabase(int mode) {
 
 void ViewOutputText() {
   const std::string path = InFolder(InFolder(S().StartFolder, kDataFolder), kOutputTextFile);
-  if (!ui::OpenInTextEditor(path)) M().tree.enable("OutputNotepad", false);
+  ShowInTextEditor(path);
 }
 
 void EraseOutputText() {

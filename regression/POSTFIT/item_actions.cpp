@@ -140,7 +140,7 @@ void RunMenuItemByCaption(FPostfit& f) {
     return;
   }
   if (item == "ShowOutputFile") {
-    if (!ui::OpenInTextEditor(DataFile(kOutputTextFile))) f.menu()["ShowOutputFile"].visible = false;
+    ShowInTextEditor(DataFile(kOutputTextFile));
     return;
   }
   if (item == "InfCrit") {

@@ -121,8 +121,7 @@ TEST_F(DataSetFaults, ACopyThatCannotBeWrittenIsToldAndTheOldCopyRemoved) {
                          Then(Then(c.change, {"form MyMessageBoxFrm",
                                               "equals Label2 The CSV copy of the data set, TAVOLIN.DAT\\INPUT.CSV, "
                                               "could not be written",
-                                              "expect Label2 (Input/output error) and has been removed",
-                                              "answer 1"}),
+                                              "expect Label2 (Input/output error) and has been removed", "answer 1"}),
                               c.afterWritten),
                          {work}, FailFirstWriteInto(kNewCsvFile));
     ASSERT_EQ(run.exitCode, 0) << run.err;

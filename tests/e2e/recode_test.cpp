@@ -317,11 +317,11 @@ TEST_F(RecodeRun, TheMissingCodeIsWrittenOnlyWhenAskedAndNeverOverAValue) {
 // box: Escape, Tab then Enter, "N" and Alt+N each answer it (nothing is
 // appended), "Y" appends with the code.
 TEST_F(RecodeRun, TheMissingCodeQuestionIsAnsweredFromTheKeyboard) {
-  const std::vector<std::string> lag = {"form IRECODE",           "mouse-click Command12", "form IRECODETS",
-                                        "mouse-click Command1",   "mouse-click Command1",  "form SelVar1",
-                                        "mouse-dblclick List2 0", "mouse-click Command1",  "form IRECODEF",
-                                        "mouse-click Command1",   "form MyMessageBoxFrm",
-                                        "expect Label2 The data set has no missing value code yet."};
+  const std::vector<std::string> lag = {
+      "form IRECODE",           "mouse-click Command12", "form IRECODETS",
+      "mouse-click Command1",   "mouse-click Command1",  "form SelVar1",
+      "mouse-dblclick List2 0", "mouse-click Command1",  "form IRECODEF",
+      "mouse-click Command1",   "form MyMessageBoxFrm",  "expect Label2 The data set has no missing value code yet."};
   const std::string values = Data("INPUT1.RAN"), names = Data("INPUT2.RAN");
   for (const std::vector<std::string>& keys : std::vector<std::vector<std::string>>{
            {"press Escape"}, {"press Tab", "press Enter"}, {"press N"}, {"press Alt+N"}}) {
