@@ -31,6 +31,24 @@ namespace {
 // running when the watch ends.
 constexpr int kStillRunning = -1;
 
+// The program's path and its arguments as posix_spawn takes them.
+class ArgumentList {
+ public:
+  ArgumentList(const std::string& path, const std::vector<std::string>& args) : all_{path} {
+    all_.insert(all_.end(), args.begin(), args.end());
+    pointers_.reserve(all_.size() + 1);
+    for (auto& a : all_) pointers_.push_back(a.data());
+    pointers_.push_back(nullptr);
+  }
+  ArgumentList(const ArgumentList&) = delete;
+  ArgumentList& operator=(const ArgumentList&) = delete;
+  char** data() { return pointers_.data(); }
+
+ private:
+  std::vector<std::string> all_;
+  std::vector<char*> pointers_;
+};
+
 // Double fork through posix_spawn of a detached child is not available, so
 // the started program is reaped by a short-lived intermediate process: the
 // suite's programs outlive their starter and leave no zombie behind. With
@@ -39,12 +57,7 @@ constexpr int kStillRunning = -1;
 // ended it), or kStillRunning.
 bool SpawnDetached(const std::string& path, const std::vector<std::string>& args, int& error, int watchMs = 0,
                    int* exitCode = nullptr) {
-  std::vector<std::string> all{path};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  argv.reserve(all.size() + 1);
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  ArgumentList argv(path, args);
 
   int pipefd[2];
   if (pipe2(pipefd, O_CLOEXEC) != 0) return false;
@@ -109,12 +122,7 @@ bool IsExecutable(const std::string& path) { return access(path.c_str(), X_OK) =
 // is returned, with the intermediate process's id to be reaped after it. -1
 // when it cannot be started.
 int SpawnReporting(const std::string& path, const std::vector<std::string>& args, pid_t& mid) {
-  std::vector<std::string> all{path};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  argv.reserve(all.size() + 1);
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  ArgumentList argv(path, args);
   int pipefd[2];
   if (pipe2(pipefd, O_CLOEXEC) != 0) return -1;
   mid = fork();
@@ -228,12 +236,7 @@ namespace {
 // Runs a short query program and returns what it wrote, trimmed; nullopt
 // when it cannot be run, fails or takes longer than a few seconds.
 std::optional<std::string> QueryOutput(const std::string& path, const std::vector<std::string>& args) {
-  std::vector<std::string> all{path};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  argv.reserve(all.size() + 1);
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  ArgumentList argv(path, args);
   int fd[2];
   if (pipe2(fd, O_CLOEXEC) != 0) return std::nullopt;
   posix_spawn_file_actions_t fa;
@@ -305,11 +308,12 @@ bool OpenInImageProgram(const std::string& path) { return OpenDocument(path); }
 void OpenInViewer(const std::string& path, std::function<void(bool shown)> ended) {
   std::optional<std::string> opener;
   if (ScriptActive()) {
-    LogProgramStart("xdg-open", {path});
+    // As OpenDocument: a desktop without an opener starts nothing.
     const char* none = std::getenv("TAVOLIN_SCRIPT_NO_DESKTOP");
+    const bool shown = !(none && *none);
+    if (shown) LogProgramStart("xdg-open", {path});
     const char* stand = std::getenv("TAVOLIN_SCRIPT_OPENER");
-    if ((none && *none) || !(stand && *stand)) {
-      const bool shown = !(none && *none);
+    if (!shown || !(stand && *stand)) {
       Post([shown, ended = std::move(ended)] {
         if (ended) ended(shown);
       });

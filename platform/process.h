@@ -31,7 +31,7 @@ bool OpenInImageProgram(const std::string& path);
 // the file; an opener that runs the viewer itself ends with the viewer),
 // with false when it failed (it found no program for the file) or could not
 // be started. Under a script the start is logged and the viewer counts as
-// closed at once; TAVOLIN_SCRIPT_NO_DESKTOP makes it fail, and
+// closed at once; TAVOLIN_SCRIPT_NO_DESKTOP makes it fail unlogged, and
 // TAVOLIN_SCRIPT_OPENER names a program that is run as the opener instead.
 void OpenInViewer(const std::string& path, std::function<void(bool shown)> ended);
 

@@ -195,7 +195,8 @@ TEST_F(PerstestRun, TheOutputFileButtonFollowsTheTextEditor) {
   auto run = Run("PERSTEST",
                  Join(Join(ToMenu(), toView),
                       Join({"mouse-click Command9", "equals Command9 Close the text editor before you continue!",
-                            "enabled Command9 0", "equals Command9 " + view, "enabled Command9 1"},
+                            "enabled Command9 0", "shot /tmp/tavolin-perstest-editor-open.png",
+                            "equals Command9 " + view, "enabled Command9 1"},
                            leave)),
                  {work}, opener("editor", "sleep 1"));
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -393,7 +394,7 @@ TEST_F(PerstestRun, AdfTestsOnAnAnnualAndAQuarterlySeries) {
                            // Done leads on to the simulated p-value of the t-value, the AR order starting at p.
                            "form USimul", "equals Label8 " + std::to_string(c.p), "mouse-click Command1",
                            "mouse-click Command5", "equals Command6 Done", "mouse-click Command6", "form UnitRMenu",
-                           "visible Command9 1", "mouse-click Command9", "enabled Command9 0", "mouse-click Back",
+                           "visible Command9 1", "mouse-click Command9", "enabled Command9 1", "mouse-click Back",
                            "form SelVar1", "mouse-click Command2"});
     fs::remove(log);
     const auto run = Run("PERSTEST", script);

@@ -275,15 +275,19 @@ TEST_F(RecodeRun, AnAppendThatFailsLeavesTheOldDataSetWhole) {
   EXPECT_FALSE(Exists(dataFolder + "/COMMIT.JNL"));
 }
 
+// A lag of LRM up to the box that asks for the missing value code.
+std::vector<std::string> LagUpToTheQuestion() {
+  return {"form IRECODE",         "mouse-click Command12", "form IRECODETS",         "mouse-click Command1",
+          "mouse-click Command1", "form SelVar1",          "mouse-dblclick List2 0", "mouse-click Command1",
+          "form IRECODEF",        "mouse-click Command1",  "form MyMessageBoxFrm"};
+}
+
 // The data set has no missing-value code: the first new variable with a
 // missing value asks before the code is written, a "No" appends nothing, and
 // where a value of the data set equals the code the append is refused, so
 // that no value the user typed turns into a missing one.
 TEST_F(RecodeRun, TheMissingCodeIsWrittenOnlyWhenAskedAndNeverOverAValue) {
-  const std::vector<std::string> lag = {"form IRECODE",           "mouse-click Command12", "form IRECODETS",
-                                        "mouse-click Command1",   "mouse-click Command1",  "form SelVar1",
-                                        "mouse-dblclick List2 0", "mouse-click Command1",  "form IRECODEF",
-                                        "mouse-click Command1",   "form MyMessageBoxFrm"};
+  const std::vector<std::string> lag = LagUpToTheQuestion();
   const std::string values = Data("INPUT1.RAN"), names = Data("INPUT2.RAN");
   auto declined = lag;
   declined.insert(declined.end(), {"expect Label2 The data set has no missing value code yet.", "answer 7",
@@ -317,14 +321,14 @@ TEST_F(RecodeRun, TheMissingCodeIsWrittenOnlyWhenAskedAndNeverOverAValue) {
 // box: Escape, Tab then Enter, "N" and Alt+N each answer it (nothing is
 // appended), "Y" appends with the code.
 TEST_F(RecodeRun, TheMissingCodeQuestionIsAnsweredFromTheKeyboard) {
-  const std::vector<std::string> lag = {
-      "form IRECODE",           "mouse-click Command12", "form IRECODETS",
-      "mouse-click Command1",   "mouse-click Command1",  "form SelVar1",
-      "mouse-dblclick List2 0", "mouse-click Command1",  "form IRECODEF",
-      "mouse-click Command1",   "form MyMessageBoxFrm",  "expect Label2 The data set has no missing value code yet."};
+  auto lag = LagUpToTheQuestion();
+  lag.push_back("expect Label2 The data set has no missing value code yet.");
   const std::string values = Data("INPUT1.RAN"), names = Data("INPUT2.RAN");
-  for (const std::vector<std::string>& keys : std::vector<std::vector<std::string>>{
-           {"press Escape"}, {"press Tab", "press Enter"}, {"press N"}, {"press Alt+N"}}) {
+  for (const std::vector<std::string>& keys :
+       std::vector<std::vector<std::string>>{{"press Escape"},
+                                             {"press Tab", "shot /tmp/tavolin-recode-box-keys.png", "press Enter"},
+                                             {"press N"},
+                                             {"press Alt+N"}}) {
     SCOPED_TRACE(keys.front());
     auto lines = lag;
     lines.insert(lines.end(), keys.begin(), keys.end());
