@@ -285,66 +285,50 @@ std::vector<std::string> LagUpToTheQuestion() {
 // The data set has no missing-value code: the first new variable with a
 // missing value asks before the code is written, a "No" appends nothing, and
 // where a value of the data set equals the code the append is refused, so
-// that no value the user typed turns into a missing one.
+// that no value the user typed turns into a missing one. The question is
+// answered by the pointer or from the keyboard alone, the pointer never on
+// the box: Escape, Tab then Enter, "N" and Alt+N append nothing, "Y" appends.
 TEST_F(RecodeRun, TheMissingCodeIsWrittenOnlyWhenAskedAndNeverOverAValue) {
-  const std::vector<std::string> lag = LagUpToTheQuestion();
-  const std::string values = Data("INPUT1.RAN"), names = Data("INPUT2.RAN");
-  auto declined = lag;
-  declined.insert(declined.end(), {"expect Label2 The data set has no missing value code yet.", "answer 7",
-                                   "form IRECODE", "equals List1 IDE", "mouse-click Command13"});
-  const auto no = Run("RECODE", declined);
-  ASSERT_EQ(no.exitCode, 0) << no.err;
-  EXPECT_EQ(Data("INPUT1.RAN"), values);
-  EXPECT_EQ(Data("INPUT2.RAN"), names);
-
-  auto agreed = lag;
-  agreed.insert(agreed.end(), {"answer 6", "form IRECODE", "equals List1 LAG1[LRM]", "mouse-click Command13"});
-  const auto yes = Run("RECODE", agreed);
-  ASSERT_EQ(yes.exitCode, 0) << yes.err;
-  DataSetHeader h;
-  ASSERT_TRUE(ReadInto(ReadDataSetHeader(dataFolder + "/INPUT1.RAN"), h));
-  EXPECT_EQ(h.k, 5);
-  EXPECT_EQ(h.missingCode, kDefaultMissingValueCode);
-
-  input(7, 0) = kDefaultMissingValueCode;  // a value typed as it stands, not a missing one
-  WriteQuarterly();
-  const std::string typed = Data("INPUT1.RAN");
-  auto refused = lag;
-  refused.insert(refused.end(), {"expect Label2 The data set has no missing value code, and the code -99999.99",
-                                 "answer 1", "form IRECODE", "equals List1 IDE", "mouse-click Command13"});
-  const auto no2 = Run("RECODE", refused);
-  ASSERT_EQ(no2.exitCode, 0) << no2.err;
-  EXPECT_EQ(Data("INPUT1.RAN"), typed);
-}
-
-// The question answered from the keyboard alone, the pointer never on the
-// box: Escape, Tab then Enter, "N" and Alt+N each answer it (nothing is
-// appended), "Y" appends with the code.
-TEST_F(RecodeRun, TheMissingCodeQuestionIsAnsweredFromTheKeyboard) {
   auto lag = LagUpToTheQuestion();
   lag.push_back("expect Label2 The data set has no missing value code yet.");
   const std::string values = Data("INPUT1.RAN"), names = Data("INPUT2.RAN");
-  for (const std::vector<std::string>& keys :
-       std::vector<std::vector<std::string>>{{"press Escape"},
+  for (const std::vector<std::string>& no :
+       std::vector<std::vector<std::string>>{{"answer 7"},
+                                             {"press Escape"},
                                              {"press Tab", "shot /tmp/tavolin-recode-box-keys.png", "press Enter"},
                                              {"press N"},
                                              {"press Alt+N"}}) {
-    SCOPED_TRACE(keys.front());
+    SCOPED_TRACE(no.back());
     auto lines = lag;
-    lines.insert(lines.end(), keys.begin(), keys.end());
+    lines.insert(lines.end(), no.begin(), no.end());
     lines.insert(lines.end(), {"form IRECODE", "equals List1 IDE", "mouse-click Command13"});
     const auto run = Run("RECODE", lines);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(Data("INPUT1.RAN"), values);
     EXPECT_EQ(Data("INPUT2.RAN"), names);
   }
-  auto yes = lag;
-  yes.insert(yes.end(), {"press Y", "form IRECODE", "equals List1 LAG1[LRM]", "mouse-click Command13"});
-  const auto run = Run("RECODE", yes);
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  DataSetHeader h;
-  ASSERT_TRUE(ReadInto(ReadDataSetHeader(dataFolder + "/INPUT1.RAN"), h));
-  EXPECT_EQ(h.k, 5);
+  for (const char* yes : {"answer 6", "press Y"}) {
+    SCOPED_TRACE(yes);
+    WriteQuarterly();
+    auto lines = lag;
+    lines.insert(lines.end(), {yes, "form IRECODE", "equals List1 LAG1[LRM]", "mouse-click Command13"});
+    const auto run = Run("RECODE", lines);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    DataSetHeader h;
+    ASSERT_TRUE(ReadInto(ReadDataSetHeader(dataFolder + "/INPUT1.RAN"), h));
+    EXPECT_EQ(h.k, 5);
+    EXPECT_EQ(h.missingCode, kDefaultMissingValueCode);
+  }
+
+  input(7, 0) = kDefaultMissingValueCode;  // a value typed as it stands, not a missing one
+  WriteQuarterly();
+  const std::string typed = Data("INPUT1.RAN");
+  auto refused = LagUpToTheQuestion();
+  refused.insert(refused.end(), {"expect Label2 The data set has no missing value code, and the code -99999.99",
+                                 "answer 1", "form IRECODE", "equals List1 IDE", "mouse-click Command13"});
+  const auto no2 = Run("RECODE", refused);
+  ASSERT_EQ(no2.exitCode, 0) << no2.err;
+  EXPECT_EQ(Data("INPUT1.RAN"), typed);
 }
 
 // The block dummy: the first and the last observation double-clicked in the

@@ -197,11 +197,17 @@ TEST_F(EventRouting, EnterAndSpaceOnAListActAsItsDoubleClick) {
   }
 }
 
-TEST(EventRoutingInAFrame, AChildFormsMouseEventsAreNotTheFrames) {
+// The program's frame window, which the child forms made after it go into.
+std::unique_ptr<ui::Form> MadeFrame() {
   EnsureApp();
   auto frame = std::make_unique<ui::Form>("Frame", ui::FormStyle::TopLevel);
   frame->move(0, 0, 9000, 7000);
   ui::SetFrameWindow(frame.get());
+  return frame;
+}
+
+TEST(EventRoutingInAFrame, AChildFormsMouseEventsAreNotTheFrames) {
+  auto frame = MadeFrame();
   auto child = std::make_unique<ui::Form>("Child");
   child->move(0, 0, 4800, 3600);
   Control& off = child->add(Kind::Label, "Label1", 120, 120, 1500, 300);
@@ -224,10 +230,7 @@ TEST(EventRoutingInAFrame, AChildFormsMouseEventsAreNotTheFrames) {
 // frame's timer does with a side form) or newly shown, goes under the box:
 // the box's answer stays in view.
 TEST(EventRoutingInAFrame, AFormBroughtForwardStaysUnderAStandingBox) {
-  EnsureApp();
-  auto frame = std::make_unique<ui::Form>("Frame", ui::FormStyle::TopLevel);
-  frame->move(0, 0, 9000, 7000);
-  ui::SetFrameWindow(frame.get());
+  auto frame = MadeFrame();
   auto options = std::make_unique<ui::Form>("Options");
   options->move(0, 0, 8000, 5000);
   ui::RegisterForm(ui::kMessageBoxForm, [] {
