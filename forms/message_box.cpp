@@ -220,11 +220,28 @@ class MyMessageBoxFrm : public ui::Form {
   }
 
   // A key pressed in the box is as deliberate an act as the pointer moved
-  // over it: every answer opens to it. Tab then walks the buttons, a
-  // button's first letter (alone or with Alt) answers with it, and Escape
-  // ends the box without an answer, as a close does.
+  // over it: every answer opens to it. Tab and Shift+Tab then walk the
+  // buttons, round and never out of the box, a button's first letter (alone
+  // or with Alt) answers with it, and Escape ends the box without an
+  // answer, as a close does.
   void KeyDown(int& code, int shift) {
     for (Control* b : {NoButton, CancelOKButton, YesButton}) b->setEnabled(true);
+    if (code == ui::KeyTab) {
+      code = 0;
+      std::vector<Control*> shown;
+      int at = -1;
+      for (Control* b : {NoButton, CancelOKButton, YesButton}) {
+        if (!b->visible()) continue;
+        if (b->hasFocus()) at = static_cast<int>(shown.size());
+        shown.push_back(b);
+      }
+      if (shown.empty()) return;
+      const int n = static_cast<int>(shown.size());
+      const int next =
+          at < 0 ? ((shift & ui::ShiftKey) != 0 ? n - 1 : 0) : (at + ((shift & ui::ShiftKey) != 0 ? n - 1 : 1)) % n;
+      shown[static_cast<std::size_t>(next)]->setFocus();
+      return;
+    }
     if (code == ui::KeyEscape) {
       code = 0;
       gBox.answer.clear();

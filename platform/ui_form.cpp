@@ -58,6 +58,7 @@ int KeyCodeOf(const QKeyEvent* e) {
     case Qt::Key_Escape:
       return KeyEscape;
     case Qt::Key_Tab:
+    case Qt::Key_Backtab:  // Shift+Tab, the shift in the modifiers
       return KeyTab;
     case Qt::Key_Backspace:
       return KeyBack;

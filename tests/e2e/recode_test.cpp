@@ -296,6 +296,7 @@ TEST_F(RecodeRun, TheMissingCodeIsWrittenOnlyWhenAskedAndNeverOverAValue) {
        std::vector<std::vector<std::string>>{{"answer 7"},
                                              {"press Escape"},
                                              {"press Tab", "shot /tmp/tavolin-recode-box-keys.png", "press Enter"},
+                                             {"press Shift+Tab", "press Tab", "press Enter"},
                                              {"press N"},
                                              {"press Alt+N"}}) {
     SCOPED_TRACE(no.back());
