@@ -103,7 +103,7 @@ int OpenWebPage(const std::string& address) {
 }
 
 void ShowInTextEditor(const std::string& path, ui::Control* button, const std::string& busyCaption,
-                      std::function<void(bool shown)> ended) {
+                      const std::function<void(bool shown)>& ended) {
   // The button is found again by its form's name and its own: the form may
   // be unloaded while the editor is open.
   ui::Form* form = button ? &button->form() : nullptr;

@@ -39,7 +39,7 @@ int OpenWebPage(const std::string& address);
 // ended (may be empty) hears, once the editor has ended, whether it showed
 // the file; it does not run when the button's form has gone meanwhile.
 void ShowInTextEditor(const std::string& path, ui::Control* button = nullptr, const std::string& busyCaption = {},
-                      std::function<void(bool shown)> ended = {});
+                      const std::function<void(bool shown)>& ended = {});
 // Opens a picture in the desktop's image program; started is 1 when it
 // started, else 0 after the message "Cannot import this picture in MS Paint!".
 void OpenInPaint(const std::string& file, int& started);
