@@ -102,6 +102,36 @@ int OpenWebPage(const std::string& address) {
   return ui::HasAssociatedProgram(address) && ui::OpenDocument(address) ? 1 : 0;
 }
 
+void ShowInTextEditor(const std::string& path, ui::Control* button, const std::string& busyCaption,
+                      const std::function<void(bool shown)>& ended) {
+  // The button is found again by its form's name and its own: the form may
+  // be unloaded while the editor is open.
+  ui::Form* form = button ? &button->form() : nullptr;
+  const std::string formName = form ? form->name() : std::string();
+  const std::string name = button ? button->name() : std::string();
+  const int index = button ? button->index() : -1;
+  const std::string caption = button ? button->caption() : std::string();
+  if (button) {
+    button->setEnabled(false);
+    if (!busyCaption.empty()) button->setCaption(busyCaption);
+  }
+  ui::OpenInViewer(path, [=](bool shown) {
+    if (form) {
+      if (ui::LoadedForm(formName) != form) return;
+      if (ui::Control* b = form->findMade(name, index)) {
+        b->setCaption(caption);
+        b->setEnabled(true);
+      }
+    }
+    if (!shown)
+      ShowMessage("No program of this desktop could show the file " + path +
+                      ". You should check that a text editor is installed and that the desktop's opener (xdg-open) "
+                      "opens text files with it.",
+                  0, "Text Editor Unavailable");
+    if (ended) ended(shown);
+  });
+}
+
 void OpenInPaint(const std::string& file, int& started) {
   // The path travels as one argument, so blanks in it need no quotes.
   std::string path = file;

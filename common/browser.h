@@ -2,6 +2,7 @@
 // Web pages, documents and pictures handed to the desktop's own programs:
 // the browser, the program associated with a document, and the image
 // program for saved plots. Every start goes through an argument list.
+#include <functional>
 #include <string>
 
 #include "platform/ui.h"
@@ -29,6 +30,16 @@ bool IsWebAddress(const std::string& address);
 // Opens an address in the browser: 1 when that started, else 0 and no
 // message (callers fall back to OpenWithBrowser).
 int OpenWebPage(const std::string& address);
+// Shows a text file in the desktop's text editor, the window running on:
+// the one way the suite opens a text for the user to read or edit. The
+// button it is opened from (may be null) is disabled until the editor has
+// ended, with busyCaption as its caption while that is not empty, and is
+// given back, caption and all, when the editor ends or never started. When
+// no program could show the file the user is told, by the file's name.
+// ended (may be empty) hears, once the editor has ended, whether it showed
+// the file; it does not run when the button's form has gone meanwhile.
+void ShowInTextEditor(const std::string& path, ui::Control* button = nullptr, const std::string& busyCaption = {},
+                      const std::function<void(bool shown)>& ended = {});
 // Opens a picture in the desktop's image program; started is 1 when it
 // started, else 0 after the message "Cannot import this picture in MS Paint!".
 void OpenInPaint(const std::string& file, int& started);

@@ -118,8 +118,12 @@ namespace tav {
 bool ReportDataSetReplacement(const DataSetReplacement& r) {
   const std::string title = "Tavolin module " + ProgramName();
   if (!r.message.empty()) ShowMessage(r.message, 0, title);
-  if (!r.notice.empty()) ShowMessage(r.notice, 0, title);
+  ReportCsvCopyNotice(r.notice);
   return r.outcome != ReplaceOutcome::Unchanged;
+}
+
+void ReportCsvCopyNotice(const std::string& notice) {
+  if (!notice.empty()) ShowMessage(notice, 0, "Tavolin module " + ProgramName());
 }
 
 }  // namespace tav

@@ -96,5 +96,9 @@ namespace tav {
 // name. True when the data set the programs read is the new one (replaced,
 // or pending with its journal).
 bool ReportDataSetReplacement(const DataSetReplacement& r);
+// The CSV copy's notice of a change that went through, in the same box (no
+// box when the notice is empty): the one way every program that changes the
+// data set tells of a copy that could not follow it.
+void ReportCsvCopyNotice(const std::string& notice);
 
 }  // namespace tav

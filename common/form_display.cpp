@@ -168,16 +168,16 @@ void StyleForm(ui::Form& form) {
 }
 
 void SaveWindowPos(ui::Form& window) {
-  if (S().FullSize == 1 || ScreenScale() == 1.0 || window.windowState() == 1) return;
+  if (ScreenScale() == 1.0) return;
   // Renamed into place but not waited for on the disk: every program writes
   // it as it ends, and a position lost in a crash only centres the next
   // window (an empty or missing file reads as the corner or the centre).
   (void)ReplaceHandOverFileContents(
       InFolder(S().WorkFolder, kTopLeftFile),
-      Trimmed(NumToText(window.top())) + "\r\n" + Trimmed(NumToText(window.left())) + "\r\n");
+      Trimmed(NumToText(window.normalTop())) + "\r\n" + Trimmed(NumToText(window.normalLeft())) + "\r\n");
   (void)ReplaceHandOverFileContents(
       InFolder(S().WorkFolder, kFrameSizeFile),
-      Trimmed(NumToText(window.width())) + "\r\n" + Trimmed(NumToText(window.height())) + "\r\n");
+      Trimmed(NumToText(window.normalWidth())) + "\r\n" + Trimmed(NumToText(window.normalHeight())) + "\r\n");
 }
 
 void SaveFrameState(ui::Form& frame) {

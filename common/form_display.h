@@ -68,9 +68,9 @@ bool FirstActivation();
 void StyleTitleLabel(ui::Form& form, ui::Control& label);
 void StyleForm(ui::Form& form);
 // Keeps the frame's place (TOPLEFT.TXT) and, where the user can size it,
-// its size (FRAMESIZE.TXT) for the next program. A maximized frame leaves
-// both as they are: they keep its normal size and place, to which the next
-// program, opened maximized, is restored.
+// its size (FRAMESIZE.TXT) for the next program. A maximized or minimized
+// frame writes its normal size and place, as the user last made them, to
+// which the next program, opened maximized, is restored.
 void SaveWindowPos(ui::Form& window);
 // What an analysis program leaves for the next one as it ends: the place and
 // size, and the full-size mode when the user has maximized or restored the

@@ -220,7 +220,7 @@ int16_t MergeDataSets(ui::Form* form, ui::Control* progress, const fs::path& new
   fs::remove(newValues, ec);
   fs::remove(newNames, ec);
   const int16_t merged = finish({});
-  if (!installed.notice.empty()) ShowMessage(installed.notice, 48, kMergeTitle);
+  ReportCsvCopyNotice(installed.notice);
   return merged;
 }
 

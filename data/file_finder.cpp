@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 
+#include "common/browser.h"
 #include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/form_display.h"
@@ -324,8 +325,8 @@ class FindFile : public ui::Form {
           "To view the file in the text editor, Tavolin will be minimized. When you are done, restore Tavolin from "
           "the desktop's list of open windows.",
           0, "Tavolin");
-      // A convenience: without an editor the file is still listed.
-      ui::OpenInTextEditor(entry);
+      // Without an editor the file is still listed.
+      ShowInTextEditor(entry);
       if (ui::Form* frame = ui::FrameWindow()) frame->setWindowState(1);
       return;
     }

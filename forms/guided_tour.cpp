@@ -123,12 +123,11 @@ class GuidedTour : public ui::Form {
   // "Yes".
   void Command2_Click() {
     const std::string page = Check1->value() == 1 ? onlinePage_ : offlinePage_;
-    const bool opened = OpenWebPage(page) == 1 || OpenWithBrowser(this, page) == -1;
-    if (!opened) {
+    // A failure has been told by the browser's own message.
+    if (OpenWithBrowser(this, page) != -1) {
       Command1->setEnabled(false);
       Command2->setEnabled(false);
       Command3->setCaption("Cancel");
-      ShowMessage("Tavolin could not launch a web browser!", 0, "Oops");
       return;
     }
     if (minimizes_)

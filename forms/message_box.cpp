@@ -1,6 +1,7 @@
 #include "forms/message_box.h"
 
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <random>
@@ -105,6 +106,8 @@ class MyMessageBoxFrm : public ui::Form {
     Frame1->onMouseMove = surface;
     Label1->onMouseMove = surface;
     Label2->onMouseMove = surface;
+    // The form hears every key before the button that has the focus.
+    onKeyDown = [this](int& code, int shift) { KeyDown(code, shift); };
     onLoad = [this] {
       LayOutMessageBox();
       Timer1->setEnabled(true);
@@ -197,15 +200,61 @@ class MyMessageBoxFrm : public ui::Form {
     Timer2->setInterval(500);
   }
 
+  // Yes or OK becomes the answer of Enter; it takes the focus unless the
+  // keys have put it on another button.
   void EnableAffirmativeButton() {
-    for (Control* b : {NoButton, CancelOKButton, YesButton}) b->setDefault(false);
+    bool keysChose = false;
+    for (Control* b : {NoButton, CancelOKButton, YesButton}) {
+      b->setDefault(false);
+      keysChose = keysChose || (b->visible() && b->enabled() && b->hasFocus());
+    }
     for (const char* want : {"Yes", "OK"}) {
       for (Control* b : {NoButton, YesButton, CancelOKButton}) {
         if (b->visible() && b->caption() == want) {
           b->setEnabled(true);
           b->setDefault(true);
-          b->setFocus();
+          if (!keysChose) b->setFocus();
         }
+      }
+    }
+  }
+
+  // A key pressed in the box is as deliberate an act as the pointer moved
+  // over it: every answer opens to it. Tab and Shift+Tab then walk the
+  // buttons, round and never out of the box, a button's first letter (alone
+  // or with Alt) answers with it, and Escape ends the box without an
+  // answer, as a close does.
+  void KeyDown(int& code, int shift) {
+    for (Control* b : {NoButton, CancelOKButton, YesButton}) b->setEnabled(true);
+    if (code == ui::KeyTab) {
+      code = 0;
+      std::vector<Control*> shown;
+      int at = -1;
+      for (Control* b : {NoButton, CancelOKButton, YesButton}) {
+        if (!b->visible()) continue;
+        if (b->hasFocus()) at = static_cast<int>(shown.size());
+        shown.push_back(b);
+      }
+      if (shown.empty()) return;
+      const int n = static_cast<int>(shown.size());
+      const int next =
+          at < 0 ? ((shift & ui::ShiftKey) != 0 ? n - 1 : 0) : (at + ((shift & ui::ShiftKey) != 0 ? n - 1 : 1)) % n;
+      shown[static_cast<std::size_t>(next)]->setFocus();
+      return;
+    }
+    if (code == ui::KeyEscape) {
+      code = 0;
+      gBox.answer.clear();
+      unload();
+      return;
+    }
+    if ((shift & ui::CtrlKey) != 0 || code < 'A' || code > 'Z') return;
+    for (Control* b : {NoButton, CancelOKButton, YesButton}) {
+      const std::string caption = b->caption();
+      if (b->visible() && !caption.empty() && std::toupper(static_cast<unsigned char>(caption[0])) == code) {
+        code = 0;
+        AnswerWithButton(*b);
+        return;
       }
     }
   }

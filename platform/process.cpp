@@ -19,6 +19,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/app.h"
 #include "platform/script.h"
 
 extern char** environ;
@@ -30,6 +31,24 @@ namespace {
 // running when the watch ends.
 constexpr int kStillRunning = -1;
 
+// The program's path and its arguments as posix_spawn takes them.
+class ArgumentList {
+ public:
+  ArgumentList(const std::string& path, const std::vector<std::string>& args) : all_{path} {
+    all_.insert(all_.end(), args.begin(), args.end());
+    pointers_.reserve(all_.size() + 1);
+    for (auto& a : all_) pointers_.push_back(a.data());
+    pointers_.push_back(nullptr);
+  }
+  ArgumentList(const ArgumentList&) = delete;
+  ArgumentList& operator=(const ArgumentList&) = delete;
+  char** data() { return pointers_.data(); }
+
+ private:
+  std::vector<std::string> all_;
+  std::vector<char*> pointers_;
+};
+
 // Double fork through posix_spawn of a detached child is not available, so
 // the started program is reaped by a short-lived intermediate process: the
 // suite's programs outlive their starter and leave no zombie behind. With
@@ -38,12 +57,7 @@ constexpr int kStillRunning = -1;
 // ended it), or kStillRunning.
 bool SpawnDetached(const std::string& path, const std::vector<std::string>& args, int& error, int watchMs = 0,
                    int* exitCode = nullptr) {
-  std::vector<std::string> all{path};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  argv.reserve(all.size() + 1);
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  ArgumentList argv(path, args);
 
   int pipefd[2];
   if (pipe2(pipefd, O_CLOEXEC) != 0) return false;
@@ -101,6 +115,58 @@ bool SpawnDetached(const std::string& path, const std::vector<std::string>& args
 }
 
 bool IsExecutable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
+
+// Starts the program detached, as SpawnDetached does, and leaves the
+// intermediate process waiting for it for as long as it runs: its exit code
+// (128 + the signal that ended it) comes through the pipe's read end, which
+// is returned, with the intermediate process's id to be reaped after it. -1
+// when it cannot be started.
+int SpawnReporting(const std::string& path, const std::vector<std::string>& args, pid_t& mid) {
+  ArgumentList argv(path, args);
+  int pipefd[2];
+  if (pipe2(pipefd, O_CLOEXEC) != 0) return -1;
+  mid = fork();
+  if (mid < 0) {
+    close(pipefd[0]);
+    close(pipefd[1]);
+    return -1;
+  }
+  if (mid == 0) {
+    close(pipefd[0]);
+    setsid();
+    pid_t child = 0;
+    int code = 127;
+    if (posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), environ) == 0) {
+      int status = 0;
+      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+      code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    // A starter that has ended hears nothing: the write fails, harmlessly.
+    (void)!write(pipefd[1], &code, sizeof code);
+    _exit(0);
+  }
+  close(pipefd[1]);
+  return pipefd[0];
+}
+
+// Looks at the pipe every 100 ms, without blocking the window, until the
+// exit code has come or the pipe has closed without it.
+void WatchOpener(int fd, pid_t mid, std::function<void(bool)> ended) {
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, 0) == 0) {
+    After(100, [fd, mid, ended = std::move(ended)]() mutable { WatchOpener(fd, mid, std::move(ended)); });
+    return;
+  }
+  int code = -1;
+  ssize_t n;
+  do {
+    n = read(fd, &code, sizeof code);
+  } while (n < 0 && errno == EINTR);
+  close(fd);
+  int status = 0;
+  waitpid(mid, &status, 0);
+  if (ended) ended(n == static_cast<ssize_t>(sizeof code) && code == 0);
+}
 
 // A desktop tool as the user's own shell would find it: the first of PATH's
 // folders that holds it, then the system's usual places.
@@ -170,12 +236,7 @@ namespace {
 // Runs a short query program and returns what it wrote, trimmed; nullopt
 // when it cannot be run, fails or takes longer than a few seconds.
 std::optional<std::string> QueryOutput(const std::string& path, const std::vector<std::string>& args) {
-  std::vector<std::string> all{path};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  argv.reserve(all.size() + 1);
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  ArgumentList argv(path, args);
   int fd[2];
   if (pipe2(fd, O_CLOEXEC) != 0) return std::nullopt;
   posix_spawn_file_actions_t fa;
@@ -242,8 +303,36 @@ bool HasAssociatedProgram(const std::string& pathOrAddress) {
   return !program->empty();
 }
 
-bool OpenInTextEditor(const std::string& path) { return OpenDocument(path); }
 bool OpenInImageProgram(const std::string& path) { return OpenDocument(path); }
+
+void OpenInViewer(const std::string& path, std::function<void(bool shown)> ended) {
+  std::optional<std::string> opener;
+  if (ScriptActive()) {
+    // As OpenDocument: a desktop without an opener starts nothing.
+    const char* none = std::getenv("TAVOLIN_SCRIPT_NO_DESKTOP");
+    const bool shown = !(none && *none);
+    if (shown) LogProgramStart("xdg-open", {path});
+    const char* stand = std::getenv("TAVOLIN_SCRIPT_OPENER");
+    if (!shown || !(stand && *stand)) {
+      Post([shown, ended = std::move(ended)] {
+        if (ended) ended(shown);
+      });
+      return;
+    }
+    opener = stand;
+  } else {
+    opener = DesktopTool("xdg-open");
+  }
+  pid_t mid = 0;
+  const int fd = opener ? SpawnReporting(*opener, {path}, mid) : -1;
+  if (fd < 0) {
+    Post([ended = std::move(ended)] {
+      if (ended) ended(false);
+    });
+    return;
+  }
+  WatchOpener(fd, mid, std::move(ended));
+}
 
 long CurrentProcessId() { return static_cast<long>(getpid()); }
 

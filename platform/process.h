@@ -2,6 +2,7 @@
 // Starting other programs and opening documents. Programs start from an
 // argument list, never through a shell, and outlive their starter. Under a
 // script (TAVOLIN_SCRIPT) a start is logged instead of spawned.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,17 @@ bool OpenDocument(const std::string& pathOrAddress);
 // True when that cannot be found out (the open itself will then tell). Under
 // a script with TAVOLIN_SCRIPT_NO_ASSOCIATION set it is false.
 bool HasAssociatedProgram(const std::string& pathOrAddress);
-// Opens a file in the desktop's text editor / image program.
-bool OpenInTextEditor(const std::string& path);
+// Opens a file in the desktop's image program.
 bool OpenInImageProgram(const std::string& path);
+// Hands a file to the desktop's opener and returns at once, the window
+// running on. `ended` runs later, inside the event loop, once the opener has
+// ended: with true when it reports success by its exit status (it has shown
+// the file; an opener that runs the viewer itself ends with the viewer),
+// with false when it failed (it found no program for the file) or could not
+// be started. Under a script the start is logged and the viewer counts as
+// closed at once; TAVOLIN_SCRIPT_NO_DESKTOP makes it fail unlogged, and
+// TAVOLIN_SCRIPT_OPENER names a program that is run as the opener instead.
+void OpenInViewer(const std::string& path, std::function<void(bool shown)> ended);
 
 long CurrentProcessId();
 bool ProcessIsRunning(long pid);

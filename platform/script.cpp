@@ -82,6 +82,7 @@ const std::vector<std::pair<const char*, int>>& KeyNames() {
 
 enum class Verb {
   Timeout,
+  Wait,
   Form,
   Click,
   Type,
@@ -110,6 +111,7 @@ enum class Verb {
 
 const std::vector<std::pair<const char*, Verb>>& Verbs() {
   static const std::vector<std::pair<const char*, Verb>> verbs = {{"timeout", Verb::Timeout},
+                                                                  {"wait", Verb::Wait},
                                                                   {"form", Verb::Form},
                                                                   {"click", Verb::Click},
                                                                   {"type", Verb::Type},
@@ -155,6 +157,7 @@ struct Line {
 bool UsesControl(Verb v) {
   switch (v) {
     case Verb::Timeout:
+    case Verb::Wait:
     case Verb::Form:
     case Verb::Answer:
     case Verb::Input:
@@ -201,6 +204,9 @@ std::string ParseLine(const std::string& text, Line& l) {
     switch (l.verb) {
       case Verb::Timeout:
         if (!ParseSeconds(rest, l.seconds)) return "the time-out must be a number of seconds above 0";
+        return {};
+      case Verb::Wait:
+        if (!ParseSeconds(rest, l.seconds)) return "the wait must be a number of seconds above 0";
         return {};
       case Verb::Form:
         if (rest.empty() || rest.find(' ') != std::string::npos) return "a form name (one word) must follow";
@@ -509,6 +515,9 @@ class Driver {
       case Verb::Timeout:
         timeout_ = line.seconds;
         return Step::Done;
+      case Verb::Wait:
+        why = "the wait to end within the time-out";
+        return Now() - lineStarted_ < line.seconds ? Step::NotReady : Step::Done;
       case Verb::Leave:
         // After the events posted so far, the layout check of a form just
         // shown among them: a run left at a form has had that form judged.
@@ -539,6 +548,9 @@ class Driver {
             if (c->kind() == Kind::CommandButton && c->visible()) shown += " " + c->caption();
           fail(&line, std::string("a button ") + captions[code] + " in the message box (it has" + shown + ")");
         }
+        // A box covered by a form it stands over cannot be answered by a person.
+        if (const std::string covered = MouseTargetProblem(*button); !covered.empty())
+          fail(&line, "the message box in front, its " + covered);
         act([box, button] {
           // A user moves the mouse over the box before clicking, which unlocks its buttons.
           if (box->onMouseMove) box->onMouseMove(0, 0, 0, 0);

@@ -4,6 +4,8 @@
 // condition holds:
 //
 //   timeout S            later waits time out after S seconds (default 10; S > 0)
+//   wait S               let S seconds pass, the program's timers running
+//                        (S below the time-out)
 //   form NAME            wait until the form is shown
 //   click CONTROL        click a button, option, check box, label or picture
 //   type CONTROL [TEXT]  replace a text box's text (firing its change events)

@@ -283,6 +283,13 @@ class Form {
   void setWidth(double v);
   void setHeight(double v);
   void move(double left, double top, double width, double height);
+  // A frame's outer geometry as it last was in the normal state, in twips:
+  // what it goes back to from maximized or minimized, wherever the user or
+  // the program made it. Other forms: their geometry.
+  double normalLeft() const;
+  double normalTop() const;
+  double normalWidth() const;
+  double normalHeight() const;
   // The smallest outer size the user can give a frame window, in twips.
   void setMinimumSize(double width, double height);
   // Inner size in twips.

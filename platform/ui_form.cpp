@@ -16,6 +16,7 @@
 
 #include "platform/app.h"
 #include "platform/layout_check.h"
+#include "platform/script.h"
 #include "platform/ui_internal.h"
 
 namespace tav::ui {
@@ -57,6 +58,7 @@ int KeyCodeOf(const QKeyEvent* e) {
     case Qt::Key_Escape:
       return KeyEscape;
     case Qt::Key_Tab:
+    case Qt::Key_Backtab:  // Shift+Tab, the shift in the modifiers
       return KeyTab;
     case Qt::Key_Backspace:
       return KeyBack;
@@ -293,6 +295,7 @@ class TopWindow : public QWidget {
     auto* d = form_->impl();
     d->w = ToTwips(width()) + kFrameBorderWidth;
     d->h = ToTwips(height()) + kFrameBorderHeight;
+    NoteNormalGeometry();
     if (form_->onResize) form_->onResize();
   }
   void moveEvent(QMoveEvent*) override {
@@ -306,6 +309,23 @@ class TopWindow : public QWidget {
       if (!self || !self->form_) return;
       self->form_->impl()->l = ToTwips(self->x());
       self->form_->impl()->t = ToTwips(self->y());
+    });
+    NoteNormalGeometry();
+  }
+  // The window system may report the size of a window it maximizes before
+  // the new state: the geometry is taken as normal only once the events
+  // that came with it have run, and only in the normal state then.
+  void NoteNormalGeometry() {
+    QPointer<TopWindow> self(this);
+    Post([self] {
+      if (!self || !self->form_ || !self->isVisible() ||
+          (self->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        return;
+      auto* d = self->form_->impl();
+      d->normalL = ToTwips(self->x());
+      d->normalT = ToTwips(self->y());
+      d->normalW = ToTwips(self->width()) + kFrameBorderWidth;
+      d->normalH = ToTwips(self->height()) + kFrameBorderHeight;
     });
   }
   void changeEvent(QEvent* e) override {
@@ -364,9 +384,37 @@ void NoteActiveForm(Form* f) {
   if (f->onActivate) f->onActivate();
 }
 
+// The suite's message or input box standing in the frame; nullptr when none
+// is shown (or f is that box).
+Form* StandingBox(const Form* f) {
+  for (const char* name : {kMessageBoxForm, kInputBoxForm}) {
+    Form* box = LoadedForm(name);
+    if (box && box != f && box->visible() && box->style() == FormStyle::Child) return box;
+  }
+  return nullptr;
+}
+
+// A box waits for its answer in front of every form it stands over: a form
+// raised meanwhile (shown, or brought forward by a timer) goes under it,
+// and the keys stay with the box.
+bool KeepBoxInFront(const Form* raised) {
+  Form* box = StandingBox(raised);
+  if (!box) return false;
+  box->impl()->window->raise();
+  return true;
+}
+
 void Form::Impl::applyGeometry(Form& f) {
   if (!window) return;
   if (f.style() == FormStyle::TopLevel) {
+    // What the program sets before the window shows, or while it is normal,
+    // is its normal geometry.
+    if (state == 0 || !window->isVisible()) {
+      normalL = l;
+      normalT = t;
+      normalW = w;
+      normalH = h;
+    }
     if (state != 0) return;
     window->resize(std::max(1, ToPixels(w - kFrameBorderWidth)), std::max(1, ToPixels(h - kFrameBorderHeight)));
     window->move(ToPixels(l), ToPixels(t));
@@ -499,6 +547,10 @@ void Form::move(double l, double t, double w, double h) {
   d_->h = h;
   d_->applyGeometry(*this);
 }
+double Form::normalLeft() const { return style_ == FormStyle::TopLevel ? d_->normalL : d_->l; }
+double Form::normalTop() const { return style_ == FormStyle::TopLevel ? d_->normalT : d_->t; }
+double Form::normalWidth() const { return style_ == FormStyle::TopLevel ? d_->normalW : d_->w; }
+double Form::normalHeight() const { return style_ == FormStyle::TopLevel ? d_->normalH : d_->h; }
 void Form::setMinimumSize(double width, double height) {
   if (!d_->window || style_ != FormStyle::TopLevel) return;
   d_->window->setMinimumSize(std::max(1, ToPixels(width - kFrameBorderWidth)),
@@ -584,6 +636,7 @@ void Form::show() {
     d_->window->raise();
     setFocus();
     NoteActiveForm(this);
+    KeepBoxInFront(this);
   }
   d_->shown = true;
   // Every widget of a child form just shown has queued a request to be
@@ -631,6 +684,7 @@ void Form::setFocus() {
     return;
   }
   d_->window->raise();
+  if (KeepBoxInFront(this)) return;
   QWidget* fw = d_->window->focusWidget();
   if (fw && fw->isEnabled() && fw->isVisible() && d_->window->isAncestorOf(fw))
     fw->setFocus(Qt::OtherFocusReason);

@@ -83,6 +83,8 @@ struct Form::Impl {
   int border = 0;
   int state = 0;
   bool shown = false;
+  // A frame's outer geometry as it last stood in the normal state (twips).
+  double normalL = 0, normalT = 0, normalW = 9600, normalH = 7200;
 
   void applyGeometry(Form& f);
 };

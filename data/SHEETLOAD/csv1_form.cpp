@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "common/browser.h"
 #include "common/form_display.h"
 #include "common/number_entry.h"
 #include "common/session.h"
@@ -110,8 +111,8 @@ class Csv1 : public ui::Form {
       Command2->setEnabled(false);
       ShowFormByName("CheckInput");
     };
-    Command4->onClick = [this] { ui::OpenInTextEditor(Text2->text()); };
-    Frame2Command1->onClick = [this] { ui::OpenInTextEditor(Text2->text()); };
+    Command4->onClick = [this] { ShowInTextEditor(Text2->text(), Command4); };
+    Frame2Command1->onClick = [this] { ShowInTextEditor(Text2->text(), Frame2Command1); };
   }
 
  private:

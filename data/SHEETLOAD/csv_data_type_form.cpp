@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "common/browser.h"
 #include "common/dialogs.h"
 #include "common/form_display.h"
 #include "common/session.h"
@@ -140,8 +141,8 @@ class CsvDataType : public ui::Form {
           "In order to view the text editor, Tavolin will be minimized. When you are done, restore Tavolin from "
           "the desktop's list of open windows.",
           0, "Tavolin");
-      // A convenience: the import goes on whether or not an editor opens.
-      ui::OpenInTextEditor(Import().CsvFilePath);
+      // The import goes on whether or not an editor opens.
+      ShowInTextEditor(Import().CsvFilePath);
       if (ui::Form* frame = ui::FrameWindow()) frame->setWindowState(1);
     };
   }

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "common/dataset_rewrite.h"
 #include "common/dialogs.h"
 #include "common/session.h"
 #include "data/dataset_merge.h"
@@ -40,17 +41,21 @@ AppendResult AppendVariables(const fs::path& values, const fs::path& names, cons
   auto read = ReadDataSetContents(values, names);
   if (!read) {
     const std::string cause = ReadCauseOf(read.failure());
-    return {false, "The data set cannot be read (" + (cause.empty() ? values.string() : cause) + ")." + unchanged};
+    return {false, "The data set cannot be read (" + (cause.empty() ? values.string() : cause) + ")." + unchanged, {}};
   }
   DataSetContents& c = *read;
   if (newValues.cols() != static_cast<Eigen::Index>(newNames.size()) || newValues.rows() != c.header.n)
-    return {false, "The new variables do not have the data set's " + std::string(TrimBlanks(NumToText(c.header.n))) +
-                       " observations." + unchanged};
+    return {false,
+            "The new variables do not have the data set's " + std::string(TrimBlanks(NumToText(c.header.n))) +
+                " observations." + unchanged,
+            {}};
   // The count first: the name checks compare every pair of names.
   const Eigen::Index k = c.values.cols() + newValues.cols();
   if (k > std::numeric_limits<int16_t>::max())
-    return {false, "A data set holds at most 32767 variables; this one has" + NumToText(c.header.k) + "." + unchanged};
-  if (const std::string refusal = NameRefusal(c.names, newNames); !refusal.empty()) return {false, refusal + unchanged};
+    return {
+        false, "A data set holds at most 32767 variables; this one has" + NumToText(c.header.k) + "." + unchanged, {}};
+  if (const std::string refusal = NameRefusal(c.names, newNames); !refusal.empty())
+    return {false, refusal + unchanged, {}};
 
   DataSetContents m;
   m.header = c.header;
@@ -58,13 +63,14 @@ AppendResult AppendVariables(const fs::path& values, const fs::path& names, cons
   if (m.header.missingCode == 0 && missingCode != 0 && (newValues.array() == missingCode).any()) {
     const std::string code(TrimBlanks(NumToText(missingCode)));
     if ((c.values.array() == missingCode).any())
-      return {false, "The data set has no missing value code, and the code " + code +
-                         " that the new variables' missing values would hold is a value of the data set already." +
-                         unchanged};
+      return {false,
+              "The data set has no missing value code, and the code " + code +
+                  " that the new variables' missing values would hold is a value of the data set already." + unchanged,
+              {}};
     if (!consent || !consent("The data set has no missing value code yet. The missing values of the new variables "
                              "will hold the code " +
                              code + ", which the data set keeps from now on. Append the variables?"))
-      return {false, ""};
+      return {false, "", {}};
     m.header.missingCode = missingCode;
   }
   m.values.resize(c.values.rows(), k);
@@ -74,7 +80,7 @@ AppendResult AppendVariables(const fs::path& values, const fs::path& names, cons
   m.comment = std::move(c.comment);
   const DataSetReplacement installed =
       ReplaceDataSet(DataFolderOf(values), S().WorkFolder, m, MergedDataWording(), progress);
-  return {installed.outcome != ReplaceOutcome::Unchanged, installed.message};
+  return {installed.outcome != ReplaceOutcome::Unchanged, installed.message, installed.notice};
 }
 
 bool MergeDataFiles(ui::Form& form, ui::Control& label, const std::vector<std::string>& newNames,
@@ -100,6 +106,7 @@ bool MergeDataFiles(ui::Form& form, ui::Control& label, const std::vector<std::s
   form.setMousePointer(0);
   if (!r.message.empty())
     ShowMessage(r.message, 48, r.appended ? "Tavolin module RECODE" : "Error while merging files");
+  ReportCsvCopyNotice(r.notice);
   if (r.appended && !note.empty()) {
     const OutputAppend appended =
         AppendOutputText(CurrentValuesFile().parent_path() / kOutputTextFile, SessionTextBytes(note));

@@ -28,6 +28,7 @@ std::string NameRefusal(const std::vector<std::string>& existing, const std::vec
 struct AppendResult {
   bool appended = false;  // the data set holds the new variables (also when its commit is pending)
   std::string message;    // for the user, when not appended or pending
+  std::string notice;     // appended, with a CSV copy that could not follow (DataSetReplacement::notice)
 };
 
 // Appends the columns of newValues (n x count, missing values as

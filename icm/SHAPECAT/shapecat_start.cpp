@@ -156,8 +156,8 @@ class IcmStart : public ui::Form {
                   0, "Oops");
       return;
     }
-    if (OpenWebPage(paper_) != 1 && OpenWithBrowser(this, paper_) != -1)
-      ShowMessage("Tavolin could not launch a web browser!", 0, "Oops");
+    // A failure has been told by the browser's own message.
+    (void)OpenWithBrowser(this, paper_);
   }
 
   ShapecatRunPtr run_;

@@ -84,12 +84,12 @@ class Wsicm0 : public ui::Form {
     ShowMessage("Tavolin will now be minimized" + std::string("\r\n") + "The web browser opens " + paper_, 0,
                 "Dounloading the paper");
     if (frame) frame->setWindowState(1);
-    if (OpenWebPage(paper_) == 1 || OpenWithBrowser(this, paper_) == -1) {
+    // A failure has been told by the browser's own message.
+    if (OpenWithBrowser(this, paper_) == -1) {
       Command3->setVisible(false);
       return;
     }
     if (frame) frame->setWindowState(0);
-    ShowMessage("Tavolin could not launch a web browser!", 0, "Oops");
   }
 
   WsicmFormOptions options_;

@@ -26,8 +26,7 @@ void QuitSuite(const std::string& dataFolder) {
   const Session& s = S();
   if (ScreenScale() > 1.0) {
     WriteFullSizeFile(InFolder(s.WorkFolder, kFullSizeFile), s.FullSize);
-    if (s.FullSize == 0)
-      if (ui::Form* frame = ui::FrameWindow()) SaveWindowPos(*frame);
+    if (ui::Form* frame = ui::FrameWindow()) SaveWindowPos(*frame);
   }
   ui::SetScreenMousePointer(11);
   if (KeepTempMarkerExists(s.MainFolder) != 1) DeleteSessionFiles(s.WorkFolder, dataFolder);

@@ -38,7 +38,7 @@ void SaveWindowState() {
   ui::Form* frame = ui::FrameWindow();
   if (M().ScreenScale <= 1) return;
   WriteFullSize(S().FullSize);
-  if (S().FullSize == 0 && frame) SaveWindowPos(*frame);
+  if (frame) SaveWindowPos(*frame);
 }
 
 }  // namespace

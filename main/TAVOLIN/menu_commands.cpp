@@ -35,11 +35,8 @@ void LaunchItem(const std::string& path, const std::string& item) {
   ui::SetScreenMousePointer(0);
 }
 
-void OpenPage(const std::string& address) {
-  if (OpenWebPage(address) == 1) return;
-  if (OpenWithBrowser(ui::FrameWindow(), address) != 0) return;
-  ShowMessage("Tavolin cannot find a web browser!", 1, "Oops");
-}
+// A failure has been told by the browser's own message.
+void OpenPage(const std::string& address) { (void)OpenWithBrowser(ui::FrameWindow(), address); }
 
 void LaunchDatabase(int mode) {
   M().databaseMode = static_cast<int16_t>(mode);
@@ -53,7 +50,7 @@ void LaunchDatabase(int mode) {
 
 void ViewOutputText() {
   const std::string path = InFolder(InFolder(S().StartFolder, kDataFolder), kOutputTextFile);
-  if (!ui::OpenInTextEditor(path)) M().tree.enable("OutputNotepad", false);
+  ShowInTextEditor(path);
 }
 
 void EraseOutputText() {
@@ -95,11 +92,7 @@ void ShowHelp() {
     return;
   }
   if (shipped) return ShowDocumentAsText(page, "Help");
-  if (OpenWithBrowser(ui::FrameWindow(), address) == -1) {
-    ShowMessage(where, 0, "Where is the Help page?");
-    return;
-  }
-  ShowMessage("Tavolin could not find a web browser!", 0, "Oops");
+  if (OpenWithBrowser(ui::FrameWindow(), address) == -1) ShowMessage(where, 0, "Where is the Help page?");
 }
 
 void ShowHowToGetData() {

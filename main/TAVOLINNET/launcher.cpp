@@ -329,7 +329,7 @@ class TavolinNetwork : public ui::Form {
     S().FullSize = static_cast<int16_t>(full);
     (void)WriteFullSizeFile(InFolder(c.folder, kFullSizeFile), full);
     S().WorkFolder = c.folder;
-    if (frame && full == 0 && frame->windowState() == 0) SaveWindowPos(*frame);
+    if (frame) SaveWindowPos(*frame);
     for (Control* b : {Command1, Command2, Command3, Command4}) b->setEnabled(false);
     // An argument list: the folder reaches the main program whole, blanks and all.
     if (ui::StartProgram(program, {c.folder})) ui::ExitProgram(0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/browser.h"
+#include "common/dataset_rewrite.h"
 #include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/form_display.h"
@@ -67,7 +68,7 @@ void WriteSeries(FPostfit& f, SeriesKind kind, const char* item) {
     return;
   }
   if (r.status == WriteBackStatus::Pending) ShowMessage(r.message, 0, "Tavolin module " + ProgramName());
-  if (!r.notice.empty()) ShowMessage(r.notice, 0, "Tavolin module " + ProgramName());
+  ReportCsvCopyNotice(r.notice);
   // The session text box, with the note, becomes the session text.
   const std::string note = WriteBackNote(kind, r.names);
   f.AppendNote(note);
@@ -139,7 +140,7 @@ void RunMenuItemByCaption(FPostfit& f) {
     return;
   }
   if (item == "ShowOutputFile") {
-    if (!ui::OpenInTextEditor(DataFile(kOutputTextFile))) f.menu()["ShowOutputFile"].visible = false;
+    ShowInTextEditor(DataFile(kOutputTextFile));
     return;
   }
   if (item == "InfCrit") {

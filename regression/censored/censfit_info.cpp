@@ -37,7 +37,8 @@ class CensfitInfo : public ui::Form {
     };
     Command1->onClick = [this] {
       const std::string path = ui::JoinPath(S().MainFolder, "CENSFITINFO.PDF");
-      if (OpenWithBrowser(this, path) == 0) ShowMessage("File " + path + " not found!", 0, "Oops!");
+      // A failure has been told by the document viewer's own message.
+      (void)OpenWithBrowser(this, path);
       Close();
     };
     Command2->onClick = [this] { Close(); };

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/browser.h"
 #include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/form_display.h"
@@ -450,7 +451,7 @@ class NLModel2 : public ui::Form {
   void OpenModelText() {
     const fs::path file = SessionFile(Mode().functions() ? kModelFunctionsTextFile : kModelTextFile);
     if (!WriteModelTextFile(file, ReviewLines())) model_forms::ReportUnwrittenFile(file);
-    if (!ui::OpenInTextEditor(file.string())) Command10->setEnabled(false);
+    ShowInTextEditor(file.string(), Command10);
   }
 
   std::unique_ptr<BoundEntry> entry_;

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/browser.h"
 #include "common/dialogs.h"
 #include "common/form_display.h"
 #include "common/integration_grid.h"
@@ -659,8 +660,8 @@ class NLModel3 : public ui::Form {
     Busy(true);
     const fs::path log = DataFolderFile(kDebugLogFile);
     if (!ReplaceFileContents(log, Utf8ToCp1252(Text4->text()))) model_forms::ReportUnwrittenFile(log);
-    // A convenience: the log stays in the data folder when no editor can be started.
-    (void)ui::OpenInTextEditor(log.string());
+    // The log stays in the data folder when no editor can show it.
+    ShowInTextEditor(log.string());
     Busy(false);
   }
 

@@ -1,17 +1,21 @@
 // A change of the data set broken off half-way, on Longley's data: RECODE's
 // merge of a new variable and the in-place edits of the editing programs,
-// each killed at every rename in turn and each run on a full disk. Whatever
-// the break, the data folder holds one data set whole, the old one or the
-// new one, never the names of one with the values of the other; on the
-// full disk it is the old one, byte for byte, and the user is told.
+// each killed at every rename in turn, each run on a full disk and each with
+// a CSV copy that cannot be written. Whatever the break, the data folder
+// holds one data set whole, the old one or the new one, never the names of
+// one with the values of the other; on the full disk it is the old one, byte
+// for byte, and the user is told; a change without its copy goes through,
+// the old copy goes and the user is told why.
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "files/session_file_names.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/e2e/longley_data_set.h"
+#include "tests/support/rename_faults.h"
 
 namespace tav::test {
 namespace {
@@ -46,7 +50,7 @@ const std::vector<Change> kChanges = {
      {"form Reorder", "mouse-click Command3"}},
     {"SETNOTES",
      {"form SETNOTESmentEdit", "keyboard Text2 Longley data 1947-1962", "mouse-click Command1"},
-     {"equals Label1 Updated comments", "mouse-click Command2"},
+     {"form SETNOTESmentEdit", "equals Label1 Updated comments", "mouse-click Command2"},
      {"form SETNOTESmentEdit", "mouse-click Command2"}},
 };
 
@@ -103,6 +107,26 @@ TEST_F(DataSetFaults, OnAFullDiskTheOldDataSetStaysAndTheUserIsTold) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     for (const std::string& name : kDataSet) EXPECT_EQ(ReadWholeFile(after + "/" + name), old.at(name)) << name;
     EXPECT_FALSE(fs::exists(after + "/COMMIT.JNL"));
+  }
+}
+
+// The first write into the new CSV copy fails: every program makes its
+// change, removes the copy of the old data set and says so, with the cause.
+TEST_F(DataSetFaults, ACopyThatCannotBeWrittenIsToldAndTheOldCopyRemoved) {
+  for (const Change& c : kChanges) {
+    SCOPED_TRACE(c.program);
+    WriteLongley();
+    const FolderFiles old = DataFiles();
+    const auto run = Run(c.program,
+                         Then(Then(c.change, {"form MyMessageBoxFrm",
+                                              "equals Label2 The CSV copy of the data set, TAVOLIN.DAT\\INPUT.CSV, "
+                                              "could not be written",
+                                              "expect Label2 (Input/output error) and has been removed", "answer 1"}),
+                              c.afterWritten),
+                         {work}, FailFirstWriteInto(kNewCsvFile));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(fs::exists(dataFolder + "/INPUT.CSV"));
+    EXPECT_NE(ReadWholeFile(dataFolder + "/INPUT2.RAN"), old.at("INPUT2.RAN"));
   }
 }
 

@@ -180,6 +180,22 @@ TEST_F(DensityRun, FlexdensSearchesGammaAndPlotsTheSminkDensity) {
 // Back from the options to the variables, and the program closed there.
 const std::vector<std::string> kQuit = {"mouse-click Quit", "form SelVar1", "mouse-click Command2"};
 
+// "Read the paper (online)" without a browser: the box that says so stays in
+// front of the SMINK options while it waits, also when the frame's timer
+// brings the options forward (the pointer rests on the box's OK, so the box
+// does not bring itself forward), and its OK is answered where it shows.
+TEST_F(DensityRun, TheBrowserMessageStaysInFrontOfTheSminkOptions) {
+  const auto run = Run("FLEXDENS",
+                       Join({ToOptions(false),
+                             {"mouse-click Command3", "form SMINKDInfo", "mouse-click Command6", "form MyMessageBoxFrm",
+                              "equals Label1 Browser Unavailable", "hover CancelOKButton", "wait 2.5",
+                              "shot /tmp/tavolin-flexdens-box-in-front.png", "answer 1", "form SMINKDInfo",
+                              "mouse-click Command4", "form KernelDensityOptions"},
+                             kQuit}),
+                       {work}, {{"TAVOLIN_SCRIPT_NO_ASSOCIATION", "1"}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+}
+
 // A small sample: r with a 16-digit negative minimum, s constant, big of
 // values near 1E+300, u plain.
 class DensityEdges : public DensityRun {

@@ -110,9 +110,9 @@ TEST_F(FreqShiftRun, AnEarlierFileIsReplacedOnlyAfterAQuestion) {
   // Yes writes it, with the mean; a desktop that cannot open it is said.
   std::vector<std::string> yes = choose;
   yes.insert(yes.end(),
-             {"answer 6", "form MyMessageBoxFrm", "expect Label2 Unable to open " + dataFolder + "/QUARTERLY.TXT",
-              "answer 1", "form FREQSHIFT_conversion", "enabled Command2 0", "mouse-click Command6", "form SelVar1",
-              "mouse-click Command2"});
+             {"answer 6", "form MyMessageBoxFrm", "expect Label2 No program of this desktop could show the file",
+              "expect Label2 " + dataFolder + "/QUARTERLY.TXT", "answer 1", "form FREQSHIFT_conversion",
+              "enabled Command2 0", "mouse-click Command6", "form SelVar1", "mouse-click Command2"});
   run = Run("FREQSHIFT", yes, {work}, {{"TAVOLIN_SCRIPT_NO_DESKTOP", "1"}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   SpaceDelimitedData read;

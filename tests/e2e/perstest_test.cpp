@@ -6,6 +6,7 @@
 
 #include <Eigen/Dense>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,48 @@ TEST_F(PerstestRun, BreitungTestAndItsSimulatedPValue) {
   EXPECT_NE(out.find("and variance the estimated variance.\r\nz(t) = lgnp\r\nRandom numbers seeded with "),
             std::string::npos);
   EXPECT_NE(out.find("p-value based on 40 simulations: "), std::string::npos);
+}
+
+// "View the output file" hands OUTPUT.TXT to the desktop's opener (a stand-in
+// here) and is judged by what the opener reports: while the editor is open
+// the button waits with its word, and it comes back when the editor closes;
+// where no program can show the file the user is told which file, and the
+// button comes back at once.
+TEST_F(PerstestRun, TheOutputFileButtonFollowsTheTextEditor) {
+  WriteSeries(1);
+  const std::string view = "View the output file OUTPUT.TXT in the text editor";
+  const std::vector<std::string> toView = {"mouse-click Command5", "form UnitRMenuBreitung", "mouse-click Test2",
+                                           "form UBreitung",       "mouse-click Command1",   "form USimul",
+                                           "mouse-click Command2", "form UnitRMenu",         "equals Command9 " + view};
+  const std::vector<std::string> leave = {"mouse-click Back", "form SelVar1", "mouse-click Command2"};
+  auto opener = [&](const std::string& name, const std::string& body) {
+    const std::string path = root + "/" + name;
+    WriteWholeFile(path, "#!/bin/sh\n" + body + "\n");
+    fs::permissions(path, fs::perms::owner_all);
+    return std::map<std::string, std::string>{{"TAVOLIN_SCRIPT_OPENER", path}};
+  };
+  auto run = Run("PERSTEST",
+                 Join(Join(ToMenu(), toView),
+                      Join({"mouse-click Command9", "equals Command9 Close the text editor before you continue!",
+                            "enabled Command9 0", "shot /tmp/tavolin-perstest-editor-open.png",
+                            "equals Command9 " + view, "enabled Command9 1"},
+                           leave)),
+                 {work}, opener("editor", "sleep 1"));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto starts = Starts();
+  ASSERT_FALSE(starts.empty());
+  EXPECT_EQ(starts.front().name, "xdg-open");
+  ASSERT_EQ(starts.front().args.size(), 1U);
+  EXPECT_TRUE(fs::equivalent(starts.front().args[0], dataFolder + "/OUTPUT.TXT"));
+
+  run = Run("PERSTEST",
+            Join(Join(ToMenu(), toView),
+                 Join({"mouse-click Command9", "form MyMessageBoxFrm", "equals Label1 Text Editor Unavailable",
+                       "expect Label2 No program of this desktop could show the file", "expect Label2 OUTPUT.TXT",
+                       "answer 1", "form UnitRMenu", "equals Command9 " + view, "enabled Command9 1"},
+                      leave)),
+            {work}, opener("none", "exit 3"));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
 }
 
 // The DHOAC tests on the quarterly series with their defaults, a simulated
@@ -399,7 +442,7 @@ TEST_F(PerstestRun, AdfTestsOnAnAnnualAndAQuarterlySeries) {
                            // Done leads on to the simulated p-value of the t-value, the AR order starting at p.
                            "form USimul", "equals Label8 " + std::to_string(c.p), "mouse-click Command1",
                            "mouse-click Command5", "equals Command6 Done", "mouse-click Command6", "form UnitRMenu",
-                           "visible Command9 1", "mouse-click Command9", "enabled Command9 0", "mouse-click Back",
+                           "visible Command9 1", "mouse-click Command9", "enabled Command9 1", "mouse-click Back",
                            "form SelVar1", "mouse-click Command2"});
     fs::remove(log);
     const auto run = Run("PERSTEST", script);

@@ -126,6 +126,11 @@ std::ostream& operator<<(std::ostream& out, const Geometry& g) {
   return out << g.width << "x" << g.height << " at " << g.x << "," << g.y;
 }
 
+// FrameTest1's "End" button, in pixels of the form at its design size
+// (632 x 446): its centre. A click there on a frame made larger only ends the
+// program where the form and its controls have grown with the frame.
+constexpr int kEndX = 520, kEndY = 156, kDesignWidth = 632, kDesignHeight = 446;
+
 class RealDesktop : public MainProgramRun {
  protected:
   // Runs a command of the X tools on the server; its standard output.
@@ -203,6 +208,16 @@ class RealDesktop : public MainProgramRun {
     return false;
   }
 
+  // The server under openbox, with the X tools the tests use; the test is
+  // skipped where Xvfb or openbox is not installed.
+  void StartManagedDesktop() {
+    if (!StartServer()) GTEST_SKIP() << "no Xvfb on this machine (scripts/setup.sh installs it)";
+    if (!OnPath("openbox"))
+      GTEST_SKIP() << "no window manager (openbox) on this machine (scripts/setup.sh installs it)";
+    ASSERT_TRUE(OnPath("xdotool") && OnPath("xwininfo") && OnPath("xprop")) << "scripts/setup.sh installs the X tools";
+    ASSERT_TRUE(StartWindowManager()) << "openbox did not start";
+  }
+
   // A double click on the title bar, as openbox maximizes and restores.
   void ToggleMaximized(const Geometry& client) {
     XDo("mousemove " + std::to_string(client.x + 200) + " " + std::to_string(client.y - 8) +
@@ -245,6 +260,29 @@ class RealDesktop : public MainProgramRun {
     const auto extents = Numbers(window, "_NET_FRAME_EXTENTS");  // left, right, top, bottom
     if (extents.size() != 4) return {-1, -1};
     return {g.x - static_cast<int>(extents[0]), g.y - static_cast<int>(extents[2])};
+  }
+  // Maximized from its title bar, the form fills the screen: its End
+  // button ends the program where it now is. The maximized geometry.
+  Geometry MaximizeAndEnd(Child& child, const std::string& window, const Geometry& normal) {
+    ToggleMaximized(normal);
+    const Geometry maximized = WaitForGeometry(window, [](const Geometry& g) { return g.width >= 1200; });
+    EXPECT_GE(maximized.width, 1200) << "openbox did not maximize the frame";
+    EXPECT_EQ(ClickUntilEnded(child, window, kEndX * maximized.width / kDesignWidth,
+                              kEndY * maximized.height / kDesignHeight),
+              0)
+        << "the form did not fill the maximized frame";
+    return maximized;
+  }
+  // The window opens maximized and, restored from its title bar, has the
+  // normal size and place. (Openbox puts the border back as the window
+  // moves: a pixel either way is the window manager's.)
+  void ExpectMaximizedAndRestoredTo(const std::string& window, const Geometry& maximized, const Geometry& normal) {
+    EXPECT_EQ(ClientGeometry(window), maximized);
+    ToggleMaximized(maximized);
+    const Geometry restored = WaitForGeometry(window, [](const Geometry& g) { return g.width < 1200; });
+    EXPECT_EQ(std::make_pair(restored.width, restored.height), std::make_pair(normal.width, normal.height));
+    EXPECT_NEAR(restored.x, normal.x, 1);
+    EXPECT_NEAR(restored.y, normal.y, 1);
   }
   // Clicks at a place of the window, again while the program is still
   // running, for as long as the program needs to follow a change of size.
@@ -329,16 +367,9 @@ TEST_F(RealDesktop, TheMenuStartsAProgramUnderARealPointer) {
   EXPECT_EQ(Starts(), Started("LINFIT", {work}));
 }
 
-// FrameTest1's "End" button, in pixels of the form at its design size
-// (632 x 446): its centre. A click there on a frame made larger only ends the
-// program where the form and its controls have grown with the frame.
-constexpr int kEndX = 520, kEndY = 156, kDesignWidth = 632, kDesignHeight = 446;
-
 TEST_F(RealDesktop, TheFrameIsSizedAndMaximizedWithItsFormsAndKeptFromProgramToProgram) {
-  if (!StartServer()) GTEST_SKIP() << "no Xvfb on this machine (scripts/setup.sh installs it)";
-  if (!OnPath("openbox")) GTEST_SKIP() << "no window manager (openbox) on this machine (scripts/setup.sh installs it)";
-  ASSERT_TRUE(OnPath("xdotool") && OnPath("xwininfo") && OnPath("xprop")) << "scripts/setup.sh installs the X tools";
-  ASSERT_TRUE(StartWindowManager()) << "openbox did not start";
+  StartManagedDesktop();
+  if (IsSkipped() || HasFatalFailure()) return;
   InstallProgram(std::string(TAVOLIN_TEST_BIN) + "/FRAMETEST", "FRAMETEST");
   WriteWholeFile(work + "/TOPLEFT.TXT", "3000\r\n1500\r\n");  // top 200, left 100 pixels
 
@@ -372,29 +403,45 @@ TEST_F(RealDesktop, TheFrameIsSizedAndMaximizedWithItsFormsAndKeptFromProgramToP
   window = StartFrameTest(run);
   ASSERT_FALSE(window.empty());
   EXPECT_EQ(ClientGeometry(window), resized) << "the size or place was not kept";
-  ToggleMaximized(resized);
-  const Geometry maximized = WaitForGeometry(window, [](const Geometry& g) { return g.width >= 1200; });
-  ASSERT_GE(maximized.width, 1200) << "openbox did not maximize the frame";
-  ASSERT_EQ(
-      ClickUntilEnded(*run, window, kEndX * maximized.width / kDesignWidth, kEndY * maximized.height / kDesignHeight),
-      0)
-      << "the form did not fill the maximized frame";
+  const Geometry maximized = MaximizeAndEnd(*run, window, resized);
+  ASSERT_FALSE(HasFailure());
 
   // And the program after it opens maximized, and so does the main program
   // after that; restored, each has the size and place the frame had before
-  // it was maximized. (Openbox puts the border back as the window moves: a
-  // pixel either way is the window manager's.)
+  // it was maximized.
   for (const auto& [program, form] : {std::pair{"FRAMETEST", "FrameTest1"}, std::pair{"TAVOLIN", "TavolinFront"}}) {
     SCOPED_TRACE(program);
     window = StartShown(run, program, form);
     ASSERT_FALSE(window.empty());
-    EXPECT_EQ(ClientGeometry(window), maximized);
-    ToggleMaximized(maximized);
-    const Geometry restored = WaitForGeometry(window, [](const Geometry& g) { return g.width < 1200; });
-    EXPECT_EQ(std::make_pair(restored.width, restored.height), std::make_pair(resized.width, resized.height));
-    EXPECT_NEAR(restored.x, resized.x, 1);
-    EXPECT_NEAR(restored.y, resized.y, 1);
+    ExpectMaximizedAndRestoredTo(window, maximized, resized);
   }
+}
+
+// Sized and moved inside one program, then maximized and left so: the next
+// program opens maximized, and restored it has that size and place, not the
+// ones the program opened with.
+TEST_F(RealDesktop, ASizeAndPlaceMadeBeforeMaximizingAreKeptForTheNextProgram) {
+  StartManagedDesktop();
+  if (IsSkipped() || HasFatalFailure()) return;
+  InstallProgram(std::string(TAVOLIN_TEST_BIN) + "/FRAMETEST", "FRAMETEST");
+  WriteWholeFile(work + "/TOPLEFT.TXT", "3000\r\n1500\r\n");
+
+  std::unique_ptr<Child> run;
+  std::string window = StartFrameTest(run);
+  ASSERT_FALSE(window.empty()) << "FRAMETEST did not show";
+  const Geometry opened = ClientGeometry(window);
+  XDo("windowsize " + window + " 900 640");
+  const Geometry resized = WaitForGeometry(window, [](const Geometry& g) { return g.width == 900; });
+  ASSERT_EQ(resized.width, 900) << "openbox did not resize the frame";
+  XDo("windowmove " + window + " 260 180");
+  const Geometry made = WaitForGeometry(window, [&](const Geometry& g) { return g.x != resized.x; });
+  ASSERT_NE(made.x, opened.x) << "openbox did not move the frame";
+  const Geometry maximized = MaximizeAndEnd(*run, window, made);
+  ASSERT_FALSE(HasFailure());
+
+  window = StartFrameTest(run);
+  ASSERT_FALSE(window.empty());
+  ExpectMaximizedAndRestoredTo(window, maximized, made);
 }
 
 TEST_F(RealDesktop, EveryProgramHasTheSuitesWindowClassAndIcon) {
@@ -453,10 +500,8 @@ void ExpectThePlotFillsThePicture(const std::string& path, int width) {
 }
 
 TEST_F(RealDesktop, MultidynsResponsePlotIsDrawnAgainWhenTheFrameIsMaximizedAndRestored) {
-  if (!StartServer()) GTEST_SKIP() << "no Xvfb on this machine (scripts/setup.sh installs it)";
-  if (!OnPath("openbox")) GTEST_SKIP() << "no window manager (openbox) on this machine (scripts/setup.sh installs it)";
-  ASSERT_TRUE(OnPath("xdotool") && OnPath("xwininfo") && OnPath("xprop")) << "scripts/setup.sh installs the X tools";
-  ASSERT_TRUE(StartWindowManager()) << "openbox did not start";
+  StartManagedDesktop();
+  if (IsSkipped() || HasFatalFailure()) return;
   InstallProgram(MainFolderProgram("MULTIDYN"), "MULTIDYN");
   ASSERT_TRUE(WriteGrowthRates(dataFolder));
   WriteWholeFile(work + "/TOPLEFT.TXT", "1500\r\n1500\r\n");
@@ -508,10 +553,8 @@ TEST_F(RealDesktop, MultidynsResponsePlotIsDrawnAgainWhenTheFrameIsMaximizedAndR
 constexpr int kUpdaterCancelX = 480, kUpdaterCancelY = 424;
 
 TEST_F(RealDesktop, TheUpdaterOpensWhereTheMainWindowStoodAndGetsItsDesignLayoutBackWhenRestored) {
-  if (!StartServer()) GTEST_SKIP() << "no Xvfb on this machine (scripts/setup.sh installs it)";
-  if (!OnPath("openbox")) GTEST_SKIP() << "no window manager (openbox) on this machine (scripts/setup.sh installs it)";
-  ASSERT_TRUE(OnPath("xdotool") && OnPath("xwininfo") && OnPath("xprop")) << "scripts/setup.sh installs the X tools";
-  ASSERT_TRUE(StartWindowManager()) << "openbox did not start";
+  StartManagedDesktop();
+  if (IsSkipped() || HasFatalFailure()) return;
   InstallProgram(MainFolderProgram("SUITEPATCH"), "SUITEPATCH");
   fs::create_directories(mainFolder + "/TEMP");
   WriteWholeFile(mainFolder + "/TEMP/TOPLEFT.TXT", "3000\r\n1500\r\n");  // top 200, left 100 pixels

@@ -275,37 +275,56 @@ TEST_F(RecodeRun, AnAppendThatFailsLeavesTheOldDataSetWhole) {
   EXPECT_FALSE(Exists(dataFolder + "/COMMIT.JNL"));
 }
 
+// A lag of LRM up to the box that asks for the missing value code.
+std::vector<std::string> LagUpToTheQuestion() {
+  return {"form IRECODE",         "mouse-click Command12", "form IRECODETS",         "mouse-click Command1",
+          "mouse-click Command1", "form SelVar1",          "mouse-dblclick List2 0", "mouse-click Command1",
+          "form IRECODEF",        "mouse-click Command1",  "form MyMessageBoxFrm"};
+}
+
 // The data set has no missing-value code: the first new variable with a
 // missing value asks before the code is written, a "No" appends nothing, and
 // where a value of the data set equals the code the append is refused, so
-// that no value the user typed turns into a missing one.
+// that no value the user typed turns into a missing one. The question is
+// answered by the pointer or from the keyboard alone, the pointer never on
+// the box: Escape, Tab then Enter, "N" and Alt+N append nothing, "Y" appends.
 TEST_F(RecodeRun, TheMissingCodeIsWrittenOnlyWhenAskedAndNeverOverAValue) {
-  const std::vector<std::string> lag = {"form IRECODE",           "mouse-click Command12", "form IRECODETS",
-                                        "mouse-click Command1",   "mouse-click Command1",  "form SelVar1",
-                                        "mouse-dblclick List2 0", "mouse-click Command1",  "form IRECODEF",
-                                        "mouse-click Command1",   "form MyMessageBoxFrm"};
+  auto lag = LagUpToTheQuestion();
+  lag.push_back("expect Label2 The data set has no missing value code yet.");
   const std::string values = Data("INPUT1.RAN"), names = Data("INPUT2.RAN");
-  auto declined = lag;
-  declined.insert(declined.end(), {"expect Label2 The data set has no missing value code yet.", "answer 7",
-                                   "form IRECODE", "equals List1 IDE", "mouse-click Command13"});
-  const auto no = Run("RECODE", declined);
-  ASSERT_EQ(no.exitCode, 0) << no.err;
-  EXPECT_EQ(Data("INPUT1.RAN"), values);
-  EXPECT_EQ(Data("INPUT2.RAN"), names);
-
-  auto agreed = lag;
-  agreed.insert(agreed.end(), {"answer 6", "form IRECODE", "equals List1 LAG1[LRM]", "mouse-click Command13"});
-  const auto yes = Run("RECODE", agreed);
-  ASSERT_EQ(yes.exitCode, 0) << yes.err;
-  DataSetHeader h;
-  ASSERT_TRUE(ReadInto(ReadDataSetHeader(dataFolder + "/INPUT1.RAN"), h));
-  EXPECT_EQ(h.k, 5);
-  EXPECT_EQ(h.missingCode, kDefaultMissingValueCode);
+  for (const std::vector<std::string>& no :
+       std::vector<std::vector<std::string>>{{"answer 7"},
+                                             {"press Escape"},
+                                             {"press Tab", "shot /tmp/tavolin-recode-box-keys.png", "press Enter"},
+                                             {"press Shift+Tab", "press Tab", "press Enter"},
+                                             {"press N"},
+                                             {"press Alt+N"}}) {
+    SCOPED_TRACE(no.back());
+    auto lines = lag;
+    lines.insert(lines.end(), no.begin(), no.end());
+    lines.insert(lines.end(), {"form IRECODE", "equals List1 IDE", "mouse-click Command13"});
+    const auto run = Run("RECODE", lines);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Data("INPUT1.RAN"), values);
+    EXPECT_EQ(Data("INPUT2.RAN"), names);
+  }
+  for (const char* yes : {"answer 6", "press Y"}) {
+    SCOPED_TRACE(yes);
+    WriteQuarterly();
+    auto lines = lag;
+    lines.insert(lines.end(), {yes, "form IRECODE", "equals List1 LAG1[LRM]", "mouse-click Command13"});
+    const auto run = Run("RECODE", lines);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    DataSetHeader h;
+    ASSERT_TRUE(ReadInto(ReadDataSetHeader(dataFolder + "/INPUT1.RAN"), h));
+    EXPECT_EQ(h.k, 5);
+    EXPECT_EQ(h.missingCode, kDefaultMissingValueCode);
+  }
 
   input(7, 0) = kDefaultMissingValueCode;  // a value typed as it stands, not a missing one
   WriteQuarterly();
   const std::string typed = Data("INPUT1.RAN");
-  auto refused = lag;
+  auto refused = LagUpToTheQuestion();
   refused.insert(refused.end(), {"expect Label2 The data set has no missing value code, and the code -99999.99",
                                  "answer 1", "form IRECODE", "equals List1 IDE", "mouse-click Command13"});
   const auto no2 = Run("RECODE", refused);

@@ -342,6 +342,26 @@ TEST_F(MainRun, OutputTextOpensInTheEditorAndIsErasedOnlyAfterYes) {
   EXPECT_FALSE(Exists(output));
 }
 
+// The desktop's opener finds no program for the output text (its exit
+// status says so): the user is told which file could not be shown, and the
+// item stays for another try.
+TEST_F(MainRun, AnOutputTextNoProgramCouldShowIsSaid) {
+  WriteDataSet(0, 2);
+  const std::string output = dataFolder + "/OUTPUT.TXT";
+  WriteWholeFile(output, "results\r\n");
+  const std::string opener = root + "/opener";
+  WriteWholeFile(opener, "#!/bin/sh\nexit 3\n");
+  fs::permissions(opener, fs::perms::owner_all);
+  const auto run =
+      Run("TAVOLIN",
+          {"form TavolinFront", "mouse-click Label1(3)", "mouse-move Label2(3)", "mouse-click Label3(2)",
+           "form MyMessageBoxFrm", "equals Label1 Text Editor Unavailable", "expect Label2 " + output,
+           "shot /tmp/tavolin-main-no-editor.png", "answer 1", "form TavolinFront", "mouse-click Label1(3)",
+           "mouse-move Label2(3)", "enabled Label3(2) 1", "mouse-click Label1(7)", "mouse-click Label2(2)"},
+          {work}, {{"TAVOLIN_SCRIPT_OPENER", opener}});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
 TEST_F(MainRun, LeavingTheSuiteRemovesTheSessionFilesUnlessKept) {
   WriteDataSet(0, 2);
   struct Case {

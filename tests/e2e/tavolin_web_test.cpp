@@ -1,6 +1,6 @@
 // The WWW menu of the main program: each web item opens one address built
 // from the home address of URLNWT.TXT (or a fixed one), the main program
-// runs on afterwards, a desktop without a browser is told so twice, and the
+// runs on afterwards, a desktop without a browser is told so once, and the
 // e-mail item starts its program or is disabled when that is missing.
 //
 // Drawn menu rows: Label1(6) WWW; under it Label2(2) e-mail, (3) home page,
@@ -52,15 +52,20 @@ TEST_F(MainWebRun, EachWebItemOpensItsAddressAndTheProgramRunsOn) {
   for (const auto& item : items) EXPECT_EQ(item.address.rfind("https://", 0), 0u) << item.caption;
 }
 
-TEST_F(MainWebRun, WithoutABrowserTheUserIsToldTwiceAndTheMenuStays) {
-  const auto run = RunMain(
-      WithJustExit({"form TavolinFront", "mouse-click Label1(6)", "mouse-click Label2(4)", "form MyMessageBoxFrm",
-                    "equals Label1 Browser Unavailable", "answer 1", "form MyMessageBoxFrm", "equals Label1 Oops",
-                    "equals Label2 Tavolin cannot find a web browser!", "answer 1", "form TavolinFront",
-                    "mouse-click Label1(6)", "equals Label2(4) Tavolin web site at DNU", "enabled Label2(4) 1"}),
-      {{"TAVOLIN_SCRIPT_NO_ASSOCIATION", "1"}, {"TAVOLIN_SCRIPT_NO_DESKTOP", "1"}});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Starts(), NoStarts());
+// One failure, one box: the menu is reached by the pointer right after its
+// OK, which a second box standing in front would not let through.
+TEST_F(MainWebRun, WithoutABrowserTheUserIsToldOnceAndTheMenuStays) {
+  for (const int row : {3, 4}) {
+    SCOPED_TRACE(row);
+    const std::string item = "Label2(" + std::to_string(row) + ")";
+    const auto run = RunMain(
+        WithJustExit({"form TavolinFront", "mouse-click Label1(6)", "mouse-click " + item, "form MyMessageBoxFrm",
+                      "equals Label1 Browser Unavailable", "answer 1", "form TavolinFront", "mouse-click Label1(6)",
+                      "equals Label2(4) Tavolin web site at DNU", "enabled " + item + " 1"}),
+        {{"TAVOLIN_SCRIPT_NO_ASSOCIATION", "1"}, {"TAVOLIN_SCRIPT_NO_DESKTOP", "1"}});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Starts(), NoStarts());
+  }
 }
 
 TEST_F(MainWebRun, EmailItemStartsItsProgramOrIsDisabledWithoutIt) {

@@ -84,9 +84,11 @@ TEST_F(MainWindowRun, AnyNonZeroFlagMaximizesTheFrameOnALargeScreen) {
   // The whole screen but for the window's frame; a normal frame is 640 wide.
   EXPECT_GT(PictureSize(Shot("maximized")).first, 1150);
   EXPECT_GT(PictureSize(Shot("maximized")).second, 850);
-  // Leaving saves the mode the window is in, and no place for a maximized one.
+  // Leaving saves the mode the window is in, and the normal size and place
+  // it goes back to when restored: the normal frame, centred.
   EXPECT_EQ(ReadWholeFile(FullSize()), "1\r\n");
-  EXPECT_FALSE(Exists(TopLeft()));
+  EXPECT_TRUE(Exists(TopLeft()));
+  EXPECT_EQ(ReadWholeFile(work + "/FRAMESIZE.TXT"), "9600\r\n7200\r\n");
 }
 
 TEST_F(MainWindowRun, SmallScreenKeepsTheNormalFrameAndSavesNothing) {

@@ -125,10 +125,8 @@ TEST_F(TourRun, FailedBrowserLeavesOnlyCancel) {
     SCOPED_TRACE(c.lack);
     const auto run = RunWithoutDesktop(
         ThenStateIs({"form GuidedTour", "click Command2", "form MyMessageBoxFrm", "expect Label1 Browser Unavailable",
-                     "expect Label2 " + c.message, "answer 1", "form MyMessageBoxFrm", "expect Label1 Oops",
-                     "expect Label2 Tavolin could not launch a web browser!", "answer 1", "form GuidedTour",
-                     "enabled Command1 0", "enabled Command2 0", "expect Command3 Cancel", "enabled Command3 1",
-                     "click Command3"},
+                     "expect Label2 " + c.message, "answer 1", "form GuidedTour", "enabled Command1 0",
+                     "enabled Command2 0", "expect Command3 Cancel", "enabled Command3 1", "mouse-click Command3"},
                     "tour=0 frame=0"),
         c.lack);
     EXPECT_EQ(run.exitCode, 0) << run.err;

@@ -127,7 +127,7 @@ rm -rf "$data/Plot3D.tmp"
 # never offered.
 while IFS='|' read -r kind bytes label message; do
   damage "$start/surface.txt" "$kind" "$bytes"
-  open="form FILEVIEW0|mouse-click Command1|mouse-click Command2|form FILEVIEWCP|mouse-dblclick File1 0|mouse-click Command4"
+  open="form FILEVIEW0|mouse-click Command1|mouse-click Command2|form FILEVIEWCP|mouse-dblclick File1 0|form MyMessageBoxFrm|answer 1|form FILEVIEWCP|mouse-click Command4"
   if [ -n "$message" ]; then  # read, then refused by the check
     lines="$open|mouse-click Command2|form MyMessageBoxFrm|expect Label2 $message|answer 1|form FILEVIEWCP"
     lines="$lines|expect Label0 $label|mouse-click Command1"

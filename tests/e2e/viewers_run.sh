@@ -42,7 +42,8 @@ expect_file() {  # what, bytes (printf format), file
 # comma as decimal mark, the caption's quotes dropped, equal-width steps not needed.
 cp "$fixtures/curve.txt" "$start/curve.txt"
 run FILEVIEW "form FILEVIEW0" "mouse-click Command2" "form FILEVIEWCP" "visible Frame3 1" \
-  "enabled Command4 0" "equals File1 curve.txt" "mouse-dblclick File1 0" "enabled Command4 1" "mouse-click Command4" \
+  "enabled Command4 0" "equals File1 curve.txt" "mouse-dblclick File1 0" "form MyMessageBoxFrm" "answer 1" \
+  "form FILEVIEWCP" "enabled Command4 1" "mouse-click Command4" \
   "visible Frame2 1" "equals Label0 Check the validity of this plot data" "equals Text2 2,5 113,14" \
   "mouse-click Command2" "equals Label0 Plot data is OK. Proceed to plot." "enabled Text2 0" "mouse-click Command3"
 expect_file "curve work copy" '"Growth of a bank balance"\r\n0,100\r\n1,105\r\n2.5,113.14\r\n4,121.55\r\n' "$data/TEMP.TMP"
@@ -71,7 +72,8 @@ cp "$fixtures/surface.txt" "$start/surface.txt"
 rm -f "$start/curve.txt"
 run FILEVIEW "form FILEVIEW0" "mouse-click Command1" "visible Frame3 1" "mouse-click Command2" \
   "form FILEVIEWCP" "expect Frame1 z = f(x,y)" "equals File1 surface.txt" "mouse-dblclick File1 0" \
-  "mouse-click Command4" "mouse-click Command2" "equals Label0 Plot data is OK. Proceed to plot." "mouse-click Command3"
+  "form MyMessageBoxFrm" "expect Label1 Text Editor Unavailable" "answer 1" "form FILEVIEWCP" "mouse-click Command4" \
+  "mouse-click Command2" "equals Label0 Plot data is OK. Proceed to plot." "mouse-click Command3"
 same "surface grid" "$fixtures/Plot3D.expected" "$data/Plot3D.tmp"
 expect_file "surface caption" '"A smooth hill"\r\n"FILEVIEW.EXE"\r\n' "$work/PLOT3DCAPTION.TMP"
 [ ! -e "$data/TEMP.TMP" ] || { echo "FAIL: work copy kept after the surface hand-over"; failures=$((failures + 1)); }

@@ -13,6 +13,7 @@
 
 #include "platform/app.h"
 #include "platform/real_input.h"
+#include "platform/script.h"
 #include "platform/ui_internal.h"
 #include "tests/platform/test_form.h"
 
@@ -196,11 +197,17 @@ TEST_F(EventRouting, EnterAndSpaceOnAListActAsItsDoubleClick) {
   }
 }
 
-TEST(EventRoutingInAFrame, AChildFormsMouseEventsAreNotTheFrames) {
+// The program's frame window, which the child forms made after it go into.
+std::unique_ptr<ui::Form> MadeFrame() {
   EnsureApp();
   auto frame = std::make_unique<ui::Form>("Frame", ui::FormStyle::TopLevel);
   frame->move(0, 0, 9000, 7000);
   ui::SetFrameWindow(frame.get());
+  return frame;
+}
+
+TEST(EventRoutingInAFrame, AChildFormsMouseEventsAreNotTheFrames) {
+  auto frame = MadeFrame();
   auto child = std::make_unique<ui::Form>("Child");
   child->move(0, 0, 4800, 3600);
   Control& off = child->add(Kind::Label, "Label1", 120, 120, 1500, 300);
@@ -216,6 +223,42 @@ TEST(EventRoutingInAFrame, AChildFormsMouseEventsAreNotTheFrames) {
   EXPECT_EQ(ui::SendMouse(off, MouseAction::Click), "");
   EXPECT_EQ(heard, (std::map<std::string, int>{{"child move", 1}, {"child click", 1}}));
   child.reset();
+  ui::SetFrameWindow(nullptr);
+}
+
+// A form brought forward while the suite's box stands, refocused (as the
+// frame's timer does with a side form) or newly shown, goes under the box:
+// the box's answer stays in view.
+TEST(EventRoutingInAFrame, AFormBroughtForwardStaysUnderAStandingBox) {
+  auto frame = MadeFrame();
+  auto options = std::make_unique<ui::Form>("Options");
+  options->move(0, 0, 8000, 5000);
+  ui::RegisterForm(ui::kMessageBoxForm, [] {
+    auto box = std::make_unique<ui::Form>(ui::kMessageBoxForm);
+    box->move(1500, 1500, 3600, 1800);
+    box->add(Kind::CommandButton, "OK", 1200, 900, 1200, 360).setCaption("OK");
+    return box;
+  });
+  frame->show();
+  options->show();
+  ui::Form* box = ui::FormByName(ui::kMessageBoxForm);
+  box->show();
+  ui::DoEvents();
+  Control& ok = (*box)["OK"];
+  EXPECT_EQ(ui::MouseTargetProblem(ok), "");
+  options->setFocus();
+  ui::DoEvents();
+  EXPECT_EQ(ui::MouseTargetProblem(ok), "") << "after the form under it was refocused";
+  auto later = std::make_unique<ui::Form>("Later");
+  later->move(0, 0, 8000, 5000);
+  later->show();
+  ui::DoEvents();
+  EXPECT_EQ(ui::MouseTargetProblem(ok), "") << "after a form was shown";
+  box->unload();
+  later.reset();
+  options.reset();
+  ui::DoEvents();
+  frame.reset();
   ui::SetFrameWindow(nullptr);
 }
 

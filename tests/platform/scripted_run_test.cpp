@@ -28,8 +28,10 @@ TEST_F(ScriptedRun, ABadLineEndsTheProgramBeforeAnythingIsDriven) {
   // first and the program would end with 0.
   EXPECT_EXIT(RunScripted("form TestForm\nclick End\n\n# a comment\nanswer 9\n"), ExitedWithCode(3),
               "script line 5 \\(answer 9\\) is not valid: the answer must be a code from 1 to 7");
+  EXPECT_EXIT(RunScripted("timeout 2\nform TestForm\nclick End\nsleep 1\n"), ExitedWithCode(3),
+              "script line 4 \\(sleep 1\\) is not valid: \"sleep\" is not a known command");
   EXPECT_EXIT(RunScripted("timeout 2\nform TestForm\nclick End\nwait Label1\n"), ExitedWithCode(3),
-              "script line 4 \\(wait Label1\\) is not valid: \"wait\" is not a known command");
+              "script line 4 \\(wait Label1\\) is not valid: the wait must be a number of seconds above 0");
   EXPECT_EXIT(RunScripted("timeout 2x\nform TestForm\nclick End\n"), ExitedWithCode(3), "script line 1 ");
   EXPECT_EXIT(RunScripted("form TestForm\nclick End\nselect List1 one\n"), ExitedWithCode(3), "script line 3 ");
   EXPECT_EXIT(RunScripted("form TestForm\nclick End\nclick Option1(2\n"), ExitedWithCode(3), "script line 3 ");

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "common/browser.h"
 #include "common/form_display.h"
 #include "common/program_hooks.h"
 #include "common/selection_settings.h"
@@ -160,9 +161,8 @@ class UnitRMenu : public ui::Form {
       RestartVariableSelection();
     };
     View->onClick = [this] {
-      View->setEnabled(false);
-      (void)ui::OpenInTextEditor(std::filesystem::absolute(OutputTextPath()).string());
-      View->setCaption("Close the text editor before you continue!");
+      ShowInTextEditor(std::filesystem::absolute(OutputTextPath()).string(), View,
+                       "Close the text editor before you continue!");
     };
   }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "common/browser.h"
 #include "common/dialogs.h"
 #include "common/form_display.h"
 #include "common/program_hooks.h"
@@ -88,8 +89,7 @@ class VarStr2 : public ui::Form {
     };
     Command1->onClick = [this] {
       (void)Wrap();
-      // An editor that does not start is not reported: the text is saved.
-      (void)ui::OpenInTextEditor(std::filesystem::absolute(DataFolderFile(kVarTextFile)).string());
+      ShowInTextEditor(std::filesystem::absolute(DataFolderFile(kVarTextFile)).string(), Command1);
       Command3->setCaption("Done");
     };
     Command2->onClick = [this] {

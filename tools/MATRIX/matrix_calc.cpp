@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/browser.h"
 #include "common/dialogs.h"
 #include "common/form_display.h"
 #include "common/symmetric_eigen_messages.h"
@@ -199,7 +200,7 @@ class MatrixCalc : public ui::Form {
       Label0->setCaption(" Could not write " + path.string());
       return;
     }
-    ui::OpenInTextEditor(path.string());
+    ShowInTextEditor(path.string());
   }
 
   MatrixSession session_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/browser.h"
 #include "common/dialogs.h"
 #include "common/form_display.h"
 #include "common/number_entry.h"
@@ -92,8 +93,7 @@ void OpenTableInEditor(ui::Control& button, const std::filesystem::path& workFol
     ShowMessage("The table could not be written to " + path.string() + ": " + cause, 16, "Text editor");
     return;
   }
-  if (!ui::OpenInTextEditor(path.string()))
-    ShowMessage("Unable to open " + path.string() + " in a text editor.", 16, "Text editor");
+  ShowInTextEditor(path.string());
 }
 
 bool OutputTextOffered() { return CurrentDataSetExists() == 1; }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "analysis/descriptive/viewing_session.h"
+#include "common/browser.h"
 #include "common/dialogs.h"
 #include "common/form_display.h"
 #include "common/selection_settings.h"
@@ -147,8 +148,7 @@ class CrossTabForm : public ui::Form {
 
   void OpenText(Control* /*button*/, const std::string& file) {
     Busy(true);
-    if (WriteAllFiles(file) && !ui::OpenInTextEditor(std::filesystem::absolute(DataFolderFile(file)).string()))
-      ShowMessage("Cannot open " + file + " in a text editor!", 0, "Text editor");
+    if (WriteAllFiles(file)) ShowInTextEditor(std::filesystem::absolute(DataFolderFile(file)).string());
     Busy(false);
     Label2->setVisible(true);
   }
@@ -161,7 +161,7 @@ class CrossTabForm : public ui::Form {
         csvOpened_ = true;
       } else {
         ShowFilesNote("No program for CSV files could be started; TMP.CSV is shown in the text editor." + kCrLf);
-        if (!ui::OpenInTextEditor(path)) ShowMessage("Cannot open TMP.CSV in a text editor!", 0, "Text editor");
+        ShowInTextEditor(path);
       }
     }
     Busy(false);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <system_error>
 
+#include "common/browser.h"
 #include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/form_display.h"
@@ -239,8 +240,8 @@ class FileViewCp : public ui::Form {
       Command4->setEnabled(true);
       Label0->setCaption(" Search for a plot data file");
       // Only the desktop's own text editor is started, never a program found on a drive;
-      // a convenience only, the file is read all the same.
-      if (const std::string path = HighlightedPath(); !path.empty()) (void)ui::OpenInTextEditor(path);
+      // the file is read all the same.
+      if (const std::string path = HighlightedPath(); !path.empty()) ShowInTextEditor(path);
     };
     Command4->onClick = [this] { ReadHighlightedFile(); };
     Command5->onClick = [] { ShowFormByName("FILEVIEW0"); };

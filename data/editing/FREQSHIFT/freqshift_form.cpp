@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/browser.h"
 #include "common/dataset_files.h"
 #include "common/dialogs.h"
 #include "common/form_display.h"
@@ -132,9 +133,8 @@ class FreqShiftForm : public ui::Form {
       return;
     }
     const std::string full = fs::absolute(path, ec).string();
-    const bool opened = csv ? OpenInExcel(full) == 1 : ui::OpenInTextEditor(full);
-    if (!opened)
-      ShowMessage("Unable to open " + full + (csv ? " in a spreadsheet program." : " in a text editor."), 0, "Warning");
+    if (!csv) return ShowInTextEditor(full);
+    if (OpenInExcel(full) != 1) ShowMessage("Unable to open " + full + " in a spreadsheet program.", 0, "Warning");
   }
 
   void SetSaveControlsEnabled(bool on) {

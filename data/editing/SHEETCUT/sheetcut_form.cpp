@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/browser.h"
 #include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/form_display.h"
@@ -179,9 +180,7 @@ class SheetCutForm : public ui::Form {
     Command3->onClick = [this] { WriteSubsample(); };
     Command4->onClick = [this] { Finish(); };
     for (Control* c : {Command5, Command6, Command8}) c->onClick = [this] { Cancel(); };
-    Command7->onClick = [this] {
-      if (!ui::OpenInTextEditor(chosen_)) ShowMessage("Unable to open " + chosen_ + " in a text editor.", 0, "Oops!");
-    };
+    Command7->onClick = [this] { ShowInTextEditor(chosen_, Command7); };
     Command9->onClick = [this] {
       if (OpenInExcel(chosen_) == 0) {
         ShowMessage("Unable to open " + chosen_ + " in a spreadsheet program.", 0, "Oops!");
@@ -391,20 +390,31 @@ class SheetCutForm : public ui::Form {
       const std::string reminder = path + ".TXT";
       std::string cause;
       const bool written = ReplaceFileContents(reminder, path + "\r\n", {}, &cause);
-      if (!written || !ui::OpenInTextEditor(reminder)) {
+      if (!written) {
         // The subsample is written all the same: the user is told where.
-        ShowMessage(written ? "Unable to open " + reminder + " in a text editor."
-                            : "The reminder " + reminder + " cannot be written" + (cause.empty() ? "" : ": " + cause) +
-                                  ". The subsample is written to " + path + ".",
+        ShowMessage("The reminder " + reminder + " cannot be written" + (cause.empty() ? "" : ": " + cause) +
+                        ". The subsample is written to " + path + ".",
                     0, Title());
-        Check1->setValue(0);
-        Check1->setCaption(written ? "No text editor could open the reminder" : "The reminder could not be written");
-        Check1->setEnabled(false);
+        RefuseReminder("The reminder could not be written");
         return;
       }
+      // The program ends once the reminder has been shown.
+      ShowInTextEditor(reminder, Command4, {}, [this](bool shown) {
+        if (!shown) return RefuseReminder("No text editor could open the reminder");
+        S().ReturnModule = "SHEETLOAD";
+        EndModule();
+      });
+      return;
     }
     S().ReturnModule = "SHEETLOAD";
     EndModule();
+  }
+
+  // The tick box is greyed with the reason the reminder cannot be shown.
+  void RefuseReminder(const std::string& why) {
+    Check1->setValue(0);
+    Check1->setCaption(why);
+    Check1->setEnabled(false);
   }
 
   void RemoveCopy() const {
