@@ -13,6 +13,8 @@
 # (BUILD_TARGET=suite: the programs and the suite-wide files, which is what
 # scripts/run.sh needs).
 set -euo pipefail
+. "$(dirname "$0")/usage.sh"
+refuse_arguments "$@"
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 onoff() { if [ "$1" = "1" ]; then echo ON; else echo OFF; fi; }

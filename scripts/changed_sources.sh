@@ -5,9 +5,13 @@
 # commit on main itself; uncommitted and new files count as changed. The
 # build's dependency records (ninja -t deps) say which sources read a changed
 # header. Tells on standard error how many it found and since when.
-#
-# Usage: changed_sources.sh BUILD_DIR PATTERN
 set -euo pipefail
+. "$(dirname "$0")/usage.sh"
+if [ $# -ne 2 ]; then
+  case ${1:-} in -h | --help) script_usage "BUILD_DIR PATTERN"; exit 0 ;; esac
+  script_usage "BUILD_DIR PATTERN" >&2
+  exit 2
+fi
 cd "$(dirname "$0")/.."
 build_dir=$1 pattern=$2
 base=${LINT_BASE:-$(git merge-base HEAD main 2>/dev/null || true)}

@@ -13,6 +13,12 @@
 # lint chooses). Sources named on the command line are checked instead;
 # SOURCE=COPY compiles COPY in SOURCE's place (the check's own test).
 set -euo pipefail
+. "$(dirname "$0")/usage.sh"
+# Its arguments are sources; an option is none.
+case ${1:-} in
+  -h | --help) script_usage "[SOURCE ...]"; exit 0 ;;
+  -*) script_usage "[SOURCE ...]" >&2; exit 2 ;;
+esac
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 sources="^$PWD/(num|text|platform|files|common|forms|main|data|regression|analysis|timeseries|icm|tools|docs|desktop|tests|bench)/.*\\.cpp\$"

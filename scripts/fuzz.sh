@@ -6,6 +6,8 @@
 # Every target is one tests/fuzz/<target>_fuzz.cpp; FUZZ_TARGETS="csv dataset"
 # runs only those. FUZZ_JOBS sets the build's jobs.
 set -eu
+. "$(dirname "$0")/usage.sh"
+refuse_arguments "$@"
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-180}
 all=$(for f in tests/fuzz/*_fuzz.cpp; do basename "$f" _fuzz.cpp; done | tr '\n' ' ')

@@ -10,6 +10,8 @@
 # HEAD left main, or HEAD's own commit on main itself), uncommitted and new
 # files included.
 set -euo pipefail
+. "$(dirname "$0")/usage.sh"
+refuse_arguments "$@"
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 # The suite's own sources: no generated ones (Qt's moc, the build tree), and

@@ -7,6 +7,8 @@
 # command: the tests read the stored values and need none of these.
 # REFERENCE_FILTER limits the run to scripts whose path matches it.
 set -uo pipefail
+. "$(dirname "$0")/usage.sh"
+refuse_arguments "$@"
 cd "$(dirname "$0")/.."
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -2,6 +2,8 @@
 # Installs the Debian packages the suite needs to build, run and test.
 # Only missing packages are installed; safe to run again.
 set -euo pipefail
+. "$(dirname "$0")/usage.sh"
+refuse_arguments "$@"
 
 PACKAGES=(
   g++ cmake ninja-build pkg-config git lld

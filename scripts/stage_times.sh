@@ -4,6 +4,8 @@
 # CPUS sets other processors (taskset's list, default 0,1); KEEP=1 keeps the
 # clone, whose folder the last line names.
 set -euo pipefail
+. "$(dirname "$0")/usage.sh"
+refuse_arguments "$@"
 cd "$(dirname "$0")/.."
 clone=$(mktemp -d /tmp/tavolin-stages.XXXXXX)
 git clone -q --no-hardlinks . "$clone"

@@ -14,6 +14,8 @@
 # the processor time of the processes it started (scripts/stage_times.sh
 # runs the whole command from a clean clone on two processors).
 set -euo pipefail
+. "$(dirname "$0")/usage.sh"
+refuse_arguments "$@"
 cd "$(dirname "$0")/.."
 
 # Sets cpu_now to the processor seconds (user and system) of this shell's

@@ -312,7 +312,8 @@ TEST_F(FrameRun, UnreadableDataSetEndsTheProgramAndChangesNothing) {
 }
 
 TEST_F(FrameRun, ScriptFailureNamesTheLineAndTheShownForms) {
-  const auto run = Run("FRAMETEST", {"timeout 1", "form FrameTest1", "click NoSuchButton"});
+  // The short time-out serves the failing line alone: the start keeps the usual one.
+  const auto run = Run("FRAMETEST", {"form FrameTest1", "timeout 1", "click NoSuchButton"});
   EXPECT_EQ(run.exitCode, 3);
   EXPECT_NE(run.err.find("script line 3 (click NoSuchButton)"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("forms shown: FrameTest1"), std::string::npos) << run.err;

@@ -769,7 +769,7 @@ TEST_F(PostfitRun, NoSessionTextIsNamedAndEndsAtOnce) {
   // A program that ends leaves the rest of its script undone: the picture
   // taken in the box shows that the box was there.
   const std::string shot = work + "/no-session-text.png";
-  const auto run = Run("POSTFIT", {"timeout 3", "form MyMessageBoxFrm",
+  const auto run = Run("POSTFIT", {"form MyMessageBoxFrm",
                                    "equals Label2 File TAVOLIN.DAT/OUTPUT.TMP is missing. Tavolin cannot continue.",
                                    "shot " + shot, "answer 1"});
   EXPECT_EQ(run.exitCode, 0) << run.err;

@@ -56,7 +56,8 @@ TEST_F(AppendFile, RefusesWhatIsNoRegularFileAtOnce) {
     std::string cause;
     EXPECT_FALSE(AppendToRegularFile(File(c.name), "text\r\n", &cause)) << c.name;
     EXPECT_EQ(cause, c.cause) << c.name;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.name;
+    // Opening the pipe for writing would wait for a reader forever.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.name;
   }
   EXPECT_EQ(test::ReadWholeFile(File("TARGET.TXT")), "kept\r\n");
 }

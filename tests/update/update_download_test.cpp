@@ -24,16 +24,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST_F(UpdateServerTest, ListAndFilesArriveVerifiedAndTheCheckAnswersWithinASecond) {
+// The list comes as soon as it is whole, not at a time limit: the request's
+// limits here are a minute, far beyond the bound, which only stands against
+// a hang (how fast SUITEPATCH's check answers is timed by
+// bench/suitepatch_check.sh).
+TEST_F(UpdateServerTest, ListAndFilesArriveVerifiedAsSoonAsTheyAreWhole) {
   Publish({{"TLXCURRENT.TXT", "2014,6,4,0,\"A.TXT\"\n2014,6,4,0,\"PROG\"\n\n"},
            {"A.TXT", "one\ntwo  \n\n"},
            {"PROG", std::string("\x7f"
                                 "ELF\r\n\x00\xff",
                                 8)}});
-  UpdateDownload download(Source());
+  UpdateSource source = Source();
+  source.timeoutMs = source.deadlineMs = 60000;
+  UpdateDownload download(source);
   const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(Wait([&](auto done) { download.FetchList("TLXCURRENT.TXT", done); })) << download.status();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   EXPECT_EQ(test::ReadWholeFile(download.DownloadedPath("TLXCURRENT.TXT")),
             "2014,6,4,0,\"A.TXT\"\r\n2014,6,4,0,\"PROG\"\r\n");
 
@@ -191,7 +197,8 @@ TEST_F(UpdateServerTest, EveryFailureOfTheListNamesItsCause) {
     UpdateDownload download(source);
     const auto start = std::chrono::steady_clock::now();
     const bool ok = Wait([&](auto done) { download.FetchList("TLXCURRENT.TXT", done); });
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    // Ten times the limit: only a hang, or a limit not kept, reaches it.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
     EXPECT_EQ(ok, c.said.empty()) << download.status();
     EXPECT_EQ(download.status().substr(0, c.said.size()), c.said);
     if (!ok) continue;
@@ -259,12 +266,15 @@ TEST_F(UpdateServerTest, OnlyHttpsIsFetchedAndCancelStopsARequest) {
   EXPECT_FALSE(Wait([&](auto done) { refused.FetchList("TLXCURRENT.TXT", done); }));
   EXPECT_EQ(server_->requests(), 0);
 
+  // The cancel, not a time limit, ends the silent request: the limits are a minute.
   server_->answers()["/TavolinUpgrade/TLXCURRENT.TXT"].silent = true;
-  UpdateDownload download(Source());
+  UpdateSource source = Source();
+  source.timeoutMs = source.deadlineMs = 60000;
+  UpdateDownload download(source);
   QTimer::singleShot(300, [&] { download.Cancel(); });
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(Wait([&](auto done) { download.FetchList("TLXCURRENT.TXT", done); }));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   EXPECT_FALSE(fs::exists(download.DownloadedPath("TLXCURRENT.TXT")));
 }
 

@@ -9,7 +9,8 @@
 #   - "et al.";
 #   - the names of journals, of their publishers and of collected volumes;
 #   - the authors spelled out in the name of a test the suite calls by its
-#     initials (the KVB test).
+#     initials: capitalised words joined by hyphens before "(KVB)", so that
+#     the check itself names no one.
 # The reference scripts under tests/reference/ name the packages they ran
 # with and are left out, as is this check and its own test.
 #
@@ -24,7 +25,7 @@ cd "$1" || exit 2
 
 author_year="\\b[A-Z][A-Za-z'-]+(, ([A-Z]\\.)+)?,? \\((19|20)[0-9]{2}[a-z]?\\)|\\([A-Z][A-Za-z'-]+ (19|20)[0-9]{2}[a-z]?[,;]"
 et_al="\\bet al\\."
-initials="Vogelsang|Bunzel"
+initials="\\b[A-Z][A-Za-z']+(-[A-Z][A-Za-z']+)+ \\(KVB\\)"
 journals="Econometrica|Journal of [A-Z]|Biometrika|Econometric (Theory|Reviews)|Empirical Economics|Computer Journal|Applied Statistics [0-9]|\\bJASA\\b|Advances in Econometrics|University Press|\\(Wiley"
 
 files=$(find . \( -path ./tests/reference -o -path './build*' -o -path ./.git -o -path ./tests/wording \) -prune -o \

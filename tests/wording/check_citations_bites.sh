@@ -7,7 +7,9 @@ check=$1
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 mkdir -p "$tree/text" "$tree/tests/reference"
-printf '%s\n' '// The Dickey-Fuller test of a unit root (May 2006).' >"$tree/text/clean.cpp"
+# A method's name keeps its hyphens, and the KVB test may be called a
+# Wald-type test beside its initials.
+printf '%s\n' '// The Dickey-Fuller test of a unit root (May 2006).' '// The Wald-type (KVB) test.' >"$tree/text/clean.cpp"
 # A reference script may name the package versions it ran with.
 printf '%s\n' '# statsmodels 0.14 (2023)' >"$tree/tests/reference/ref.py"
 status=0
@@ -28,7 +30,8 @@ done <<'LINES'
 // as shown by Name et al.
 "Econometrica 65, 1129-1151."
 "Journal of Econometrics 81, 29-64."
-  line("Kiefer-Vogelsang-Bunzel (KVB) test of linear parameter restrictions.");
+  line("Name-Other-Third (KVB) test of linear parameter restrictions.");
+// the O'Name-Other (KVB) statistic
 LINES
 rm -f "$tree/text/planted.cpp"
 exit $status

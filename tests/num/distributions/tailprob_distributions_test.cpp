@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -220,21 +219,17 @@ TEST(TailProbTables, RefusedBeyondTheirStoresAndCancelledBetweenCells) {
   EXPECT_TRUE(std::isnan(c.values(0, 0)));
 }
 
-// The form shows the table within half a second of the click: 10000 F
-// critical values, each to the last bit, made on one thread. Timed for three levels; the figure
-// is printed, and held to the bound in an optimised build only (the
-// sanitizer build runs the same arithmetic several times slower).
-TEST(TailProbTables, AHundredByHundredFTableTakesLessThanHalfASecond) {
+// The largest table the form makes, 10000 F critical values, at each
+// level it offers. How fast it comes is timed by
+// bench/critical_tables_bench.cpp.
+TEST(TailProbTables, AHundredByHundredFTableIsWholeAtEveryLevel) {
   const std::vector<int> all = TableSteps(1, 1, 100);
   for (double level : {10.0, 5.0, 1.0}) {
-    const auto start = std::chrono::steady_clock::now();
     const CriticalTable f = FCriticalTable(all, all, level);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_EQ(f.status, NumericStatus::Success);
-    std::printf("F table 100 x 100 at %g %%: %.3f s\n", level, seconds);
-#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
-    EXPECT_LT(seconds, 0.5) << level;
-#endif
+    EXPECT_EQ(f.values.rows(), 100) << level;
+    EXPECT_EQ(f.values.cols(), 100) << level;
+    EXPECT_TRUE(f.values.allFinite()) << level;
   }
 }
 

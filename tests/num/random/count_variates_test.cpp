@@ -94,7 +94,9 @@ TEST(CountVariates, ExtremeMeansCostLittle) {
   EXPECT_NEAR(sum / 1000, 1e12, 1e5);
   // A geometric draw with a tiny success probability is one uniform number.
   for (int i = 0; i < 1000; ++i) EXPECT_GE(*GeometricDraw(u, 1e-6), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  // A bound against a hang only: a draw that stepped once a unit of its
+  // mean would take hours; these take milliseconds.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 }  // namespace

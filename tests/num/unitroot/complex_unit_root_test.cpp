@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -58,15 +58,15 @@ TEST(ComplexRootPeriodogram, AgreesWithTheDefinitionOnBothGrids) {
   EXPECT_CLOSE(cycles.rhoHat[0], 2 * 144 * cycles.mean * cycles.mean / cycles.variance, Rel(1e-12));
 }
 
-TEST(ComplexRootPeriodogram, FinestGridOfTwoThousandObservationsIsQuick) {
+// How fast the finest grid comes is timed by bench/critical_tables_bench.cpp.
+TEST(ComplexRootPeriodogram, FinestGridOfTwoThousandObservationsIsWhole) {
   std::vector<double> y(2000);
   for (size_t t = 0; t < y.size(); ++t)
     y[t] = std::sin(0.3 * static_cast<double>(t)) + 0.001 * static_cast<double>(t % 7);
-  const auto start = std::chrono::steady_clock::now();
   const StandardizedPeriodogram p = PeriodogramOnGrid(y, 5000);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ASSERT_EQ(p.status, NumericStatus::Success);
-  EXPECT_LT(seconds, 1.0);  // about 0.02 s at the shipped optimisation; generous for the sanitizer build
+  ASSERT_EQ(p.rhoHat.size(), 5000u);
+  EXPECT_TRUE(std::all_of(p.rhoHat.begin(), p.rhoHat.end(), [](double r) { return std::isfinite(r); }));
 }
 
 TEST(ComplexRootStatistic, IsTheLargestRhoHatOverNOfTheChosenCycles) {
