@@ -11,12 +11,16 @@ fi
 scan=$1
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree/text" "$tree/files"
+mkdir -p "$tree/text" "$tree/files" "$tree/tests/reference"
 # Words the scans must leave alone: a USB drive, the stored form of a path
-# in the readers and writers of files, a comment naming it, a form's name.
+# in the readers and writers of files, a comment naming it, a form's name,
+# a method's name with its hyphens, the KVB test called a Wald-type test
+# beside its initials, and the package versions a reference script ran with.
 printf '%s\n' '  Label1->setCaption("Copy the folder to a USB drive, then start Tavolin/TAVOLIN.");' \
   '// The picture is named as the session text keeps it: TAVOLIN.DAT\FIT00001.BMP' \
-  '  ShowFormByName("ChebishevPol");' >"$tree/text/clean.cpp"
+  '  ShowFormByName("ChebishevPol");' '// The Dickey-Fuller test of a unit root (May 2006).' \
+  '// The Wald-type (KVB) test.' >"$tree/text/clean.cpp"
+printf '%s\n' '# statsmodels 0.14 (2023)' >"$tree/tests/reference/ref.py"
 printf '%s\n' 'inline constexpr const char* kPlotFile = "TAVOLIN.DAT\\ECHOSCAN.TMP";' >"$tree/files/names.h"
 status=0
 if ! bash "$scan" "$tree" >/dev/null; then
