@@ -119,7 +119,7 @@ TEST_F(DataSetFaults, ACopyThatCannotBeWrittenIsToldAndTheOldCopyRemoved) {
     const FolderFiles old = DataFiles();
     const auto run = Run(c.program,
                          Then(Then(c.change, {"form MyMessageBoxFrm",
-                                              "equals Label2 The CSV copy of the data set, TAVOLIN.DAT\\INPUT.CSV, "
+                                              "equals Label2 The CSV copy of the data set, TAVOLIN.DAT/INPUT.CSV, "
                                               "could not be written",
                                               "expect Label2 (Input/output error) and has been removed", "answer 1"}),
                               c.afterWritten),
