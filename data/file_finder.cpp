@@ -310,7 +310,7 @@ class FindFile : public ui::Form {
     std::error_code ec;
     fs::directory_iterator probe(drive, ec);
     if (ec || !folders_->SetPath(drive)) {
-      ShowMessage("Drive " + drive + " is not ready!", 0, "Oops!");
+      ShowMessage("The folder " + drive + " cannot be read!", 0, "Oops!");
       drives_->Select(DriveOf(folders_->path()));
     }
   }

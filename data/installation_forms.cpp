@@ -196,14 +196,14 @@ class StartupDir : public ui::Form {
   void DriveChanged() {
     const std::string drive = drives_->drive();
     if (DriveIsWritable(drive) == 0) {
-      ShowMessage("Drive " + drive + " is not ready!", 0, "Oops!");
+      ShowMessage("The folder " + drive + " cannot be written to!", 0, "Oops!");
       // Back to the drive of the folder on view, so a read-only start-up
       // volume cannot send the form round in circles.
       drives_->Select(DriveOf(folders_->path()));
       return;
     }
     if (!folders_->SetPath(drive)) {
-      ShowMessage("Drive is not ready!", 0, "Error");
+      ShowMessage("The folder " + drive + " cannot be read!", 0, "Error");
       drives_->Select(DriveOf(folders_->path()));
       return;
     }

@@ -93,7 +93,7 @@ class Tldat1 : public ui::Form {
     const std::string drive = drives_->drive();
     std::error_code ec;
     if (!fs::is_directory(drive, ec)) {
-      ShowMessage("Drive " + drive + " is not ready!", 0, "Warning");
+      ShowMessage("The folder " + drive + " cannot be read!", 0, "Warning");
       drives_->Select(ui::HomeFolder());
     }
     Command1->setEnabled(scanned_.count(drives_->drive()) == 0);

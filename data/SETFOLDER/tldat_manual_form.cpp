@@ -44,7 +44,7 @@ class TldatManual : public ui::Form {
     folders_ = std::make_unique<FolderList>(*Dir1);
     drives_->onChange = [this] {
       if (!folders_->SetPath(drives_->drive())) {
-        ShowMessage("Drive " + drives_->drive() + " is not ready!", 0, "Warning");
+        ShowMessage("The folder " + drives_->drive() + " cannot be read!", 0, "Warning");
         drives_->Select(ui::HomeFolder());
         folders_->SetPath(ui::HomeFolder());
       }

@@ -309,7 +309,7 @@ class FileViewCp : public ui::Form {
       Label0->setCaption(" Search for a plot data file");
       return;
     }
-    ShowMessage("Drive " + drive + " is not ready.", 0, "Oops!");
+    ShowMessage("The folder " + drive + " cannot be read!", 0, "Oops!");
     const std::string home = StartPlace();
     drives_->Select(DriveOf(home));
     if (!folders_->SetPath(home)) folders_->SetPath(ui::HomeFolder());

@@ -207,7 +207,7 @@ class SheetCutForm : public ui::Form {
   void DriveChanged() {
     const std::string drive = drives_->drive();
     if (DriveIsWritable(drive) == 0 || !folders_->SetPath(drive)) {
-      ShowMessage("Drive " + drive + " is not ready", 0, "Oops!");
+      ShowMessage("The folder " + drive + " cannot be written to!", 0, "Oops!");
       drives_->Select(DriveOf(folders_->path()));
     }
   }
