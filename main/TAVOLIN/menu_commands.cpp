@@ -165,8 +165,8 @@ std::string StandAloneText() {
       ". The latter module copies these shared libraries together with the entire contents of the Tavolin folder, "
       "including any guided tours, to a new folder, " +
       q + "CopyTavolinToCD" + q +
-      ", in the drive where Tavolin is installed. Before you do this, upgrade Tavolin to the latest version and "
-      "upgrade "
+      ", at the top of the volume that holds the Tavolin folder (in your home folder when Tavolin is installed there "
+      "or that volume cannot be written to). Before you do this, upgrade Tavolin to the latest version and upgrade "
       "or download the guided tours you want to include on the CD or USB drive." +
       para;
   if (t["LibSetup"].enabled) {

@@ -18,7 +18,7 @@ set -u
 
 words="task ?bar|taksbar|file association|activex|dynamic link|windows (system|host|folder)|\\*\\.(dll|ocx)\\b"
 words+="|(choose|current|this|your|all|another) drives?\\b|drive\\(s\\)|scanning drive"
-words+="|create a shortcut|shortcut to tavolin|own pc\\b|network pc|\\bpc's|hard disk|drive( .*)? is not ready"
+words+="|create a shortcut|shortcut to tavolin|own pc\\b|network pc|\\bpc's|hard disk|drive( .*)? is not ready|drives? (where|in which|that holds)"
 # A string of the sources that shows a data folder's file with "\".
 shown_backslash='"[^"]*TAVOLIN\.DAT\\\\'
 
