@@ -188,7 +188,7 @@ class IcmStartForm : public IcmForm {
   void Leave() {
     if (Command1->caption() == "Done") {
       std::vector<std::string> lines{
-          "", std::string(Name()) + " test results for the correctness of the model spacification", ""};
+          "", std::string(Name()) + " test results for the correctness of the model specification", ""};
       for (std::string& line : IcmTextLines(s_->resultText)) lines.push_back(std::move(line));
       if (!AppendSessionLines(DataFolderFile(kSessionTextFile), lines)) {
         ShowMessage("The results could not be appended to TAVOLIN.DAT/OUTPUT.TMP. They are still shown here.", 0,

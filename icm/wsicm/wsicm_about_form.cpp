@@ -82,7 +82,7 @@ class Wsicm0 : public ui::Form {
     }
     // The user sees where the browser goes before it goes there.
     ShowMessage("Tavolin will now be minimized" + std::string("\r\n") + "The web browser opens " + paper_, 0,
-                "Dounloading the paper");
+                "Downloading the paper");
     if (frame) frame->setWindowState(1);
     // A failure has been told by the browser's own message.
     if (OpenWithBrowser(this, paper_) == -1) {

@@ -84,7 +84,7 @@ TEST_F(CatfitRun, LogitThroughToThePostEstimationMenu) {
   EXPECT_EQ(Data("SHAPECAT.TMP"), "\"Logit\"\r\n");
   const std::string model = Data("MODEL.TMP");
   EXPECT_EQ(model.substr(0, 14), "Logit model:\r\n");
-  EXPECT_NE(model.find("\r\nNewton iteration succesfully completed after"), std::string::npos);
+  EXPECT_NE(model.find("\r\nNewton iteration successfully completed after"), std::string::npos);
   EXPECT_EQ(Data("OUTPUT.TMP").substr(0, model.size()), model);
 
   // U.TMP: y - P(y = 1) in the sample, the missing-value code outside it.

@@ -71,7 +71,7 @@ TEST_F(CensfitRun, TobitThroughToThePostEstimationMenu) {
                                             "form CENSFIT4",
                                             "equals Label0  Estimation results:",
                                             "equals Label1 Tobit model:",
-                                            "equals List1 Newton iteration succesfully completed after 5 iterations",
+                                            "equals List1 Newton iteration successfully completed after 5 iterations",
                                             "equals List1 Tobit model: Y = max(Y*,0), with",
                                             "equals List1 Sample size (n):                     200",
                                             "enabled Command1 0",
@@ -96,7 +96,7 @@ TEST_F(CensfitRun, TobitThroughToThePostEstimationMenu) {
   EXPECT_EQ(Data("ROUTE.TMP"), "\"CENSFIT\"\r\n");
   EXPECT_EQ(Data("DG.TMP"), Data("X.TMP"));
   const std::string session = Data("OUTPUT.TMP");
-  EXPECT_NE(session.find("\r\nNewton iteration succesfully completed after"), std::string::npos);
+  EXPECT_NE(session.find("\r\nNewton iteration successfully completed after"), std::string::npos);
   EXPECT_NE(session.find("\r\nstandard error of u "), std::string::npos);
   const auto u = ReadSingleSeriesFile(dataFolder + "/U.TMP", 202);
   const auto g = ReadSingleSeriesFile(dataFolder + "/G.TMP", 202);

@@ -132,7 +132,7 @@ TEST_F(ModelRun, QuarterlyModelWithLagsConstantsAndTimePolynomials) {
            "equals Text1 X(6) = LAG2[X2]", "equals Text1 X(7) = 1", "equals Text1 X(8) = t (1990.1=1)",
            "equals Text1 X(11) = Seasonal dummy 3", "equals Text1 X(12) = Detr.Cheb.Pol(2)",
            "equals Text1 The model has been augmented with 1 detrended Chebyshev time polynomial,",
-           "equals Text1 WARNING: The effective degrees or freedom is only 26.", "visible Check1 1", "visible Check2 1",
+           "equals Text1 WARNING: The effective degrees of freedom is only 26.", "visible Check1 1", "visible Check2 1",
            "check Check2 0", "shot /tmp/tavolin-modelfory1.png", "click Command2", "form MODELTEST1",
            "equals Text2 regressors=12", "equals Text2 no variance matrices=0", "equals Text2 constants=6",
            "equals Text2 estimation first=3", "expect Text1 Detr.Cheb.Pol(2)", "click Command1"}));
@@ -247,7 +247,7 @@ TEST_F(ModelRun, CrossSectionDegreesOfFreedomCountUsableObservations) {
                                                   "click Command4",
                                                   "form ModelForY1",
                                                   "equals Text1 X(1) = 1",
-                                                  "equals Text1 WARNING: The effective degrees or freedom is only 29.",
+                                                  "equals Text1 WARNING: The effective degrees of freedom is only 29.",
                                                   "click Command2",
                                                   "form MODELTEST1",
                                                   "click Command1"}));

@@ -88,7 +88,7 @@ class IcmTestRun : public SuiteFolders {
 
   void CheckSessionText(const std::string& name, const std::string& test) {
     const std::string out = Data("OUTPUT.TMP");
-    EXPECT_NE(out.find("\r\n" + test + " test results for the correctness of the model spacification\r\n"),
+    EXPECT_NE(out.find("\r\n" + test + " test results for the correctness of the model specification\r\n"),
               std::string::npos);
     EXPECT_NE(out.find("Effective sample size = " + std::to_string(static_cast<int>(Expected(name, "n")))),
               std::string::npos);

@@ -33,7 +33,7 @@ TEST(FlexmeanRoad, RefusedSamplesAreSaid) {
   } cases[] = {
       {Eigen::MatrixXd::Constant(1, 1, 3.0), "At least 2 complete observations are needed."},
       {Eigen::MatrixXd::Constant(5, 1, 3.0), "X variable x1 is (almost) constant!"},
-      {collinear, "X variables x1 and x2 are multicolinear, or one of them is almost constant!"},
+      {collinear, "X variables x1 and x2 are multicollinear, or one of them is almost constant!"},
       {Eigen::MatrixXd(Eigen::VectorXd::LinSpaced(5, 0, 1e300)),
        "The values of X variable x1 are too large for the computation: their squares pass the largest number the "
        "computer holds (1.7E+308). Divide the variable by a power of ten."},

@@ -85,7 +85,7 @@ std::vector<std::string> TobitZeroFrequencyLines(int zeros, int n) {
 std::vector<std::string> TobitIterationEndLines(bool converged, int iterations, double change, double percentChange) {
   std::vector<std::string> lines;
   if (converged) {
-    lines.push_back("Newton iteration succesfully completed after" + NumToText(iterations) + " iterations");
+    lines.push_back("Newton iteration successfully completed after" + NumToText(iterations) + " iterations");
   } else {
     lines = {"WARNING:", Trimmed(TobitIterationTitle(false, iterations)),
              "Number of iterations has reached the maximum. Check your model specification.",

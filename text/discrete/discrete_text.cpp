@@ -194,7 +194,7 @@ std::vector<std::string> IterationEndLines(bool converged, int iterations, doubl
   const std::string pctLine =
       "Last percentage change of the likelihood = " + LeftTrimmed(FormatNum(percentChange, "#####0.0000"));
   if (converged)
-    return {"Newton iteration succesfully completed after" + NumToText(iterations) + " iterations", changeLine,
+    return {"Newton iteration successfully completed after" + NumToText(iterations) + " iterations", changeLine,
             pctLine};
   return {"WARNING:",
           " Newton iteration aborted after" + NumToText(iterations) + " iterations",

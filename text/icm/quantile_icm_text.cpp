@@ -86,7 +86,7 @@ std::string QuantileIcmTestText(const QuantileIcmTest& test, const IcmTestSettin
   line(std::string("N.B.: Rejection does not mean that the ") + (median ? "median" : "quantile") +
        " regression model is");
   line("misspecified if the estimated parameters are not ICM estimators!");
-  line("However, acception provides evidence that the model is correct.");
+  line("However, acceptance provides evidence that the model is correct.");
   line("The ICM test statistic is the ratio of two integrals I(1) and I(2), where");
   line("I(1) = " + FormatNum(test.i1, "0.00000000E+000"));
   line("I(2) = " + FormatNum(test.simulatedI2, "0.00000000E+000"));

@@ -129,7 +129,7 @@ QuantileText WriteQuantileResults(const QuantileRegressionResult& r, const Quant
   t += ResultsHead(percent, false) + kCrLf;
   t += "(t-values in parentheses)";
   t += kCrLf;
-  t += "[p-values in parentheses]";
+  t += "[p-values in square brackets]";
   t += kCrLf;
   if (r.failure == QuantileRegressionFailure::NonPositiveVariance) {
     t += SingularBlock(r, percent, true);

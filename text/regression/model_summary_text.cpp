@@ -69,7 +69,7 @@ std::string DegreesOfFreedomNote(int d) {
   if (d == 0)
     return std::string(kCrLf) + "Number of X variables is equal to the effective number of observations! " + kCrLf;
   if (d < 30)
-    return std::string(kCrLf) + "WARNING: The effective degrees or freedom is only" + NumToText(d) + ". " + kCrLf +
+    return std::string(kCrLf) + "WARNING: The effective degrees of freedom is only" + NumToText(d) + ". " + kCrLf +
            "Therefore, the estimation results may be unreliable!" + kCrLf;
   return {};
 }

@@ -84,7 +84,7 @@ std::string TwoStageLeastSquaresFailureText(const TwoStageLeastSquaresResult& r)
   using Failure = TwoStageLeastSquaresFailure;
   switch (r.failure) {
     case Failure::SingularInstrumentMoments:
-      return "The instrumental variables are multicolinear, i.e., there exists an" + kCrLf +
+      return "The instrumental variables are multicollinear, i.e., there exists an" + kCrLf +
              "(almost) exact linear relationship between the instrumental variables." + kCrLf +
              "Respecify your model!" + kCrLf + MatrixText(r.instrumentMoments, r.m, r.m, "Singular matrix:");
     case Failure::SingularSecondStage:

@@ -60,7 +60,7 @@ std::string ProbitIterationReport(const DiscreteEstimate& e, double /*tolerance*
          "There may be an identification problem!" + kCrLf +
          "The results below may NOT be genuine maximum likelihood estimates!" + kCrLf;
   } else {
-    t += "Newton iteration succesfully completed after" + NumToText(e.iterations) + " iterations" + kCrLf;
+    t += "Newton iteration successfully completed after" + NumToText(e.iterations) + " iterations" + kCrLf;
   }
   t += "Last absolute parameter change = " + A + kCrLf;
   t += "Last percentage change of the likelihood = " + P + kCrLf;

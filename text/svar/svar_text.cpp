@@ -46,7 +46,7 @@ std::string StructuralEquationsText(const std::vector<std::string>& names, const
     out += RightAligned(Signed(s.c(i)), 20) + " x Innovation" + kEnd + TLine(v.tC(i)) + PLine(v.tC(i)) + kEnd;
   }
   out += std::string("(t-values in parentheses)") + kEnd +
-         "[p-values in parentheses (two-sided, based on the normal approximation)]" + kEnd;
+         "[p-values in square brackets (two-sided, based on the normal approximation)]" + kEnd;
   if (!likelihood)
     out += std::string(kEnd) + "The t-values and p-values have been calculated on the basis of the" + kEnd +
            " limiting normal distribution of the nonzero elements of the matrix" + kEnd +

@@ -132,7 +132,7 @@ std::string VarFimlText(const VarFimlVariance& f, double n, int m) {
     }
   }
   s += std::string("(t-values in parentheses)") + kCrLf +
-       "[p-values in parentheses (two-sided, based on the normal approximation)]" + kCrLf;
+       "[p-values in square brackets (two-sided, based on the normal approximation)]" + kCrLf;
   s += std::string(kCrLf) + "Log-likelihood: " + FormatNum(f.logLikelihood, "00.000000E+000") + kCrLf;
   return s;
 }

@@ -58,7 +58,7 @@ std::string FlexmeanSampleFailure(const FlexmeanRun& run) {
   if (InvertMatrix(z.transpose() * z).singular == 0 && MakeSminkSample(run.x).failure == SminkFailure::None) return {};
   if (run.p() == 1) return "X variable " + run.xNames[0] + " is (almost) constant!";
   return "X variables " + run.xNames[0] + " and " + run.xNames[1] +
-         " are multicolinear, or one of them is almost constant!";
+         " are multicollinear, or one of them is almost constant!";
 }
 
 FlexmeanWidths FindFlexmeanWidths(const FlexmeanRun& run, const std::function<void(bool, double, int, int)>& progress,

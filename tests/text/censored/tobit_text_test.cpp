@@ -94,9 +94,9 @@ TEST(TobitText, NotConvergedAndFailedTValue) {
   EXPECT_EQ(limit[0], "WARNING:");
   EXPECT_EQ(limit[1], "Newton iteration aborted after 20 iterations");
   EXPECT_EQ(limit.back(), "Last percentage change of the likelihood = 0.5000");
-  for (const std::string& line : limit) EXPECT_EQ(line.find("succesfully"), std::string::npos);
+  for (const std::string& line : limit) EXPECT_EQ(line.find("successfully"), std::string::npos);
   const auto done = TobitIterationEndLines(true, 5, 0.00001, 0.0);
-  EXPECT_EQ(done[0], "Newton iteration succesfully completed after 5 iterations");
+  EXPECT_EQ(done[0], "Newton iteration successfully completed after 5 iterations");
   EXPECT_EQ(done[1], "Last absolute parameter change = 0.0000");
   EXPECT_EQ(TobitZeroFrequencyLines(3, 12), (std::vector<std::string>{"Frequency of Y = 0: 25.00%", "(3 out of 12)"}));
 }

@@ -59,7 +59,7 @@ TEST(DiscreteText, ModelDescriptions) {
 
 TEST(DiscreteText, IterationEndAndRefusalLines) {
   EXPECT_EQ(IterationEndLines(true, 5, 3.2e-7, 0.0000012),
-            (Lines{"Newton iteration succesfully completed after 5 iterations",
+            (Lines{"Newton iteration successfully completed after 5 iterations",
                    "Last absolute parameter change = 0.0000", "Last percentage change of the likelihood = 0.0000"}));
   const Lines limit = IterationEndLines(false, 1, 0.5, 12.25);
   EXPECT_EQ(limit[0], "WARNING:");

@@ -47,7 +47,7 @@ TEST(QuantileText, ResultsTableAndNotes) {
   const std::string expected =
       "Median regression results:\r\n"
       "(t-values in parentheses)\r\n"
-      "[p-values in parentheses]\r\n"
+      "[p-values in square brackets]\r\n"
       "X(1) = Income                  b(1)   =   1.500000  (2.345) [0.01902]\r\n"
       "X(2) = EXPERIENCE_SQUARED_DI.. b(2)   =   0.081234 (12.500) [0.00000]\r\n"
       "X(3) = 1                       b(3)   =  -0.012300 (-1.250) [0.21130]\r\n"
@@ -107,7 +107,7 @@ TEST(QuantileText, FailuresAreReportedNotPrinted) {
   r.failure = QuantileRegressionFailure::NonPositiveVariance;
   out = WriteQuantileResults(r, in);
   EXPECT_EQ(out.text.rfind("25% Quantile regression results \r\n(t-values in parentheses)\r\n[p-values in "
-                           "parentheses]\r\n25% Quantile regression results:\r\n",
+                           "square brackets]\r\n25% Quantile regression results:\r\n",
                            0),
             0u)
       << out.text;

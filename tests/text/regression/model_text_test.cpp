@@ -121,7 +121,7 @@ TEST(ModelText, DegreesOfFreedomNotes) {
   EXPECT_EQ(DegreesOfFreedomNote(0),
             "\r\nNumber of X variables is equal to the effective number of observations! \r\n");
   EXPECT_EQ(DegreesOfFreedomNote(26),
-            "\r\nWARNING: The effective degrees or freedom is only 26. \r\n"
+            "\r\nWARNING: The effective degrees of freedom is only 26. \r\n"
             "Therefore, the estimation results may be unreliable!\r\n");
   EXPECT_NE(DegreesOfFreedomNote(29).find("only 29. "), std::string::npos);
   EXPECT_EQ(DegreesOfFreedomNote(30), "");
@@ -135,7 +135,7 @@ TEST(ModelText, SummaryAndListing) {
   EXPECT_EQ(summary, "Dependent variable:\r\nY = Cons\r\n\r\nX variables:\r\nX(1) = GDP\r\nX(2) = 1\r\n\r\n");
   // The maximum likelihood programs leave out what the forms before wrote.
   EXPECT_EQ(ModelSummaryText("ignored", {true, false}, {"GDP"}, {}, 5),
-            "Model variables:\r\nZ(1) = GDP\r\n\r\n\r\nWARNING: The effective degrees or freedom is only 5. \r\n"
+            "Model variables:\r\nZ(1) = GDP\r\n\r\n\r\nWARNING: The effective degrees of freedom is only 5. \r\n"
             "Therefore, the estimation results may be unreliable!\r\n");
   EXPECT_EQ(ModelTermsListing("M\r\n", "Cons", {"GDP", "t"}),
             "M\r\n\r\nModel variables: \r\nY = Cons\r\nX(1) = GDP\r\nX(2) = t\r\n");

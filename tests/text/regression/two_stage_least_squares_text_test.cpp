@@ -99,7 +99,7 @@ TEST(TwoStageLeastSquaresText, FailureTexts) {
   collinear.Z.col(2) = 2 * collinear.Z.col(1);
   const std::string text = TwoStageLeastSquaresFailureText(EstimateTwoStageLeastSquares(collinear));
   EXPECT_EQ(text.substr(0, text.find("Singular matrix:")),
-            "The instrumental variables are multicolinear, i.e., there exists an\r\n"
+            "The instrumental variables are multicollinear, i.e., there exists an\r\n"
             "(almost) exact linear relationship between the instrumental variables.\r\n"
             "Respecify your model!\r\n");
   EXPECT_NE(text.find("Singular matrix:\r\n1.8636980633 0.1179056846 0.2358113692 0.957671     \r\n"),

@@ -29,7 +29,7 @@ StructuralVariance TwoEquationCoefficients() {
 
 TEST(StructuralEquationsText, EachMethodLaysOutTheTestsOfItsCoefficients) {
   const std::string tail =
-      "(t-values in parentheses)\r\n[p-values in parentheses (two-sided, based on the normal approximation)]\r\n";
+      "(t-values in parentheses)\r\n[p-values in square brackets (two-sided, based on the normal approximation)]\r\n";
   const std::string body =
       "\r\nStructural model:\r\n\r\n"
       "\r\nGDP =\r\n"

@@ -102,7 +102,7 @@ TEST(VarEstimationText, MaximumLikelihoodStepShowsEveryRowOfL) {
       "        (-0.50)         (3.00)\r\n"
       "      [0.61708]      [0.00270]\r\n"
       "(t-values in parentheses)\r\n"
-      "[p-values in parentheses (two-sided, based on the normal approximation)]\r\n"
+      "[p-values in square brackets (two-sided, based on the normal approximation)]\r\n"
       "\r\n"
       "Log-likelihood: 18.720043E+002\r\n";
   EXPECT_EQ(text, expected);
