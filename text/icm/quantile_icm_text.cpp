@@ -139,10 +139,10 @@ std::string QuantileIcmEstimationText(const QuantileIcmEstimate& e) {
     line("The simplex met its stopping rule after" + iterations + ".");
   }
   if (e.lowerCoordinate >= 0) {
-    line("It stopped at objective function" + FormatNum(e.stopValue, "00.000000E+000") + ", at" + parameters(e.stop) +
+    line("It stopped at objective function " + FormatNum(e.stopValue, "00.000000E+000") + ", at" + parameters(e.stop) +
          ".");
     line("Moving b(" + Trimmed(NumToText(static_cast<double>(e.lowerCoordinate + 1))) + ") alone to " +
-         Trimmed(FormatNum(e.b(e.lowerCoordinate), "00.0000000E+000")) + " lowers the objective function to" +
+         Trimmed(FormatNum(e.b(e.lowerCoordinate), "00.0000000E+000")) + " lowers the objective function to " +
          FormatNum(e.value, "00.000000E+000") + ", so the");
     line("simplex did not find a minimum there: the results above are that lower point.");
   }

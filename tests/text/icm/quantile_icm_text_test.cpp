@@ -142,9 +142,9 @@ TEST(QuantileIcmText, AStopShortOfAMinimumSaysWhereAndWhy) {
     e.ending = c.ending;
     const std::string text = QuantileIcmEstimationText(e);
     EXPECT_NE(text.find(c.why), std::string::npos) << text;
-    EXPECT_NE(text.find("It stopped at objective function90.456200E-002, at b(1)=47.3600000E-002 "
+    EXPECT_NE(text.find("It stopped at objective function 90.456200E-002, at b(1)=47.3600000E-002 "
                         "b(2)=95.4825000E+000.\r\n"
-                        "Moving b(2) alone to 91.3865000E+000 lowers the objective function to75.889599E-002, so "
+                        "Moving b(2) alone to 91.3865000E+000 lowers the objective function to 75.889599E-002, so "
                         "the\r\n"),
               std::string::npos)
         << text;
