@@ -281,8 +281,8 @@ TEST_F(GarchRoad, AMaximumOnTheBoundIsReportedAsEndingThere) {
   EXPECT_EQ(run.ending, IterationEnding::OnBound);
   EXPECT_EQ(run.onBound, std::vector<int>{2});
   EXPECT_EQ(GarchRunEndingText(run.ending, ConstantMeanGarchLabels(lags), run.onBound),
-            "Warning: the simplex iteration ended on a bound of the parameters. The estimates below are not an "
-            "interior maximum of the likelihood. On the lower bound 0: beta(1).");
+            "Warning: the simplex iteration ended on a bound of the parameters. The estimates to the right are not "
+            "an interior maximum of the likelihood. On the lower bound 0: beta(1).");
 
   GarchDoneInputs in;
   in.lags = lags;
@@ -416,8 +416,8 @@ TEST(GarchText, ResultsSayWhatTheSimplexDidAndGuardTheDivisions) {
   EXPECT_EQ(r.text.find("Warning"), std::string::npos);
   EXPECT_EQ(GarchRunEndingText(in.ending, in.labels, {}), "The simplex iteration has converged.");
   EXPECT_EQ(GarchRunEndingText(IterationEnding::OnBound, {"mu", "d", "gamma(1)", "beta(1)"}, {1, 2, 3}),
-            "Warning: the simplex iteration ended on a bound of the parameters. The estimates below are not an "
-            "interior maximum of the likelihood. On the lower bound 0: d, gamma(1) and beta(1).");
+            "Warning: the simplex iteration ended on a bound of the parameters. The estimates to the right are not "
+            "an interior maximum of the likelihood. On the lower bound 0: d, gamma(1) and beta(1).");
   // On the bound 0, whether the simplex stopped at about 0 or merely so
   // close that the t-value prints as 0: the bound in place of the t- and
   // p-value, and the warning above the table. Just off it, an estimate is interior.

@@ -199,31 +199,33 @@ std::string ArmaErrors(E e) {
   return "The simplex iteration could not start: the model has no parameters or no observations.";
 }
 
-std::string Garch(E e) {
+// `where` places the estimates: below in the results, to the right on the
+// estimation form, whose parameter values stand beside its text.
+std::string Garch(E e, const std::string& where) {
   switch (e) {
     case E::Converged:
       return "";
     case E::IterationLimit:
-      return "Warning: the simplex iteration stopped at its iteration limit. The estimates below are the best point "
-             "found, not a converged maximum of the likelihood.";
+      return "Warning: the simplex iteration stopped at its iteration limit. The estimates " + where +
+             " are the best point found, not a converged maximum of the likelihood.";
     case E::StillImproving:
       return "Warning: the simplex restarts reached their limit while the likelihood was still improving. The "
-             "estimates below are not a converged maximum of the likelihood.";
+             "estimates " + where + " are not a converged maximum of the likelihood.";
     case E::Interrupted:
-      return "Warning: the simplex iteration was interrupted. The estimates below are not a converged maximum of the "
-             "likelihood.";
+      return "Warning: the simplex iteration was interrupted. The estimates " + where +
+             " are not a converged maximum of the likelihood.";
     case E::Flat:
       return "Warning: the simplex stopped on a flat start simplex (every vertex had the same likelihood). The "
-             "estimates below are not a converged maximum of the likelihood.";
+             "estimates " + where + " are not a converged maximum of the likelihood.";
     case E::OnBound:
-      return "Warning: the simplex iteration ended on a bound of the parameters. The estimates below are not an "
-             "interior maximum of the likelihood.";
+      return "Warning: the simplex iteration ended on a bound of the parameters. The estimates " + where +
+             " are not an interior maximum of the likelihood.";
     case E::SingularMatrix:
     case E::EvaluationFailed:
     case E::InvalidInput:
       break;
   }
-  return "Warning: the simplex found no admissible point. The values below are not estimates.";
+  return "Warning: the simplex found no admissible point. The values " + where + " are not estimates.";
 }
 
 }  // namespace
@@ -251,7 +253,9 @@ std::string IterationEndingText(IterationEnding ending, EndingWording wording) {
     case EndingWording::ArmaErrors:
       return ArmaErrors(ending);
     case EndingWording::Garch:
-      return Garch(ending);
+      return Garch(ending, "below");
+    case EndingWording::GarchBeside:
+      return Garch(ending, "to the right");
   }
   return "";
 }

@@ -22,6 +22,7 @@ enum class EndingWording : uint8_t {
   ArimaNotConverged,  // the ARIMA completion's reason; empty when converged or not worded there
   ArmaErrors,         // the ARMA-error regression's warning; empty when converged
   Garch,              // the GARCH results' warning; empty when converged
+  GarchBeside,        // the same on the GARCH estimation form, beside its parameter values
 };
 
 // The text of `ending` in `wording`, without a line end. An ending a

@@ -74,7 +74,7 @@ std::vector<std::string> ConstantMeanGarchLabels(const GarchLags& lags) {
 std::string GarchRunEndingText(IterationEnding ending, const std::vector<std::string>& labels,
                                const std::vector<int>& onBound) {
   if (ending == IterationEnding::Converged) return "The simplex iteration has converged.";
-  std::string note = IterationEndingText(ending, EndingWording::Garch);
+  std::string note = IterationEndingText(ending, EndingWording::GarchBeside);
   if (ending == IterationEnding::OnBound && !onBound.empty())
     note += " On the lower bound 0: " + OnBoundNames(labels, onBound) + ".";
   return note;

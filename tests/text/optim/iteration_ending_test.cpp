@@ -15,7 +15,7 @@ constexpr EndingWording kWordings[] = {
     EndingWording::SimplexReason,    EndingWording::SelectionReason, EndingWording::NonlinearTitle,
     EndingWording::NonlinearCaption, EndingWording::NonlinearReason, EndingWording::HazardLine,
     EndingWording::SubModel,         EndingWording::ArimaWarning,    EndingWording::ArimaNotConverged,
-    EndingWording::ArmaErrors,       EndingWording::Garch,
+    EndingWording::ArmaErrors,       EndingWording::Garch,           EndingWording::GarchBeside,
 };
 
 bool Says(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
@@ -71,6 +71,12 @@ TEST(IterationEndingText, TheProgramsWordsForTheirEndings) {
        "maximum of the likelihood."},
       {IterationEnding::InvalidInput, EndingWording::Garch,
        "Warning: the simplex found no admissible point. The values below are not estimates."},
+      // The estimation form shows its parameter values to the right of the text.
+      {IterationEnding::OnBound, EndingWording::GarchBeside,
+       "Warning: the simplex iteration ended on a bound of the parameters. The estimates to the right are not an "
+       "interior maximum of the likelihood."},
+      {IterationEnding::InvalidInput, EndingWording::GarchBeside,
+       "Warning: the simplex found no admissible point. The values to the right are not estimates."},
       {IterationEnding::InvalidInput, EndingWording::ArimaWarning,
        "WARNING: the estimation could not start: no observation or no parameter."},
       {IterationEnding::Interrupted, EndingWording::ArimaNotConverged, ""},
