@@ -221,8 +221,8 @@ std::vector<std::string> ToResultsAtRank(int r) {
 // one known vector beside a free one: each LR agrees with the reduced-rank
 // regressions of the numpy reference to the two decimals shown, with the
 // degrees of freedom of its form. H of too many or too few rows is told the
-// rows it needs, a row longer than the vectors is corrupt, H of as many
-// columns as series incorrect; none reaches the test.
+// rows it needs, a row longer than the vectors and H of as many columns as
+// series the columns it needs; none reaches the test.
 TEST_F(VecrankRun, RestrictionsOnTheVectorsAgreeWithTheReference) {
   std::vector<std::string> script = Join(ToResultsAtRank(2), {"mouse-click Command1"});
   script = Join(script, TypeH("1 0", "\n-1 0\n0 1"));
@@ -243,10 +243,10 @@ TEST_F(VecrankRun, RestrictionsOnTheVectorsAgreeWithTheReference) {
                          "expect Text1 Matrix H below has 2 rows, but it needs 3 rows:", "mouse-click Command2"});
   script = Join(script, TypeH("1 0 0 1", "\n0 1 0\n0 0 1"));
   script = Join(script,
-                {"mouse-click Command1", "equals Text1 Matrix H below is corrupt. Try again", "mouse-click Command2"});
+                {"mouse-click Command1", "equals Text1 Row 1 of matrix H below has 4 numbers, but H needs 1 to 2 columns. Try again", "mouse-click Command2"});
   script = Join(script, TypeH("1 0 0", "\n0 1 0\n0 0 1"));
   script =
-      Join(script, {"mouse-click Command1", "equals Text1 Matrix H below is incorrect. Try again",
+      Join(script, {"mouse-click Command1", "equals Text1 Matrix H below has 3 columns, but it needs 1 to 2 columns. Try again",
                     "shot /tmp/tavolin-vecrank3.png", "mouse-click Command3", "form VECRANK4", "mouse-click Command3",
                     "form VECRANK1", "mouse-click Command4", "form SelVar1", "mouse-click Command2"});
   const auto run = Run("VECRANK", script);

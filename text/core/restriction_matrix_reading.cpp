@@ -1,5 +1,6 @@
 #include "text/core/restriction_matrix_reading.h"
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 #include <vector>
@@ -29,6 +30,7 @@ RestrictionMatrixReading ReadRestrictionMatrix(const std::string& text, int k) {
       row.push_back(v.value);
     }
     if (static_cast<int>(row.size()) > k) out.problem = Problem::Corrupt;
+    out.lengths.push_back(static_cast<int>(row.size()));
     rows.push_back(std::move(row));
   }
   out.rows = static_cast<int>(rows.size());
@@ -53,7 +55,7 @@ RestrictionMatrixReading ReadRestrictionMatrix(const std::string& text, int k) {
 
 std::string RestrictionRowsProblem(const RestrictionMatrixReading& h, int k, const std::string& what) {
   if (h.problem == RestrictionMatrixReading::Problem::None || h.rows == k) return "";
-  const auto rows = [](int count) { return std::to_string(count) + (count == 1 ? " row" : " rows"); };
+  const auto rows = [](int count) { return Whole(count) + (count == 1 ? " row" : " rows"); };
   return what + " below has " + rows(h.rows) + ", but it needs " + rows(k) + ": one for each series. Try again";
 }
 
@@ -61,14 +63,25 @@ std::string RestrictionReadingProblem(const RestrictionMatrixReading& h, int k, 
                                       const std::string& what) {
   using Problem = RestrictionMatrixReading::Problem;
   if (std::string rows = RestrictionRowsProblem(h, k, what); !rows.empty()) return rows;
-  if (!h.notNumber.empty()) {
-    std::string inText = what;  // "matrix H" inside a sentence
-    if (!inText.empty()) inText[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(inText[0])));
-    return "\"" + h.notNumber + "\" in " + inText + " is not a number. Correct it and try again";
-  }
-  if (h.problem == Problem::Corrupt) return what + " below is corrupt. Try again";
-  if (h.problem == Problem::Incorrect || h.H.cols() > maxColumns) return what + " below is incorrect. Try again";
-  return "";
+  std::string inText = what;  // "matrix H" inside a sentence
+  if (!inText.empty()) inText[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(inText[0])));
+  if (!h.notNumber.empty()) return "\"" + h.notNumber + "\" in " + inText + " is not a number. Correct it and try again";
+  if (h.problem == Problem::None && h.H.cols() <= maxColumns) return "";
+  const int allowed = std::min(k - 1, maxColumns);
+  if (h.lengths.empty() || allowed < 1) return what + " below is incorrect. Try again";
+  const auto numbers = [](int count) { return Whole(count) + (count == 1 ? " number" : " numbers"); };
+  const std::string columns = allowed == 1 ? "1 column" : "1 to " + Whole(allowed) + " columns";
+  const int first = h.lengths.front();
+  const auto longest = std::max_element(h.lengths.begin(), h.lengths.end());
+  const auto unlike = std::find_if(h.lengths.begin(), h.lengths.end(), [first](int n) { return n != first; });
+  if (unlike == h.lengths.end())
+    return what + " below has " + Whole(first) + (first == 1 ? " column" : " columns") + ", but it needs " + columns +
+           ". Try again";
+  if (*longest > allowed)
+    return "Row " + Whole(static_cast<int>(longest - h.lengths.begin()) + 1) + " of " + inText + " below has " +
+           numbers(*longest) + ", but " + what.substr(what.find(' ') + 1) + " needs " + columns + ". Try again";
+  return "Row " + Whole(static_cast<int>(unlike - h.lengths.begin()) + 1) + " of " + inText + " below has " +
+         numbers(*unlike) + ", but row 1 has " + Whole(first) + ": every row needs as many. Try again";
 }
 
 }  // namespace tav

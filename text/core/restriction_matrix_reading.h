@@ -4,6 +4,7 @@
 // programs.
 #include <Eigen/Core>
 #include <string>
+#include <vector>
 
 namespace tav {
 
@@ -16,6 +17,7 @@ struct RestrictionMatrixReading {
   enum class Problem { None, Corrupt, Incorrect } problem = Problem::None;
   Eigen::MatrixXd H;      // k x s
   int rows = 0;           // the lines read, whatever the problem: k when there is none
+  std::vector<int> lengths;  // the count of numbers on each line read
   std::string notNumber;  // the first word that is no number; empty when every word is one
 };
 RestrictionMatrixReading ReadRestrictionMatrix(const std::string& text, int k);
@@ -26,9 +28,11 @@ RestrictionMatrixReading ReadRestrictionMatrix(const std::string& text, int k);
 std::string RestrictionRowsProblem(const RestrictionMatrixReading& h, int k, const std::string& what = "Matrix H");
 
 // What every program that reads H tells of a reading it cannot test: the
-// rows above, then a word that is no number, then "Matrix H below is
-// corrupt. Try again" or "... is incorrect. Try again" (also for more than
-// maxColumns columns); empty for H read.
+// rows above, then a word that is no number, then the columns H has and
+// needs (1 up to fewer than k and at most maxColumns: "Matrix H below has 3
+// columns, but it needs 1 to 2 columns. Try again", or the row whose
+// numbers are too many for that or unlike the first row's); empty for H
+// read.
 std::string RestrictionReadingProblem(const RestrictionMatrixReading& h, int k, int maxColumns,
                                       const std::string& what = "Matrix H");
 
