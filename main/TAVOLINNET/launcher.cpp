@@ -68,7 +68,7 @@ std::string NetworkHelpText() {
          nl +
          "If this computer has folders of its own besides those of the network, you may of course use any folder "
          "(existing or new) on this computer, say '/home/mary/My Tavolin', in which case the command line becomes " +
-         nl + nl + "\"/srv/apps/tavolin/TAVOLIN\" /home/mary/My Tavolin" + nl + nl +
+         nl + nl + "\"/srv/apps/tavolin/TAVOLIN\" \"/home/mary/My Tavolin\"" + nl + nl +
          "The current program now does this for you. Once you have indicated your folder, say /home/mary/tavolin, "
          "it calls Tavolin on the server with that folder, as the launcher does." +
          nl + nl +
