@@ -131,12 +131,17 @@ def solo(build, jobs, pattern, items):
     return 1 if failed or missing else 0
 
 
+USAGE = "usage: sources.py changed ROOT BUILD PATTERN CHANGED | commands BUILD OUT | solo BUILD JOBS PATTERN [SOURCE[=COPY]...]"
+
 if __name__ == "__main__":
-    if len(sys.argv) == 6 and sys.argv[1] == "changed":
+    if len(sys.argv) == 2 and sys.argv[1] in ("-h", "--help"):
+        print(USAGE + "\n" + __doc__, end="")
+    elif len(sys.argv) == 6 and sys.argv[1] == "changed":
         changed(*sys.argv[2:])
     elif len(sys.argv) == 4 and sys.argv[1] == "commands":
         commands(*sys.argv[2:])
     elif len(sys.argv) >= 5 and sys.argv[1] == "solo":
         sys.exit(solo(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5:]))
     else:
-        sys.exit(__doc__)
+        print(USAGE + "\n" + __doc__, end="", file=sys.stderr)
+        sys.exit(2)

@@ -8,6 +8,7 @@
 // (9) lecture notes, (10) department.
 #include <filesystem>
 
+#include "main/CONTACT/contact_page.h"
 #include "main/TAVOLIN/menu_dispatch.h"
 #include "tests/e2e/main_fixture.h"
 
@@ -50,6 +51,23 @@ TEST_F(MainWebRun, EachWebItemOpensItsAddressAndTheProgramRunsOn) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), expected);
   for (const auto& item : items) EXPECT_EQ(item.address.rfind("https://", 0), 0u) << item.caption;
+}
+
+// The README tells which placeholders the fixed addresses are: it names the
+// host of each.
+TEST(FixedWebAddresses, AreOnTheHostsTheReadmeNames) {
+  const std::string readme = ReadWholeFile(std::string(TAVOLIN_SOURCE_DIR) + "/README.md");
+  ASSERT_FALSE(readme.empty());
+  const std::string mail = contact::kAuthorMailAddress;
+  for (const std::string& address : {std::string(kMirrorColombia), std::string(kMirrorBrazil),
+                                     std::string(kDepartmentPage), "https://" + mail.substr(mail.find('@') + 1)}) {
+    const std::string host = address.substr(8, address.find('/', 8) - 8);
+    // The host itself or the domain it lies under.
+    bool named = false;
+    for (size_t dot = 0; dot != std::string::npos && !named; dot = host.find('.', dot + 1))
+      named = readme.find("`" + host.substr(dot == 0 ? 0 : dot + 1) + "`") != std::string::npos;
+    EXPECT_TRUE(named) << address;
+  }
 }
 
 // One failure, one box: the menu is reached by the pointer right after its

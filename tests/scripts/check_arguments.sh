@@ -6,6 +6,7 @@
 # The scripts run from a copy of scripts/ with the programs they would start
 # replaced by stand-ins that note the call, so a script that went ahead
 # starts no build, clone or installation here and is named.
+# A Python script runs under the real interpreter, which the stand-ins hide.
 # Usage: check_arguments.sh SOURCE_ROOT
 set -u
 if [ $# -ne 1 ] || [ ! -d "$1/scripts" ]; then
@@ -15,6 +16,7 @@ fi
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 cp -r "$1/scripts" "$tree/scripts"
+python=$(command -v python3)
 mkdir "$tree/stand-ins"
 for program in apt-get sudo dpkg dpkg-query git cmake ctest ninja taskset clang-format clang-tidy clang clang++ \
   python3 Rscript gretlcli nproc xargs make; do
@@ -30,7 +32,9 @@ try() {
   local script=$1 wanted=$2 out err code
   shift 2
   rm -f "$tree/called"
-  out=$(cd "$tree" && PATH="$tree/stand-ins:$PATH" timeout 20 bash "scripts/$script" "$@" 2>"$tree/err")
+  local runner=bash
+  [[ "$script" == *.py ]] && runner=$python
+  out=$(cd "$tree" && PATH="$tree/stand-ins:$PATH" timeout 20 "$runner" "scripts/$script" "$@" 2>"$tree/err")
   code=$?
   err=$(cat "$tree/err")
   # The usage goes to standard output when asked for, else to standard error.
@@ -47,7 +51,7 @@ try() {
     status=1
   fi
 }
-for path in "$1"/scripts/*.sh; do
+for path in "$1"/scripts/*.sh "$1"/scripts/*.py; do
   script=$(basename "$path")
   [ "$script" = usage.sh ] && continue
   try "$script" 0 --help
