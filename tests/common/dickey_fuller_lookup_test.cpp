@@ -2,8 +2,8 @@
 // program print from the shipped table (TAVOLIN.DB3, written here from its
 // text): each printed critical value, with the Monte Carlo standard error it
 // states, covers the exact limit of its quantile
-// (tests/reference/unitroot/dickey_fuller_limit, and MacKinnon's asymptotic
-// tau values in dickey_fuller_published), and each printed p-value is the
+// (tests/reference/unitroot/dickey_fuller_limit, and the asymptotic tau
+// values of the published response surfaces in dickey_fuller_published), and each printed p-value is the
 // limit's distribution function to its last printed digit
 // (tests/reference/unitroot/dickey_fuller_cdf).
 #include "common/dickey_fuller_lookup.h"
@@ -98,8 +98,9 @@ PrintedValue Printed(const std::string& text, const std::string& lead) {
 // 0.9 beyond half its last digit. The distributions program prints the
 // table's values to their errors' digits, and two of them lie further:
 // tau 2 at 1%, -3.4325 (0.0007), is 3.0 errors beyond half its last digit
-// from MacKinnon's -3.43035 (whose own error the reference does not give),
-// and rho 3 at 10%, -18.252 (0.003), 2.1 from -18.2453.
+// from the response surfaces' asymptotic -3.43035 (whose own error the
+// reference does not give), and rho 3 at 10%, -18.252 (0.003), 2.1 from
+// -18.2453.
 TEST_F(ShippedTable, PrintedCriticalValuesCoverTheLimits) {
   std::map<std::string, std::pair<double, double>> limit;  // "rho 2 at 5" -> limit, its error
   for (const auto& row : test::ReferenceCells("unitroot", "dickey_fuller_limit.csv"))
