@@ -71,7 +71,7 @@ TEST_F(CensfitRoad, EstimateHandsOverItsFiles) {
   const CensfitOutcome r = RunCensfit(s, o);
   ASSERT_EQ(r.stage, CensfitStage::Estimated);
   EXPECT_EQ(r.title, " Tobit estimation results");
-  EXPECT_EQ(r.lines[0].substr(0, 44), "Newton iteration successfully completed after");
+  EXPECT_EQ(r.lines[0].substr(0, 45), "Newton iteration successfully completed after");
 
   ASSERT_TRUE(WriteSessionText(dir_ / kSessionTextFile, "session so far"));
   const std::vector<std::string> list = {"list 1", "list 2", ""};
