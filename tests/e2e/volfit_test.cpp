@@ -202,7 +202,10 @@ TEST_F(VolfitRun, AnEstimateOnTheBoundIsSaidToEndThere) {
                {"mouse-dblclick List6 0", "mouse-click Command1", "form GARCH2", "mouse-click Command1", "timeout 120",
                 "visible Command3 1",
                 // Wrapped to the width of the box.
-                "equals Text1 Warning: the simplex iteration ended on a", "equals Text1 On the lower bound 0: beta(1).",
+                // The estimates stand to the right of the box, in Frame1.
+                "equals Text1 Warning: the simplex iteration ended on a",
+                "equals Text1 bound of the parameters. The estimates to the",
+                "equals Text1 likelihood. On the lower bound 0: beta(1).",
                 "shot /tmp/tavolin-volfit-on-bound.png", "mouse-click Command3", "form GARCHPOSTFIT",
                 "expect Text1 ended on a bound of the parameters", "shot /tmp/tavolin-volfit-on-bound-results.png",
                 "mouse-click Command3", "mouse-click Command1"}));
