@@ -24,6 +24,7 @@
 #include <sstream>
 
 #include "platform/app.h"
+#include "platform/layout_check.h"
 #include "platform/real_input.h"
 #include "platform/ui_internal.h"
 
@@ -106,6 +107,7 @@ enum class Verb {
   MouseDblClick,
   Press,
   Keyboard,
+  Layout,
   Leave
 };
 
@@ -130,6 +132,7 @@ const std::vector<std::pair<const char*, Verb>>& Verbs() {
                                                                   {"visible", Verb::Visible},
                                                                   {"font", Verb::Font},
                                                                   {"shot", Verb::Shot},
+                                                                  {"layout", Verb::Layout},
                                                                   {"mouse-move", Verb::MouseMove},
                                                                   {"mouse-click", Verb::MouseClick},
                                                                   {"mouse-dblclick", Verb::MouseDblClick},
@@ -163,6 +166,7 @@ bool UsesControl(Verb v) {
     case Verb::Input:
     case Verb::Shot:
     case Verb::Press:
+    case Verb::Layout:
     case Verb::Leave:
       return false;
     default:
@@ -222,6 +226,7 @@ std::string ParseLine(const std::string& text, Line& l) {
         return {};
       case Verb::Press:
         return ParseKeyChord(rest, l.chord);
+      case Verb::Layout:
       case Verb::Leave:
         if (!rest.empty()) return "nothing may follow";
         return {};
@@ -526,6 +531,15 @@ class Driver {
           ExitProgram(3);
         });
         return Step::Done;
+      case Verb::Layout: {
+        // The form as a step has left it (controls shown, moved or
+        // captioned since it was shown), judged as at a showing.
+        why = "form " + (current_.empty() ? std::string("(none named)") : current_) + " to be shown";
+        Form* f = current_.empty() ? nullptr : shownForm(current_);
+        if (!f) return Step::NotReady;
+        CheckLayoutWhenShown(*f);
+        return Step::Done;
+      }
       case Verb::Form: {
         why = "form " + line.arg + " to be shown";
         Form* f = shownForm(line.arg);

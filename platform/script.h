@@ -27,6 +27,10 @@
 //   visible CONTROL 0|1
 //   font CONTROL NAME    the control's font is NAME (any case)
 //   shot FILE            save a PNG picture of the frame window
+//   layout               check the layout of the form of the last "form"
+//                        line now, as each form is checked when shown
+//                        (platform/layout_check.h): for controls a step has
+//                        shown, moved or captioned since
 //   leave                end the run here, the program still running (exit
 //                        code 3 once the events posted so far have run,
 //                        instead of waiting for the program to end)

@@ -119,15 +119,16 @@ class Medicm4 : public ui::Form {
     // as the headings of the text name them.
     Label10->setCaption("If you click 'Again', you can redo the ICM estimation starting from its last values");
     Label10->setVisible(false);
-    Command2 = &add(Kind::CommandButton, "Command2", 120, kButtonRow, 1215, 495);
+    // The short captions leave the simplex button the room its caption needs.
+    Command2 = &add(Kind::CommandButton, "Command2", 120, kButtonRow, 975, 495);
     Command2->setCaption("Cancel");
-    Command3 = &add(Kind::CommandButton, "Command3", 120, kButtonRow, 1215, 495);
+    Command3 = &add(Kind::CommandButton, "Command3", 120, kButtonRow, 975, 495);
     Command3->setCaption("Done");
     Command3->setVisible(false);  // in Cancel's place once a test is done
-    Command5 = &add(Kind::CommandButton, "Command5", 1440, kButtonRow, 1215, 495);
+    Command5 = &add(Kind::CommandButton, "Command5", 1200, kButtonRow, 975, 495);
     Command5->setCaption("Oops");
     Command5->setVisible(false);
-    Command6 = &add(Kind::CommandButton, "Command6", 2760, kButtonRow, 4260, 495);
+    Command6 = &add(Kind::CommandButton, "Command6", 2280, kButtonRow, 4740, 495);
     Command6->setCaption("Simplex method: How it works, and stopping rules");
     Command6->setVisible(false);
     Command4 = &add(Kind::CommandButton, "Command4", 7080, kButtonRow, 1380, 495);

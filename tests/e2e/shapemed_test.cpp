@@ -102,7 +102,8 @@ TEST_F(ShapemedRun, TestAndEstimationOfAMedianRegressionFromThePostEstimationMen
        // Whether or not they are ICM estimators, the values are those the estimation reached.
        "visible Label10 1",
        "equals Label10 If you click 'Again', you can redo the ICM estimation starting from its last values",
-       "shot /tmp/tavolin-shapemed-estimation.png", "mouse-click Command3"});
+       // The simplex button, shown with the estimation, holds its caption whole.
+       "visible Command6 1", "layout", "shot /tmp/tavolin-shapemed-estimation.png", "mouse-click Command3"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
   EXPECT_EQ(Data("Z.TMP"), zBefore);

@@ -58,6 +58,7 @@ TEST(ScriptCheck, AcceptsEveryVerbInItsForms) {
       "press Alt+M",
       "press ctrl+shift+tab",
       "press x",
+      "layout",
       "leave",
   };
   for (const auto& line : good) EXPECT_EQ(ui::ScriptLineProblem(line), "") << line;
@@ -108,6 +109,7 @@ TEST(ScriptCheck, RefusesBadVerbsNumbersAndControls) {
       {"font Text1", "a text must follow"},
       {"form", "a form name"},
       {"leave now", "nothing may follow"},
+      {"layout Command1", "nothing may follow"},
       {"form Two Words", "a form name"},
       {"shot", "a file name"},
       {"mouse-click", "a control must follow"},
