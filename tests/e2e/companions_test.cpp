@@ -384,9 +384,9 @@ TEST_F(NetworkLauncherRun, RefusesTheRootTheMainFolderAndAnUnwritableFolder) {
   lines.insert(lines.end(), {"keyboard Text1 " + locked, "mouse-click Command1",
                              "expect Text2 is write protected. Choose another folder!", "mouse-click Command2"});
   // The help's command lines can be typed in a terminal as they stand: a folder with a blank is quoted.
-  lines.insert(lines.end(), {"mouse-click Command2", "expect Frame2 About the network",
-                             "equals Text2 \"/srv/apps/tavolin/TAVOLIN\" \"/home/mary/My Tavolin\"",
-                             "mouse-click Command4"});
+  lines.insert(lines.end(),
+               {"mouse-click Command2", "expect Frame2 About the network",
+                "equals Text2 \"/srv/apps/tavolin/TAVOLIN\" \"/home/mary/My Tavolin\"", "mouse-click Command4"});
   const auto run = RunLauncher(lines, true);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), NoStarts());

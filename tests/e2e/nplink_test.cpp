@@ -125,8 +125,9 @@ TEST_F(NpcointRun, NplinkTestsChoosesRAndTestsARestriction) {
              "form NPLINK3",
              "keyboard Text2 1 1"},
             KeysTyping("\n1\n0"),
-            {"mouse-click Command1", "inview Text1 Row 2 of matrix H below has 1 number, but row 1 has 2: every row needs as many. Try again", "enabled Command1 0",
-             "mouse-click Command2", "form NPLINK3", "keyboard Text2 1 0"},
+            {"mouse-click Command1",
+             "inview Text1 Row 2 of matrix H below has 1 number, but row 1 has 2: every row needs as many. Try again",
+             "enabled Command1 0", "mouse-click Command2", "form NPLINK3", "keyboard Text2 1 0"},
             // A row short, or one too many: the count H needs is said.
             KeysTyping("\n0 1"),
             {"mouse-click Command1",

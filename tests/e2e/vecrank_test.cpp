@@ -242,13 +242,15 @@ TEST_F(VecrankRun, RestrictionsOnTheVectorsAgreeWithTheReference) {
   script = Join(script, {"mouse-click Command1",
                          "expect Text1 Matrix H below has 2 rows, but it needs 3 rows:", "mouse-click Command2"});
   script = Join(script, TypeH("1 0 0 1", "\n0 1 0\n0 0 1"));
-  script = Join(script,
-                {"mouse-click Command1", "equals Text1 Row 1 of matrix H below has 4 numbers, but H needs 1 to 2 columns. Try again", "mouse-click Command2"});
+  script = Join(script, {"mouse-click Command1",
+                         "equals Text1 Row 1 of matrix H below has 4 numbers, but H needs 1 to 2 columns. Try again",
+                         "mouse-click Command2"});
   script = Join(script, TypeH("1 0 0", "\n0 1 0\n0 0 1"));
   script =
-      Join(script, {"mouse-click Command1", "equals Text1 Matrix H below has 3 columns, but it needs 1 to 2 columns. Try again",
-                    "shot /tmp/tavolin-vecrank3.png", "mouse-click Command3", "form VECRANK4", "mouse-click Command3",
-                    "form VECRANK1", "mouse-click Command4", "form SelVar1", "mouse-click Command2"});
+      Join(script,
+           {"mouse-click Command1", "equals Text1 Matrix H below has 3 columns, but it needs 1 to 2 columns. Try again",
+            "shot /tmp/tavolin-vecrank3.png", "mouse-click Command3", "form VECRANK4", "mouse-click Command3",
+            "form VECRANK1", "mouse-click Command4", "form SelVar1", "mouse-click Command2"});
   const auto run = Run("VECRANK", script);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto blocks = OutputBlocks(Data("OUTPUT.TXT"));

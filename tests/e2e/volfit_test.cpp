@@ -205,10 +205,9 @@ TEST_F(VolfitRun, AnEstimateOnTheBoundIsSaidToEndThere) {
                 // The estimates stand to the right of the box, in Frame1.
                 "equals Text1 Warning: the simplex iteration ended on a",
                 "equals Text1 bound of the parameters. The estimates to the",
-                "equals Text1 likelihood. On the lower bound 0: beta(1).",
-                "shot /tmp/tavolin-volfit-on-bound.png", "mouse-click Command3", "form GARCHPOSTFIT",
-                "expect Text1 ended on a bound of the parameters", "shot /tmp/tavolin-volfit-on-bound-results.png",
-                "mouse-click Command3", "mouse-click Command1"}));
+                "equals Text1 likelihood. On the lower bound 0: beta(1).", "shot /tmp/tavolin-volfit-on-bound.png",
+                "mouse-click Command3", "form GARCHPOSTFIT", "expect Text1 ended on a bound of the parameters",
+                "shot /tmp/tavolin-volfit-on-bound-results.png", "mouse-click Command3", "mouse-click Command1"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   // The session text wraps its paragraphs at 72 characters.
   std::string out = ReadWholeFile(start + "/TAVOLIN.DAT/OUTPUT.TXT");

@@ -65,7 +65,8 @@ std::string RestrictionReadingProblem(const RestrictionMatrixReading& h, int k, 
   if (std::string rows = RestrictionRowsProblem(h, k, what); !rows.empty()) return rows;
   std::string inText = what;  // "matrix H" inside a sentence
   if (!inText.empty()) inText[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(inText[0])));
-  if (!h.notNumber.empty()) return "\"" + h.notNumber + "\" in " + inText + " is not a number. Correct it and try again";
+  if (!h.notNumber.empty())
+    return "\"" + h.notNumber + "\" in " + inText + " is not a number. Correct it and try again";
   if (h.problem == Problem::None && h.H.cols() <= maxColumns) return "";
   const int allowed = std::min(k - 1, maxColumns);
   if (h.lengths.empty() || allowed < 1) return what + " below is incorrect. Try again";

@@ -15,10 +15,10 @@ namespace tav {
 // as series (H would restrict nothing), or a word that is no number.
 struct RestrictionMatrixReading {
   enum class Problem { None, Corrupt, Incorrect } problem = Problem::None;
-  Eigen::MatrixXd H;      // k x s
-  int rows = 0;           // the lines read, whatever the problem: k when there is none
+  Eigen::MatrixXd H;         // k x s
+  int rows = 0;              // the lines read, whatever the problem: k when there is none
   std::vector<int> lengths;  // the count of numbers on each line read
-  std::string notNumber;  // the first word that is no number; empty when every word is one
+  std::string notNumber;     // the first word that is no number; empty when every word is one
 };
 RestrictionMatrixReading ReadRestrictionMatrix(const std::string& text, int k);
 

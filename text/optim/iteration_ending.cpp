@@ -210,13 +210,15 @@ std::string Garch(E e, const std::string& where) {
              " are the best point found, not a converged maximum of the likelihood.";
     case E::StillImproving:
       return "Warning: the simplex restarts reached their limit while the likelihood was still improving. The "
-             "estimates " + where + " are not a converged maximum of the likelihood.";
+             "estimates " +
+             where + " are not a converged maximum of the likelihood.";
     case E::Interrupted:
       return "Warning: the simplex iteration was interrupted. The estimates " + where +
              " are not a converged maximum of the likelihood.";
     case E::Flat:
       return "Warning: the simplex stopped on a flat start simplex (every vertex had the same likelihood). The "
-             "estimates " + where + " are not a converged maximum of the likelihood.";
+             "estimates " +
+             where + " are not a converged maximum of the likelihood.";
     case E::OnBound:
       return "Warning: the simplex iteration ended on a bound of the parameters. The estimates " + where +
              " are not an interior maximum of the likelihood.";

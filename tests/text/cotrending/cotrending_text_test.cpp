@@ -111,8 +111,8 @@ TEST(CotrendingText, TypedMatrixIsReadOrRefused) {
   } cases[] = {
       {"  1  0.5\r\n\r\n -1 2 \r\n\"0 1\"\r\n", 2, "", 2},
       {"1\r\n-1\r\n0\r\n", 2, "", 1},
-      {"1 2\r\n-1\r\n0 1\r\n", 2, "Row 2 of matrix H below has 1 number, but row 1 has 2: every row needs as many. Try again",
-       0},
+      {"1 2\r\n-1\r\n0 1\r\n", 2,
+       "Row 2 of matrix H below has 1 number, but row 1 has 2: every row needs as many. Try again", 0},
       {"", 2, "Matrix H below has 0 rows, but it needs 3 rows: one for each series. Try again", 0},
       {"1\r\n2\r\n", 2, "Matrix H below has 2 rows, but it needs 3 rows: one for each series. Try again", 0},
       {"1 2 3\r\n1 2 3\r\n1 2 3\r\n", 2, "Matrix H below has 3 columns, but it needs 1 to 2 columns. Try again", 0},
