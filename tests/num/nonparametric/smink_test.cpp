@@ -125,6 +125,39 @@ TEST(SminkDensity, SaysWhyItCannotCompute) {
   EXPECT_EQ(SminkDensityAt(s, far, 1).failure, SminkFailure::Underflow);
 }
 
+// Both variables times 1E-150 to 1E+150: det S (1E+-600) and the squared
+// densities of the regression's weights leave the doubles, the estimates in
+// the units of the data do not. The density is the one at scale 1 over the
+// scale squared, the criteria (of the standardized variables) and the
+// regression function those at scale 1, so the searches choose alike.
+TEST(SminkDensity, BothVariablesScaledGiveTheEstimatesOfScaleOne) {
+  const Houses h = LoadHouses();
+  const SminkSample unit = MakeSminkSample(h.two).sample;
+  const SminkRegressionSetup unitFit = MakeSminkRegression(h.price, h.two, 0.6);
+  ASSERT_TRUE(unitFit.Ok());
+  const double p2[2] = {1800, 4}, off[2] = {2000, 3.5};
+  for (const double s : {1e-150, 1e70, 1e80, 1e100, 1e150}) {
+    SCOPED_TRACE(s);
+    const SminkSampleResult scaled = MakeSminkSample(h.two * s);
+    ASSERT_EQ(scaled.failure, SminkFailure::None);
+    const SminkRegressionSetup fit = MakeSminkRegression(h.price, h.two * s, 0.6);
+    ASSERT_TRUE(fit.Ok());
+    for (const double g : {0.3, 0.6, 1.0}) {
+      SCOPED_TRACE(g);
+      for (const double* point : {p2, off}) {
+        const double at[2] = {point[0] * s, point[1] * s};
+        EXPECT_CLOSE(SminkDensityAt(scaled.sample, at, g).value * s * s, SminkDensityAt(unit, point, g).value,
+                     Rel(1e-12));
+        EXPECT_CLOSE(SminkRegressionAt(fit.model, at, g).value, SminkRegressionAt(unitFit.model, point, g).value,
+                     Rel(1e-12));
+      }
+      EXPECT_CLOSE(SminkDensityCriterion(scaled.sample, g).value, SminkDensityCriterion(unit, g).value, Rel(1e-12));
+      EXPECT_CLOSE(SminkRegressionCriterion(fit.model, g).value, SminkRegressionCriterion(unitFit.model, g).value,
+                   Rel(1e-12));
+    }
+  }
+}
+
 TEST(SminkGridSearch, TakesTheLaterPointOnATieAndRefusesBadGrids) {
   const auto flat = [](double) { return SminkValue{SminkFailure::None, 1.0}; };
   const SminkGridSearch tie = SearchSminkGamma(0.5, 3, flat);
