@@ -50,9 +50,9 @@ struct SminkSample {
   Eigen::MatrixXd x;  // n x p, p = 1 or 2, as given
   Eigen::MatrixXd z;  // n x p, standardized
   Eigen::Vector2d mean = Eigen::Vector2d::Zero();
-  Eigen::Vector2d scale = Eigen::Vector2d::Ones();  // the standard deviations
+  Eigen::Vector2d scale = Eigen::Vector2d::Ones();    // the standard deviations
   Eigen::Matrix2d inverse = Eigen::Matrix2d::Zero();  // of the correlation matrix
-  double determinant = 0;  // of the correlation matrix: 1 - r^2, or 1 for one variable
+  double determinant = 0;                             // of the correlation matrix: 1 - r^2, or 1 for one variable
   int Dimension() const { return static_cast<int>(x.cols()); }
   Eigen::Index Size() const { return x.rows(); }
 };

@@ -200,7 +200,8 @@ TEST(FlexmeanRoad, PlotGridTakesEveryObservationUpToItsEnds) {
   // Along sqft (the outer index) at each end of bedrms, and along bedrms at
   // each end of sqft.
   for (const size_t j : {size_t{0}, size_t{28}}) ExpectSmoothEnds(v, j, 29, 29, "sqft at bedrms " + std::to_string(j));
-  for (const size_t i : {size_t{0}, size_t{28}}) ExpectSmoothEnds(v, 29 * i, 1, 29, "bedrms at sqft " + std::to_string(i));
+  for (const size_t i : {size_t{0}, size_t{28}})
+    ExpectSmoothEnds(v, 29 * i, 1, 29, "bedrms at sqft " + std::to_string(i));
 }
 
 // X near 1E-150 or 1E+150: not said to be collinear, both widths found
