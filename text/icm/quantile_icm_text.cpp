@@ -23,7 +23,7 @@ std::string WholeText(int i) { return Whole(static_cast<double>(i)); }
 // an unknown one.
 std::string SimulatedIntegralText(double value, double error) {
   constexpr int kMostDecimals = 8;
-  const std::string full = FormatNum(value, "0.00000000E+000");
+  std::string full = FormatNum(value, "0.00000000E+000");
   if (!(error > 0) || !std::isfinite(error) || value == 0 || !std::isfinite(value)) return full;
   int k = static_cast<int>(std::floor(std::log10(error)));
   if (std::round(error / std::pow(10.0, k)) >= 10) ++k;
