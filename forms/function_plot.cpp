@@ -39,11 +39,15 @@ PlotBox DrawFunctionPlotOn(ScaledPicture& pic, const FunctionPlot& plot) {
   texts.highWidth = pic.textWidth(high);
   texts.topWidth = pic.textWidth(ScaleTopLabel(plot.fmax));
   texts.zeroWidth = pic.textWidth("0");
-  texts.edge = pic.edgeRoom();
+  // The labels beside the frame keep clear of the picture's edge by twice
+  // its border's room: a glyph may overhang the width measured for its text
+  // by a pixel, which a label of exponent form ("6.905E-04") brings to the
+  // edge.
+  texts.edge = 2 * pic.edgeRoom();
   texts.labelHeight = std::max(pic.textHeight(low), pic.textHeight(high));
   // The titles start at the frame's left edge, which the header's height
   // does not move, and keep clear of the picture's right edge.
-  const double titleRoom = 1.0 - FunctionPlotBox(texts, plot.low, plot.high, plot.fmax).left - texts.edge;
+  const double titleRoom = 1.0 - FunctionPlotBox(texts, plot.low, plot.high, plot.fmax).left - pic.edgeRoom();
   const std::vector<std::string> header = HeaderLines(pic, plot.titles, titleRoom);
   texts.headerHeight = (plot.firstTitleLines - 1) * pic.textHeight(plot.titles.front());
   for (const std::string& line : header) texts.headerHeight += pic.textHeight(line);

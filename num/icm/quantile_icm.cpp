@@ -120,11 +120,14 @@ Eigen::VectorXd SimulatedIcmI2Terms(IcmWeight weight, const Eigen::MatrixXd& v, 
   return terms;
 }
 
-double SimulatedIcmI2(IcmWeight weight, const Eigen::MatrixXd& v, const Eigen::MatrixXd& points) {
-  const Eigen::VectorXd terms = SimulatedIcmI2Terms(weight, v, points);
+double MeanOfIcmI2Terms(const Eigen::VectorXd& terms) {
   double total = 0;
   for (Eigen::Index j = 0; j < terms.size(); ++j) total += terms(j);
-  return total / static_cast<double>(points.rows());
+  return total / static_cast<double>(terms.size());
+}
+
+double SimulatedIcmI2(IcmWeight weight, const Eigen::MatrixXd& v, const Eigen::MatrixXd& points) {
+  return MeanOfIcmI2Terms(SimulatedIcmI2Terms(weight, v, points));
 }
 
 double RatioMonteCarloError(const Eigen::VectorXd& a, const Eigen::VectorXd& b) {
@@ -168,11 +171,16 @@ QuantileIcmTest RunQuantileIcmTest(const Eigen::VectorXd& y, const Eigen::Matrix
   std::iota(order.begin(), order.end(), 0);
   const Eigen::VectorXd z = IcmMomentValues(settings.weight, settings.q, u, v, points, order, 0, static_cast<int>(n));
   out.i1 = z.squaredNorm() / settings.m;
+  // The terms once: the simulated I(2) is their mean, its error and the
+  // statistic's are their spread.
   const Eigen::VectorXd i2Terms = SimulatedIcmI2Terms(settings.weight, v, points);
-  out.simulatedI2 = SimulatedIcmI2(settings.weight, v, points);
+  out.simulatedI2 = MeanOfIcmI2Terms(i2Terms);
   out.simulated = out.i1 / out.simulatedI2;
   out.exact = out.i1 / out.exactI2;
   const Eigen::VectorXd i1Terms = z.array().square();
+  const Eigen::VectorXd ones = Eigen::VectorXd::Ones(z.size());
+  out.i1Error = RatioMonteCarloError(i1Terms, ones);
+  out.simulatedI2Error = RatioMonteCarloError(i2Terms, ones);
   out.simulatedError = RatioMonteCarloError(i1Terms, i2Terms);
   out.exactError = RatioMonteCarloError(i1Terms, Eigen::VectorXd::Constant(z.size(), out.exactI2));
   out.status =

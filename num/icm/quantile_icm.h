@@ -71,6 +71,8 @@ double ExactIcmI2(IcmWeight weight, const Eigen::MatrixXd& v, double c);
 double SimulatedIcmI2(IcmWeight weight, const Eigen::MatrixXd& v, const Eigen::MatrixXd& points);
 // Its terms: the mean over t of w(x_j'v(t))^2 for each point j.
 Eigen::VectorXd SimulatedIcmI2Terms(IcmWeight weight, const Eigen::MatrixXd& v, const Eigen::MatrixXd& points);
+// Their mean, added in the order of the points: SimulatedIcmI2 from the terms.
+double MeanOfIcmI2Terms(const Eigen::VectorXd& terms);
 
 // The Monte Carlo standard error of mean(a) / mean(b), a and b terms of
 // the same m independent points, by the delta method:
@@ -109,6 +111,8 @@ struct [[nodiscard]] QuantileIcmTest {
   double simulated = 0, exact = 0;  // I(1) / I(2), in double precision
   // Their Monte Carlo standard errors over the points.
   double simulatedError = 0, exactError = 0;
+  // Those of I(1) and of the simulated I(2), means over the same points.
+  double i1Error = 0, simulatedI2Error = 0;
 };
 
 // The test at the parameter values b.

@@ -105,17 +105,24 @@ KernelDensityValue KernelDensity2At(const Eigen::Ref<const Eigen::MatrixXd>& dat
   if (data.rows() == 0 || data.cols() != 2 || !(s1 > 0) || !(s2 > 0) || !std::isfinite(s1) || !std::isfinite(s2) ||
       !(oneMinus > 0) || !std::isfinite(u[0]) || !std::isfinite(u[1]) || !data.allFinite())
     return r;
-  const double scale = 8 * std::atan(1.0) * s1 * s2 * std::sqrt(oneMinus);
+  // The terms of the standardized differences, by products alone; the
+  // normaliser once, at the end, and each deviation apart, so that a
+  // density a double holds is not lost to an underflow of its terms.
+  const double i1 = 1 / s1, i2 = 1 / s2, cross = 2 * rho, half = 0.5 / oneMinus;
   double sum = 0;
   for (Eigen::Index t = 0; t < data.rows(); ++t) {
-    const double z1 = (u[0] - data(t, 0)) / s1, z2 = (u[1] - data(t, 1)) / s2;
-    const double q = (z1 * z1 - 2 * rho * z1 * z2 + z2 * z2) / oneMinus;
-    sum += std::exp(-0.5 * q) / scale;
+    const double z1 = (u[0] - data(t, 0)) * i1, z2 = (u[1] - data(t, 1)) * i2;
+    sum += std::exp(-half * (z1 * z1 - cross * z1 * z2 + z2 * z2));
   }
-  r.value = sum / static_cast<double>(data.rows());
-  const bool inside = u[0] >= data.col(0).minCoeff() && u[0] <= data.col(0).maxCoeff() &&
-                      u[1] >= data.col(1).minCoeff() && u[1] <= data.col(1).maxCoeff();
-  if (!std::isfinite(r.value) || (r.value == 0 && inside))
+  r.value = sum / static_cast<double>(data.rows()) / (8 * std::atan(1.0) * std::sqrt(oneMinus)) / s1 / s2;
+  // Every term 0 inside the data: the bandwidth is too small for it. A sum
+  // of terms that stays under the smallest double only in the units of the
+  // data is the density's nearest double.
+  const auto inside = [&] {
+    return u[0] >= data.col(0).minCoeff() && u[0] <= data.col(0).maxCoeff() && u[1] >= data.col(1).minCoeff() &&
+           u[1] <= data.col(1).maxCoeff();
+  };
+  if (!std::isfinite(r.value) || (sum == 0 && inside()))
     r.status = NumericStatus::NumericalIssue;
   else
     r.status = NumericStatus::Success;

@@ -57,6 +57,9 @@ KernelDensityGrid KernelDensityOnGrid(const Eigen::Ref<const Eigen::VectorXd>& d
 // point (u[0], u[1]). InvalidInput for no data, det H <= 0 or a value that is
 // not finite; NumericalIssue when every term underflowed to 0 although the
 // point lies within the data's range, so that the estimate says nothing.
+// The terms are those of the standardized differences: a density below the
+// smallest double only in the units of the data (data near 1E+150) comes
+// out as its nearest double, 0 or subnormal, not as a failure.
 KernelDensityValue KernelDensity2At(const Eigen::Ref<const Eigen::MatrixXd>& data, const double* u,
                                     const Eigen::Matrix2d& bandwidth);
 

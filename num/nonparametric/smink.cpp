@@ -25,27 +25,42 @@ SminkValue SminkChecked(double value) {
   return {SminkFailure::None, value};
 }
 
-// The normaliser of the base density: s sqrt(2 pi), or 2 pi sqrt(det S).
+// The normaliser of the base density: sqrt(2 pi), or 2 pi sqrt(1 - r^2).
 double SminkNormaliser(const SminkSample& sample) {
-  return sample.Dimension() == 1 ? std::sqrt(sample.determinant) * std::sqrt(2 * kSminkPi)
-                                 : 2 * kSminkPi * std::sqrt(sample.determinant);
+  return sample.Dimension() == 1 ? std::sqrt(2 * kSminkPi) : 2 * kSminkPi * std::sqrt(sample.determinant);
 }
 
-// The sum of exp(-q/2) over the differences (u0, u1) (u1 unused for one
-// variable), q the quadratic form of the inverse covariance: the base
-// densities times their normaliser, a column at a time. A -inf exponent
-// (a left-out term) gives 0.
+// The sum of exp(-q/2) over the standardized differences (u0, u1) (u1
+// unused for one variable), q the quadratic form of the inverse correlation
+// matrix: the base densities times their normaliser, a column at a time. A
+// -inf exponent (a left-out term) gives 0.
 double SminkExponentialSum(const SminkSample& sample, const Eigen::ArrayXd& u0, const Eigen::ArrayXd& u1,
                            const Eigen::Array<bool, Eigen::Dynamic, 1>* leftOut, Eigen::ArrayXd& column) {
   const Eigen::Matrix2d& w = sample.inverse;
   if (sample.Dimension() == 1) {
-    column = (-0.5 * w(0, 0)) * u0.square();
+    column = -0.5 * u0.square();
   } else {
     column = -0.5 * (w(0, 0) * u0.square() + (w(0, 1) + w(1, 0)) * (u0 * u1) + w(1, 1) * u1.square());
   }
   if (leftOut != nullptr) column = leftOut->select(-std::numeric_limits<double>::infinity(), column);
   KernelExpColumn(column.data(), column.data(), static_cast<int>(column.size()));
   return column.sum();
+}
+
+// The mean and the standard deviation of a column, each value first divided
+// by the largest distance from the first value, so that neither the sum nor
+// the squares leave the doubles for data near 1E+300 or 1E-300.
+void SminkColumnMoments(const Eigen::Ref<const Eigen::VectorXd>& x, double& mean, double& sd) {
+  const double reach = (x.array() - x(0)).abs().maxCoeff();
+  if (!(reach > 0)) {
+    mean = x(0);
+    sd = 0;
+    return;
+  }
+  const Eigen::ArrayXd shrunk = (x.array() - x(0)) / reach;
+  const double shift = shrunk.mean();
+  mean = x(0) + reach * shift;
+  sd = reach * std::sqrt((shrunk - shift).square().sum() / static_cast<double>(x.size() - 1));
 }
 
 }  // namespace
@@ -90,70 +105,102 @@ SminkSampleResult MakeSminkSample(const Eigen::Ref<const Eigen::MatrixXd>& x) {
   }
   SminkSample& s = r.sample;
   s.x = x;
-  const auto n = static_cast<double>(x.rows());
-  for (Eigen::Index j = 0; j < p; ++j) s.mean(j) = x.col(j).sum() / n;
-  for (Eigen::Index a = 0; a < p; ++a) {
-    for (Eigen::Index b = 0; b < p; ++b) {
-      s.covariance(a, b) = ((x.col(a).array() - s.mean(a)) * (x.col(b).array() - s.mean(b))).sum() / (n - 1);
+  s.z.resize(x.rows(), p);
+  r.failure = SminkFailure::ZeroSpread;
+  for (Eigen::Index j = 0; j < p; ++j) {
+    SminkColumnMoments(x.col(j), s.mean(j), s.scale(j));
+    if (!(s.scale(j) > 0)) return r;
+    if (!std::isfinite(s.scale(j))) {
+      r.failure = SminkFailure::Overflow;
+      return r;
     }
+    s.z.col(j) = (x.col(j).array() - s.mean(j)) / s.scale(j);
   }
   if (p == 1) {
-    s.determinant = s.covariance(0, 0);
-    if (s.determinant > 0) s.inverse(0, 0) = 1 / s.determinant;
+    s.determinant = 1;
+    s.inverse(0, 0) = 1;
   } else {
-    s.determinant = s.covariance(0, 0) * s.covariance(1, 1) - s.covariance(0, 1) * s.covariance(1, 0);
-    // Relative to the variances, so that collinear columns whose determinant
-    // is only rounding noise count as collinear.
-    const double scale = s.covariance(0, 0) * s.covariance(1, 1);
-    if (s.determinant > 1e-14 * scale) {
-      s.inverse << s.covariance(1, 1), -s.covariance(0, 1), -s.covariance(1, 0), s.covariance(0, 0);
-      s.inverse /= s.determinant;
-    } else {
+    const double rho = (s.z.col(0).array() * s.z.col(1).array()).sum() / static_cast<double>(x.rows() - 1);
+    s.determinant = 1 - rho * rho;
+    // Collinear columns leave only rounding noise in 1 - r^2.
+    if (!(s.determinant > 1e-14)) {
       s.determinant = 0;
+      return r;
     }
+    s.inverse << 1, -rho, -rho, 1;
+    s.inverse /= s.determinant;
   }
-  r.failure = s.determinant > 0 ? SminkFailure::None : SminkFailure::ZeroSpread;
+  r.failure = SminkFailure::None;
   return r;
 }
 
-double SminkBaseDensity(const SminkSample& sample, const double* u) {
-  if (sample.Dimension() == 1) {
-    const double sd = std::sqrt(sample.determinant);
-    const double z = u[0] / sd;
-    return std::exp(-0.5 * z * z) / (sd * std::sqrt(2 * kSminkPi));
-  }
-  const Eigen::Matrix2d& w = sample.inverse;
-  const double q = u[0] * w(0, 0) * u[0] + u[0] * w(0, 1) * u[1] + u[1] * w(1, 0) * u[0] + u[1] * w(1, 1) * u[1];
-  return std::exp(-0.5 * q) / (2 * kSminkPi * std::sqrt(sample.determinant));
+double SminkInDataUnits(const SminkSample& sample, double standardized) {
+  double v = standardized;
+  for (int j = 0; j < sample.Dimension(); ++j) v /= sample.scale(j);
+  return v;
 }
 
-SminkValue SminkDensityAt(const SminkSample& sample, const double* point, double gamma, const SminkSettings& settings) {
+double SminkBaseDensity(const SminkSample& sample, const double* u) {
+  if (sample.Dimension() == 1) return std::exp(-0.5 * u[0] * u[0]) / SminkNormaliser(sample);
+  const Eigen::Matrix2d& w = sample.inverse;
+  const double q = u[0] * w(0, 0) * u[0] + u[0] * w(0, 1) * u[1] + u[1] * w(1, 0) * u[0] + u[1] * w(1, 1) * u[1];
+  return std::exp(-0.5 * q) / SminkNormaliser(sample);
+}
+
+void SminkStandardize(const SminkSample& sample, const double* point, double* standardizedPoint) {
+  for (int j = 0; j < sample.Dimension(); ++j) standardizedPoint[j] = (point[j] - sample.mean(j)) / sample.scale(j);
+}
+
+namespace {
+
+// The standardized density at the standardized point v; `point`, the same
+// point in the units of the data, decides which observations equal it.
+SminkValue SminkStandardizedAt(const SminkSample& sample, const double* point, const double* v, double gamma,
+                               const SminkSettings& settings, SminkTerms terms) {
   const int p = sample.Dimension();
   if (p != 1 && p != 2) return {SminkFailure::BadDimension, 0};
   if (sample.Size() < 2) return {SminkFailure::TooFewObservations, 0};
   if (!(sample.determinant > 0)) return {SminkFailure::ZeroSpread, 0};
   if (const SminkFailure f = SminkWidthCheck(gamma, settings); f != SminkFailure::None) return {f, 0};
-  double u[2] = {0, 0};
   if (SminkUnit(gamma, settings)) {
-    for (int j = 0; j < p; ++j) u[j] = point[j] - sample.mean(j);
-    const double v = SminkBaseDensity(sample, u);
-    if (v == 0) return {SminkFailure::Underflow, 0};
-    return SminkChecked(v);
+    const double value = SminkBaseDensity(sample, v);
+    if (value == 0) return {SminkFailure::Underflow, 0};
+    return SminkChecked(value);
   }
   const double a = std::sqrt(1 - gamma * gamma);
   const double b = p == 1 ? 1 / gamma : 1 / (gamma * gamma);
   const Eigen::Index n = sample.Size();
-  Eigen::Array<bool, Eigen::Dynamic, 1> equal = sample.x.col(0).array() == point[0];
-  const Eigen::ArrayXd u0 = (point[0] - a * sample.x.col(0).array() - (1 - a) * sample.mean(0)) / gamma;
+  // (point - a x_t - (1 - a) mean) / gamma over the standard deviations.
+  const Eigen::ArrayXd u0 = (v[0] - a * sample.z.col(0).array()) / gamma;
   Eigen::ArrayXd u1;
-  if (p == 2) {
-    equal = equal && (sample.x.col(1).array() == point[1]);
-    u1 = (point[1] - a * sample.x.col(1).array() - (1 - a) * sample.mean(1)) / gamma;
+  if (p == 2) u1 = (v[1] - a * sample.z.col(1).array()) / gamma;
+  Eigen::Array<bool, Eigen::Dynamic, 1> equal;
+  if (terms == SminkTerms::LeaveOutEqual) {
+    equal = sample.x.col(0).array() == point[0];
+    if (p == 2) equal = equal && (sample.x.col(1).array() == point[1]);
   }
   Eigen::ArrayXd column;
-  const double sum = SminkExponentialSum(sample, u0, u1, equal.any() ? &equal : nullptr, column);
+  const double sum = SminkExponentialSum(sample, u0, u1, equal.size() > 0 && equal.any() ? &equal : nullptr, column);
   if (sum == 0) return {SminkFailure::Underflow, 0};
   return SminkChecked(b * (sum / SminkNormaliser(sample)) / static_cast<double>(n));
+}
+
+}  // namespace
+
+SminkValue SminkStandardizedDensityAt(const SminkSample& sample, const double* point, double gamma,
+                                      const SminkSettings& settings, SminkTerms terms) {
+  double v[2] = {0, 0};
+  if (sample.Dimension() == 1 || sample.Dimension() == 2) SminkStandardize(sample, point, v);
+  return SminkStandardizedAt(sample, point, v, gamma, settings, terms);
+}
+
+SminkValue SminkDensityAt(const SminkSample& sample, const double* point, double gamma, const SminkSettings& settings,
+                          SminkTerms terms) {
+  const SminkValue f = SminkStandardizedDensityAt(sample, point, gamma, settings, terms);
+  if (!f.Ok()) return f;
+  // Below the doubles in the units of the data the density is 0 (or a
+  // subnormal), the nearest double to it, not a failure of the estimate.
+  return SminkChecked(SminkInDataUnits(sample, f.value));
 }
 
 SminkValue SminkSquaredIntegral(const SminkSample& sample, double gamma, const SminkSettings& settings,
@@ -175,9 +222,9 @@ SminkValue SminkSquaredIntegral(const SminkSample& sample, double gamma, const S
                                          const Eigen::Index m = n - i - 1;
                                          if (m == 0) return 0.0;
                                          const Eigen::ArrayXd u0 =
-                                             c1 * (sample.x(i, 0) - sample.x.col(0).tail(m).array());
+                                             c1 * (sample.z(i, 0) - sample.z.col(0).tail(m).array());
                                          Eigen::ArrayXd u1;
-                                         if (p == 2) u1 = c1 * (sample.x(i, 1) - sample.x.col(1).tail(m).array());
+                                         if (p == 2) u1 = c1 * (sample.z(i, 1) - sample.z.col(1).tail(m).array());
                                          Eigen::ArrayXd column;
                                          return SminkExponentialSum(sample, u0, u1, nullptr, column);
                                        }) /
@@ -196,7 +243,7 @@ SminkValue SminkDensityCriterion(const SminkSample& sample, double gamma, const 
   const double sum = OrderedBlockSum(n, pool, [&](Eigen::Index t) {
     double point[2] = {0, 0};
     for (int j = 0; j < p; ++j) point[j] = sample.x(t, j);
-    const SminkValue f = SminkDensityAt(sample, point, gamma, settings);
+    const SminkValue f = SminkStandardizedDensityAt(sample, point, gamma, settings, SminkTerms::LeaveOutEqual);
     failures[static_cast<size_t>(t)] = f.failure;
     return f.value;
   });

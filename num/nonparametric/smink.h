@@ -39,15 +39,20 @@ struct SminkSettings {
   double unitTolerance = 1e-7;
 };
 
-// The sample with the statistics every SMINK routine needs: mean, the
-// covariance with divisor n - 1 and, for the normal base density, its
-// inverse and determinant. Built once per selection.
+// The sample with the statistics every SMINK routine needs, the variables
+// standardized: each column less its mean, over its standard deviation
+// (divisor n - 1), so that no product of two spreads is ever formed. Data
+// near 1E-150 or 1E+150 have a covariance determinant beyond the doubles,
+// their correlation matrix never. A density in the units of the data is the
+// standardized one over the product of the standard deviations. Built once
+// per selection.
 struct SminkSample {
-  Eigen::MatrixXd x;  // n x p, p = 1 or 2
+  Eigen::MatrixXd x;  // n x p, p = 1 or 2, as given
+  Eigen::MatrixXd z;  // n x p, standardized
   Eigen::Vector2d mean = Eigen::Vector2d::Zero();
-  Eigen::Matrix2d covariance = Eigen::Matrix2d::Zero();
-  Eigen::Matrix2d inverse = Eigen::Matrix2d::Zero();
-  double determinant = 0;  // of the covariance (s^2 for one variable)
+  Eigen::Vector2d scale = Eigen::Vector2d::Ones();    // the standard deviations
+  Eigen::Matrix2d inverse = Eigen::Matrix2d::Zero();  // of the correlation matrix
+  double determinant = 0;                             // of the correlation matrix: 1 - r^2, or 1 for one variable
   int Dimension() const { return static_cast<int>(x.cols()); }
   Eigen::Index Size() const { return x.rows(); }
 };
@@ -57,9 +62,15 @@ struct [[nodiscard]] SminkSampleResult {
   SminkSample sample;
 };
 
-// x: n rows, 1 or 2 columns. Fails on n < 2, a zero spread or a value that
-// is not finite (Overflow).
+// x: n rows, 1 or 2 columns. Fails on n < 2, a zero spread (two columns
+// with 1 - r^2 below 1E-14 count as collinear) or a value that is not
+// finite (Overflow).
 SminkSampleResult MakeSminkSample(const Eigen::Ref<const Eigen::MatrixXd>& x);
+
+// A density of the standardized variables in the units of the data: divided
+// by each standard deviation in turn, so that a density a double holds is
+// shown although the product of the deviations is not.
+double SminkInDataUnits(const SminkSample& sample, double standardized);
 
 struct [[nodiscard]] SminkValue {
   SminkFailure failure = SminkFailure::None;
@@ -67,14 +78,30 @@ struct [[nodiscard]] SminkValue {
   bool Ok() const { return failure == SminkFailure::None; }
 };
 
-// The normal base density with mean 0 and the sample covariance at u
-// (u already centred; elements 0..p-1 used).
+// The normal density with mean 0 and the sample's correlation matrix at the
+// standardized u (elements 0..p-1 used).
 double SminkBaseDensity(const SminkSample& sample, const double* u);
 
-// The SMINK density at `point` (p elements). Every observation equal to the
-// point in all coordinates is left out of the sum; the divisor stays n.
+// Whose terms a SMINK sum takes at a point. The estimate that is drawn and
+// handed over takes every observation; the cross-validation criteria leave
+// out every observation equal to the point in all coordinates, the divisor
+// staying n.
+enum class SminkTerms { Every, LeaveOutEqual };
+
+// The SMINK density at `point` (p elements, in the units of the data).
 SminkValue SminkDensityAt(const SminkSample& sample, const double* point, double gamma,
-                          const SminkSettings& settings = {});
+                          const SminkSettings& settings = {}, SminkTerms terms = SminkTerms::Every);
+// The same for the standardized variables (the point still in the units of
+// the data): SminkDensityAt times the product of the standard deviations.
+SminkValue SminkStandardizedDensityAt(const SminkSample& sample, const double* point, double gamma,
+                                      const SminkSettings& settings, SminkTerms terms);
+// The standardized point of a point in the units of the data.
+void SminkStandardize(const SminkSample& sample, const double* point, double* standardizedPoint);
+
+// The criteria below are those of the standardized variables: the criterion
+// in the units of the data times the product of the standard deviations
+// (once for the density's, squared for the regression's), so that the
+// search that minimizes them finds the same width at any scale of the data.
 
 // The integral of the squared SMINK density over the plane or line,
 // (1/n^2) sum_i sum_j of the pair terms, the diagonal i = j counted as n

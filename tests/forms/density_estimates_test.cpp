@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "analysis/nonparametric/density/density_estimates.h"
 #include "tests/support/reference_tables.h"
+#include "tests/support/smooth_ends.h"
 
 namespace tav::test {
 namespace {
@@ -81,11 +83,52 @@ TEST(DensityEstimates, KernelSurfaceMatchesTheReference) {
   }
 }
 
+// FLEXDENS's curve and surface from the smallest to the largest value, whose
+// ends are observations: every observation counted there as everywhere.
+TEST(DensityEstimates, SminkCurveAndSurfaceTakeEveryObservationUpToTheirEnds) {
+  const Eigen::MatrixXd sqft = HouseColumns({1});
+  const Eigen::MatrixXd two = HouseColumns({1, 2});  // sqft, bedrms
+  const auto ref = ReferenceValueTable("nonparametric", "smink_density.csv");
+  const SminkSampleResult one = MakeSminkSample(sqft);
+  ASSERT_EQ(one.failure, SminkFailure::None);
+  const DensityCurve f = SminkDensityCurve(one.sample, sqft.minCoeff(), sqft.maxCoeff(), 100, 0.5);
+  ASSERT_EQ(f.failure, "");
+  ASSERT_EQ(f.values.size(), 101U);
+  for (size_t l = 0; l < 101; ++l) {
+    const double want = ref.at("curve_sqft_0.5_" + std::to_string(l));
+    EXPECT_NEAR(f.values[l], want, 1e-12 * want) << l;
+  }
+  ExpectSmoothEnds(f.values, 0, 1, 101, "curve");
+  const SminkSampleResult both = MakeSminkSample(two);
+  ASSERT_EQ(both.failure, SminkFailure::None);
+  const std::string names[2] = {"sqft", "bedrms"};
+  const double lo[2] = {two.col(0).minCoeff(), two.col(1).minCoeff()};
+  const double hi[2] = {two.col(0).maxCoeff(), two.col(1).maxCoeff()};
+  const DensitySurface g = SminkDensitySurface(both.sample, names, lo, hi, 9, 7, 0.6);
+  ASSERT_EQ(g.failure, "");
+  ASSERT_EQ(g.grid.values.size(), 63U);
+  for (size_t i = 0; i < 9; ++i) {
+    for (size_t j = 0; j < 7; ++j) {
+      const double want = ref.at("surface_sqft_bedrms_0.6_" + std::to_string(i) + "_" + std::to_string(j));
+      EXPECT_NEAR(g.grid.values[7 * i + j], want, 1e-12 * want) << i << " " << j;
+    }
+  }
+  // On the default grid of 29 x 29, along sqft at each end of bedrms and
+  // along bedrms at each end of sqft.
+  const DensitySurface fine = SminkDensitySurface(both.sample, names, lo, hi, 29, 29, 0.6);
+  ASSERT_EQ(fine.failure, "");
+  for (const size_t e : {size_t{0}, size_t{28}}) {
+    ExpectSmoothEnds(fine.grid.values, e, 29, 29, "sqft at bedrms " + std::to_string(e));
+    ExpectSmoothEnds(fine.grid.values, 29 * e, 1, 29, "bedrms at sqft " + std::to_string(e));
+  }
+}
+
 // Data near 1E-150 or 1E+150 have the density of the data at scale 1,
-// divided by the scale, on the range times the scale: for one variable and
-// for the SMINK estimate; for two near 1E-150, where det S (near 1E-600)
-// would underflow. (Two near 1E+150 have a density near 1E-306 and below,
-// under the doubles' full range itself.)
+// divided by the scale (once a variable), on the range times the scale: for
+// one variable and for two, kernel and SMINK estimates alike; for two, det S
+// (near 1E-600 or 1E+600) is beyond the doubles, and near 1E+150 the
+// density of two variables near 1E-302 and its terms partly below the
+// smallest double. A value below it comes out as its nearest double.
 TEST(DensityEstimates, TinyAndHugeDataHaveTheDensityOfTheirScale) {
   const Eigen::MatrixXd sqft = HouseColumns({1});
   const Eigen::MatrixXd two = HouseColumns({1, 0});
@@ -109,12 +152,33 @@ TEST(DensityEstimates, TinyAndHugeDataHaveTheDensityOfTheirScale) {
       EXPECT_NEAR(f.values[i] * s, one.values[i], 1e-12 * one.values[i]) << i;
       EXPECT_NEAR(g.values[i] * s, smink.values[i], 1e-12 * smink.values[i]) << i;
     }
-    if (s > 1) continue;
+  }
+  const Eigen::MatrixXd rooms = HouseColumns({1, 2});  // sqft, bedrms
+  const double rlo[2] = {rooms.col(0).minCoeff(), 3}, rhi[2] = {rooms.col(0).maxCoeff(), 4};
+  const SminkSampleResult pairs = MakeSminkSample(rooms);
+  ASSERT_EQ(pairs.failure, SminkFailure::None);
+  const DensitySurface kernelRooms = KernelDensitySurface(rooms, names, rlo, rhi, 20, 20, 1);
+  const DensitySurface sminkRooms = SminkDensitySurface(pairs.sample, names, rlo, rhi, 20, 20, 0.6);
+  ASSERT_TRUE(kernelRooms.failure.empty() && sminkRooms.failure.empty());
+  // Each value in the units of the data within a part in 1E+12, or within
+  // the spacing of the subnormals it falls among.
+  const auto expectScaled = [](const DensitySurface& got, const DensitySurface& want, double s) {
+    ASSERT_EQ(got.failure, "");
+    ASSERT_EQ(got.grid.values.size(), want.grid.values.size());
+    const double subnormalStep = 2 * std::numeric_limits<double>::denorm_min() * s * s;
+    for (size_t i = 0; i < want.grid.values.size(); ++i)
+      EXPECT_NEAR(got.grid.values[i] * s * s, want.grid.values[i], 1e-12 * want.grid.values[i] + subnormalStep) << i;
+  };
+  for (const double s : {1e-150, 1e70, 1e80, 1e100, 1e150}) {
+    SCOPED_TRACE(s);
     const double slo[2] = {lo[0] * s, lo[1] * s}, shi[2] = {hi[0] * s, hi[1] * s};
-    const DensitySurface t = KernelDensitySurface(Eigen::MatrixXd(two * s), names, slo, shi, 20, 20, 1);
-    ASSERT_EQ(t.failure, "");
-    for (size_t i = 0; i < surface.grid.values.size(); ++i)
-      EXPECT_NEAR(t.grid.values[i] * s * s, surface.grid.values[i], 1e-12 * surface.grid.values[i]) << i;
+    expectScaled(KernelDensitySurface(Eigen::MatrixXd(two * s), names, slo, shi, 20, 20, 1), surface, s);
+    const double qlo[2] = {rlo[0] * s, rlo[1] * s}, qhi[2] = {rhi[0] * s, rhi[1] * s};
+    const DensitySurface kernel = KernelDensitySurface(Eigen::MatrixXd(rooms * s), names, qlo, qhi, 20, 20, 1);
+    expectScaled(kernel, kernelRooms, s);
+    const SminkSampleResult scaled = MakeSminkSample(rooms * s);
+    ASSERT_EQ(scaled.failure, SminkFailure::None);
+    expectScaled(SminkDensitySurface(scaled.sample, names, qlo, qhi, 20, 20, 0.6), sminkRooms, s);
   }
 }
 

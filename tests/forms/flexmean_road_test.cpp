@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/support/reference_tables.h"
+#include "tests/support/smooth_ends.h"
 
 namespace tav::test {
 namespace {
@@ -138,6 +139,101 @@ TEST(FlexmeanRoad, UnitWidthsGiveTheLeastSquaresLineOnTheGrid) {
   for (size_t l = 0; l < g.curve.size(); ++l) {
     const double x = 1065 + static_cast<double>(l) * (3000 - 1065) / 199;
     EXPECT_EQ(g.curve[l], SminkLeastSquaresLine(*w.model, &x)) << l;
+  }
+}
+
+// price on sqft, or on sqft and bedrms, each X times xScale.
+FlexmeanRun HouseRun(int p, double xScale) {
+  const auto rows = ReferenceNumberRows("editing", "observation_sort_input.csv");  // price, sqft, bedrms, ...
+  FlexmeanRun run;
+  run.yName = "price";
+  run.xNames = {"sqft", "bedrms"};
+  run.xNames.resize(static_cast<size_t>(p));
+  const auto n = static_cast<Eigen::Index>(rows.size());
+  run.y.resize(n);
+  run.x.resize(n, p);
+  for (Eigen::Index t = 0; t < n; ++t) {
+    run.y(t) = rows[static_cast<size_t>(t)][0];
+    for (int j = 0; j < p; ++j) run.x(t, j) = rows[static_cast<size_t>(t)][static_cast<size_t>(j + 1)] * xScale;
+  }
+  return run;
+}
+
+FlexmeanGrid GridOverTheSample(FlexmeanRun& run, int points0, int points1) {
+  const FlexmeanWidths w = FindFlexmeanWidths(run, {}, nullptr);
+  EXPECT_TRUE(w.failure.empty()) << w.failure;
+  run.densityGamma = w.densityGamma;
+  run.regressionGamma = w.regressionGamma;
+  run.model = w.model;
+  double lower[2] = {0, 0}, upper[2] = {0, 0};
+  for (int j = 0; j < run.p(); ++j) {
+    lower[j] = run.x.col(j).minCoeff();
+    upper[j] = run.x.col(j).maxCoeff();
+  }
+  const int points[2] = {points0, points1};
+  return ComputeFlexmeanGrid(run, lower, upper, points, nullptr, nullptr);
+}
+
+TEST(FlexmeanRoad, PlotGridTakesEveryObservationUpToItsEnds) {
+  const auto ref = ReferenceValueTable("nonparametric", "flexmean_run.csv");
+  FlexmeanRun one = HouseRun(1, 1);
+  one.gamma0 = 0.5;
+  const FlexmeanGrid curve = GridOverTheSample(one, 200, 1);
+  ASSERT_TRUE(curve.failure.empty()) << curve.failure;
+  ASSERT_EQ(curve.curve.size(), 200U);
+  for (size_t l = 0; l < 200; ++l) {
+    const double want = ref.at("curve_sqft_0.5_" + std::to_string(l));
+    EXPECT_NEAR(curve.curve[l], want, 1e-10 * std::abs(want)) << l;
+  }
+  ExpectSmoothEnds(curve.curve, 0, 1, 200, "curve");
+
+  FlexmeanRun two = HouseRun(2, 1);
+  two.gamma0 = 0.719008;  // the proposal (sqrt 14)^(-1/4), kept to six decimals as in the script
+  const FlexmeanGrid surface = GridOverTheSample(two, 29, 29);
+  ASSERT_TRUE(surface.failure.empty()) << surface.failure;
+  const std::vector<double>& v = surface.surface.values;
+  ASSERT_EQ(v.size(), 29U * 29U);
+  for (size_t k = 0; k < v.size(); ++k) {
+    const double want = ref.at("surface_sqft_bedrms_" + std::to_string(k));
+    EXPECT_NEAR(v[k], want, 1e-10 * std::abs(want)) << k;
+  }
+  // Along sqft (the outer index) at each end of bedrms, and along bedrms at
+  // each end of sqft.
+  for (const size_t j : {size_t{0}, size_t{28}}) ExpectSmoothEnds(v, j, 29, 29, "sqft at bedrms " + std::to_string(j));
+  for (const size_t i : {size_t{0}, size_t{28}})
+    ExpectSmoothEnds(v, 29 * i, 1, 29, "bedrms at sqft " + std::to_string(i));
+}
+
+// X near 1E-150 or 1E+150: not said to be collinear, both widths found
+// where they are at scale 1, and the surface on the scaled grid the one at
+// scale 1.
+TEST(FlexmeanRoad, TinyAndHugeXFitAsAtScaleOne) {
+  const auto widths = [](FlexmeanRun run) {
+    run.gamma0 = 0.2;
+    run.optimize = true;
+    run.gridPoints = 9;
+    return FindFlexmeanWidths(run, {}, nullptr);
+  };
+  FlexmeanRun unit = HouseRun(2, 1);
+  const FlexmeanWidths atOne = widths(unit);
+  ASSERT_TRUE(atOne.failure.empty()) << atOne.failure;
+  unit.gamma0 = 0.6;
+  const FlexmeanGrid want = GridOverTheSample(unit, 9, 7);
+  ASSERT_TRUE(want.failure.empty()) << want.failure;
+  for (const double scale : {1e-150, 1e80, 1e150}) {
+    SCOPED_TRACE(scale);
+    FlexmeanRun run = HouseRun(2, scale);
+    EXPECT_EQ(FlexmeanSampleFailure(run), "");
+    const FlexmeanWidths w = widths(run);
+    ASSERT_TRUE(w.failure.empty()) << w.failure;
+    EXPECT_EQ(w.densityGamma, atOne.densityGamma);
+    EXPECT_EQ(w.regressionGamma, atOne.regressionGamma);
+    run.gamma0 = 0.6;
+    const FlexmeanGrid got = GridOverTheSample(run, 9, 7);
+    ASSERT_TRUE(got.failure.empty()) << got.failure;
+    ASSERT_EQ(got.surface.values.size(), want.surface.values.size());
+    for (size_t k = 0; k < got.surface.values.size(); ++k)
+      EXPECT_NEAR(got.surface.values[k], want.surface.values[k], 1e-9 * std::abs(want.surface.values[k])) << k;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "text/icm/quantile_icm_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "text/core/numtext.h"
@@ -14,6 +15,24 @@ namespace {
 const char* const kIcmDecisions[] = {"accept accept", "reject accept", "reject reject"};
 
 std::string WholeText(int i) { return Whole(static_cast<double>(i)); }
+
+// A simulated integral in the exponent form of its line, to the digit its
+// Monte Carlo error fixes, the error beside it to one significant digit, as
+// SimulatedValueText writes the statistics; an error more than one place
+// below the eighth decimal is swamped by the rounding and left out, as is
+// an unknown one.
+std::string SimulatedIntegralText(double value, double error) {
+  constexpr int kMostDecimals = 8;
+  std::string full = FormatNum(value, "0.00000000E+000");
+  if (!(error > 0) || !std::isfinite(error) || value == 0 || !std::isfinite(value)) return full;
+  int k = static_cast<int>(std::floor(std::log10(error)));
+  if (std::round(error / std::pow(10.0, k)) >= 10) ++k;
+  const int decimals = static_cast<int>(std::floor(std::log10(std::abs(value)))) - k;
+  if (decimals > kMostDecimals + 1) return full;
+  const int shown = std::clamp(decimals, 0, kMostDecimals);
+  const std::string pattern = shown > 0 ? "0." + std::string(static_cast<size_t>(shown), '0') + "E+000" : "0E+000";
+  return FormatNum(value, pattern) + " (Monte Carlo s.e. " + FormatNum(error, "0E+000") + ")";
+}
 
 }  // namespace
 
@@ -88,8 +107,8 @@ std::string QuantileIcmTestText(const QuantileIcmTest& test, const IcmTestSettin
   line("misspecified if the estimated parameters are not ICM estimators!");
   line("However, acceptance provides evidence that the model is correct.");
   line("The ICM test statistic is the ratio of two integrals I(1) and I(2), where");
-  line("I(1) = " + FormatNum(test.i1, "0.00000000E+000"));
-  line("I(2) = " + FormatNum(test.simulatedI2, "0.00000000E+000"));
+  line("I(1) = " + SimulatedIntegralText(test.i1, test.i1Error));
+  line("I(2) = " + SimulatedIntegralText(test.simulatedI2, test.simulatedI2Error));
   line("The latter integral can also be computed exactly:");
   line(test.exactI2 == 1 ? std::string("Exact I(2) = 1")
                          : "Exact I(2) = " + FormatNum(test.exactI2, "0.00000000E+000"));

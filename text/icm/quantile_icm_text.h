@@ -36,7 +36,8 @@ std::string IcmConclusionLine(double statistic);
 std::string IcmStatisticLines(const std::string& label, double statistic, double error, bool marked);
 
 // The test's text from "The ICM test statistic has been computed ..." to
-// the footnote and the empty line after it.
+// the footnote and the empty line after it. I(1) and the simulated I(2)
+// are written to the digits their Monte Carlo errors fix, with the errors.
 std::string QuantileIcmTestText(const QuantileIcmTest& test, const IcmTestSettings& settings, int d);
 
 // The estimation's text from "Start values:" on: the start values and the

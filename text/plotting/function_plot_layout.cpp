@@ -69,12 +69,15 @@ PlotBox FunctionPlotBox(const FrameTexts& texts, double low, double high, double
   return box;
 }
 
-// Four decimals show a label while they hold its value to within half of
-// it; a smaller or a huge value (a density's top below 5E-5, the ends of an
-// interval near 1E-150 or 1E+150) is written with four significant digits
-// and an exponent instead of as "0.0000" or 151 digits.
+// Four decimals show an interval's end while they hold its value to within
+// half of it, and a value of the scale while they hold it to half a percent
+// (three significant digits: a density's top of 4.627E-04 is not "0.0005");
+// a smaller or a huge value (the ends of an interval near 1E-150 or
+// 1E+150) is written with four significant digits and an exponent instead
+// of as "0.0000" or 151 digits.
 constexpr int kLabelDigits = 4;
 constexpr double kLabelTolerance = 0.5;
+constexpr double kScaleLabelTolerance = 0.005;
 
 std::string BoundLabel(double v, BoundLabels style) {
   if (style == BoundLabels::FourDecimals) return ScaleTopLabel(v);
@@ -85,7 +88,7 @@ std::string BoundLabel(double v, BoundLabels style) {
 
 std::string ScaleLabel(double v, ScaleLabels style) {
   if (style == ScaleLabels::Scientific) return std::string(TrimBlanks(FormatNum(v, "0.00000E+00")));
-  std::string s = FormatNumAnySize(v, "#############0.0000", kLabelDigits, kLabelTolerance);
+  std::string s = FormatNumAnySize(v, "#############0.0000", kLabelDigits, kScaleLabelTolerance);
   if (style == ScaleLabels::FourDecimals || s.find('E') != std::string::npos) return s;
   while (!s.empty() && s.back() == '0') s.pop_back();
   if (!s.empty() && s.back() == '.') s.pop_back();

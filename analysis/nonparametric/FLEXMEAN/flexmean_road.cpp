@@ -5,7 +5,6 @@
 
 #include "num/core/block_pool.h"
 #include "num/core/square_range.h"
-#include "num/linalg/matrix_inversion.h"
 #include "num/nonparametric/regression_grid.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
@@ -52,10 +51,10 @@ std::string FlexmeanSampleFailure(const FlexmeanRun& run) {
   }
   if (std::string why = SquareRangeText(SquareRangeOf(run.y), "The values of Y variable " + run.yName); !why.empty())
     return why;
-  Eigen::MatrixXd z(run.n(), run.p() + 1);
-  z.leftCols(run.p()) = run.x;
-  z.col(run.p()).setOnes();
-  if (InvertMatrix(z.transpose() * z).singular == 0 && MakeSminkSample(run.x).failure == SminkFailure::None) return {};
+  // Both on the standardized X: for X near 1E-150 or 1E+150 the cross
+  // products of X itself leave the doubles.
+  const SminkSampleResult sample = MakeSminkSample(run.x);
+  if (sample.failure == SminkFailure::None && !SminkLeastSquaresSingular(sample.sample)) return {};
   if (run.p() == 1) return "X variable " + run.xNames[0] + " is (almost) constant!";
   return "X variables " + run.xNames[0] + " and " + run.xNames[1] +
          " are multicollinear, or one of them is almost constant!";

@@ -104,10 +104,10 @@ TEST(QuantileIcm, TestAndObjectiveAgreeWithTheIndependentImplementation) {
   }
 }
 
-// The statistics are means over m random points: the errors each run
-// reports from its own points match the spread of the statistics over 400
-// point sets (each a seed), and they are a large share of the statistic
-// at the default m = 100 (the standard deviation of an estimated standard
+// The statistics and the integrals I(1) and simulated I(2) are means over
+// m random points: the errors each run reports from its own points match
+// the spread of each over 400 point sets (each a seed), and they are a large share of the statistic
+// at the default m = 100 for the statistics (the standard deviation of an estimated standard
 // deviation from 400 values is 3.5 %: the bounds are five of those).
 TEST(QuantileIcm, MonteCarloErrorsMatchTheSpreadOverPointSets) {
   const LongleyQuantileData data = LongleyForIcm();
@@ -116,23 +116,27 @@ TEST(QuantileIcm, MonteCarloErrorsMatchTheSpreadOverPointSets) {
   for (IcmWeight weight : {IcmWeight::CosSin, IcmWeight::Exp}) {
     SCOPED_TRACE(weight == IcmWeight::Exp ? "exp" : "sin + cos");
     const int sets = 400;
-    double sum[2] = {0, 0}, squares[2] = {0, 0}, errors[2] = {0, 0};
+    double sum[4] = {0, 0, 0, 0}, squares[4] = {0, 0, 0, 0}, errors[4] = {0, 0, 0, 0};
     for (int k = 0; k < sets; ++k) {
       const QuantileIcmTest t = RunQuantileIcmTest(
           data.y, data.X, b, v.v, {0.5, weight == IcmWeight::Exp ? 1.0 : 5.0, 100, weight, 1000.0 + k});
       ASSERT_EQ(t.status, NumericStatus::Success);
-      const double values[2] = {t.simulated, t.exact}, error[2] = {t.simulatedError, t.exactError};
-      for (int i = 0; i < 2; ++i) {
+      const double values[4] = {t.simulated, t.exact, t.i1, t.simulatedI2};
+      const double error[4] = {t.simulatedError, t.exactError, t.i1Error, t.simulatedI2Error};
+      for (int i = 0; i < 4; ++i) {
         sum[i] += values[i];
         squares[i] += values[i] * values[i];
         errors[i] += error[i] / sets;
       }
     }
-    for (int i = 0; i < 2; ++i) {
+    const char* const names[4] = {"statistic, simulated I(2)", "statistic, exact I(2)", "I(1)", "simulated I(2)"};
+    for (int i = 0; i < 4; ++i) {
       const double mean = sum[i] / sets;
       const double spread = std::sqrt((squares[i] - sets * mean * mean) / (sets - 1));
-      EXPECT_NEAR(errors[i] / spread, 1, 0.18) << (i == 0 ? "simulated" : "exact") << " I(2)";
-      EXPECT_GT(errors[i] / mean, 0.1) << i;
+      EXPECT_NEAR(errors[i] / spread, 1, 0.18) << names[i];
+      if (i < 2) {
+        EXPECT_GT(errors[i] / mean, 0.1) << names[i];
+      }
     }
   }
   Eigen::VectorXd one(1);

@@ -46,6 +46,14 @@ Houses LoadHouses() {
   return h;
 }
 
+// A criterion of the standardized variables in the units of the data: over
+// the product of the standard deviations, `power` times.
+SminkValue InDataUnits(const SminkSample& s, const SminkValue& v, int power = 1) {
+  SminkValue r = v;
+  for (int k = 0; k < power; ++k) r.value = SminkInDataUnits(s, r.value);
+  return r;
+}
+
 std::string ReferenceKey(const std::string& head, double v) {
   std::string s = std::to_string(v);
   while (s.back() == '0') s.pop_back();
@@ -73,23 +81,25 @@ TEST(SminkDensity, MatchesTheFormulasOnTheHouses) {
     check("density_sqft", SminkDensityAt(one.sample, p1, g));
     check("density_sqft_bedrms", SminkDensityAt(two.sample, p2, g));
     check("density_sqft_bedrms_off", SminkDensityAt(two.sample, off, g));
-    check("integral_sqft", SminkSquaredIntegral(one.sample, g));
-    check("integral_sqft_bedrms", SminkSquaredIntegral(two.sample, g, {}, &pool));
-    check("criterion_sqft", SminkDensityCriterion(one.sample, g, {}, &pool));
-    check("criterion_sqft_bedrms", SminkDensityCriterion(two.sample, g));
+    check("density_sqft_bedrms_leftout", SminkDensityAt(two.sample, p2, g, {}, SminkTerms::LeaveOutEqual));
+    check("integral_sqft", InDataUnits(one.sample, SminkSquaredIntegral(one.sample, g)));
+    check("integral_sqft_bedrms", InDataUnits(two.sample, SminkSquaredIntegral(two.sample, g, {}, &pool)));
+    check("criterion_sqft", InDataUnits(one.sample, SminkDensityCriterion(one.sample, g, {}, &pool)));
+    check("criterion_sqft_bedrms", InDataUnits(two.sample, SminkDensityCriterion(two.sample, g)));
   }
 }
 
 TEST(SminkDensity, SmallSampleLeavesEqualObservationsOutAndCountsTheDiagonalNTimes) {
-  // The sample 1, 2, 4 at gamma = 0.5: at the sample point 2 its own term
-  // is dropped while the divisor stays 3; the integral's diagonal counts
-  // three times (once would give about 0.128).
+  // The sample 1, 2, 4 at gamma = 0.5: at the sample point 2 the
+  // criterion's rule drops its own term while the divisor stays 3; the
+  // integral's diagonal counts three times (once would give about 0.128).
   const Eigen::MatrixXd x = (Eigen::MatrixXd(3, 1) << 1, 2, 4).finished();
   const SminkSample s = MakeSminkSample(x).sample;
   const double between[1] = {2.5}, onPoint[1] = {2};
   EXPECT_NEAR(SminkDensityAt(s, between, 0.5).value, 0.22780545246638675, 1e-15);
-  EXPECT_NEAR(SminkDensityAt(s, onPoint, 0.5).value, 0.10928893623597334, 1e-15);
-  EXPECT_NEAR(SminkSquaredIntegral(s, 0.5).value, 0.209870800012491, 1e-15);
+  EXPECT_NEAR(SminkDensityAt(s, between, 0.5, {}, SminkTerms::LeaveOutEqual).value, 0.22780545246638675, 1e-15);
+  EXPECT_NEAR(SminkDensityAt(s, onPoint, 0.5, {}, SminkTerms::LeaveOutEqual).value, 0.10928893623597334, 1e-15);
+  EXPECT_NEAR(InDataUnits(s, SminkSquaredIntegral(s, 0.5)).value, 0.209870800012491, 1e-15);
   // Within the unit tolerance the density is the normal one of the sample,
   // every observation counted; a tolerance of a parameter moves that edge.
   const double unit = SminkDensityAt(s, onPoint, 1).value;
@@ -113,6 +123,39 @@ TEST(SminkDensity, SaysWhyItCannotCompute) {
   EXPECT_EQ(SminkSquaredIntegral(s, 1.5).failure, SminkFailure::WidthOutOfRange);
   EXPECT_EQ(SminkDensityAt(s, far, 0.5).failure, SminkFailure::Underflow);
   EXPECT_EQ(SminkDensityAt(s, far, 1).failure, SminkFailure::Underflow);
+}
+
+// Both variables times 1E-150 to 1E+150: det S (1E+-600) and the squared
+// densities of the regression's weights leave the doubles, the estimates in
+// the units of the data do not. The density is the one at scale 1 over the
+// scale squared, the criteria (of the standardized variables) and the
+// regression function those at scale 1, so the searches choose alike.
+TEST(SminkDensity, BothVariablesScaledGiveTheEstimatesOfScaleOne) {
+  const Houses h = LoadHouses();
+  const SminkSample unit = MakeSminkSample(h.two).sample;
+  const SminkRegressionSetup unitFit = MakeSminkRegression(h.price, h.two, 0.6);
+  ASSERT_TRUE(unitFit.Ok());
+  const double p2[2] = {1800, 4}, off[2] = {2000, 3.5};
+  for (const double s : {1e-150, 1e70, 1e80, 1e100, 1e150}) {
+    SCOPED_TRACE(s);
+    const SminkSampleResult scaled = MakeSminkSample(h.two * s);
+    ASSERT_EQ(scaled.failure, SminkFailure::None);
+    const SminkRegressionSetup fit = MakeSminkRegression(h.price, h.two * s, 0.6);
+    ASSERT_TRUE(fit.Ok());
+    for (const double g : {0.3, 0.6, 1.0}) {
+      SCOPED_TRACE(g);
+      for (const double* point : {p2, off}) {
+        const double at[2] = {point[0] * s, point[1] * s};
+        EXPECT_CLOSE(SminkDensityAt(scaled.sample, at, g).value * s * s, SminkDensityAt(unit, point, g).value,
+                     Rel(1e-12));
+        EXPECT_CLOSE(SminkRegressionAt(fit.model, at, g).value, SminkRegressionAt(unitFit.model, point, g).value,
+                     Rel(1e-12));
+      }
+      EXPECT_CLOSE(SminkDensityCriterion(scaled.sample, g).value, SminkDensityCriterion(unit, g).value, Rel(1e-12));
+      EXPECT_CLOSE(SminkRegressionCriterion(fit.model, g).value, SminkRegressionCriterion(unitFit.model, g).value,
+                   Rel(1e-12));
+    }
+  }
 }
 
 TEST(SminkGridSearch, TakesTheLaterPointOnATieAndRefusesBadGrids) {
@@ -153,8 +196,8 @@ TEST(SminkRegression, MatchesTheFormulasAndIsTheLeastSquaresLineAtUnitWidths) {
       };
       check("at_sqft", SminkRegressionAt(one.model, p1, g));
       check("at_sqft_bedrms", SminkRegressionAt(two.model, p2, g));
-      check("criterion_sqft", SminkRegressionCriterion(one.model, g, &pool));
-      check("criterion_sqft_bedrms", SminkRegressionCriterion(two.model, g));
+      check("criterion_sqft", InDataUnits(one.model.sample, SminkRegressionCriterion(one.model, g, &pool), 2));
+      check("criterion_sqft_bedrms", InDataUnits(two.model.sample, SminkRegressionCriterion(two.model, g), 2));
     }
   }
   // gamma = delta = 1: the line itself, to the last bit, at any point.
@@ -293,8 +336,8 @@ TEST(SminkCriteria, OnRepeatedValuesLeaveOutEveryObservationEqualToX) {
   ASSERT_TRUE(regression.Ok());
   for (const double g : {0.4, 0.8}) {
     SCOPED_TRACE(g);
-    const SminkValue density = SminkDensityCriterion(sample.sample, g);
-    const SminkValue fit = SminkRegressionCriterion(regression.model, g);
+    const SminkValue density = InDataUnits(sample.sample, SminkDensityCriterion(sample.sample, g));
+    const SminkValue fit = InDataUnits(sample.sample, SminkRegressionCriterion(regression.model, g), 2);
     ASSERT_TRUE(density.Ok());
     ASSERT_TRUE(fit.Ok());
     EXPECT_CLOSE(density.value, ref.at(ReferenceKey("smink_density_bedrms_same_x_out", g)), Rel(1e-11));

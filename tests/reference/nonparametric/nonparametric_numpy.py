@@ -5,6 +5,8 @@
 # and for the kernel regression's cross-validation also on R's cars data
 # (cars.csv: speed, dist).
 # Run from this folder: /usr/bin/python3 nonparametric_numpy.py
+# The estimates at a point take every observation; the cross-validation
+# criteria leave out the observations equal to the point.
 # Writes smink_density.csv, smink_regression.csv, kernel_regression.csv,
 # flexmean_run.csv (the SMINK regression program's searches, least-squares
 # line, plot curve and surface) and leave_out_rules.csv (each
@@ -28,13 +30,15 @@ def stats(x):
     return x.mean(axis=0), np.atleast_2d(np.cov(x, rowvar=False, ddof=1))
 
 
-def smink_density(x, point, g):
+def smink_density(x, point, g, leave_out=False):
+    # Every observation counted (the estimate drawn), or those equal to the
+    # point left out (the cross-validation criteria's rule).
     mean, cov = stats(x)
     p = x.shape[1]
     if abs(g - 1) < 1e-7:
         return base(point - mean, cov)[0]
     a = np.sqrt(1 - g * g)
-    keep = ~np.all(x == point, axis=1)
+    keep = ~np.all(x == point, axis=1) if leave_out else np.ones(len(x), bool)
     u = (point - a * x[keep] - (1 - a) * mean) / g
     return base(u, cov).sum() / g**p / len(x)
 
@@ -50,7 +54,7 @@ def smink_integral(x, g):
 
 
 def smink_criterion(x, g):
-    f = np.array([smink_density(x, x[t], g) for t in range(len(x))])
+    f = np.array([smink_density(x, x[t], g, True) for t in range(len(x))])
     return smink_integral(x, g) - 2 * f.mean()
 
 
@@ -60,25 +64,25 @@ def ols(y, x):
     return beta, y - z @ beta
 
 
-def smink_regression(y, x, point, g, delta):
+def smink_regression(y, x, point, g, delta, leave_out=False):
     mean, cov = stats(x)
     p = x.shape[1]
     beta, e = ols(y, x)
     line = beta[-1] + point @ beta[:-1]
-    fg = smink_density(x, point, g)
-    fd = smink_density(x, point, delta)
+    fg = smink_density(x, point, g, leave_out)
+    fd = smink_density(x, point, delta, leave_out)
     if g == 1:
         return line * fg / fd
     a = np.sqrt(1 - g * g)
-    keep = ~np.all(x == point, axis=1)
+    keep = ~np.all(x == point, axis=1) if leave_out else np.ones(len(x), bool)
     u = (point - a * x[keep] - (1 - a) * mean) / g
     s = (e[keep] * base(u, cov)).sum() / g**p / len(x)
     return (line * fg + a * s) / fd
 
 
 def smink_regression_criterion(y, x, g, delta):
-    w = np.array([smink_density(x, x[t], delta) ** 2 for t in range(len(x))])
-    m = np.array([smink_regression(y, x, x[t], g, delta) for t in range(len(x))])
+    w = np.array([smink_density(x, x[t], delta, True) ** 2 for t in range(len(x))])
+    m = np.array([smink_regression(y, x, x[t], g, delta, True) for t in range(len(x))])
     return np.mean((y - m) ** 2 * w)
 
 
@@ -119,10 +123,22 @@ for g in (0.3, 0.6, 0.9, 1.0):
     for name, x, pt in (("sqft", x1, np.array([1800.0])), ("sqft_bedrms", x2, np.array([1800.0, 4.0])),
                         ("sqft_bedrms_off", x2, np.array([2000.0, 3.5]))):
         rows.append((f"density_{name}_{g}", smink_density(x, pt, g)))
+        rows.append((f"density_{name}_leftout_{g}", smink_density(x, pt, g, True)))
     rows.append((f"integral_sqft_{g}", smink_integral(x1, g)))
     rows.append((f"integral_sqft_bedrms_{g}", smink_integral(x2, g)))
     rows.append((f"criterion_sqft_{g}", smink_criterion(x1, g)))
     rows.append((f"criterion_sqft_bedrms_{g}", smink_criterion(x2, g)))
+# The density programs' SMINK curve of sqft on 101 points and surface of
+# sqft and bedrms on 9 x 7 points, each from the smallest to the largest
+# value, every observation counted.
+for l in range(101):
+    pt = np.array([sqft.min() + l * (sqft.max() - sqft.min()) / 100])
+    rows.append((f"curve_sqft_0.5_{l}", smink_density(x1, pt, 0.5)))
+for i in range(9):
+    for j in range(7):
+        pt = np.array([sqft.min() + i * (sqft.max() - sqft.min()) / 8,
+                       bedrms.min() + j * (bedrms.max() - bedrms.min()) / 6])
+        rows.append((f"surface_sqft_bedrms_0.6_{i}_{j}", smink_density(x2, pt, 0.6)))
 with open("smink_density.csv", "w") as f:
     f.write("case,value\n")
     for c, v in rows:
@@ -216,7 +232,7 @@ def counted_once_criterion(x, g):
     c2 = 1 / (np.sqrt(2) * g) if p == 1 else 1 / (2 * g * g)
     d = (x[:, None, :] - x[None, :, :]).reshape(-1, p)
     integral = (c2 * base(c1 * d, cov).sum() - (n - 1) * c2 * base(np.zeros((1, p)), cov)[0]) / n**2
-    f = np.array([smink_density(x, x[t], g) for t in range(n)])
+    f = np.array([smink_density(x, x[t], g, True) for t in range(n)])
     return integral - 2 * f.mean()
 
 

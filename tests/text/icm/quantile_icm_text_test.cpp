@@ -67,6 +67,30 @@ TEST(QuantileIcmText, TestTextShowsBothIntegrals) {
         "ICM test statistic (simulated I(2)) = 0.5 (Monte Carlo s.e. 0.1)\r\n",
         "ICM test statistic (exact I(2)) = 0.5 (Monte Carlo s.e. 0.1)\r\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line;
+  // With their Monte Carlo errors the simulated integrals keep the digits
+  // the errors fix, as the statistics do; an error swamped by the eighth
+  // decimal's rounding is left out, and a small integral keeps its exponent.
+  const struct {
+    double i1, i1Error, i2, i2Error;
+    const char* i1Line;
+    const char* i2Line;
+  } cases[] = {
+      {0.5, 0.03, 0.98, 0.004, "I(1) = 5.0E-001 (Monte Carlo s.e. 3E-002)\r\n",
+       "I(2) = 9.80E-001 (Monte Carlo s.e. 4E-003)\r\n"},
+      {1.23456789e-5, 2.4e-7, 0.98, 1e-12, "I(1) = 1.23E-005 (Monte Carlo s.e. 2E-007)\r\n",
+       "I(2) = 9.80000000E-001\r\n"},
+      {0.5, 0.7, 1.5, 0.96, "I(1) = 5E-001 (Monte Carlo s.e. 7E-001)\r\n",
+       "I(2) = 2E+000 (Monte Carlo s.e. 1E+000)\r\n"},
+  };
+  for (const auto& c : cases) {
+    t.i1 = c.i1;
+    t.i1Error = c.i1Error;
+    t.simulatedI2 = c.i2;
+    t.simulatedI2Error = c.i2Error;
+    const std::string withErrors = QuantileIcmTestText(t, {0.25, 5, 100, IcmWeight::CosSin, 1}, 2);
+    EXPECT_NE(withErrors.find(c.i1Line), std::string::npos) << withErrors;
+    EXPECT_NE(withErrors.find(c.i2Line), std::string::npos) << withErrors;
+  }
 }
 
 TEST(QuantileIcmText, OnlyAGenuineEstimatorGetsAConclusion) {

@@ -168,6 +168,13 @@ TEST(FunctionPlotLayout, ScaleLabelsInEachStyleAndTheFloorsLabel) {
       // 10,000) and one of data near 1E-150 keep their significant digits.
       {3.98942e-5, "3.989E-05", "3.989E-05", "3.98942E-05"},
       {3.98942e149, "3.989E+149", "3.989E+149", "3.98942E+149"},
+      // Between 5E-5 and 0.01 four decimals would leave one or two
+      // significant digits ("0.0005", "0.0046"); a value they hold
+      // exactly keeps them.
+      {4.627e-4, "4.627E-04", "4.627E-04", "4.62700E-04"},
+      {4.627e-3, "4.627E-03", "4.627E-03", "4.62700E-03"},
+      {0.0125, "0.0125", "0.0125", "1.25000E-02"},
+      {0.005, "0.0050", "0.005", "5.00000E-03"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ScaleLabel(c.v, ScaleLabels::FourDecimals), c.four) << c.v;
