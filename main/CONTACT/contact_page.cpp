@@ -88,7 +88,7 @@ ContactPage::ContactPage() : Form("EMAIL1") {
 }
 
 void ContactPage::OpenPage(const std::string& address) {
-  if (OpenWebPage(address) != 1) (void)OpenWithBrowser(this, address);
+  OpenWithBrowser(this, address);
 }
 
 }  // namespace tav::contact

@@ -187,8 +187,9 @@ void ToursList::ListDoubleClick(ui::Control& list, ui::Control& titles, ui::Colo
                 0, "Oops");
     return;
   }
-  if (OpenWebPage(address) != 1) (void)OpenWithBrowser(this, address);
-  if (ui::Form* frame = ui::FrameWindow()) frame->setWindowState(1);
+  AroundOpen around;
+  around.minimize = true;
+  OpenWithBrowser(this, address, std::move(around));
 }
 
 }  // namespace tav::tours
