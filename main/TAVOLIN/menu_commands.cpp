@@ -36,7 +36,7 @@ void LaunchItem(const std::string& path, const std::string& item) {
 }
 
 // A failure has been told by the browser's own message.
-void OpenPage(const std::string& address) { OpenWithBrowser(ui::FrameWindow(), address); }
+void OpenPage(const std::string& address) { OpenWithBrowser(nullptr, address); }
 
 void LaunchDatabase(int mode) {
   M().databaseMode = static_cast<int16_t>(mode);
@@ -95,7 +95,7 @@ void ShowHelp() {
   around.ended = [page, shipped](bool shown) {
     if (!shown && shipped) ShowDocumentAsText(page, "Help");
   };
-  OpenWithBrowser(ui::FrameWindow(), address, std::move(around));
+  OpenWithBrowser(nullptr, address, std::move(around));
 }
 
 void ShowHowToGetData() {
@@ -114,7 +114,7 @@ void ShowHowToGetData() {
   around.ended = [page](bool shown) {
     if (!shown) ShowDocumentAsText(page, "How to get data");
   };
-  OpenWithBrowser(ui::FrameWindow(), page, std::move(around));
+  OpenWithBrowser(nullptr, page, std::move(around));
 }
 
 void TestExcel() {
