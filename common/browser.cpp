@@ -63,13 +63,13 @@ void FollowOpen(ui::Form* form, AroundOpen around, std::function<void()> tellFai
     button->setEnabled(false);
     if (!around.busyCaption.empty()) button->setCaption(around.busyCaption);
   }
-  auto opened = [alive, minimize = around.minimize, then = around.opened] {
+  auto opened = [alive, minimize = around.minimize, then = std::move(around.opened)] {
     if (!alive()) return;
     if (then) then();
     if (minimize)
       if (ui::Form* frame = ui::FrameWindow()) frame->setWindowState(1);
   };
-  auto ended = [=, quiet = around.quiet, then = around.ended, tell = std::move(tellFailure)](bool shown) {
+  auto ended = [=, quiet = around.quiet, then = std::move(around.ended), tell = std::move(tellFailure)](bool shown) {
     if (button && alive())
       if (ui::Control* b = owner->findMade(name, index)) {
         b->setCaption(caption);
@@ -83,7 +83,7 @@ void FollowOpen(ui::Form* form, AroundOpen around, std::function<void()> tellFai
 }
 
 // The answer of an open that went nowhere: the follow-up hears it at once.
-void Refused(ui::OpenerFollowUp follow) { follow.ended(false); }
+void Refused(const ui::OpenerFollowUp& follow) { follow.ended(false); }
 
 void OpenInDocumentViewer(ui::Form* form, const std::string& document, AroundOpen around) {
   std::error_code ec;

@@ -123,7 +123,7 @@ constexpr int kOpenerRunsMs = 2000;
 // exit code has come or the pipe has closed without it. The follow-up's
 // opened runs once: when the opener has ended well or still runs after
 // kOpenerRunsMs; ended runs when it has ended.
-void WatchOpener(int fd, pid_t mid, int waitedMs, std::shared_ptr<OpenerFollowUp> follow) {
+void WatchOpener(int fd, pid_t mid, int waitedMs, const std::shared_ptr<OpenerFollowUp>& follow) {
   pollfd p{fd, POLLIN, 0};
   if (poll(&p, 1, 0) == 0) {
     if (waitedMs >= kOpenerRunsMs && follow->opened) std::exchange(follow->opened, {})();
@@ -473,7 +473,7 @@ std::string OpenInTextEditor(const std::string& path, OpenerFollowUp follow) {
   }
   opener = DesktopTool("xdg-open");
   const auto tool = DesktopTool("xdg-mime");
-  const std::string type = tool ? DesktopFileType(*tool, path) : std::string();
+  std::string type = tool ? DesktopFileType(*tool, path) : std::string();
   if (type.empty() || type == kPlainText) {
     Follow(opener, {path}, std::move(follow));
     return {};
