@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <filesystem>
+#include <memory>
+#include <utility>
 
 #include "common/dialogs.h"
 #include "common/folders.h"
@@ -38,42 +40,97 @@ bool InTheMainFolder(const std::string& document) {
   return !S().MainFolder.empty() && fs::equivalent(folder, fs::path(S().MainFolder), ec);
 }
 
-int OpenInDocumentViewer(const std::string& document) {
+// A box never stands in a minimized frame, where the user would not see it.
+void ShowFrame() {
+  if (ui::Form* frame = ui::FrameWindow(); frame && frame->windowState() == 1) frame->setWindowState(0);
+}
+
+// The one follow-up of every open the user asks for: start hands the
+// document to the desktop and passes the opener's answers on; tellFailure
+// says that nothing showed it.
+void FollowOpen(ui::Form* form, AroundOpen around, std::function<void()> tellFailure,
+                const std::function<void(ui::OpenerFollowUp)>& start) {
+  // The forms are found again by name: they may be unloaded while the
+  // document is open.
+  ui::Control* button = around.button;
+  ui::Form* owner = button ? &button->form() : form;
+  const std::string ownerName = owner ? owner->name() : std::string();
+  auto alive = [owner, ownerName] { return !owner || ui::LoadedForm(ownerName) == owner; };
+  const std::string name = button ? button->name() : std::string();
+  const int index = button ? button->index() : -1;
+  const std::string caption = button ? button->caption() : std::string();
+  if (button) {
+    button->setEnabled(false);
+    if (!around.busyCaption.empty()) button->setCaption(around.busyCaption);
+  }
+  auto opened = [alive, minimize = around.minimize, then = std::move(around.opened)] {
+    if (!alive()) return;
+    if (then) then();
+    if (minimize)
+      if (ui::Form* frame = ui::FrameWindow()) frame->setWindowState(1);
+  };
+  auto ended = [=, quiet = around.quiet, then = std::move(around.ended), tell = std::move(tellFailure)](bool shown) {
+    if (button && alive())
+      if (ui::Control* b = owner->findMade(name, index)) {
+        b->setCaption(caption);
+        b->setEnabled(true);
+      }
+    if (!shown) ShowFrame();
+    if (!shown && !quiet && tell) tell();
+    if (then && alive()) then(shown);
+  };
+  start({std::move(opened), std::move(ended)});
+}
+
+// The answer of an open that went nowhere: the follow-up hears it at once.
+void Refused(const ui::OpenerFollowUp& follow) { follow.ended(false); }
+
+void OpenInDocumentViewer(ui::Form* form, const std::string& document, AroundOpen around) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(document, ec)) {
-    ShowMessage("The document " + document + " is not there." +
-                    (InTheMainFolder(document) ? " Installing Tavolin again puts it back." : ""),
-                0, "Document Unavailable");
-    return 0;
+    const std::string text = "The document " + document + " is not there." +
+                             (InTheMainFolder(document) ? " Installing Tavolin again puts it back." : "");
+    return FollowOpen(
+        form, std::move(around), [text] { ShowMessage(text, 0, "Document Unavailable"); }, Refused);
   }
-  if (ui::OpenDocument(document)) return -1;
-  ShowMessage("Tavolin could not open " + document +
-                  ". You should check that a program that shows PDF documents is installed on this desktop.",
-              0, "Document Unavailable");
-  return 0;
+  FollowOpen(
+      form, std::move(around),
+      [document] {
+        ShowMessage("Tavolin could not open " + document +
+                        ". You should check that a program that shows PDF documents is installed on this desktop.",
+                    0, "Document Unavailable");
+      },
+      [document](ui::OpenerFollowUp follow) { ui::OpenInViewer(document, std::move(follow)); });
 }
 
 }  // namespace
 
-int OpenWithBrowser(ui::Form*, const std::string& document) {
-  if (ForTheDocumentViewer(document)) return OpenInDocumentViewer(document);
+void OpenWithBrowser(ui::Form* form, const std::string& document, AroundOpen around) {
+  if (ForTheDocumentViewer(document)) return OpenInDocumentViewer(form, document, std::move(around));
   // A document that is not there cannot be opened by any program: report it
   // as a failed start rather than hand the desktop a name it will reject
   // after we have already said "done".
   std::error_code ec;
   const bool missingFile = !IsAddress(document) && !std::filesystem::exists(document, ec);
   if (!missingFile && !ui::HasAssociatedProgram(document)) {
-    ShowMessage("Tavolin could not find a program of this desktop that opens " + document +
-                    ". You should check that your browser is correctly installed and that the desktop's opener "
-                    "(xdg-open) opens this type of file with it.",
-                0, "Browser Unavailable");
-    return 0;
+    return FollowOpen(
+        form, std::move(around),
+        [document] {
+          ShowMessage("Tavolin could not find a program of this desktop that opens " + document +
+                          ". You should check that your browser is correctly installed and that the desktop's opener "
+                          "(xdg-open) opens this type of file with it.",
+                      0, "Browser Unavailable");
+        },
+        Refused);
   }
-  if (!missingFile && ui::OpenDocument(document)) return -1;
-  ShowMessage(
-      "Tavolin had a problem running your web browser. You should check that your browser is correctly installed.", 0,
-      "Browser Unavailable");
-  return 0;
+  auto tell = [] {
+    ShowMessage(
+        "Tavolin had a problem running your web browser. You should check that your browser is correctly installed.", 0,
+        "Browser Unavailable");
+  };
+  if (missingFile) return FollowOpen(form, std::move(around), tell, Refused);
+  FollowOpen(form, std::move(around), tell,
+             [document](ui::OpenerFollowUp follow) { ui::OpenInViewer(document, std::move(follow)); });
 }
 
 void HomeAddress(std::string& address) {
@@ -96,40 +153,47 @@ std::string HomeAddress() {
   return a;
 }
 
-// The browser window: only a program the desktop names for the address
-// counts; otherwise the caller falls back to OpenWithBrowser and its message.
-int OpenWebPage(const std::string& address) {
-  return ui::HasAssociatedProgram(address) && ui::OpenDocument(address) ? 1 : 0;
+void ShowInTextEditor(const std::string& path, AroundOpen around) {
+  // The file's type, where the desktop names no program for it, is known
+  // once the opener has started, before it answers.
+  auto unserved = std::make_shared<std::string>();
+  FollowOpen(
+      nullptr, std::move(around),
+      [path, unserved] {
+        if (unserved->empty())
+          ShowMessage("No program of this desktop could show the file " + path +
+                          ". You should check that a text editor is installed and that the desktop's opener "
+                          "(xdg-open) opens text files with it.",
+                      0, "Text Editor Unavailable");
+        else
+          ShowMessage("No program of this desktop could show the file " + path +
+                          ": the desktop names no program for its type (" + *unserved +
+                          "), nor a text editor for text files (" + ui::kPlainText +
+                          "). You should check that a text editor is installed and that the desktop opens text "
+                          "files with it.",
+                      0, "Text Editor Unavailable");
+      },
+      [path, unserved](ui::OpenerFollowUp follow) { *unserved = ui::OpenInTextEditor(path, std::move(follow)); });
 }
 
 void ShowInTextEditor(const std::string& path, ui::Control* button, const std::string& busyCaption,
                       const std::function<void(bool shown)>& ended) {
-  // The button is found again by its form's name and its own: the form may
-  // be unloaded while the editor is open.
-  ui::Form* form = button ? &button->form() : nullptr;
-  const std::string formName = form ? form->name() : std::string();
-  const std::string name = button ? button->name() : std::string();
-  const int index = button ? button->index() : -1;
-  const std::string caption = button ? button->caption() : std::string();
-  if (button) {
-    button->setEnabled(false);
-    if (!busyCaption.empty()) button->setCaption(busyCaption);
-  }
-  ui::OpenInViewer(path, [=](bool shown) {
-    if (form) {
-      if (ui::LoadedForm(formName) != form) return;
-      if (ui::Control* b = form->findMade(name, index)) {
-        b->setCaption(caption);
-        b->setEnabled(true);
-      }
-    }
-    if (!shown)
-      ShowMessage("No program of this desktop could show the file " + path +
-                      ". You should check that a text editor is installed and that the desktop's opener (xdg-open) "
-                      "opens text files with it.",
-                  0, "Text Editor Unavailable");
-    if (ended) ended(shown);
-  });
+  AroundOpen around;
+  around.button = button;
+  around.busyCaption = busyCaption;
+  around.ended = ended;
+  ShowInTextEditor(path, std::move(around));
+}
+
+AroundOpen MinimizedWhileShown() {
+  AroundOpen around;
+  around.minimize = true;
+  around.opened = [] {
+    ShowMessage(
+        "Tavolin will now be minimized. When you are done, restore Tavolin from the desktop's list of open windows.", 0,
+        "Tavolin");
+  };
+  return around;
 }
 
 void OpenInPaint(const std::string& file, int& started) {

@@ -321,13 +321,8 @@ class FindFile : public ui::Form {
     const std::string entry = List1->list(i);
     FileFinderSettings& s = FileFinder();
     if (s.viewMode == 1 && Check1->value() == 1) {
-      ShowMessage(
-          "To view the file in the text editor, Tavolin will be minimized. When you are done, restore Tavolin from "
-          "the desktop's list of open windows.",
-          0, "Tavolin");
-      // Without an editor the file is still listed.
-      ShowInTextEditor(entry);
-      if (ui::Form* frame = ui::FrameWindow()) frame->setWindowState(1);
+      // Without an editor the file is still listed, and the frame stays.
+      ShowInTextEditor(entry, MinimizedWhileShown());
       return;
     }
     s.answer = entry;

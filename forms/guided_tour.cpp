@@ -124,15 +124,17 @@ class GuidedTour : public ui::Form {
   void Command2_Click() {
     const std::string page = Check1->value() == 1 ? onlinePage_ : offlinePage_;
     // A failure has been told by the browser's own message.
-    if (OpenWithBrowser(this, page) != -1) {
+    AroundOpen around;
+    around.button = Command2;
+    around.minimize = minimizes_;
+    around.opened = [this] { Close(); };
+    around.ended = [this](bool shown) {
+      if (shown) return;
       Command1->setEnabled(false);
       Command2->setEnabled(false);
       Command3->setCaption("Cancel");
-      return;
-    }
-    if (minimizes_)
-      if (ui::Form* frame = ui::FrameWindow()) frame->setWindowState(1);
-    Close();
+    };
+    OpenWithBrowser(this, page, std::move(around));
   }
 
   // "Not now".

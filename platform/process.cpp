@@ -15,9 +15,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "platform/app.h"
 #include "platform/script.h"
@@ -26,10 +29,6 @@ extern char** environ;
 
 namespace tav::ui {
 namespace {
-
-// What the intermediate process reports of a watched program that is still
-// running when the watch ends.
-constexpr int kStillRunning = -1;
 
 // The program's path and its arguments as posix_spawn takes them.
 class ArgumentList {
@@ -49,123 +48,114 @@ class ArgumentList {
   std::vector<char*> pointers_;
 };
 
-// Double fork through posix_spawn of a detached child is not available, so
-// the started program is reaped by a short-lived intermediate process: the
-// suite's programs outlive their starter and leave no zombie behind. With
-// watchMs > 0 the intermediate process waits up to that long for the
-// program and reports in *exitCode its exit code (128 + the signal that
-// ended it), or kStillRunning.
-bool SpawnDetached(const std::string& path, const std::vector<std::string>& args, int& error, int watchMs = 0,
-                   int* exitCode = nullptr) {
-  ArgumentList argv(path, args);
+// A program the suite starts is detached from it: an intermediate process
+// starts it in a session of its own and reports through a pipe first
+// posix_spawn's answer, then, when the start is followed, the program's exit
+// code (128 + the signal that ended it) once it has ended. Not followed, the
+// intermediate process ends at once and the program, left to the system,
+// leaves no zombie behind; followed, the intermediate process reaps it.
+struct DetachedStart {
+  int error = 0;   // posix_spawn's answer, or why there was no start
+  int fd = -1;     // followed: where the exit code comes, to be closed
+  pid_t mid = -1;  // followed: the intermediate process, to be reaped
+};
 
+int ReadInt(int fd, int& value) {
+  ssize_t n;
+  do {
+    n = read(fd, &value, sizeof value);
+  } while (n < 0 && errno == EINTR);
+  return n == static_cast<ssize_t>(sizeof value);
+}
+
+DetachedStart StartDetached(const std::string& path, const std::vector<std::string>& args, bool follow) {
+  ArgumentList argv(path, args);
+  DetachedStart started;
   int pipefd[2];
-  if (pipe2(pipefd, O_CLOEXEC) != 0) return false;
-  pid_t mid = fork();
+  if (pipe2(pipefd, O_CLOEXEC) != 0) {
+    started.error = errno;
+    return started;
+  }
+  const pid_t mid = fork();
   if (mid < 0) {
+    started.error = errno;
     close(pipefd[0]);
     close(pipefd[1]);
-    return false;
+    return started;
   }
   if (mid == 0) {
+    // Only async-signal-safe calls here: the starter may run threads. A
+    // starter that has ended hears nothing: the write fails, harmlessly.
     close(pipefd[0]);
+    signal(SIGPIPE, SIG_IGN);
     setsid();
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
     pid_t child = 0;
-    int rc = posix_spawn(&child, path.c_str(), &fa, nullptr, argv.data(), environ);
-    // Nothing to do about a failed report: the parent then takes EIO.
+    const int rc = posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), environ);
     (void)!write(pipefd[1], &rc, sizeof rc);
-    if (rc == 0 && watchMs > 0) {
-      // Only async-signal-safe calls here: the starter may run threads.
-      int code = kStillRunning;
-      for (int waited = 0; waited < watchMs; waited += 20) {
-        int status = 0;
-        const pid_t done = waitpid(child, &status, WNOHANG);
-        if (done == child) {
-          code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-          break;
-        }
-        if (done < 0 && errno != EINTR) break;
-        poll(nullptr, 0, 20);
-      }
+    if (rc == 0 && follow) {
+      int status = 0;
+      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+      const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       (void)!write(pipefd[1], &code, sizeof code);
     }
     _exit(0);
   }
   close(pipefd[1]);
-  auto readInt = [fd = pipefd[0]](int& value) {
-    ssize_t n;
-    do {
-      n = read(fd, &value, sizeof value);
-    } while (n < 0 && errno == EINTR);
-    return n == static_cast<ssize_t>(sizeof value);
-  };
-  int rc = EIO;
-  if (!readInt(rc)) rc = EIO;
-  if (rc == 0 && watchMs > 0 && exitCode) {
-    *exitCode = kStillRunning;
-    if (!readInt(*exitCode)) *exitCode = kStillRunning;
+  if (!ReadInt(pipefd[0], started.error)) started.error = EIO;
+  if (follow && started.error == 0) {
+    started.fd = pipefd[0];
+    started.mid = mid;
+    return started;
   }
   close(pipefd[0]);
   int status = 0;
   waitpid(mid, &status, 0);
-  error = rc;
-  return rc == 0;
+  return started;
 }
 
 bool IsExecutable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
 
-// Starts the program detached, as SpawnDetached does, and leaves the
-// intermediate process waiting for it for as long as it runs: its exit code
-// (128 + the signal that ended it) comes through the pipe's read end, which
-// is returned, with the intermediate process's id to be reaped after it. -1
-// when it cannot be started.
-int SpawnReporting(const std::string& path, const std::vector<std::string>& args, pid_t& mid) {
-  ArgumentList argv(path, args);
-  int pipefd[2];
-  if (pipe2(pipefd, O_CLOEXEC) != 0) return -1;
-  mid = fork();
-  if (mid < 0) {
-    close(pipefd[0]);
-    close(pipefd[1]);
-    return -1;
-  }
-  if (mid == 0) {
-    close(pipefd[0]);
-    setsid();
-    pid_t child = 0;
-    int code = 127;
-    if (posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), environ) == 0) {
-      int status = 0;
-      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
-      code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    // A starter that has ended hears nothing: the write fails, harmlessly.
-    (void)!write(pipefd[1], &code, sizeof code);
-    _exit(0);
-  }
-  close(pipefd[1]);
-  return pipefd[0];
-}
+// An opener that still runs this long has started its viewer itself (it
+// ends with the viewer); one that finds no program ends well before.
+constexpr int kOpenerRunsMs = 2000;
 
 // Looks at the pipe every 100 ms, without blocking the window, until the
-// exit code has come or the pipe has closed without it.
-void WatchOpener(int fd, pid_t mid, std::function<void(bool)> ended) {
+// exit code has come or the pipe has closed without it. The follow-up's
+// opened runs once: when the opener has ended well or still runs after
+// kOpenerRunsMs; ended runs when it has ended.
+void WatchOpener(int fd, pid_t mid, int waitedMs, const std::shared_ptr<OpenerFollowUp>& follow) {
   pollfd p{fd, POLLIN, 0};
   if (poll(&p, 1, 0) == 0) {
-    After(100, [fd, mid, ended = std::move(ended)]() mutable { WatchOpener(fd, mid, std::move(ended)); });
+    if (waitedMs >= kOpenerRunsMs && follow->opened) std::exchange(follow->opened, {})();
+    After(100, [fd, mid, waitedMs, follow] { WatchOpener(fd, mid, waitedMs + 100, follow); });
     return;
   }
   int code = -1;
-  ssize_t n;
-  do {
-    n = read(fd, &code, sizeof code);
-  } while (n < 0 && errno == EINTR);
+  const bool heard = ReadInt(fd, code);
   close(fd);
   int status = 0;
   waitpid(mid, &status, 0);
-  if (ended) ended(n == static_cast<ssize_t>(sizeof code) && code == 0);
+  const bool shown = heard && code == 0;
+  if (shown && follow->opened) std::exchange(follow->opened, {})();
+  if (follow->ended) follow->ended(shown);
+}
+
+// The answer of a follow-up that started nothing, given from the event loop
+// as the answer of a followed opener is.
+void AnswerLater(OpenerFollowUp follow, bool shown) {
+  Post([shown, follow = std::move(follow)] {
+    if (shown && follow.opened) follow.opened();
+    if (follow.ended) follow.ended(shown);
+  });
+}
+
+void Follow(const std::optional<std::string>& program, const std::vector<std::string>& args, OpenerFollowUp follow) {
+  const DetachedStart started = program ? StartDetached(*program, args, true) : DetachedStart{ENOENT};
+  if (started.error != 0) return AnswerLater(std::move(follow), false);
+  // Its answers come from the event loop, after the starter has returned.
+  Post([fd = started.fd, mid = started.mid, shared = std::make_shared<OpenerFollowUp>(std::move(follow))] {
+    WatchOpener(fd, mid, 0, shared);
+  });
 }
 
 // A desktop tool as the user's own shell would find it: the first of PATH's
@@ -205,7 +195,7 @@ bool StartProgram(const std::string& path, const std::vector<std::string>& args,
   } else if (!IsExecutable(path)) {
     error = errno;
   } else {
-    SpawnDetached(path, args, error);
+    error = StartDetached(path, args, false).error;
   }
   if (error != 0 && cause) *cause = std::generic_category().message(error);
   return error == 0;
@@ -220,16 +210,25 @@ bool OpenDocument(const std::string& pathOrAddress) {
   }
   const auto opener = DesktopTool("xdg-open");
   if (!opener) return false;
+  const DetachedStart started = StartDetached(*opener, {pathOrAddress}, true);
+  if (started.error != 0) return false;
   // The opener may find nothing to show the document with ("no method
   // available") and say so only by its exit code, a moment after it has
-  // started. It is watched that long: one that hands the document to a
-  // running desktop ends at once, and one still running when the watch
-  // ends has started the viewer itself.
-  constexpr int kOpenerWatchMs = 2000;
-  int error = 0;
-  int exitCode = kStillRunning;
-  if (!SpawnDetached(*opener, {pathOrAddress}, error, kOpenerWatchMs, &exitCode)) return false;
-  return exitCode == 0 || exitCode == kStillRunning;
+  // started; one still running after that has started the viewer itself,
+  // and is left to the event loop to be reaped.
+  pollfd p{started.fd, POLLIN, 0};
+  int ready;
+  do {
+    ready = poll(&p, 1, kOpenerRunsMs);
+  } while (ready < 0 && errno == EINTR);
+  if (ready == 0) {
+    WatchOpener(started.fd, started.mid, kOpenerRunsMs, std::make_shared<OpenerFollowUp>());
+    return true;
+  }
+  bool shown = false;
+  WatchOpener(started.fd, started.mid, 0,
+              std::make_shared<OpenerFollowUp>(OpenerFollowUp{{}, [&shown](bool s) { shown = s; }}));
+  return shown;
 }
 
 namespace {
@@ -281,6 +280,142 @@ std::optional<std::string> QueryOutput(const std::string& path, const std::vecto
 }
 }  // namespace
 
+namespace {
+// The desktop's type of a file, as its type query (xdg-mime) names it; empty
+// when that cannot be found out.
+std::string DesktopFileType(const std::string& tool, const std::string& path) {
+  const auto t = QueryOutput(tool, {"query", "filetype", path});
+  return t ? *t : std::string();
+}
+
+// The desktop entry (a name such as "editor.desktop") the desktop names as
+// the default program for a type: empty when it names none, nullopt when
+// that cannot be found out.
+std::optional<std::string> DefaultProgramFor(const std::string& tool, const std::string& type) {
+  return QueryOutput(tool, {"query", "default", type});
+}
+
+// Where the desktop keeps its programs' entries, the user's own first.
+std::vector<std::string> ApplicationFolders() {
+  std::vector<std::string> folders;
+  const char* home = std::getenv("XDG_DATA_HOME");
+  const char* user = std::getenv("HOME");
+  if (home && *home == '/')
+    folders.push_back(home);
+  else if (user && *user)
+    folders.push_back(std::string(user) + "/.local/share");
+  const char* dirs = std::getenv("XDG_DATA_DIRS");
+  const std::string all = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
+  for (size_t from = 0; from <= all.size();) {
+    const size_t to = std::min(all.find(':', from), all.size());
+    if (to > from && all[from] == '/') folders.push_back(all.substr(from, to - from));
+    from = to + 1;
+  }
+  for (auto& f : folders) f += "/applications/";
+  return folders;
+}
+
+// The Exec line of a desktop entry taken apart into its arguments, with the
+// file put in for its field code (after the arguments when it has none), or
+// nullopt when the entry is not there, runs in a terminal or has no program.
+std::optional<std::vector<std::string>> DesktopEntryCommand(const std::string& entry, const std::string& file) {
+  if (entry.find('/') != std::string::npos) return std::nullopt;
+  std::string exec;
+  bool terminal = false, found = false;
+  for (const std::string& folder : ApplicationFolders()) {
+    std::FILE* f = std::fopen((folder + entry).c_str(), "re");
+    if (!f) continue;
+    found = true;
+    bool inEntry = false;
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, f)) {
+      std::string line(buf);
+      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+      if (!line.empty() && line[0] == '[') {
+        inEntry = line == "[Desktop Entry]";
+        continue;
+      }
+      if (!inEntry) continue;
+      const auto eq = line.find('=');
+      if (eq == std::string::npos) continue;
+      std::string key = line.substr(0, eq);
+      while (!key.empty() && key.back() == ' ') key.pop_back();
+      std::string value = line.substr(eq + 1);
+      value.erase(0, value.find_first_not_of(' ') == std::string::npos ? value.size() : value.find_first_not_of(' '));
+      if (key == "Exec") exec = value;
+      if (key == "Terminal") terminal = value == "true";
+    }
+    std::fclose(f);
+    break;
+  }
+  if (!found || terminal || exec.empty()) return std::nullopt;
+  // The value's own escapes first, then the quoting of the arguments.
+  std::string text;
+  for (size_t i = 0; i < exec.size(); ++i) {
+    if (exec[i] != '\\' || i + 1 == exec.size()) {
+      text += exec[i];
+      continue;
+    }
+    switch (const char c = exec[++i]) {
+      case 's':
+        text += ' ';
+        break;
+      case 't':
+        text += '\t';
+        break;
+      case 'n':
+        text += '\n';
+        break;
+      case 'r':
+        text += '\r';
+        break;
+      case '\\':
+        text += '\\';
+        break;
+      default:
+        text += {'\\', c};  // the arguments' own quoting
+    }
+  }
+  std::vector<std::string> args;
+  bool fileGiven = false;
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] == ' ') {
+      ++i;
+      continue;
+    }
+    std::string arg;
+    bool quoted = false, onlyCode = true;
+    for (; i < text.size() && (quoted || text[i] != ' '); ++i) {
+      const char c = text[i];
+      if (c == '"') {
+        quoted = !quoted;
+        onlyCode = false;
+      } else if (quoted && c == '\\' && i + 1 < text.size()) {
+        arg += text[++i];
+        onlyCode = false;
+      } else if (!quoted && c == '%' && i + 1 < text.size()) {
+        const char code = text[++i];
+        if (code == '%') {
+          arg += '%';
+          onlyCode = false;
+        } else if (code == 'f' || code == 'F' || code == 'u' || code == 'U') {
+          arg += file;
+          fileGiven = true;
+          onlyCode = false;
+        }  // the entry's icon, name and place, and codes no longer used, are left out
+      } else {
+        arg += c;
+        onlyCode = false;
+      }
+    }
+    if (!onlyCode) args.push_back(arg);
+  }
+  if (args.empty()) return std::nullopt;
+  if (!fileGiven) args.push_back(file);
+  return args;
+}
+}  // namespace
+
 bool HasAssociatedProgram(const std::string& pathOrAddress) {
   if (ScriptActive()) {
     const char* none = std::getenv("TAVOLIN_SCRIPT_NO_ASSOCIATION");
@@ -288,50 +423,81 @@ bool HasAssociatedProgram(const std::string& pathOrAddress) {
   }
   const auto found = DesktopTool("xdg-mime");
   if (!found) return true;
-  const std::string& tool = *found;
   std::string type;
   const auto colon = pathOrAddress.find(':');
   if (colon != std::string::npos && colon > 1 && pathOrAddress.find('/') > colon) {
     type = "x-scheme-handler/" + pathOrAddress.substr(0, colon);
   } else {
-    const auto t = QueryOutput(tool, {"query", "filetype", pathOrAddress});
-    if (!t || t->empty()) return true;
-    type = *t;
+    type = DesktopFileType(*found, pathOrAddress);
+    if (type.empty()) return true;
   }
-  const auto program = QueryOutput(tool, {"query", "default", type});
-  if (!program) return true;
-  return !program->empty();
+  const auto program = DefaultProgramFor(*found, type);
+  return !program || !program->empty();
 }
 
 bool OpenInImageProgram(const std::string& path) { return OpenDocument(path); }
 
-void OpenInViewer(const std::string& path, std::function<void(bool shown)> ended) {
+namespace {
+// The opener a follow-up starts: under a script none (the start is logged
+// and answered at once) unless TAVOLIN_SCRIPT_OPENER names a stand-in.
+// False when a scripted run has answered already.
+bool ScriptedOpener(const std::string& path, OpenerFollowUp& follow, std::optional<std::string>& opener) {
+  const char* none = std::getenv("TAVOLIN_SCRIPT_NO_DESKTOP");
+  const bool shown = !(none && *none);
+  if (shown) LogProgramStart("xdg-open", {path});
+  const char* stand = std::getenv("TAVOLIN_SCRIPT_OPENER");
+  if (!shown || !(stand && *stand)) {
+    AnswerLater(std::move(follow), shown);
+    return false;
+  }
+  opener = stand;
+  return true;
+}
+}  // namespace
+
+void OpenInViewer(const std::string& pathOrAddress, OpenerFollowUp follow) {
   std::optional<std::string> opener;
   if (ScriptActive()) {
-    // As OpenDocument: a desktop without an opener starts nothing.
-    const char* none = std::getenv("TAVOLIN_SCRIPT_NO_DESKTOP");
-    const bool shown = !(none && *none);
-    if (shown) LogProgramStart("xdg-open", {path});
-    const char* stand = std::getenv("TAVOLIN_SCRIPT_OPENER");
-    if (!shown || !(stand && *stand)) {
-      Post([shown, ended = std::move(ended)] {
-        if (ended) ended(shown);
-      });
-      return;
-    }
-    opener = stand;
+    if (!ScriptedOpener(pathOrAddress, follow, opener)) return;
   } else {
     opener = DesktopTool("xdg-open");
   }
-  pid_t mid = 0;
-  const int fd = opener ? SpawnReporting(*opener, {path}, mid) : -1;
-  if (fd < 0) {
-    Post([ended = std::move(ended)] {
-      if (ended) ended(false);
-    });
-    return;
+  Follow(opener, {pathOrAddress}, std::move(follow));
+}
+
+std::string OpenInTextEditor(const std::string& path, OpenerFollowUp follow) {
+  std::optional<std::string> opener;
+  if (ScriptActive()) {
+    if (ScriptedOpener(path, follow, opener)) Follow(opener, {path}, std::move(follow));
+    return {};
   }
-  WatchOpener(fd, mid, std::move(ended));
+  opener = DesktopTool("xdg-open");
+  const auto tool = DesktopTool("xdg-mime");
+  std::string type = tool ? DesktopFileType(*tool, path) : std::string();
+  if (type.empty() || type == kPlainText) {
+    Follow(opener, {path}, std::move(follow));
+    return {};
+  }
+  const auto own = DefaultProgramFor(*tool, type);
+  if (!own || !own->empty()) {
+    Follow(opener, {path}, std::move(follow));
+    return {};
+  }
+  // The opener would find nothing for this type (text/csv, say) on a
+  // desktop that names a text editor only for text files.
+  const auto editor = DefaultProgramFor(*tool, kPlainText);
+  if (editor && !editor->empty()) {
+    if (auto command = DesktopEntryCommand(*editor, path)) {
+      std::optional<std::string> program = (*command)[0];
+      if (program->find('/') == std::string::npos) program = DesktopTool(*program);
+      command->erase(command->begin());
+      Follow(program, *command, std::move(follow));
+      return {};
+    }
+  }
+  // Nothing named: the opener may still know a way.
+  Follow(opener, {path}, std::move(follow));
+  return type;
 }
 
 long CurrentProcessId() { return static_cast<long>(getpid()); }

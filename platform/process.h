@@ -25,15 +25,31 @@ bool OpenDocument(const std::string& pathOrAddress);
 bool HasAssociatedProgram(const std::string& pathOrAddress);
 // Opens a file in the desktop's image program.
 bool OpenInImageProgram(const std::string& path);
-// Hands a file to the desktop's opener and returns at once, the window
-// running on. `ended` runs later, inside the event loop, once the opener has
-// ended: with true when it reports success by its exit status (it has shown
-// the file; an opener that runs the viewer itself ends with the viewer),
-// with false when it failed (it found no program for the file) or could not
-// be started. Under a script the start is logged and the viewer counts as
-// closed at once; TAVOLIN_SCRIPT_NO_DESKTOP makes it fail unlogged, and
-// TAVOLIN_SCRIPT_OPENER names a program that is run as the opener instead.
-void OpenInViewer(const std::string& path, std::function<void(bool shown)> ended);
+// What the suite hears of an opener it follows, inside the event loop.
+// opened runs once something shows the document: the opener has ended with
+// success, or still runs after two seconds (an opener that runs the viewer
+// itself ends with the viewer). ended runs once the opener has ended: with
+// true when it reported success by its exit status, with false when it failed
+// (it found no program for the document) or could not be started. A failure
+// may come after opened.
+struct OpenerFollowUp {
+  std::function<void()> opened;
+  std::function<void(bool shown)> ended;
+};
+// The type of text files, whose program the desktop's text editor is.
+inline constexpr const char* kPlainText = "text/plain";
+// Hands a file or address to the desktop's opener and returns at once, the
+// window running on, the opener followed to its end. Under a script the
+// start is logged and the document counts as shown and closed at once;
+// TAVOLIN_SCRIPT_NO_DESKTOP makes it fail unlogged, and TAVOLIN_SCRIPT_OPENER
+// names a program that is run as the opener instead.
+void OpenInViewer(const std::string& pathOrAddress, OpenerFollowUp follow);
+// As OpenInViewer for a text file to be shown in the desktop's text editor:
+// where the desktop names no program for the file's own type (text/csv, say)
+// the one it names for text files (kPlainText) is started with the file,
+// from its desktop entry. Returns the file's type when the desktop names a
+// program for neither (the opener is then tried all the same), else empty.
+std::string OpenInTextEditor(const std::string& path, OpenerFollowUp follow);
 
 long CurrentProcessId();
 bool ProcessIsRunning(long pid);

@@ -88,6 +88,8 @@ std::string Locate(Control& c, int item, QPointer<QWidget>& top, QPoint& at) {
     local = view->visualRect(index).center();
   }
   top = target->window();
+  // A minimized window shows nothing a person could point at.
+  if (top->isMinimized()) return c.displayName() + " on the screen (its window is minimized)";
   at = target->mapTo(top, local);
   if (!top->rect().contains(at)) return c.displayName() + " to lie inside its window";
   QWidget* under = top->childAt(at);

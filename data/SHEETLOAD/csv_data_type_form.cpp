@@ -136,15 +136,8 @@ class CsvDataType : public ui::Form {
       else
         EndModule();
     };
-    Frame1Command1->onClick = [] {
-      ShowMessage(
-          "In order to view the text editor, Tavolin will be minimized. When you are done, restore Tavolin from "
-          "the desktop's list of open windows.",
-          0, "Tavolin");
-      // The import goes on whether or not an editor opens.
-      ShowInTextEditor(Import().CsvFilePath);
-      if (ui::Form* frame = ui::FrameWindow()) frame->setWindowState(1);
-    };
+    // The import goes on whether or not an editor opens.
+    Frame1Command1->onClick = [] { ShowInTextEditor(Import().CsvFilePath, MinimizedWhileShown()); };
   }
 
  private:

@@ -157,7 +157,7 @@ class IcmStart : public ui::Form {
       return;
     }
     // A failure has been told by the browser's own message.
-    (void)OpenWithBrowser(this, paper_);
+    OpenWithBrowser(this, paper_);
   }
 
   ShapecatRunPtr run_;

@@ -97,13 +97,15 @@ class Medicm1 : public ui::Form {
       Command2->setEnabled(false);
       return;
     }
-    if (OpenWithBrowser(this, address) == -1) {
-      if (ui::Form* frame = ui::FrameWindow()) frame->setWindowState(1);
-      unload();
-      return;
-    }
-    Label0->setCaption(" Oops!");
-    Command2->setEnabled(false);
+    AroundOpen around;
+    around.minimize = true;
+    around.opened = [this] { unload(); };
+    around.ended = [this](bool shown) {
+      if (shown) return;
+      Label0->setCaption(" Oops!");
+      Command2->setEnabled(false);
+    };
+    OpenWithBrowser(this, address, std::move(around));
   }
 
   Control *Label0, *Label1, *Command1, *Command2;

@@ -42,7 +42,11 @@ void ExitShapetstToPostfit(ShapetstSession& session) {
 }
 
 void OpenShapetstHelp(ui::Form& form, ui::Control& button) {
-  if (OpenWithBrowser(&form, InFolder(S().MainFolder, "SHAPETST.PDF")) == 0) button.setEnabled(false);
+  AroundOpen around;
+  around.ended = [&button](bool shown) {
+    if (!shown) button.setEnabled(false);
+  };
+  OpenWithBrowser(&form, InFolder(S().MainFolder, "SHAPETST.PDF"), std::move(around));
 }
 
 std::vector<std::string> ShapetstListedInstruments(const ShapetstSession& session) {

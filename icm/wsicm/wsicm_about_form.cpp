@@ -72,7 +72,6 @@ class Wsicm0 : public ui::Form {
 
   void Download() {
     Command3->setEnabled(false);
-    ui::Form* frame = ui::FrameWindow();
     if (!IsWebAddress(paper_)) {
       ShowMessage("The address of the paper, " + paper_ +
                       ", is not a web address. The home address of Tavolin is the first line of the file URLNWT.TXT "
@@ -80,16 +79,16 @@ class Wsicm0 : public ui::Form {
                   0, "Oops");
       return;
     }
-    // The user sees where the browser goes before it goes there.
-    ShowMessage("Tavolin will now be minimized" + std::string("\r\n") + "The web browser opens " + paper_, 0,
-                "Downloading the paper");
-    if (frame) frame->setWindowState(1);
-    // A failure has been told by the browser's own message.
-    if (OpenWithBrowser(this, paper_) == -1) {
+    // Said once the browser has answered: a failure has been told by the
+    // browser's own message, in the frame as it stands.
+    AroundOpen around;
+    around.minimize = true;
+    around.opened = [this] {
+      ShowMessage("The web browser shows " + paper_ + std::string("\r\n") + "Tavolin will now be minimized", 0,
+                  "Downloading the paper");
       Command3->setVisible(false);
-      return;
-    }
-    if (frame) frame->setWindowState(0);
+    };
+    OpenWithBrowser(this, paper_, std::move(around));
   }
 
   WsicmFormOptions options_;

@@ -87,8 +87,6 @@ ContactPage::ContactPage() : Form("EMAIL1") {
   };
 }
 
-void ContactPage::OpenPage(const std::string& address) {
-  if (OpenWebPage(address) != 1) (void)OpenWithBrowser(this, address);
-}
+void ContactPage::OpenPage(const std::string& address) { OpenWithBrowser(this, address); }
 
 }  // namespace tav::contact

@@ -36,7 +36,7 @@ void LaunchItem(const std::string& path, const std::string& item) {
 }
 
 // A failure has been told by the browser's own message.
-void OpenPage(const std::string& address) { (void)OpenWithBrowser(ui::FrameWindow(), address); }
+void OpenPage(const std::string& address) { OpenWithBrowser(nullptr, address); }
 
 void LaunchDatabase(int mode) {
   M().databaseMode = static_cast<int16_t>(mode);
@@ -87,12 +87,15 @@ void ShowHelp() {
   const std::string address = shipped ? page : M().homeAddress + "TavolinTours/HELP.HTM";
   const std::string where =
       "If the Help page is not visible, look for the web browser's window in the desktop's list of open windows.";
-  if (OpenWebPage(address) == 1) {
-    ShowMessage(where, 0, "Where is the Help page?");
-    return;
-  }
-  if (shipped) return ShowDocumentAsText(page, "Help");
-  if (OpenWithBrowser(ui::FrameWindow(), address) == -1) ShowMessage(where, 0, "Where is the Help page?");
+  // Where no browser shows it, the page shipped is read as a text; only
+  // where none is shipped is the failure said.
+  AroundOpen around;
+  around.quiet = shipped;
+  around.opened = [where] { ShowMessage(where, 0, "Where is the Help page?"); };
+  around.ended = [page, shipped](bool shown) {
+    if (!shown && shipped) ShowDocumentAsText(page, "Help");
+  };
+  OpenWithBrowser(nullptr, address, std::move(around));
 }
 
 void ShowHowToGetData() {
@@ -106,8 +109,12 @@ void ShowHowToGetData() {
     RunSuiteUpdater();
     return;
   }
-  if (OpenWebPage(page) != 0) return;
-  ShowDocumentAsText(page, "How to get data");
+  AroundOpen around;
+  around.quiet = true;
+  around.ended = [page](bool shown) {
+    if (!shown) ShowDocumentAsText(page, "How to get data");
+  };
+  OpenWithBrowser(nullptr, page, std::move(around));
 }
 
 void TestExcel() {

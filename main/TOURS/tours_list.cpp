@@ -179,7 +179,10 @@ void ToursList::ListDoubleClick(ui::Control& list, ui::Control& titles, ui::Colo
     return;
   }
   const std::string name = list.list(i);
-  const std::string address = offline ? ui::JoinPath(S().MainFolder, name) : HomeAddress() + "TavolinTours/" + name;
+  // The list shows a tour's name in capitals; the desktop opens the file
+  // under the name it has.
+  const std::string address =
+      offline ? ui::ResolveCase(ui::JoinPath(S().MainFolder, name)) : HomeAddress() + "TavolinTours/" + name;
   if (!offline && !IsWebAddress(address)) {
     ShowMessage("The online tour " + address +
                     " is not a web address. The home address of Tavolin is the first line of the file URLNWT.TXT in "
@@ -187,8 +190,9 @@ void ToursList::ListDoubleClick(ui::Control& list, ui::Control& titles, ui::Colo
                 0, "Oops");
     return;
   }
-  if (OpenWebPage(address) != 1) (void)OpenWithBrowser(this, address);
-  if (ui::Form* frame = ui::FrameWindow()) frame->setWindowState(1);
+  AroundOpen around;
+  around.minimize = true;
+  OpenWithBrowser(this, address, std::move(around));
 }
 
 }  // namespace tav::tours

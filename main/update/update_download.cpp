@@ -3,9 +3,11 @@
 #include <filesystem>
 
 #include "files/file_replace.h"
+#include "files/regular_file.h"
 #include "files/update_lists.h"
 #include "platform/update/https_fetch.h"
 #include "platform/update/signature.h"
+#include "text/core/numtext.h"
 #include "text/core/shown_path.h"
 
 namespace tav::update {
@@ -31,6 +33,9 @@ std::string FetchFailureText(const std::string& name, const ui::FetchResult& res
     case ui::FetchFailure::Larger:
       return "The web site answered the request for the file " + name + " with " + result.failure +
              ", more than that file can have, so nothing was downloaded." + notMended;
+    case ui::FetchFailure::CutShort:
+      return "The web site's answer to the request for the file " + name +
+             " broke off before the file was whole, so nothing was downloaded. Please try again later.";
     case ui::FetchFailure::Server:
     case ui::FetchFailure::None:
       break;
@@ -111,6 +116,17 @@ void UpdateDownload::FetchList(const std::string& listName, std::function<void(b
   cancelled_ = false;
   FetchManifest([this, listName, done = std::move(done)](bool ok) {
     if (!ok) return done(false);
+    // A list is read up to the limit of the suite's lists: a longer one,
+    // signed as it may be, could never be read once downloaded.
+    if (const ManifestEntry* entry = FindManifestEntry(*manifest_, listName);
+        entry && entry->size > kSessionFileLimit) {
+      status_ = "The file " + ShownPath(listName) + " on the web has " +
+                FormatNum(static_cast<double>(entry->size), "0") +
+                " bytes, more than a list of the update's files can have (" +
+                FormatNum(static_cast<double>(kSessionFileLimit), "0") +
+                " bytes), so nothing is downloaded. Trying again does not help until the web site is mended.";
+      return done(false);
+    }
     FetchFiles({listName}, {}, {}, done);
   });
 }

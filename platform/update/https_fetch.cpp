@@ -44,6 +44,8 @@ struct HttpsFetch::Impl {
   int port = 443;
   // The addresses asked for so far: a redirect back to one is a loop.
   QSet<QUrl> visited;
+  // Which Start the running request and its deadline belong to.
+  int generation = 0;
   uint64_t maxBytes = 0;
   int timeoutMs = 0;
   bool cancelled = false;
@@ -75,6 +77,8 @@ struct HttpsFetch::Impl {
     // never weighed against the size of the file asked for.
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 400) return Stop("HTTP " + std::to_string(status), FetchFailure::Server);
+    // A redirect's own page is no part of the file.
+    if (status >= 300) return (void)reply->readAll();
     body += reply->readAll();
     if (static_cast<uint64_t>(body.size()) > maxBytes)
       Stop("more than " + std::to_string(maxBytes) + " bytes", FetchFailure::Larger);
@@ -96,15 +100,22 @@ struct HttpsFetch::Impl {
       fail("cancelled", Cancelled);
     } else if (!failure.empty()) {
       fail(failure, failureKind);
-    } else if (reply->error() == QNetworkReply::TooManyRedirectsError) {
-      fail("it sends the request on through too many redirects", Server);
     } else if (reply->error() == QNetworkReply::OperationCanceledError) {
       fail("no byte for " + std::to_string(timeoutMs / 1000) + " seconds", Connection);
     } else if (status >= 300 && status < 400) {
-      fail("redirect to another place refused", Refused);
-    } else if (status >= 200 && status < 300 && reply->error() == QNetworkReply::NoError) {
-      if (length.isValid() && length.toLongLong() != body.size()) {
-        fail("the answer was cut short", Server);
+      const QVariant to = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
+      if (!to.isValid()) {
+        fail("redirect to another place refused", Refused);
+      } else if (Redirect(reply->url().resolved(to.toUrl()))) {
+        return;
+      } else {
+        fail(failure, failureKind);
+      }
+    } else if (status >= 200 && status < 300) {
+      // A 2xx whose body broke off, or came shorter than announced, is a
+      // file cut short, not a success.
+      if (reply->error() != QNetworkReply::NoError || (length.isValid() && length.toLongLong() != body.size())) {
+        fail("the answer was cut short", CutShort);
       } else {
         r.ok = true;
         r.bytes.assign(body.constData(), static_cast<size_t>(body.size()));
@@ -117,10 +128,47 @@ struct HttpsFetch::Impl {
     }
     Finish(std::move(r));
   }
+
+  // Follows a redirect on the host and port first asked for, as a new
+  // request of its own; false, with the failure set, when it may not be.
+  bool Redirect(const QUrl& target) {
+    if (!AcceptedUrl(target) || target.host() != host) {
+      failure = "redirect to another place refused";
+      failureKind = FetchFailure::Refused;
+    } else if (target.port(443) != port) {
+      failure = "redirect to another port refused";
+      failureKind = FetchFailure::Refused;
+    } else if (visited.contains(target)) {
+      failure = "its redirects lead round in a loop";
+      failureKind = FetchFailure::Server;
+    } else if (visited.size() > kMostRedirects) {
+      failure = "it sends the request on through more than " + std::to_string(kMostRedirects) + " redirects";
+      failureKind = FetchFailure::Server;
+    } else {
+      visited.insert(target);
+      reply->disconnect();
+      reply->deleteLater();
+      body.clear();
+      Send(target);
+      return true;
+    }
+    return false;
+  }
+
+  void Send(const QUrl& url) {
+    QNetworkRequest r(url);
+    r.setTransferTimeout(timeoutMs);
+    r.setSslConfiguration(TrustedConfiguration());
+    r.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    reply = manager.get(r);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [this] { Take(); });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this] { Ended(); });
+  }
 };
 
+// Redirects are followed by the fetch itself, each checked before it is.
 HttpsFetch::HttpsFetch() : impl_(std::make_unique<Impl>()) {
-  impl_->manager.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+  impl_->manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
 HttpsFetch::~HttpsFetch() {
@@ -159,33 +207,14 @@ void HttpsFetch::Start(const FetchRequest& request, std::function<void(FetchResu
   d.host = url.host();
   d.port = url.port(443);
   d.visited = {url};
-  QNetworkRequest r(url);
-  r.setTransferTimeout(request.timeoutMs);
-  r.setSslConfiguration(TrustedConfiguration());
-  r.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-  d.reply = d.manager.get(r);
-  QNetworkReply* reply = d.reply;
-  QObject::connect(reply, &QNetworkReply::readyRead, reply, [&d] { d.Take(); });
-  // The reply already names the redirect's target when it is told, so the
-  // target is held against the address first asked for.
-  QObject::connect(reply, &QNetworkReply::redirected, reply, [&d, reply](const QUrl& to) {
-    const QUrl target = reply->url().resolved(to);
-    if (!AcceptedUrl(target) || target.host() != d.host) {
-      d.Stop("redirect to another place refused", FetchFailure::Refused);
-    } else if (target.port(443) != d.port) {
-      d.Stop("redirect to another port refused", FetchFailure::Refused);
-    } else if (d.visited.contains(target)) {
-      d.Stop("its redirects lead round in a loop", FetchFailure::Server);
-    } else {
-      d.visited.insert(target);
-      emit reply->redirectAllowed();
-    }
-  });
-  // The time-out above only counts a silence; this counts the whole answer.
-  QTimer::singleShot(request.deadlineMs, reply, [&d, seconds = (request.deadlineMs + 999) / 1000] {
-    d.Stop("no whole answer within " + std::to_string(seconds) + " seconds", FetchFailure::Connection);
-  });
-  QObject::connect(reply, &QNetworkReply::finished, reply, [&d] { d.Ended(); });
+  d.Send(url);
+  // The time-out of a request only counts a silence; this counts the whole
+  // answer, redirects and all.
+  QTimer::singleShot(
+      request.deadlineMs, &d.manager, [&d, generation = ++d.generation, seconds = (request.deadlineMs + 999) / 1000] {
+        if (d.generation == generation && d.reply)
+          d.Stop("no whole answer within " + std::to_string(seconds) + " seconds", FetchFailure::Connection);
+      });
 }
 
 void HttpsFetch::Cancel() {

@@ -5,15 +5,19 @@
 // responsive and no handler of the form runs in the middle of a service.
 // Only a whole, successful answer counts: an address that is not https, a
 // certificate that does not verify, an answer other than 2xx, a redirect to
-// another host or port or away from https, a time-out, a body shorter than its
-// announced length or longer than the limit, and a cancelled request are
-// failures, and their bytes are never handed on.
+// another host or port or away from https (a short chain on the same host
+// and port is followed), a time-out, a body shorter than its announced length
+// or longer than the limit, and a cancelled request are failures, and their
+// bytes are never handed on.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace tav::ui {
+
+// The most redirects on the site's own host and port a request follows.
+inline constexpr int kMostRedirects = 10;
 
 struct FetchRequest {
   std::string address;
@@ -28,7 +32,8 @@ struct FetchRequest {
 enum class FetchFailure {
   None,
   Connection,  // no connection, a certificate that does not verify, a time-out
-  Server,      // an answer other than 2xx, cut short, or redirects in a loop
+  Server,      // an answer other than 2xx, or redirects in a loop or past kMostRedirects
+  CutShort,    // a 2xx answer whose body broke off
   Larger,      // more bytes than the request allows
   Refused,     // not https, or a redirect to another place
   Cancelled,

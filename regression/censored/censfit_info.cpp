@@ -38,7 +38,7 @@ class CensfitInfo : public ui::Form {
     Command1->onClick = [this] {
       const std::string path = ui::JoinPath(S().MainFolder, "CENSFITINFO.PDF");
       // A failure has been told by the document viewer's own message.
-      (void)OpenWithBrowser(this, path);
+      OpenWithBrowser(this, path);
       Close();
     };
     Command2->onClick = [this] { Close(); };

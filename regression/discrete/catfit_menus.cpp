@@ -122,7 +122,11 @@ class CatfitMenus : public ui::Form {
       EndModule();
     };
     About->onClick = [this] {
-      if (OpenWithBrowser(this, ui::JoinPath(S().MainFolder, "CATFIT.PDF")) == 0) About->setEnabled(false);
+      AroundOpen around;
+      around.ended = [this](bool shown) {
+        if (!shown) About->setEnabled(false);
+      };
+      OpenWithBrowser(this, ui::JoinPath(S().MainFolder, "CATFIT.PDF"), std::move(around));
     };
   }
 

@@ -242,10 +242,13 @@ class SurvivalHelp : public ui::Form {
       // The document takes the screen: the suite steps aside, as the help
       // text says. When it could not be opened the message has said why
       // and the help stays.
-      if (OpenWithBrowser(this, S().MainFolder + "/" + ProgramName() + ".PDF") != -1) return;
-      if (ui::Form* frame = ui::FrameWindow()) frame->setWindowState(1);
-      Display().SideSlot = {};
-      unload();
+      AroundOpen around;
+      around.minimize = true;
+      around.opened = [this] {
+        Display().SideSlot = {};
+        unload();
+      };
+      OpenWithBrowser(this, S().MainFolder + "/" + ProgramName() + ".PDF", std::move(around));
     };
     Command3->onClick = [this] {
       // A "Don't bother me again" once given stays: an unticked box at a

@@ -3,16 +3,22 @@
 // PATH) even where the desktop names no default program for them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "common/browser.h"
 #include "common/dialogs.h"
 #include "common/session.h"
+#include "platform/app.h"
+#include "platform/ui.h"
 #include "tests/support/run_program.h"
+#include "tests/support/window_app.h"
 
 namespace tav {
 namespace {
@@ -73,34 +79,57 @@ TEST_F(Browser, HomeAddressComesFromUrlnwtOrTheDefault) {
 
 TEST_F(Browser, AMissingDocumentIsReportedAndNotHandedOn) {
   const std::string missing = root_ + "/NO SUCH.HTM";
-  EXPECT_EQ(OpenWithBrowser(nullptr, missing), 0);
+  std::optional<bool> shown;
+  AroundOpen around;
+  around.ended = [&](bool s) { shown = s; };
+  OpenWithBrowser(nullptr, missing, std::move(around));
+  EXPECT_EQ(shown, false);
   ASSERT_EQ(dialogs_.texts.size(), 1u);
   EXPECT_EQ(dialogs_.texts[0],
             "Browser Unavailable|Tavolin had a problem running your web browser. "
             "You should check that your browser is correctly installed.");
 }
 
+// What a caller hears of one open, and when.
+struct Heard {
+  bool opened = false;
+  std::optional<bool> ended;
+  std::chrono::steady_clock::time_point openedAt, endedAt;
+};
+
 // A desktop whose tools are stand-ins on PATH: an opener that writes down
 // what it was given, and a type query that names no default program for
-// anything (as on a desktop where no PDF viewer was made the default).
+// anything (as on a desktop where no PDF viewer was made the default). Its
+// programs' entries are in a folder of its own.
 class FakeDesktop : public Browser {
  protected:
   void SetUp() override {
     Browser::SetUp();
-    const std::string bin = root_ + "/bin";
-    fs::create_directories(bin);
+    test::EnsureWindowApp();
+    bin_ = root_ + "/bin";
+    fs::create_directories(bin_);
+    fs::create_directories(root_ + "/share/applications");
     opened_ = root_ + "/opened.txt";
-    test::WriteWholeFile(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened_ + "'\n");
-    test::WriteWholeFile(bin + "/xdg-mime", "#!/bin/sh\n[ \"$2\" = filetype ] && echo application/pdf\nexit 0\n");
-    for (const char* tool : {"/xdg-open", "/xdg-mime"})
-      fs::permissions(bin + tool, fs::perms::owner_all, fs::perm_options::replace);
-    const char* path = std::getenv("PATH");
-    savedPath_ = path ? path : "";
-    setenv("PATH", (bin + ":" + savedPath_).c_str(), 1);
+    Tool("xdg-open", "printf '%s\\n' \"$1\" >> '" + opened_ + "'");
+    Tool("xdg-mime", "[ \"$2\" = filetype ] && echo application/pdf\nexit 0");
+    for (const char* name : {"PATH", "XDG_DATA_HOME"}) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    setenv("PATH", (bin_ + ":" + saved_[0].second.value_or("")).c_str(), 1);
+    setenv("XDG_DATA_HOME", (root_ + "/share").c_str(), 1);
   }
   void TearDown() override {
-    setenv("PATH", savedPath_.c_str(), 1);
+    for (const auto& [name, value] : saved_)
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
     Browser::TearDown();
+  }
+  void Tool(const std::string& name, const std::string& body) const {
+    test::WriteWholeFile(bin_ + "/" + name, "#!/bin/sh\n" + body + "\n");
+    fs::permissions(bin_ + "/" + name, fs::perms::owner_all, fs::perm_options::replace);
   }
   // What the opener was given, once it has written it (it runs detached).
   std::string Opened() const {
@@ -108,13 +137,39 @@ class FakeDesktop : public Browser {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return fs::exists(opened_) ? test::ReadWholeFile(opened_) : std::string();
   }
-  std::string opened_, savedPath_;
+  static AroundOpen Listening(Heard& heard) {
+    AroundOpen around;
+    around.opened = [&heard] {
+      heard.opened = true;
+      heard.openedAt = std::chrono::steady_clock::now();
+    };
+    around.ended = [&heard](bool shown) {
+      heard.ended = shown;
+      heard.endedAt = std::chrono::steady_clock::now();
+    };
+    return around;
+  }
+  // Runs the event loop until every open has ended, 10 s at most.
+  static void UntilEnded(const std::vector<const Heard*>& all) {
+    bool late = false;
+    ui::After(10000, [&late] { late = true; });
+    ui::WaitUntil([&] {
+      return late || std::all_of(all.begin(), all.end(), [](const Heard* h) { return h->ended.has_value(); });
+    });
+    ASSERT_FALSE(late);
+  }
+  std::string bin_, opened_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 TEST_F(FakeDesktop, APdfGoesToTheDesktopsOpenerWithoutAskingForABrowser) {
   const std::string pdf = root_ + "/HAZFITA.PDF";
   test::WriteWholeFile(pdf, "%PDF-1.4\n");
-  EXPECT_EQ(OpenWithBrowser(nullptr, pdf), -1);
+  Heard heard;
+  OpenWithBrowser(nullptr, pdf, Listening(heard));
+  UntilEnded({&heard});
+  EXPECT_TRUE(heard.opened);
+  EXPECT_EQ(heard.ended, true);
   EXPECT_TRUE(dialogs_.texts.empty());
   EXPECT_EQ(Opened(), pdf + "\n");
 }
@@ -122,55 +177,136 @@ TEST_F(FakeDesktop, APdfGoesToTheDesktopsOpenerWithoutAskingForABrowser) {
 TEST_F(FakeDesktop, APageWithoutADefaultProgramIsRefusedAndAMissingPdfIsSaid) {
   const std::string page = root_ + "/HELP.HTM";
   test::WriteWholeFile(page, "<html></html>");
-  EXPECT_EQ(OpenWithBrowser(nullptr, page), 0);
-  const std::string missing = root_ + "/NO SUCH.PDF";
-  EXPECT_EQ(OpenWithBrowser(nullptr, missing), 0);
+  Heard refused, missing;
+  OpenWithBrowser(nullptr, page, Listening(refused));
+  const std::string missingPdf = root_ + "/NO SUCH.PDF";
+  OpenWithBrowser(nullptr, missingPdf, Listening(missing));
+  EXPECT_EQ(refused.ended, false);
+  EXPECT_EQ(missing.ended, false);
+  EXPECT_FALSE(refused.opened || missing.opened);
   ASSERT_EQ(dialogs_.texts.size(), 2u);
   EXPECT_EQ(dialogs_.texts[0].rfind(
                 "Browser Unavailable|Tavolin could not find a program of this desktop that opens " + page, 0),
             0u);
-  EXPECT_EQ(dialogs_.texts[1],
-            "Document Unavailable|The document " + missing + " is not there. Installing Tavolin again puts it back.");
+  EXPECT_EQ(dialogs_.texts[1], "Document Unavailable|The document " + missingPdf +
+                                   " is not there. Installing Tavolin again puts it back.");
   EXPECT_FALSE(fs::exists(opened_));
   // Outside the main folder no installation brings a document back.
   fs::create_directories(root_ + "/work");
   const std::string own = root_ + "/work/NOTES.PDF";
-  EXPECT_EQ(OpenWithBrowser(nullptr, own), 0);
+  OpenWithBrowser(nullptr, own);
   ASSERT_EQ(dialogs_.texts.size(), 3u);
   EXPECT_EQ(dialogs_.texts[2], "Document Unavailable|The document " + own + " is not there.");
 }
 
-// Where the desktop has no program for PDF documents, the opener starts but
-// soon ends with a failure ("no method available"); that is said. An opener
-// that is still running after a while has started the viewer itself.
-TEST_F(FakeDesktop, AnOpenerThatFindsNoViewerIsSaidAndOneThatKeepsRunningIsNot) {
-  const std::string pdf = root_ + "/FLEXMEAN.PDF";
-  test::WriteWholeFile(pdf, "%PDF-1.4\n");
+// The opener is followed to its end, the window running on: the open
+// returns at once; one that finds no viewer (at once, or only after a while)
+// is said, and the frame minimized meanwhile is shown again before the box;
+// one that still runs after two seconds has opened the document (it runs the
+// viewer itself) and ends well when its viewer closes. The opener's answer
+// comes from the document's name; the opens run side by side.
+TEST_F(FakeDesktop, TheOpenerIsFollowedToItsEndAndAFailureIsSaidInTheShownFrame) {
+  Tool("xdg-open",
+       "case \"$1\" in *NOVIEWER*) exit 3 ;; *LATE*) sleep 2.4; exit 3 ;; *VIEWER*) sleep 2.4; exit 0 ;; esac\n"
+       "exit 0");
+  ui::Form frame("Frame", ui::FormStyle::TopLevel);
+  frame.move(0, 0, 6000, 4000);
+  frame.show();
+  ui::SetFrameWindow(&frame);
+  std::vector<int> frameStates;  // the frame's state at each box
+  struct Watching : BrowserRecordingDialogs {
+    std::vector<int>* states;
+    int messageBox(const std::string& text, int style, const std::string& title) override {
+      states->push_back(ui::FrameWindow()->windowState());
+      return BrowserRecordingDialogs::messageBox(text, style, title);
+    }
+  } watching;
+  watching.states = &frameStates;
+  DialogProvider* recording = SetDialogProvider(&watching);
   struct Case {
-    const char* opener;
-    int result;
-    const char* message;
+    const char* name;
+    bool opened, shown;
+  };
+  const Case cases[] = {{"NOVIEWER.PDF", false, false}, {"LATE.PDF", true, false}, {"VIEWER.PDF", true, true}};
+  std::vector<Heard> heard(std::size(cases));
+  bool minimizedAfterOpened = false;
+  const auto start = std::chrono::steady_clock::now();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    test::WriteWholeFile(root_ + "/" + cases[i].name, "%PDF-1.4\n");
+    AroundOpen around = Listening(heard[i]);
+    // Only the open that fails late has minimized the frame before.
+    around.minimize = i == 1;
+    if (i == 1)
+      around.opened = [&, then = around.opened] {
+        then();
+        ui::Post([&] { minimizedAfterOpened = frame.windowState() == 1; });
+      };
+    OpenWithBrowser(nullptr, root_ + "/" + cases[i].name, std::move(around));
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+  UntilEnded({&heard[0], &heard[1], &heard[2]});
+  SetDialogProvider(recording);
+  ui::SetFrameWindow(nullptr);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(heard[i].opened, cases[i].opened);
+    EXPECT_EQ(heard[i].ended, cases[i].shown);
+    if (cases[i].opened) {
+      EXPECT_GE(heard[i].openedAt - start, std::chrono::milliseconds(1900));
+      EXPECT_GE(heard[i].endedAt - heard[i].openedAt, std::chrono::milliseconds(200));
+    }
+  }
+  const std::string said = "Document Unavailable|Tavolin could not open " + root_ + "/";
+  ASSERT_EQ(watching.texts.size(), 2u);
+  EXPECT_EQ(watching.texts[0].rfind(said + "NOVIEWER.PDF.", 0), 0u) << watching.texts[0];
+  EXPECT_EQ(watching.texts[1].rfind(said + "LATE.PDF.", 0), 0u) << watching.texts[1];
+  EXPECT_TRUE(minimizedAfterOpened);
+  EXPECT_EQ(frameStates, (std::vector<int>{0, 0}));
+  EXPECT_EQ(frame.windowState(), 0);
+}
+
+// A desktop that names a text editor for text files but no program for
+// CSV files, whose opener therefore finds none: the file goes to the text
+// editor, started from its desktop entry (its quoted program name and its
+// arguments kept apart). Where not even text files have a program, the
+// file's type is named.
+TEST_F(FakeDesktop, ACsvFileGoesToTheTextEditorOfTextFiles) {
+  Tool("xdg-open", "exit 3");
+  const std::string editor = bin_ + "/text editor";
+  const std::string given = root_ + "/given.txt";
+  test::WriteWholeFile(editor, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + given + "'\n");
+  fs::permissions(editor, fs::perms::owner_all, fs::perm_options::replace);
+  test::WriteWholeFile(root_ + "/share/applications/tested-editor.desktop",
+                       "[Desktop Entry]\nName=Editor\nExec=\"" + editor +
+                           "\" --new-window %F\nTerminal=false\n[Desktop Action new]\nExec=other\n");
+  const std::string csv = root_ + "/My Data.csv";
+  test::WriteWholeFile(csv, "a;b\r\n1;2\r\n");
+  struct Case {
+    const char* plainProgram;
+    std::string given, message;
   };
   const Case cases[] = {
-      {"echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3", 0,
-       "Document Unavailable|Tavolin could not open {}. You should check that a program that shows PDF documents is "
-       "installed on this desktop."},
-      {"exec sleep 5 </dev/null >/dev/null 2>&1", -1, ""},
+      {"tested-editor.desktop", "--new-window\n" + csv + "\n", ""},
+      {"", "",
+       "Text Editor Unavailable|No program of this desktop could show the file " + csv +
+           ": the desktop names no program for its type (text/csv), nor a text editor for text files (text/plain)."},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.opener);
-    test::WriteWholeFile(root_ + "/bin/xdg-open", std::string("#!/bin/sh\n") + c.opener + "\n");
+    SCOPED_TRACE(c.plainProgram);
+    Tool("xdg-mime", std::string("case \"$2 $3\" in filetype*) echo text/csv ;; 'default text/plain') echo ") +
+                         c.plainProgram + " ;; esac\nexit 0");
     dialogs_.texts.clear();
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(OpenWithBrowser(nullptr, pdf), c.result);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-    std::string message = c.message;
-    if (const auto at = message.find("{}"); at != std::string::npos) message.replace(at, 2, pdf);
-    if (message.empty()) {
+    fs::remove(given);
+    Heard heard;
+    ShowInTextEditor(csv, Listening(heard));
+    UntilEnded({&heard});
+    EXPECT_EQ(heard.ended, !c.given.empty());
+    EXPECT_EQ(fs::exists(given) ? test::ReadWholeFile(given) : std::string(), c.given);
+    if (c.message.empty()) {
       EXPECT_TRUE(dialogs_.texts.empty());
     } else {
       ASSERT_EQ(dialogs_.texts.size(), 1u);
-      EXPECT_EQ(dialogs_.texts[0].rfind(message, 0), 0u) << dialogs_.texts[0];
+      EXPECT_EQ(dialogs_.texts[0].rfind(c.message, 0), 0u) << dialogs_.texts[0];
     }
   }
 }

@@ -103,7 +103,7 @@ TEST_F(CompanionRun, ToursListsOfflineAndOnlineToursAndOpensThem) {
     std::string line;
     std::string document;
   };
-  for (const Case& c : {Case{"mouse-dblclick OffLineHTM 0", mainFolder + "/BOXFIT.HTM"},
+  for (const Case& c : {Case{"mouse-dblclick OffLineHTM 0", mainFolder + "/boxfit.htm"},
                         Case{"mouse-dblclick OnlineHTM 1", "https://home.example.net/tav/TavolinTours/SHAPESER.HTM"}}) {
     SCOPED_TRACE(c.line);
     fs::remove(log);
@@ -111,6 +111,14 @@ TEST_F(CompanionRun, ToursListsOfflineAndOnlineToursAndOpensThem) {
     run = Run("TOURS", Join(shown, {c.line, "leave"}));
     EXPECT_EQ(Starts(), (std::vector<ProgramStart>{{"xdg-open", {c.document}}}));
   }
+  // Without a browser the box says so, and the list stays on the screen
+  // for another choice.
+  run = Run("TOURS",
+            Join(shown, {"mouse-dblclick OffLineHTM 0", "form MyMessageBoxFrm", "equals Label1 Browser Unavailable",
+                         "answer 1", "form Tour1", "mouse-click Command2"}),
+            {work}, {{"TAVOLIN_SCRIPT_NO_DESKTOP", "1"}});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
 }
 
 TEST_F(CompanionRun, ToursWithoutAListShowTheFoldersToursWithTheirTitles) {

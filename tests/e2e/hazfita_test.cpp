@@ -57,20 +57,20 @@ TEST_F(HazfitaRun, TheFirstFormAndTheHelpAreItsOwn) {
       "heterogeneity. The duration T is observed up to an upper bound Tmax, so that T is right censored. This will "
       "be indicated by a dummy variable C. Thus, given that T is only observed over the period [0,Tmax], C = "
       "I(T>Tmax), where I(.) is the indicator function. The observed T will be equal to Tmax if C=1.";
-  const auto run =
-      Run("HAZFITA",
-          {"form SurvivalHelp", "equals Label0 About Tavolin module HAZFITA", "equals Text1 " + first,
-           "equals Text1 This module is only available for cross-section data.",
-           "equals Text1 A brief explanation of the model and the data is available as file HAZFITA.PDF "
-           "in the Tavolin folder. If you open it, Tavolin will be minimized.",
-           "equals Text1 If you check 'Don't bother me again', you will no longer be bothered by this "
-           "window. However, if you take the guided tour for first time Tavolin users you will see this "
-           "window again. The same applies if you click a 'Help' button.",
-           "equals Command1 Open HAZFITA.PDF", "mouse-click Command1", "form SelVar1",
-           "equals Label0 Select ALL variables in your univariate survival model", "mouse-dblclick List2 0",
-           "mouse-dblclick List2 1", "enabled Command1 0", "expect Label3 Select 1 more!", "mouse-dblclick List2 2",
-           "enabled Command1 1", "mouse-click Command2"},
-          {work}, {{"TAVOLIN_SCRIPT_NO_ASSOCIATION", "1"}});
+  const auto run = Run("HAZFITA",
+                       {"form SurvivalHelp", "equals Label0 About Tavolin module HAZFITA", "equals Text1 " + first,
+                        "equals Text1 This module is only available for cross-section data.",
+                        "equals Text1 A brief explanation of the model and the data is available as file HAZFITA.PDF "
+                        "in the Tavolin folder. If you open it, Tavolin will be minimized.",
+                        "equals Text1 If you check 'Don't bother me again', you will no longer be bothered by this "
+                        "window. However, if you take the guided tour for first time Tavolin users you will see this "
+                        "window again. The same applies if you click a 'Help' button.",
+                        "equals Command1 Open HAZFITA.PDF", "mouse-click Command1", "form SelVar1",
+                        // The frame has stepped aside for the document: no pointer reaches it.
+                        "equals Label0 Select ALL variables in your univariate survival model", "dblclick List2 0",
+                        "dblclick List2 1", "enabled Command1 0", "expect Label3 Select 1 more!", "dblclick List2 2",
+                        "enabled Command1 1", "click Command2"},
+                       {work}, {{"TAVOLIN_SCRIPT_NO_ASSOCIATION", "1"}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), (std::vector<ProgramStart>{{"xdg-open", {mainFolder + "/HAZFITA.PDF"}}, {"TAVOLIN", {work}}}));
 }

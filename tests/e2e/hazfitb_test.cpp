@@ -151,7 +151,8 @@ TEST_F(HazfitbRun, TheHelpGivesItsTextAndOpensItsDocument) {
                       "window. However, if you take the guided tour for first time Tavolin users you will see this "
                       "window again. The same applies if you click a 'Help' button.",
                       "equals Command1 Open HAZFITB.PDF", "mouse-click Command1", "form SelVar1",
-                      "equals Label0 Select ALL variables in your survival model", "mouse-click Command2"});
+                      // The frame has stepped aside for the document: no pointer reaches it.
+                      "equals Label0 Select ALL variables in your survival model", "click Command2"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), (std::vector<ProgramStart>{{"xdg-open", {mainFolder + "/HAZFITB.PDF"}}, {"TAVOLIN", {work}}}));
 }

@@ -96,6 +96,33 @@ class SheetLoadRun : public SuiteFolders {
 
 constexpr const char* kQuarterlyCsv = "\"GDP\",\"Rate, short\"\r\n1.5,-2\r\n2.25,\r\n3,100\r\n.5,1E-5\r\n";
 
+// The finder's "view in a text editor" and the data-type form's button: the
+// suite steps aside only once the editor shows the file, and without an
+// editor the box that says so stands in the frame where the user sees it
+// (a box in a minimized frame cannot be answered), the import going on.
+TEST_F(SheetLoadRun, TheTextEditorButtonsMinimizeOnlyWhenTheEditorShowsTheFile) {
+  WriteWholeFile(csv, kQuarterlyCsv);
+  auto viewing = FindCsv();
+  viewing.insert(viewing.end() - 2, "check Check1 1");
+  const std::vector<std::string> chooseThenView = {"form FindFile", "check Check1 0", "dblclick List1",
+                                                   "form CSVDataType", "mouse-click Frame1Command1"};
+  auto lines = viewing;
+  Append(lines, {"form MyMessageBoxFrm", "equals Label1 Text Editor Unavailable", "expect Label2 " + csv, "answer 1"});
+  Append(lines, chooseThenView);
+  Append(lines, {"form MyMessageBoxFrm", "equals Label1 Text Editor Unavailable", "answer 1", "form CSVDataType",
+                 "mouse-click Command2"});
+  auto run = Run("SHEETLOAD", lines, {work}, {{"TAVOLIN_SCRIPT_NO_DESKTOP", "1"}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+
+  lines = viewing;
+  Append(lines, {"form MyMessageBoxFrm", "expect Label2 Tavolin will now be minimized", "answer 1", "form FindFile"});
+  lines.push_back("leave");
+  run = Run("SHEETLOAD", lines);
+  EXPECT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_EQ(Starts(), Started("xdg-open", {csv}));
+}
+
 TEST_F(SheetLoadRun, ConvertsAQuarterlyFileIntoTheStagedDataSet) {
   WriteWholeFile(csv, kQuarterlyCsv);
   auto lines = FindCsv();

@@ -266,8 +266,10 @@ TEST_F(TailProbRun, NormalTableGoesToTheEditor) {
        "form TailProbN_form", "equals Text1", "keyboard Text1 0.2", "press Enter", "visible Text2 1",
        "visible Schrijf 0", "equals Text2 0.0 0.5000 0.5040 0.5080 0.5120 0.5160 0.5199 0.5239 0.5279 0.5319 0.5359",
        "equals Text2 0.1 0.5398 0.5438 0.5478 0.5517 0.5557 0.5596 0.5636 0.5675 0.5714 0.5753",
-       "equals Schrijf2 Open this text in a text editor", "mouse-click Schrijf2", "enabled Schrijf2 0",
-       "mouse-click Command1", "form TailProbMenu", "mouse-click Command5"});
+       "equals Schrijf2 Open this text in a text editor", "mouse-click Schrijf2", "enabled Schrijf2 1",
+       // Given back once the editor has ended: the table opens again.
+       "mouse-click Schrijf2", "enabled Schrijf2 1", "mouse-click Command1", "form TailProbMenu",
+       "mouse-click Command5"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string table = ReadWholeFile(work + "/TABLE_N.TMP");
   EXPECT_EQ(TableRows(table, 4).size(), 2u) << table;
@@ -276,7 +278,9 @@ TEST_F(TailProbRun, NormalTableGoesToTheEditor) {
             "0.5279 0.5319 0.5359\r\n  0.1 0.5398 0.5438 0.5478 0.5517 0.5557 "
             "0.5596 0.5636 0.5675 0.5714 0.5753\r\n\r\n");
   const std::string folder = fs::canonical(work).string();
-  EXPECT_EQ(Starts(), (std::vector<ProgramStart>{{"xdg-open", {folder + "/TABLE_N.TMP"}}, {"TAVOLIN", {work}}}));
+  EXPECT_EQ(Starts(), (std::vector<ProgramStart>{{"xdg-open", {folder + "/TABLE_N.TMP"}},
+                                                 {"xdg-open", {folder + "/TABLE_N.TMP"}},
+                                                 {"TAVOLIN", {work}}}));
 }
 
 TEST_F(TailProbRun, NormalAndCauchyCriticalValues) {

@@ -180,17 +180,27 @@ TEST_F(WsicmRun, StopBootstrapKeepsTheSamplesFinishedInOrder) {
 }
 
 // The paper is only opened, at the address the text shows, and only when the
-// home address is a web address.
+// home address is a web address. What happened is said once the browser has
+// answered: the frame steps aside only when the paper is shown; without a
+// browser the box that says so stands in the frame as it was.
 TEST_F(WsicmRun, DownloadThePaperOpensTheShownAddressOnly) {
   Settings(1);
-  auto run =
-      Run("WSICMTEST",
-          {"form WsicmTest1", "mouse-click Command1", "form WSICM0", "mouse-click Command3", "form MyMessageBoxFrm",
-           "expect Label2 The web browser opens https://tavolin.example.org/ICM_TS.PDF", "answer 1", "form WSICM0",
-           "visible Command3 0", "click Command2", "form WsicmTest1", "click Command2"});
+  auto run = Run("WSICMTEST", {"form WsicmTest1", "mouse-click Command1", "form WSICM0", "mouse-click Command3",
+                               "form MyMessageBoxFrm", "equals Label1 Downloading the paper",
+                               "expect Label2 The web browser shows https://tavolin.example.org/ICM_TS.PDF",
+                               "expect Label2 Tavolin will now be minimized", "answer 1", "form WSICM0",
+                               "visible Command3 0", "click Command2", "form WsicmTest1", "click Command2"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(),
             (std::vector<ProgramStart>{{"xdg-open", {"https://tavolin.example.org/ICM_TS.PDF"}}, {"TAVOLIN", {work}}}));
+
+  run = Run("WSICMTEST",
+            {"form WsicmTest1", "mouse-click Command1", "form WSICM0", "mouse-click Command3", "form MyMessageBoxFrm",
+             "equals Label1 Browser Unavailable", "answer 1", "form WSICM0", "visible Command3 1",
+             "mouse-click Command2", "form WsicmTest1", "click Command2"},
+            {work}, {{"TAVOLIN_SCRIPT_NO_DESKTOP", "1"}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
 
   WriteWholeFile(mainFolder + "/URLNWT.TXT", "\"/tmp/somewhere\"\r\n");
   run = Run("WSICMTEST",

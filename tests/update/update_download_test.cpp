@@ -207,6 +207,20 @@ TEST_F(UpdateServerTest, EveryFailureOfTheListNamesItsCause) {
   }
 }
 
+// A file list signed at a size larger than any list may be is refused by
+// its size before it is fetched, however whole and signed it is.
+TEST_F(UpdateServerTest, AListLongerThanAnyListMayBeIsToldByItsSize) {
+  std::string list;
+  while (list.size() <= (1u << 20)) list += "2016,3,1,0,\"HELP.HTM\"\r\n";
+  Publish({{"TLXCURRENT.TXT", list}});
+  UpdateDownload download(Source());
+  EXPECT_FALSE(Wait([&](auto done) { download.FetchList("TLXCURRENT.TXT", done); }));
+  EXPECT_EQ(download.status(), "The file TLXCURRENT.TXT on the web has " + std::to_string(list.size()) +
+                                   " bytes, more than a list of the update's files can have (1048576 bytes), so "
+                                   "nothing is downloaded. Trying again does not help until the web site is mended.");
+  EXPECT_FALSE(fs::exists(download.DownloadedPath("TLXCURRENT.TXT")));
+}
+
 // A server's answer is told as the server's failure with its status, an
 // error page of any length as no file, never as a file changed after
 // signing; a list longer than any list may be, and redirects that lead
@@ -235,6 +249,11 @@ TEST_F(UpdateServerTest, EveryFailureOfAServerNamesItsCause) {
        {302, "", server_->origin() + "/TavolinUpgrade/B.BIN"},
        "The web site answered the request for the file B.BIN with no file (its redirects lead round in a loop). " +
            mended},
+      {"an answer cut short",
+       "/TavolinUpgrade/B.BIN",
+       {200, "good bytes", "", false, true},
+       "The web site's answer to the request for the file B.BIN broke off before the file was whole, so nothing was "
+       "downloaded. Please try again later."},
       {"a list over its limit",
        "/TavolinUpgrade/UPDATE.MAN",
        {200, std::string((1u << 20) + 1, 'm')},
@@ -252,6 +271,47 @@ TEST_F(UpdateServerTest, EveryFailureOfAServerNamesItsCause) {
     EXPECT_FALSE(Wait([&](auto done) { download.FetchFiles({}, {"B.BIN"}, {}, done); }));
     EXPECT_EQ(download.status(), c.said);
     EXPECT_FALSE(fs::exists(download.DownloadedPath("B.BIN")));
+  }
+}
+
+// A short chain of redirects on the site's own host and port is followed,
+// as one is, to the file, which lands whole and once; a chain longer than
+// the limit is told as such, as a fault of the site that another try does
+// not mend.
+TEST_F(UpdateServerTest, AShortChainOfRedirectsOnTheSiteIsFollowed) {
+  struct Case {
+    int hops;
+    std::string said;  // "" when the file lands
+  };
+  const Case cases[] = {
+      {2, ""},
+      {ui::kMostRedirects, ""},
+      {ui::kMostRedirects + 1,
+       "The web site answered the request for the file B.BIN with no file (it sends the request on through more than "
+       "10 redirects). Trying again does not help until the web site is mended."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hops);
+    fs::remove_all(downloads_);
+    fs::create_directories(downloads_);
+    Publish({{"TLXCURRENT.TXT", "2014,6,4,0,B.BIN\r\n"}, {"B.BIN", "good bytes"}});
+    std::string from = "/TavolinUpgrade/B.BIN";
+    for (int hop = 1; hop <= c.hops; ++hop) {
+      const std::string to = "/hop" + std::to_string(hop) + "/B.BIN";
+      server_->answers()[to] = server_->answers()[from];
+      server_->answers()[from] = {hop % 2 ? 302 : 301, "", hop % 3 ? server_->origin() + to : to};
+      from = to;
+    }
+    const int before = server_->requests();
+    UpdateDownload download(Source());
+    const bool ok = Wait([&](auto done) { download.FetchFiles({}, {"B.BIN"}, {}, done); });
+    EXPECT_EQ(ok, c.said.empty()) << download.status();
+    EXPECT_EQ(download.status(), c.said);
+    EXPECT_EQ(fs::exists(download.DownloadedPath("B.BIN")), c.said.empty());
+    // The manifest, each hop and the file, once each.
+    if (ok) {
+      EXPECT_EQ(server_->requests() - before, c.hops + 2);
+    }
   }
 }
 

@@ -86,14 +86,14 @@ void WriteResultToOutputText(ui::Control& button, const ui::Control& box) {
 
 void OpenTableInEditor(ui::Control& button, const std::filesystem::path& workFolder, const char* file,
                        const std::string& text) {
-  button.setEnabled(false);
   const std::filesystem::path path = workFolder / file;
   std::string cause;
   if (!WriteTableTextFile(workFolder, file, text, &cause)) {
     ShowMessage("The table could not be written to " + path.string() + ": " + cause, 16, "Text editor");
     return;
   }
-  ShowInTextEditor(path.string());
+  // Held until the editor has ended, so that the table opens once at a time.
+  ShowInTextEditor(path.string(), &button);
 }
 
 bool OutputTextOffered() { return CurrentDataSetExists() == 1; }
