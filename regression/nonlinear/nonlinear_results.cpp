@@ -103,7 +103,8 @@ NonlinearRoadInputs GatherNonlinearInputs(const NonlinearRunState& run, const Si
   in.progressBox = progressBox;
   if (solution.runsKnown)
     in.simplexRuns =
-        NonlinearRoadInputs::SimplexRuns{solution.ending, solution.runs, solution.seed, solution.otherMinima};
+        NonlinearRoadInputs::SimplexRuns{solution.ending, solution.runs, solution.seed, solution.otherMinima,
+                                         solution.flat};
   const bool firstGmmStage = e.model.mode == ObjectiveMode::Moments && e.gmmRound <= 1;
   if (!firstGmmStage) {
     if (run.files)

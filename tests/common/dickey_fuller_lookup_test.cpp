@@ -56,7 +56,7 @@ class ShippedTable : public ::testing::Test {
     const DickeyFullerLookup c10 = DickeyFullerCriticalFromTable(*main_, 10, dfCase);
     const DickeyFullerLookup p = DickeyFullerCDFFromTable(*main_, statistic, dfCase);
     EXPECT_TRUE(c5.ok && c10.ok && p.ok);
-    return {c5.value, c10.value, p.share, c5.error, c10.error};
+    return {c5.value, c10.value, p.share, c5.error, c10.error, c5.stored, c10.stored};
   }
   static std::string* main_;
 };
