@@ -37,9 +37,9 @@ int main(int argc, char** argv) {
   const auto first = static_cast<uint32_t>(argc > 2 ? std::atoll(argv[2]) : 1);
   const double scale = argc > 3 ? std::atof(argv[3]) : 200;
   // X(1) = 1, X(2) = x; b(1) the rate, b(2) the asymptote.
-  const std::vector<tav::ModelStepSource> steps = {S({2}, "Linear combination"), S({3}, "Negative: -z"),
-                                                   S({4}, "EXP(z)"),             S({1, 5}, "Subtract"),
-                                                   S({6}, "Linear combination"), S({7}, "Model")};
+  const std::vector<tav::ModelStepSource> steps = {
+      S({2}, "Linear combination"), S({3}, "Negative: -z"),       S({4}, "EXP(z)"),
+      S({1, 5}, "Subtract"),        S({6}, "Linear combination"), S({7}, "Model")};
   const tav::PreparedModelProgram prepared = tav::PrepareModelProgram(steps, 2);
   if (prepared.status != tav::NumericStatus::Success) return 1;
   const double x[] = {1, 2, 3, 5, 7, 10}, y[] = {109, 149, 149, 191, 213, 224};

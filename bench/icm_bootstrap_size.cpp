@@ -33,8 +33,8 @@
 
 namespace {
 
-constexpr std::array<tav::IcmMultipliers, 3> kMultipliers = {
-    tav::IcmMultipliers::Normal, tav::IcmMultipliers::Signs, tav::IcmMultipliers::Mammen};
+constexpr std::array<tav::IcmMultipliers, 3> kMultipliers = {tav::IcmMultipliers::Normal, tav::IcmMultipliers::Signs,
+                                                             tav::IcmMultipliers::Mammen};
 constexpr std::array<const char*, 3> kMultiplierNames = {"normal", "+-1", "Mammen"};
 
 struct Outcome {
@@ -89,9 +89,9 @@ Outcome OneDataSet(int r, int n, int replicates, double d, bool series) {
   const double s = tav::IcmBootstrapResidualScale(sample);
   out.ok = true;
   for (std::size_t k = 0; k < kMultipliers.size(); ++k) {
-    const tav::IcmBootstrapRun run = tav::RunIcmBootstrap(sample, *test.kernel, test.statistic,
-                                                          1000 + static_cast<uint32_t>(r), replicates, nullptr,
-                                                          nullptr, nullptr, tav::IcmBootstrapChoice{kMultipliers[k]});
+    const tav::IcmBootstrapRun run =
+        tav::RunIcmBootstrap(sample, *test.kernel, test.statistic, 1000 + static_cast<uint32_t>(r), replicates, nullptr,
+                             nullptr, nullptr, tav::IcmBootstrapChoice{kMultipliers[k]});
     int unscaled = 0;
     for (double w : run.values)
       if (w / (s * s) > test.statistic.numerator) ++unscaled;
@@ -130,8 +130,7 @@ int main(int argc, char** argv) {
   const bool series = argc <= 6 || std::strcmp(argv[6], "cross") != 0;
   std::vector<Outcome> outcomes(static_cast<std::size_t>(sets));
   tav::BlockPool pool(threads);
-  pool.Run(sets,
-           [&](int r, int) { outcomes[static_cast<std::size_t>(r)] = OneDataSet(r, n, replicates, d, series); });
+  pool.Run(sets, [&](int r, int) { outcomes[static_cast<std::size_t>(r)] = OneDataSet(r, n, replicates, d, series); });
   std::array<std::vector<double>, 3> scaled, unscaled;
   for (const Outcome& o : outcomes) {
     if (!o.ok) continue;

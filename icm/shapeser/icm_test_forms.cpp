@@ -490,9 +490,8 @@ class IcmBootstrapForm : public IcmForm {
     PValueLabel->setCaption(IcmBootstrapPValueLine(run.finished, run.pValue()));
     PValueLabel->setVisible(run.finished > 0);
     std::string text = Text4->text();
-    text +=
-        IcmBootstrapResultText(s_->setup.program, s_->setup.bootstrap, replicates_, run.stopped, run.pValue(),
-                               statistics, s_->input.sample);
+    text += IcmBootstrapResultText(s_->setup.program, s_->setup.bootstrap, replicates_, run.stopped, run.pValue(),
+                                   statistics, s_->input.sample);
     text += "Seed of the bootstrap's random numbers =" + NumToText(seed_) + kCrLf;
     Text4->setHeight(Frame4c->top() + Frame4c->height() - Text4->top());
     Frame4c->setVisible(false);

@@ -27,10 +27,11 @@ enum class IterationEnding : uint8_t {
 
 // Every ending, for tables of cases.
 inline constexpr std::array<IterationEnding, 10> kIterationEndings = {
-    IterationEnding::Converged,      IterationEnding::IterationLimit, IterationEnding::StillImproving,
-    IterationEnding::OnBound,        IterationEnding::Flat,           IterationEnding::FlatDirection,
-    IterationEnding::SingularMatrix, IterationEnding::EvaluationFailed, IterationEnding::Interrupted,
-    IterationEnding::InvalidInput,
+    IterationEnding::Converged,      IterationEnding::IterationLimit,
+    IterationEnding::StillImproving, IterationEnding::OnBound,
+    IterationEnding::Flat,           IterationEnding::FlatDirection,
+    IterationEnding::SingularMatrix, IterationEnding::EvaluationFailed,
+    IterationEnding::Interrupted,    IterationEnding::InvalidInput,
 };
 
 inline bool Succeeded(IterationEnding e) { return e == IterationEnding::Converged; }

@@ -52,8 +52,7 @@ Eigen::VectorXd IcmBootstrapValues(const IcmSample& sample, const IcmKernel& ker
                                    uint32_t seed, int first, int count, const IcmBootstrapChoice& choice) {
   const int v = kernel.Size();
   const double nu = v;
-  const Eigen::VectorXd u =
-      (choice.scaleResiduals ? IcmBootstrapResidualScale(sample) : 1.0) * sample.residual.tail(v);
+  const Eigen::VectorXd u = (choice.scaleResiduals ? IcmBootstrapResidualScale(sample) : 1.0) * sample.residual.tail(v);
   const Eigen::MatrixXd g = sample.derivative.bottomRows(v);
   Eigen::MatrixXd ustar(v, count);
   for (int r = 0; r < count; ++r)

@@ -89,9 +89,8 @@ SimplexSequenceResult RunSimplexSequence(const SimplexRunRequest& request, const
   }
   // Near such a point the matrix can still be inverted, and the estimates
   // would go on as converged with a t-value of 0.
-  result.flatCoordinates =
-      FlatSimplexCoordinates(f, result.best.b, result.best.f, inputs.lower, inputs.upper, inputs.rules.r,
-                             inputs.rejectedValue);
+  result.flatCoordinates = FlatSimplexCoordinates(f, result.best.b, result.best.f, inputs.lower, inputs.upper,
+                                                  inputs.rules.r, inputs.rejectedValue);
   if (!result.flatCoordinates.empty()) result.ending = result.lastStop = IterationEnding::FlatDirection;
   return result;
 }

@@ -72,8 +72,7 @@ int DickeyFullerDecidingDecimals(const DickeyFullerValues& df, double statistic)
   return std::max(DecimalsApart(statistic, df.quantile5), DecimalsApart(statistic, df.quantile10));
 }
 
-std::string DickeyFullerCriticalText(const DickeyFullerValues& df, int level, double statistic,
-                                     int statisticDecimals) {
+std::string DickeyFullerCriticalText(const DickeyFullerValues& df, int level, double statistic, int statisticDecimals) {
   const double quantile = level == 5 ? df.quantile5 : df.quantile10;
   const std::string rounded =
       level == 5 ? SimulatedValueText(df.cv5, df.cv5Error, 2) : SimulatedValueText(df.cv10, df.cv10Error, 2);
@@ -91,7 +90,8 @@ std::string AdfResultText(const AdfRegression& r, const std::string& seriesName,
                   kCrLf + "ADF model for z(t)-z(t-1):" + kCrLf;
   s += std::string(18, ' ') + RightAligned("OLS estimate", 15) + RightAligned("t-value", 15) +
        " Asymptotic critical regions:" + kCrLf;
-  s += Coefficient("z(t-1)", r.b[0], r.t[0]) + " < " + DickeyFullerCriticalText(df, 5, r.tValue(), 4) + "  (5%)" + kCrLf;
+  s +=
+      Coefficient("z(t-1)", r.b[0], r.t[0]) + " < " + DickeyFullerCriticalText(df, 5, r.tValue(), 4) + "  (5%)" + kCrLf;
   s += std::string(48, ' ') + " < " + DickeyFullerCriticalText(df, 10, r.tValue(), 4) + " (10%)" + kCrLf;
   s += std::string(48, ' ') + " p-value = " + FormatNum(df.pValue, "0.000") + kCrLf;
   for (int j = 1; j <= r.p; ++j)

@@ -26,8 +26,7 @@ struct DickeyFullerValues {
 // leaves the second in doubt, and the quantile the decision compares with
 // to as many decimals (4 to 7) as set it apart from the statistic, which
 // follows with them where its own text has fewer (statisticDecimals).
-std::string DickeyFullerCriticalText(const DickeyFullerValues& df, int level, double statistic,
-                                     int statisticDecimals);
+std::string DickeyFullerCriticalText(const DickeyFullerValues& df, int level, double statistic, int statisticDecimals);
 // The decimals (4 to 7) that set the statistic apart from the quantile
 // that decides at the level, so that the text shows on which side it lies.
 int DickeyFullerDecidingDecimals(const DickeyFullerValues& df, double statistic);

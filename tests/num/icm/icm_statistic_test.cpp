@@ -161,8 +161,7 @@ TEST(IcmWildBootstrap, ReplicatesAreTheRefittedNumeratorsOfTheScaledResiduals) {
       Eigen::VectorXd (*draw)(uint32_t, int, int);
     } choices[] = {{{}, IcmBootstrapSigns},
                    {{IcmMultipliers::Normal, true}, IcmBootstrapNormals},
-                   {{IcmMultipliers::Mammen, false},
-                    [](uint32_t seed, int b, int size) {
+                   {{IcmMultipliers::Mammen, false}, [](uint32_t seed, int b, int size) {
                       return IcmBootstrapMultipliers(IcmMultipliers::Mammen, seed, b, size);
                     }}};
     for (const auto& k : choices) {
