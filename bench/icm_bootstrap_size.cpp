@@ -42,6 +42,16 @@ struct Outcome {
   bool ok = false;
 };
 
+// The sample of the least-squares fit of the dependent variable on g.
+tav::IcmSample FittedSample(const Eigen::VectorXd& dependent, const Eigen::MatrixXd& z, const Eigen::MatrixXd& g,
+                            tav::IcmStandardisation standardisation) {
+  tav::IcmSample sample;
+  sample.residual = dependent - g * g.colPivHouseholderQr().solve(dependent);
+  sample.zhat = tav::BoundedConditioning(z, standardisation);
+  sample.derivative = g;
+  return sample;
+}
+
 tav::IcmSample SeriesSample(tav::ShuffledStream& uniform, tav::PolarNormal& normal, int n, double d) {
   constexpr int kBurn = 50;
   std::vector<double> y(static_cast<std::size_t>(n + kBurn + 1), 0.0);
@@ -54,12 +64,7 @@ tav::IcmSample SeriesSample(tav::ShuffledStream& uniform, tav::PolarNormal& norm
     z.row(t) << y[at], y[at - 1];
     g.row(t) << 1, y[at - 1];
   }
-  const Eigen::VectorXd b = g.colPivHouseholderQr().solve(dependent);
-  tav::IcmSample sample;
-  sample.residual = dependent - g * b;
-  sample.zhat = tav::BoundedConditioning(z, tav::IcmStandardisation::Recursive);
-  sample.derivative = g;
-  return sample;
+  return FittedSample(dependent, z, g, tav::IcmStandardisation::Recursive);
 }
 
 tav::IcmSample CrossSample(tav::ShuffledStream& uniform, tav::PolarNormal& normal, int n, double d) {
@@ -71,12 +76,7 @@ tav::IcmSample CrossSample(tav::ShuffledStream& uniform, tav::PolarNormal& norma
     z.row(t) << x1, x2;
     g.row(t) << 1, x1, x2;
   }
-  const Eigen::VectorXd b = g.colPivHouseholderQr().solve(dependent);
-  tav::IcmSample sample;
-  sample.residual = dependent - g * b;
-  sample.zhat = tav::BoundedConditioning(z, tav::IcmStandardisation::WholeSample);
-  sample.derivative = g;
-  return sample;
+  return FittedSample(dependent, z, g, tav::IcmStandardisation::WholeSample);
 }
 
 Outcome OneDataSet(int r, int n, int replicates, double d, bool series) {

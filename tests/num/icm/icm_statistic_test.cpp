@@ -220,31 +220,41 @@ TEST(IcmWildBootstrap, AStopKeepsTheBlocksFinishedInOrder) {
   EXPECT_EQ(part.finished % kIcmBootstrapBlock, 0);
 }
 
-// Correct linear models of independent data simulated afresh: the
-// bootstrap p-values of the ICM test spread over (0, 1) rather than piling
-// up at either end.
-TEST(IcmWildBootstrap, PValuesOfCorrectModelsAreNearUniform) {
-  ShuffledStream uniform(4242);
+// The bootstrap p-values of the ICM test of `sets` correct regressions
+// y = 1 + x1 + ... + xk + e of n independent observations, x and e standard
+// normal, drawn from one stream, each bootstrap of B replicates seeded
+// firstSeed + its number.
+std::vector<double> CorrectCrossSectionPValues(uint32_t stream, int sets, int n, int k, uint32_t firstSeed, int B) {
+  ShuffledStream uniform(stream);
   PolarNormal normal;
   std::vector<double> p;
-  for (int r = 0; r < 40; ++r) {
-    const int n = 120;
-    Eigen::MatrixXd z(n, 1), g(n, 2);
+  for (int r = 0; r < sets; ++r) {
+    Eigen::MatrixXd z(n, k), g(n, k + 1);
     Eigen::VectorXd y(n);
     for (int t = 0; t < n; ++t) {
-      z(t, 0) = normal(uniform);
-      y(t) = 1 + z(t, 0) + normal(uniform);
-      g.row(t) << 1, z(t, 0);
+      for (int j = 0; j < k; ++j) z(t, j) = normal(uniform);
+      y(t) = 1 + z.row(t).sum() + normal(uniform);
+      g(t, 0) = 1;
+      g.row(t).tail(k) = z.row(t);
     }
-    const Eigen::VectorXd b = (g.transpose() * g).ldlt().solve(g.transpose() * y);
+    const Eigen::VectorXd b = g.colPivHouseholderQr().solve(y);
     IcmSample sample;
     sample.residual = y - g * b;
     sample.zhat = BoundedConditioning(z, IcmStandardisation::WholeSample);
     sample.derivative = g;
     const IcmTest test = ComputeIcmTest(sample, {});
-    ASSERT_EQ(test.statistic.status, NumericStatus::Success);
-    p.push_back(RunIcmBootstrap(sample, *test.kernel, test.statistic, 100 + r, 99).pValue());
+    EXPECT_EQ(test.statistic.status, NumericStatus::Success);
+    p.push_back(
+        RunIcmBootstrap(sample, *test.kernel, test.statistic, firstSeed + static_cast<uint32_t>(r), B).pValue());
   }
+  return p;
+}
+
+// Correct linear models of independent data simulated afresh: the
+// bootstrap p-values of the ICM test spread over (0, 1) rather than piling
+// up at either end.
+TEST(IcmWildBootstrap, PValuesOfCorrectModelsAreNearUniform) {
+  const std::vector<double> p = CorrectCrossSectionPValues(4242, 40, 120, 1, 100, 99);
   double mean = 0;
   int below10 = 0;
   for (double v : p) {
@@ -257,32 +267,13 @@ TEST(IcmWildBootstrap, PValuesOfCorrectModelsAreNearUniform) {
   EXPECT_LE(*std::min_element(p.begin(), p.end()), .3);
 }
 
-// Correct regressions y = 1 + x1 + x2 + e of 50 independent observations,
-// x1, x2 and e standard normal, simulated afresh: the bootstrap rejects
-// them at about the nominal rates (400 data sets: 20 and 40 expected, two
-// binomial errors 9 and 12), where normal multipliers rejected about 1 %
-// at 5 % and 5 % at 10 %.
+// Correct regressions y = 1 + x1 + x2 + e of 50 independent observations:
+// the bootstrap rejects them at about the nominal rates (400 data sets: 20
+// and 40 expected, two binomial errors 9 and 12), where normal multipliers
+// rejected about 1 % at 5 % and 5 % at 10 %.
 TEST(IcmWildBootstrap, CorrectSmallCrossSectionModelsAreRejectedAtTheNominalRates) {
-  ShuffledStream uniform(5050);
-  PolarNormal normal;
   int at5 = 0, at10 = 0;
-  const int sets = 400, n = 50;
-  for (int r = 0; r < sets; ++r) {
-    Eigen::MatrixXd z(n, 2), g(n, 3);
-    Eigen::VectorXd y(n);
-    for (int t = 0; t < n; ++t) {
-      z.row(t) << normal(uniform), normal(uniform);
-      y(t) = 1 + z(t, 0) + z(t, 1) + normal(uniform);
-      g.row(t) << 1, z(t, 0), z(t, 1);
-    }
-    const Eigen::VectorXd b = g.colPivHouseholderQr().solve(y);
-    IcmSample sample;
-    sample.residual = y - g * b;
-    sample.zhat = BoundedConditioning(z, IcmStandardisation::WholeSample);
-    sample.derivative = g;
-    const IcmTest test = ComputeIcmTest(sample, {});
-    ASSERT_EQ(test.statistic.status, NumericStatus::Success);
-    const double p = RunIcmBootstrap(sample, *test.kernel, test.statistic, 700 + r, 199).pValue();
+  for (double p : CorrectCrossSectionPValues(5050, 400, 50, 2, 700, 199)) {
     at5 += p <= .05 ? 1 : 0;
     at10 += p <= .10 ? 1 : 0;
   }

@@ -609,17 +609,27 @@ TEST(NistNonlinear, SequencesAtTheSameMinimumAreNoOtherMinimum) {
 // and the sum 8.37 times the certified one. b1 no longer moves the fitted
 // values, Continue would refuse the estimates as singular, and the
 // sequence ends SingularMatrix rather than converged.
-TEST(NistNonlinear, BoxBodsFlatEndIsSingularNotConverged) {
-  const Written* boxBod = nullptr;
+// The model of BoxBOD as written, and the request of its run from start 1
+// within bounds `scale` times the start values' size, from the seed.
+const Written& BoxBod() {
   for (const Written& w : Models())
-    if (w.name == std::string("BoxBOD")) boxBod = &w;
-  ASSERT_NE(boxBod, nullptr);
-  const Problem p = ReadProblem("BoxBOD");
+    if (w.name == std::string("BoxBOD")) return w;
+  ADD_FAILURE() << "no BoxBOD";
+  return Models().front();
+}
+SimplexRunRequest BoxBodRequest(const Problem& p, double scale, uint32_t seed) {
   SimplexRunRequest request;
-  request.objective = ObjectiveFor(*boxBod, p);
-  request.start = Ours(*boxBod, p.start);
-  BoundsAround(request.start, request.objective.lower, request.objective.upper, 1000);
-  request.seed = 1;
+  request.objective = ObjectiveFor(BoxBod(), p);
+  request.start = Ours(BoxBod(), p.start);
+  BoundsAround(request.start, request.objective.lower, request.objective.upper, scale);
+  request.seed = seed;
+  return request;
+}
+
+TEST(NistNonlinear, BoxBodsFlatEndIsSingularNotConverged) {
+  const Written* boxBod = &BoxBod();
+  const Problem p = ReadProblem("BoxBOD");
+  const SimplexRunRequest request = BoxBodRequest(p, 1000, 1);
   const auto never = [] { return false; };
   const SimplexSequenceResult r = RunSimplexSequence(request, {}, never, never);
   EXPECT_EQ(r.ending, IterationEnding::SingularMatrix);
@@ -639,16 +649,8 @@ TEST(NistNonlinear, BoxBodsFlatEndIsSingularNotConverged) {
 // FlatDirection in b1 and nowhere else (bench/curvfit_plateau_sessions.cpp
 // counts these over many seeds).
 TEST(NistNonlinear, BoxBodsPlateauIsAFlatDirectionNotConverged) {
-  const Written* boxBod = nullptr;
-  for (const Written& w : Models())
-    if (w.name == std::string("BoxBOD")) boxBod = &w;
-  ASSERT_NE(boxBod, nullptr);
   const Problem p = ReadProblem("BoxBOD");
-  SimplexRunRequest request;
-  request.objective = ObjectiveFor(*boxBod, p);
-  request.start = Ours(*boxBod, p.start);
-  BoundsAround(request.start, request.objective.lower, request.objective.upper, 200);
-  request.seed = 90;
+  const SimplexRunRequest request = BoxBodRequest(p, 200, 90);
   const auto never = [] { return false; };
   const SimplexSequenceResult r = RunSimplexSequence(request, {}, never, never);
   EXPECT_EQ(r.ending, IterationEnding::FlatDirection);
@@ -661,7 +663,7 @@ TEST(NistNonlinear, BoxBodsPlateauIsAFlatDirectionNotConverged) {
   // At the certified minimum no parameter is flat.
   NonlinearObjective objective(request.objective);
   const SimplexObjective f = [&](std::span<const double> b) { return objective.Evaluate(b).value; };
-  const std::vector<double> certified = Ours(*boxBod, p.certified);
+  const std::vector<double> certified = Ours(BoxBod(), p.certified);
   EXPECT_TRUE(FlatSimplexCoordinates(f, certified, f(certified), request.objective.lower, request.objective.upper,
                                      request.rules.r)
                   .empty());
