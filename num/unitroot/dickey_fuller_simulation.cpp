@@ -159,7 +159,7 @@ std::vector<std::array<float, 6>> DickeyFullerLimitRecords(const DickeyFullerDra
 }
 
 double QuantileMonteCarloError(std::span<const float> column, double p, int replications) {
-  if (column.size() < 2 || replications <= 0 || !(p > 0 && p < 1)) return kNaN;
+  if (column.size() < 3 || replications <= 0 || !(p > 0 && p < 1)) return kNaN;
   // The slope of the quantile function over half a percent on either side
   // (fifty records), which the table resolves at every level. The last
   // record is the largest draw, no quantile of a level below 1, and a slope
