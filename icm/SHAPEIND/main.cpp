@@ -6,7 +6,9 @@
 int main(int argc, char** argv) {
   tav::ModuleSetup setup;
   setup.firstForm = tav::IcmStartFormName(tav::IcmProgram::Independent);
-  setup.registerForms = [] { tav::RegisterIcmTestForms({tav::IcmProgram::Independent, {}, 0}); };
+  setup.registerForms = [] {
+    tav::RegisterIcmTestForms({tav::IcmProgram::Independent, {}, 0, tav::IcmBootstrapChoice{}});
+  };
   setup.start = [] { tav::S().ReturnModule = "POSTFIT"; };
   setup.minimizeForTour = true;
   return tav::RunModule(argc, argv, setup);

@@ -7,7 +7,7 @@
 int main(int argc, char** argv) {
   tav::ModuleSetup setup;
   setup.firstForm = tav::IcmStartFormName(tav::IcmProgram::Series);
-  setup.registerForms = [] { tav::RegisterIcmTestForms({tav::IcmProgram::Series, {}, 0}); };
+  setup.registerForms = [] { tav::RegisterIcmTestForms({tav::IcmProgram::Series, {}, 0, tav::IcmBootstrapChoice{}}); };
   setup.start = [] { tav::S().ReturnModule = "POSTFIT"; };
   setup.minimizeForTour = true;
   return tav::RunModule(argc, argv, setup);

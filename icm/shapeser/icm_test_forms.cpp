@@ -465,7 +465,7 @@ class IcmBootstrapForm : public IcmForm {
                 [session = s_, seed = seed_, b = replicates_, done = done_](LongWork<IcmBootstrapRun>::Task& task) {
                   const IcmTest& t = session->test;
                   return RunIcmBootstrap(session->input.sample, *t.kernel, t.statistic, seed, b, session->Pool(),
-                                         task.cancelFlag(), done.get());
+                                         task.cancelFlag(), done.get(), session->setup.bootstrap);
                 },
                 {.progress = {},
                  .beat =
@@ -490,8 +490,8 @@ class IcmBootstrapForm : public IcmForm {
     PValueLabel->setCaption(IcmBootstrapPValueLine(run.finished, run.pValue()));
     PValueLabel->setVisible(run.finished > 0);
     std::string text = Text4->text();
-    text +=
-        IcmBootstrapResultText(s_->setup.program, replicates_, run.stopped, run.pValue(), statistics, s_->input.sample);
+    text += IcmBootstrapResultText(s_->setup.program, s_->setup.bootstrap, replicates_, run.stopped, run.pValue(),
+                                   statistics, s_->input.sample);
     text += "Seed of the bootstrap's random numbers =" + NumToText(seed_) + kCrLf;
     Text4->setHeight(Frame4c->top() + Frame4c->height() - Text4->top());
     Frame4c->setVisible(false);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "num/icm/icm_wild_bootstrap.h"
 #include "text/icm/icm_test_text.h"
 
 namespace tav {
@@ -20,6 +21,8 @@ struct IcmTestSetup {
   std::function<uint32_t()> seed;
   // Threads of the statistic and the bootstrap; 0: every core.
   int workers = 0;
+  // The bootstrap's multipliers and scale.
+  IcmBootstrapChoice bootstrap;
 };
 
 // The name of the program's first form ("WICM_TS_Frm1", "ICM_IID_Frm1").

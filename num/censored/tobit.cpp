@@ -185,6 +185,7 @@ TobitEstimate EstimateTobit(const TobitInputs& in) {
     case IterationEnding::StillImproving:  // not endings of the Newton driver
     case IterationEnding::OnBound:
     case IterationEnding::Flat:
+    case IterationEnding::FlatDirection:
       r.failure = TobitFailure::EvaluationFailed;
       r.status = NumericStatus::NumericalIssue;
       return r;

@@ -18,6 +18,7 @@ enum class IterationEnding : uint8_t {
   StillImproving,    // the restarts reached their cap while each still improved beyond the rule
   OnBound,           // converged, but on a bound of the parameters: not an interior optimum
   Flat,              // the objective had one value at every vertex of a start simplex
+  FlatDirection,     // the stopping rule was met where the objective does not move in a parameter
   SingularMatrix,    // a matrix the step needs could not be inverted
   EvaluationFailed,  // the objective could not be evaluated (no admissible point was found)
   Interrupted,       // the caller stopped the iteration
@@ -25,10 +26,12 @@ enum class IterationEnding : uint8_t {
 };
 
 // Every ending, for tables of cases.
-inline constexpr std::array<IterationEnding, 9> kIterationEndings = {
-    IterationEnding::Converged,        IterationEnding::IterationLimit, IterationEnding::StillImproving,
-    IterationEnding::OnBound,          IterationEnding::Flat,           IterationEnding::SingularMatrix,
-    IterationEnding::EvaluationFailed, IterationEnding::Interrupted,    IterationEnding::InvalidInput,
+inline constexpr std::array<IterationEnding, 10> kIterationEndings = {
+    IterationEnding::Converged,      IterationEnding::IterationLimit,
+    IterationEnding::StillImproving, IterationEnding::OnBound,
+    IterationEnding::Flat,           IterationEnding::FlatDirection,
+    IterationEnding::SingularMatrix, IterationEnding::EvaluationFailed,
+    IterationEnding::Interrupted,    IterationEnding::InvalidInput,
 };
 
 inline bool Succeeded(IterationEnding e) { return e == IterationEnding::Converged; }
@@ -46,6 +49,7 @@ inline NumericStatus StatusOf(IterationEnding e) {
     case IterationEnding::Interrupted:
       return NumericStatus::NoConvergence;
     case IterationEnding::Flat:
+    case IterationEnding::FlatDirection:
     case IterationEnding::SingularMatrix:
     case IterationEnding::EvaluationFailed:
       return NumericStatus::NumericalIssue;
@@ -73,6 +77,8 @@ inline const char* ToString(IterationEnding e) {
       return "on a bound";
     case IterationEnding::Flat:
       return "flat";
+    case IterationEnding::FlatDirection:
+      return "flat direction";
     case IterationEnding::SingularMatrix:
       return "singular matrix";
     case IterationEnding::EvaluationFailed:

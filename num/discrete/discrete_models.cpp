@@ -536,6 +536,7 @@ DiscreteEstimate EstimateDiscreteModel(const DiscreteEstimationInputs& in) {
     case IterationEnding::StillImproving:  // not endings of the Newton driver
     case IterationEnding::OnBound:
     case IterationEnding::Flat:
+    case IterationEnding::FlatDirection:
       return e;
   }
   // The iteration's last value was formed at its last point.

@@ -63,7 +63,7 @@ class IcmKernel {
   int FirstObservation() const { return first_; }  // the row of the sample where T begins
   bool Finished() const { return finished_; }
   const Eigen::MatrixXd& Matrix() const { return k_; }
-  // The WICM kernel (Ln >= 1), whose bootstrap draws its multipliers +-1.
+  // The WICM kernel (Ln >= 1).
   bool Weighted() const { return first_ > 0; }
   // K times the v x b matrix x, in blocks of rows fixed by v alone.
   Eigen::MatrixXd Apply(const Eigen::MatrixXd& x, BlockPool* pool = nullptr) const;

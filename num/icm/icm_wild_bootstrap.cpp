@@ -30,16 +30,33 @@ Eigen::VectorXd IcmBootstrapSigns(uint32_t seed, int b, int v) {
   return e;
 }
 
+Eigen::VectorXd IcmBootstrapMultipliers(IcmMultipliers multipliers, uint32_t seed, int b, int v) {
+  switch (multipliers) {
+    case IcmMultipliers::Signs:
+      return IcmBootstrapSigns(seed, b, v);
+    case IcmMultipliers::Mammen: {
+      const double root5 = std::sqrt(5.0);
+      const double low = (1 - root5) / 2, high = (1 + root5) / 2, pLow = (root5 + 1) / (2 * root5);
+      ShuffledStream uniform(PieceSeed(seed, static_cast<uint32_t>(b)));
+      Eigen::VectorXd e(v);
+      for (int t = 0; t < v; ++t) e(t) = uniform() < pLow ? low : high;
+      return e;
+    }
+    case IcmMultipliers::Normal:
+      break;
+  }
+  return IcmBootstrapNormals(seed, b, v);
+}
+
 Eigen::VectorXd IcmBootstrapValues(const IcmSample& sample, const IcmKernel& kernel, const IcmStatistic& statistic,
-                                   uint32_t seed, int first, int count) {
+                                   uint32_t seed, int first, int count, const IcmBootstrapChoice& choice) {
   const int v = kernel.Size();
   const double nu = v;
-  const Eigen::VectorXd u = IcmBootstrapResidualScale(sample) * sample.residual.tail(v);
+  const Eigen::VectorXd u = (choice.scaleResiduals ? IcmBootstrapResidualScale(sample) : 1.0) * sample.residual.tail(v);
   const Eigen::MatrixXd g = sample.derivative.bottomRows(v);
   Eigen::MatrixXd ustar(v, count);
   for (int r = 0; r < count; ++r)
-    ustar.col(r) = (kernel.Weighted() ? IcmBootstrapSigns(seed, first + r, v) : IcmBootstrapNormals(seed, first + r, v))
-                       .cwiseProduct(u);
+    ustar.col(r) = IcmBootstrapMultipliers(choice.multipliers, seed, first + r, v).cwiseProduct(u);
   const Eigen::MatrixXd kustar = kernel.Apply(ustar);
   const Eigen::MatrixXd bstar = g.transpose() * ustar / std::sqrt(nu);
   const Eigen::MatrixXd hstar = g.transpose() * kustar / (nu * std::sqrt(nu));
@@ -55,7 +72,7 @@ Eigen::VectorXd IcmBootstrapValues(const IcmSample& sample, const IcmKernel& ker
 
 IcmBootstrapRun RunIcmBootstrap(const IcmSample& sample, const IcmKernel& kernel, const IcmStatistic& statistic,
                                 uint32_t seed, int replicates, BlockPool* pool, const std::atomic<bool>* stop,
-                                std::atomic<int>* replicatesDone) {
+                                std::atomic<int>* replicatesDone, const IcmBootstrapChoice& choice) {
   IcmBootstrapRun run;
   if (replicates < 1 || !kernel.Finished() || statistic.status != NumericStatus::Success) return run;
   const int blocks = (replicates + kIcmBootstrapBlock - 1) / kIcmBootstrapBlock;
@@ -65,7 +82,7 @@ IcmBootstrapRun RunIcmBootstrap(const IcmSample& sample, const IcmKernel& kernel
     if (stop != nullptr && stop->load(std::memory_order_relaxed)) return;
     const int first = block * kIcmBootstrapBlock + 1;
     const int count = std::min(kIcmBootstrapBlock, replicates - first + 1);
-    const Eigen::VectorXd got = IcmBootstrapValues(sample, kernel, statistic, seed, first, count);
+    const Eigen::VectorXd got = IcmBootstrapValues(sample, kernel, statistic, seed, first, count, choice);
     std::copy(got.data(), got.data() + count, values.begin() + (first - 1));
     done[static_cast<std::size_t>(block)] = 1;
     if (replicatesDone != nullptr) replicatesDone->fetch_add(count, std::memory_order_relaxed);

@@ -1,10 +1,7 @@
 #pragma once
 // The wild bootstrap of the ICM and WICM numerators. Replicate b multiplies
 // the residuals, scaled by s = sqrt(n/(n - m)), by independent multipliers
-// e, U* = s e U: standard normal numbers for the ICM, and for the WICM -1
-// or +1 with probability 1/2 each (with normal multipliers the WICM's
-// p-values pile up in the middle under a correct model, so that its test
-// neither keeps its size nor has power), and takes
+// e, U* = s e U, -1 or +1 with probability 1/2 each, and takes
 //   N* = U*'KU* / v - 2 h*' A^-1 b* + b*' A^-1 R A^-1 b*
 // with b* = G'U* / sqrt(v) and h* = G'KU* / v^1.5: the numerator of the
 // bootstrap residuals corrected for the estimation of the parameters
@@ -19,7 +16,15 @@
 // quantiles fall short of N's and a correct model is rejected too often
 // (the WICM of 3,400 autoregressions of n = 200 with B = 500 rejected 6.6 %
 // at 5 % and 12.9 % at 10 %; scaled, 5.0 % and 10.0 % with uniform
-// p-values: bench/icm_bootstrap_size.cpp).
+// p-values). The +-1 multipliers keep that diagonal term at the residuals'
+// own, where normal ones spread it and the bootstrap's upper quantiles with
+// it, so that a correct model is rejected too seldom: the ICM of 4,000
+// regressions y = 1 + x1 + x2 + e (x1, x2, e standard normal, c = 5) with
+// normal multipliers rejected 1.2 % at 5 % and 5.2 % at 10 % for n = 50 and
+// 3.6 % and 8.4 % for n = 200, with Mammen's two points 2.4 % and 6.9 %,
+// 4.2 % and 8.9 %; with +-1, 4.9 % and 10.0 %, 5.1 % and 9.9 %, their
+// p-values uniform. Both tests take +-1 and the scale by default
+// (bench/icm_bootstrap_size.cpp measures every choice).
 //
 // Random numbers: replicate b draws from a shuffled uniform stream of its
 // own, seeded by the run's seed and b (num/random/uniform_random.h), with
@@ -43,6 +48,17 @@ class BlockPool;
 // Replicates formed together, one block a task.
 inline constexpr int kIcmBootstrapBlock = 16;
 
+// The multipliers e of the replicates: -1 or +1 with probability 1/2 each,
+// standard normal, or Mammen's two points (1 - sqrt 5)/2 with probability
+// (sqrt 5 + 1)/(2 sqrt 5) and (1 + sqrt 5)/2 otherwise (mean 0, variance 1,
+// third moment 1).
+enum class IcmMultipliers : int { Signs, Normal, Mammen };
+
+struct IcmBootstrapChoice {
+  IcmMultipliers multipliers = IcmMultipliers::Signs;
+  bool scaleResiduals = true;  // U* = s e U; false: U* = e U
+};
+
 // s above: n the observations of the sample, m the columns of its
 // derivatives; 1 when n <= m.
 double IcmBootstrapResidualScale(const IcmSample& sample);
@@ -51,10 +67,12 @@ double IcmBootstrapResidualScale(const IcmSample& sample);
 Eigen::VectorXd IcmBootstrapNormals(uint32_t seed, int b, int v);
 // Its +-1 multipliers: v of them.
 Eigen::VectorXd IcmBootstrapSigns(uint32_t seed, int b, int v);
+// Its multipliers of the choice: v of them.
+Eigen::VectorXd IcmBootstrapMultipliers(IcmMultipliers multipliers, uint32_t seed, int b, int v);
 
 // N* of replicates first..first+count-1 (numbered from 1).
 Eigen::VectorXd IcmBootstrapValues(const IcmSample& sample, const IcmKernel& kernel, const IcmStatistic& statistic,
-                                   uint32_t seed, int first, int count);
+                                   uint32_t seed, int first, int count, const IcmBootstrapChoice& choice = {});
 
 struct [[nodiscard]] IcmBootstrapRun {
   std::vector<double> values;  // N* of replicates 1..finished
@@ -69,7 +87,8 @@ struct [[nodiscard]] IcmBootstrapRun {
 // stopped run reports the replicates of the blocks finished from 1 on.
 IcmBootstrapRun RunIcmBootstrap(const IcmSample& sample, const IcmKernel& kernel, const IcmStatistic& statistic,
                                 uint32_t seed, int replicates, BlockPool* pool = nullptr,
-                                const std::atomic<bool>* stop = nullptr, std::atomic<int>* replicatesDone = nullptr);
+                                const std::atomic<bool>* stop = nullptr, std::atomic<int>* replicatesDone = nullptr,
+                                const IcmBootstrapChoice& choice = {});
 
 // The bootstrap critical value at level q (.99, .95, .90): element round(q B)
 // (counted from 1, halves to the even one) of the ascending statistics,

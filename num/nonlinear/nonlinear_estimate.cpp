@@ -178,6 +178,7 @@ IterationEnding EstimateEndingOf(IterationEnding stop, bool converged) {
   switch (stop) {
     case IterationEnding::Interrupted:
     case IterationEnding::Flat:
+    case IterationEnding::FlatDirection:
     case IterationEnding::EvaluationFailed:
       return stop;
     case IterationEnding::InvalidInput:

@@ -418,6 +418,32 @@ std::vector<SimplexSeedEnd> OtherSimplexMinima(const SimplexSequenceResult& resu
   return other;
 }
 
+std::vector<size_t> FlatSimplexCoordinates(const SimplexObjective& objective, std::span<const double> b, double f,
+                                           std::span<const double> lower, std::span<const double> upper, double r,
+                                           double rejectedValue) {
+  constexpr double kIntervalShare = 1e-3, kShownDigits = 1e-6;
+  std::vector<size_t> flat;
+  std::vector<double> x(b.begin(), b.end());
+  for (size_t i = 0; i < b.size(); ++i) {
+    const bool bounded = i < lower.size() && i < upper.size() && std::isfinite(lower[i]) && std::isfinite(upper[i]);
+    const double step = kIntervalShare * (bounded ? upper[i] - lower[i] : std::max(std::fabs(b[i]), 1.0));
+    bool moves = false;
+    int probes = 0;
+    for (const double to : {b[i] - step, b[i] + step}) {
+      if (bounded && (to < lower[i] || to > upper[i])) continue;
+      x[i] = to;
+      const double g = objective(x);
+      ++probes;
+      moves = moves || std::isnan(g) || g >= rejectedValue ||
+              (std::fabs(g - f) > kShownDigits * std::fabs(f) &&
+               !SimplexThresholdReached(std::max(f, g), std::min(f, g), r));
+    }
+    x[i] = b[i];
+    if (probes > 0 && !moves) flat.push_back(i);
+  }
+  return flat;
+}
+
 double TriangularFraction(float u) {
   if (u <= 0.5f) return std::sqrt(static_cast<double>(u) / 2.0);
   return 1.0 - std::sqrt((1.0 - static_cast<double>(u)) / 2.0);

@@ -197,6 +197,9 @@ struct [[nodiscard]] SimplexSequenceResult {
   // The sequence of each seed, in order; best, ending, lastStop and seed
   // are those of the one with the lowest value (the first on a tie).
   std::vector<SimplexSeedEnd> seedEnds;
+  // FlatDirection: the coordinates in which the objective does not move at
+  // the best vertex (FlatSimplexCoordinates), from 0.
+  std::vector<size_t> flatCoordinates;
   bool converged() const { return ending == IterationEnding::Converged; }
 };
 
@@ -209,6 +212,18 @@ std::vector<SimplexSeedEnd> OtherSimplexMinima(const SimplexSequenceResult& resu
 SimplexSequenceResult MinimizeSimplexSequence(const SimplexObjective& objective, const SimplexInputs& inputs,
                                               const SimplexSequenceOptions& options,
                                               const SimplexSequenceCallbacks& callbacks = {});
+
+// The coordinates in which the objective does not move at b, whose value
+// there is f: a step of a thousandth of the coordinate's bound interval (of
+// max(|b|, 1) where a bound is not finite), to each side that stays within
+// the bounds, changes it by no more than a millionth of |f| (the seven
+// digits a text shows) or than the rule r measures, and no such step is
+// refused. The spread rule is met on such a plateau as well as at a
+// minimum (a rate so large that exp(-rate x) is all but 0 at every
+// observation), and the coordinate is not identified there.
+std::vector<size_t> FlatSimplexCoordinates(const SimplexObjective& objective, std::span<const double> b, double f,
+                                           std::span<const double> lower, std::span<const double> upper, double r,
+                                           double rejectedValue = 1e30);
 
 // How a run alone would end a sequence: Converged only when it met the rule
 // and lowered the objective from its start point by less than the rule;

@@ -159,16 +159,20 @@ std::vector<std::array<float, 6>> DickeyFullerLimitRecords(const DickeyFullerDra
 }
 
 double QuantileMonteCarloError(std::span<const float> column, double p, int replications) {
-  if (column.size() < 2 || replications <= 0 || !(p > 0 && p < 1)) return kNaN;
+  if (column.size() < 3 || replications <= 0 || !(p > 0 && p < 1)) return kNaN;
   // The slope of the quantile function over half a percent on either side
-  // (fifty records), which the table resolves at every level.
+  // (fifty records), which the table resolves at every level. The last
+  // record is the largest draw, no quantile of a level below 1, and a slope
+  // that reaches it (from 99.99 % on) is many times the true one, so the
+  // records taken stop one short of it; the slope is then the difference
+  // of the records over the levels that lie between them.
+  const auto size = static_cast<double>(column.size());
   const double h = std::min({0.005, p / 2, (1 - p) / 2});
-  const auto at = [&](double level) {
-    const double i =
-        std::clamp(std::round(level * static_cast<double>(column.size())), 1.0, static_cast<double>(column.size()));
-    return static_cast<double>(column[static_cast<size_t>(i) - 1]);
-  };
-  return (at(p + h) - at(p - h)) / (2 * h) * std::sqrt(p * (1 - p) / replications);
+  const auto record = [&](double level) { return std::clamp(std::round(level * size), 1.0, size - 1); };
+  const double low = record(p - h), high = std::max(record(p + h), std::min(low + 1, size - 1));
+  const double lowest = std::min(low, high - 1);
+  const auto at = [&](double i) { return static_cast<double>(column[static_cast<size_t>(i) - 1]); };
+  return (at(high) - at(lowest)) / ((high - lowest) / size) * std::sqrt(p * (1 - p) / replications);
 }
 
 }  // namespace tav

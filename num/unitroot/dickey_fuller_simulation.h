@@ -62,7 +62,9 @@ std::vector<std::array<float, 6>> DickeyFullerLimitRecords(const DickeyFullerDra
 // The Monte Carlo standard error of the quantile of level p (in (0, 1))
 // in a column of quantiles at evenly spaced levels (the table's records)
 // made from R draws: sqrt(p(1 - p)/R) times the slope of the quantile
-// function, taken over half a percent on either side of p.
+// function, taken over half a percent on either side of p, and never from
+// the last record (the largest draw): from 99.99 % on, over the two records
+// below it. NaN for fewer than three records.
 double QuantileMonteCarloError(std::span<const float> column, double p, int replications);
 
 }  // namespace tav

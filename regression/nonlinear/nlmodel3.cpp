@@ -643,6 +643,7 @@ class NLModel3 : public ui::Form {
       outcome.runs = r.runs;
       outcome.seed = r.seed;
       outcome.otherMinima = OtherSimplexMinima(r, simplex_.rules.r);
+      outcome.flat = r.flatCoordinates;
     }
     return outcome;
   }

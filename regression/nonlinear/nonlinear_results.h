@@ -31,6 +31,7 @@ struct SimplexSolution {
   int runs = 0;
   uint32_t seed = 0;
   std::vector<SimplexSeedEnd> otherMinima = {};  // where sequences from other seeds converged, above the solution
+  std::vector<size_t> flat = {};                 // FlatDirection: the parameters the objective does not move in
 };
 
 // The road's inputs: the prepared run, the program's mode, the series of the

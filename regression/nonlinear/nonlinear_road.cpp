@@ -110,7 +110,9 @@ NonlinearEstimation RunNonlinearEstimation(const NonlinearRoadInputs& in) {
   e.text = e.printed.text;
   if (in.simplexRuns) {
     const NonlinearRoadInputs::SimplexRuns& runs = *in.simplexRuns;
-    e.text += SimplexEndingLine(runs.ending, runs.runs, runs.seed, BoundParameterNames(e.result)) + kCrLf;
+    e.text +=
+        SimplexEndingLine(runs.ending, runs.runs, runs.seed, BoundParameterNames(e.result), ParameterNames(runs.flat)) +
+        kCrLf;
     if (!runs.otherMinima.empty()) {
       const bool likelihood = e.result.mode == ObjectiveMode::NegativeLogLikelihood;
       const char* label = likelihood                                ? "Log-Likelihood"

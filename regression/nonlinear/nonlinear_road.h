@@ -34,6 +34,7 @@ struct NonlinearRoadInputs {
     int runs = 0;
     uint32_t seed = 0;
     std::vector<SimplexSeedEnd> otherMinima = {};  // OtherSimplexMinima of the sequences behind the solution
+    std::vector<size_t> flat = {};                 // FlatDirection: the parameters, from 0
   };
   std::optional<SimplexRuns> simplexRuns;
 };

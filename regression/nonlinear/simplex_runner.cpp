@@ -82,8 +82,16 @@ SimplexSequenceResult RunSimplexSequence(const SimplexRunRequest& request, const
   // The model's objective depends on b alone.
   options.reuseStartValues = true;
   SimplexSequenceResult result = MinimizeSimplexSequence(f, inputs, options, callbacks);
-  if (result.converged() && DerivativesSingularAt(request.objective, result.best.b))
+  if (!result.converged()) return result;
+  if (DerivativesSingularAt(request.objective, result.best.b)) {
     result.ending = IterationEnding::SingularMatrix;
+    return result;
+  }
+  // Near such a point the matrix can still be inverted, and the estimates
+  // would go on as converged with a t-value of 0.
+  result.flatCoordinates = FlatSimplexCoordinates(f, result.best.b, result.best.f, inputs.lower, inputs.upper,
+                                                  inputs.rules.r, inputs.rejectedValue);
+  if (!result.flatCoordinates.empty()) result.ending = result.lastStop = IterationEnding::FlatDirection;
   return result;
 }
 

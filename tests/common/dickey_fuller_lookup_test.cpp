@@ -56,7 +56,7 @@ class ShippedTable : public ::testing::Test {
     const DickeyFullerLookup c10 = DickeyFullerCriticalFromTable(*main_, 10, dfCase);
     const DickeyFullerLookup p = DickeyFullerCDFFromTable(*main_, statistic, dfCase);
     EXPECT_TRUE(c5.ok && c10.ok && p.ok);
-    return {c5.value, c10.value, p.share, c5.error, c10.error};
+    return {c5.value, c10.value, p.share, c5.error, c10.error, c5.stored, c10.stored};
   }
   static std::string* main_;
 };
@@ -185,6 +185,66 @@ TEST_F(ShippedTable, PrintedPValuesAreTheLimitsToTheirDigits) {
     EXPECT_NEAR(
         std::stod(shown), F,
         0.0005 + 3 * std::sqrt(F * (1 - F) / kDickeyFullerReplications) + 0.0001 + test::ReferenceCellNumber(row[3]));
+  }
+}
+
+// A statistic between the table's quantile and its two-decimal value is
+// decided as its p-value reads (the ADF's tau 1 at 10 % once read
+// "-1.6195 < -1.62 (10%)", "p-value = 0.099", not rejected, where the
+// quantile is -1.6166), and the text shows the digits that decide: the
+// quantile the test compares with beside the two-decimal value, and the
+// statistic to as many digits as set it apart from it.
+TEST_F(ShippedTable, DecisionsFollowTheQuantileThePValueCounts) {
+  const auto number = [](const std::string& text, const std::string& lead) {
+    const size_t at = text.find(lead);
+    EXPECT_NE(at, std::string::npos) << lead << "\n" << text;
+    return at == std::string::npos ? NAN : std::stod(text.substr(at + lead.size()));
+  };
+  for (int dfCase = 1; dfCase <= 6; ++dfCase) {
+    const bool adf = dfCase <= 3;
+    const int type = adf ? dfCase : dfCase - 3;
+    for (const int level : {5, 10}) {
+      const DickeyFullerValues at = Values(dfCase, -1);
+      const double q = level == 5 ? at.quantile5 : at.quantile10, rounded = level == 5 ? at.cv5 : at.cv10;
+      ASSERT_NE(q, rounded);
+      for (const double x : {(q + rounded) / 2, q - 3e-6, q + 3e-6}) {
+        SCOPED_TRACE(DickeyFullerCaseName(dfCase) + " at " + std::to_string(level) + "%, statistic " +
+                     std::to_string(x));
+        const DickeyFullerValues df = Values(dfCase, x);
+        std::string text;
+        double shown = NAN;
+        if (adf) {
+          AdfRegression r;
+          r.type = type;
+          r.b.assign(4, 0.0);
+          r.t.assign(4, 0.0);
+          r.t[0] = x;
+          text = AdfResultText(r, "y", df);
+          // The t-value's column of the coefficient line.
+          shown = std::stod(text.substr(text.find("\r\nz(t-1) ") + 2 + 33, 15));
+        } else {
+          text = PhillipsPerronResultText(type, "y", PhillipsPerron{x, 0.9}, df);
+          shown = number(text, "Test statistic:");
+        }
+        const std::string line =
+            adf ? text.substr(text.rfind(" < ", text.find(level == 5 ? "  (5%)" : " (10%)")))
+                : text.substr(text.find(level == 5 ? "5%  Critical region: < " : "10% Critical region: < "));
+        const double uses = number(line, "[the test uses ");
+        if (line.substr(0, line.find(']')).find(", the statistic is ") != std::string::npos)
+          shown = number(line, ", the statistic is ");
+        const bool rejected =
+            text.find("H0 is rejected in favor of H1, at the 5%") != std::string::npos ||
+            (level == 10 && text.find("H0 is rejected in favor of H1 at the 10%") != std::string::npos);
+        const double p = number(text, "p-value = ");
+        EXPECT_EQ(rejected, x <= q) << text;
+        EXPECT_NEAR(uses, q, 5e-5);
+        EXPECT_EQ(rejected, shown <= uses) << "shown " << shown << " against " << uses;
+        if (rejected)
+          EXPECT_LE(p, level / 100.0);
+        else
+          EXPECT_GE(p, level / 100.0);
+      }
+    }
   }
 }
 

@@ -75,11 +75,14 @@ class PerstestRun : public SuiteFolders {
     const auto c = ReadDickeyFullerColumn(fs::path(mainFolder) / kDickeyFullerTableFile, DickeyFullerColumn(dfCase));
     return DickeyFullerCDFFromColumn(x, *c).iterations / 10000.0;
   }
+  // With the table's quantile the decision compares with, to the four
+  // decimals that set these statistics apart from it.
   std::string Critical(double level, int dfCase) const {
     const auto c = ReadDickeyFullerColumn(fs::path(mainFolder) / kDickeyFullerTableFile, DickeyFullerColumn(dfCase));
     const auto r = static_cast<size_t>(DickeyFullerRecordForLevel(level));
     return SimulatedValueText(DickeyFullerQuantileInHundredths((*c)[r - 1]).value,
-                              QuantileMonteCarloError(*c, level / 100, kDickeyFullerReplications), 2);
+                              QuantileMonteCarloError(*c, level / 100, kDickeyFullerReplications), 2) +
+           " [the test uses " + FormatNum((*c)[r - 1], "0.0000") + "]";
   }
 };
 
@@ -500,7 +503,7 @@ TEST_F(PerstestRun, LongRunVarianceTestsOnAnAnnualAndAQuarterlySeries) {
     const double z = numpy.at({series, type, m, "z"});
     return std::vector<std::string>{
         LeftAligned("Alpha =", 20) + RightAligned(FormatNum(numpy.at({series, type, m, "alpha"}), "######0.0000"), 15),
-        LeftAligned("Test statistic:", 20) + RightAligned(FormatNum(z, "######0.00"), 15),
+        LeftAligned("Test statistic:", 20) + RightAligned(FormatNum(z, "######0.0000"), 15),
         LeftAligned("p-value = ", 20) + RightAligned(FormatNum(CDF(z, type + 3), "0.000"), 15),
         "5%  Critical region: < " + Critical(5, type + 3)};
   };

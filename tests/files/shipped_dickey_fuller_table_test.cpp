@@ -89,6 +89,26 @@ TEST(ShippedDickeyFullerTable, AFreshSimulationAgreesWithinMonteCarloError) {
     }
 }
 
+// The Monte Carlo error of a quantile follows the slope of the quantile
+// function into the far tails: on a column of the exact quantiles of the
+// standard exponential distribution (record 10000 the largest of R draws,
+// about ln R, as the table's last record is its largest statistic) it lies
+// within a factor of two of the exact error sqrt(p (1 - p) / R) / (1 - p)
+// at every level, 99.99 % too, where a slope that reached the last record
+// made it eight times the exact one.
+TEST(ShippedDickeyFullerTable, QuantileErrorsFollowTheSlopeIntoTheTails) {
+  constexpr int kReplications = 24000000;
+  std::vector<float> column;
+  for (int i = 1; i < 10000; ++i) column.push_back(static_cast<float>(-std::log(1 - i / 10000.0)));
+  column.push_back(static_cast<float>(std::log(static_cast<double>(kReplications))));
+  for (const double p : {0.0001, 0.001, 0.01, 0.1, 0.5, 0.9, 0.99, 0.999, 0.9998, 0.9999}) {
+    const double exact = std::sqrt(p * (1 - p) / kReplications) / (1 - p);
+    const double error = QuantileMonteCarloError(column, p, kReplications);
+    EXPECT_GT(error, exact / 2) << p;
+    EXPECT_LT(error, exact * 2) << p;
+  }
+}
+
 TEST(ShippedDickeyFullerTable, QuantilesAgreeWithThePublishedCriticalValues) {
   const auto cells = test::ReferenceCells("unitroot", "dickey_fuller_published.csv");
   ASSERT_EQ(cells.size(), 19u);

@@ -99,23 +99,28 @@ std::string IcmBootstrapPValueLine(int replicates, double pValue) {
          (replicates == 1 ? " bootstrap:  " : " bootstraps: ") + WsicmFixed(pValue, 6, '.');
 }
 
-std::string IcmBootstrapMethodLines(IcmProgram program, const IcmSample& sample) {
+std::string IcmBootstrapMethodLines(const IcmBootstrapChoice& choice, const IcmSample& sample) {
   const int n = sample.n();
   const auto m = static_cast<int>(sample.derivative.cols());
   const std::string ratio = std::string(TrimBlanks(NumToText(n))) + "/" + std::string(TrimBlanks(NumToText(n - m)));
-  return IcmLines({std::string("Each bootstrap multiplies the residuals by ") +
-                       (program == IcmProgram::Series ? "random signs (-1 or 1)" : "standard normal numbers"),
+  const std::string multipliers = choice.multipliers == IcmMultipliers::Signs    ? "random signs (-1 or 1)"
+                                  : choice.multipliers == IcmMultipliers::Normal ? "standard normal numbers"
+                                                                                 : "Mammen's two-point numbers";
+  const std::string first = "Each bootstrap multiplies the residuals by " + multipliers;
+  if (!choice.scaleResiduals) return IcmLines({first + "."});
+  return IcmLines({first,
                    "and by sqrt(n/(n-m)) = sqrt(" + ratio +
                        ") = " + WsicmFixed(IcmBootstrapResidualScale(sample), 4, '.') + ", m the number of",
                    "estimated parameters: fitted residuals are smaller than the errors."});
 }
 
-std::string IcmBootstrapResultText(IcmProgram program, int replicates, bool stopped, double pValue,
-                                   const std::vector<double>& roundedStatistics, const IcmSample& sample) {
+std::string IcmBootstrapResultText(IcmProgram program, const IcmBootstrapChoice& choice, int replicates, bool stopped,
+                                   double pValue, const std::vector<double>& roundedStatistics,
+                                   const IcmSample& sample) {
   std::string text = program == IcmProgram::Independent ? std::string(kCrLf) : std::string();
   const int done = static_cast<int>(roundedStatistics.size());
   text += "Bootstrap results" + std::string(kCrLf) + IcmBootstrapPValueLine(done, pValue) + kCrLf;
-  text += IcmBootstrapMethodLines(program, sample);
+  text += IcmBootstrapMethodLines(choice, sample);
   if (stopped) return text;
   text += "Bootstrap critical values on the basis of " + std::string(TrimBlanks(NumToText(replicates))) +
           " bootstraps:" + kCrLf;

@@ -10,6 +10,7 @@
 namespace tav {
 
 struct IcmSample;
+struct IcmBootstrapChoice;
 
 // Which of the two tests: the WICM test over lags (time series) or the ICM
 // test (independent observations).
@@ -46,14 +47,15 @@ IcmStatisticText IcmStatisticLines(IcmProgram program, double ratio);
 std::string IcmBootstrapPValueLine(int replicates, double pValue);
 
 // How the bootstrap forms its residuals from the sample: the multipliers
-// of the test and the scale sqrt(n/(n-m)), n the observations and m the
-// estimated parameters.
-std::string IcmBootstrapMethodLines(IcmProgram program, const IcmSample& sample);
+// of the choice and, where it scales them, the scale sqrt(n/(n-m)), n the
+// observations and m the estimated parameters.
+std::string IcmBootstrapMethodLines(const IcmBootstrapChoice& choice, const IcmSample& sample);
 
 // The results of a bootstrap of B replicates that finished (critical
 // values and conclusion) or were stopped (the p-value line alone), each
 // with the method lines of the sample after the p-value.
-std::string IcmBootstrapResultText(IcmProgram program, int replicates, bool stopped, double pValue,
-                                   const std::vector<double>& roundedStatistics, const IcmSample& sample);
+std::string IcmBootstrapResultText(IcmProgram program, const IcmBootstrapChoice& choice, int replicates, bool stopped,
+                                   double pValue, const std::vector<double>& roundedStatistics,
+                                   const IcmSample& sample);
 
 }  // namespace tav

@@ -370,16 +370,20 @@ NonlinearResultText WriteNonlinearResults(const NonlinearEstimate& r, const Nonl
   return WriteMaximumLikelihoodResults(r, options);
 }
 
-std::string BoundParameterNames(const NonlinearEstimate& r) {
-  std::vector<std::string> names;
-  for (int i = 0; i < r.k(); ++i)
-    if (r.onBound(i)) names.push_back(ParameterLabel(i + 1));
+std::string ParameterNames(const std::vector<size_t>& indices) {
   std::string out;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
-    out += names[i];
+  for (size_t i = 0; i < indices.size(); ++i) {
+    if (i > 0) out += i + 1 == indices.size() ? " and " : ", ";
+    out += ParameterLabel(static_cast<int>(indices[i]) + 1);
   }
   return out;
+}
+
+std::string BoundParameterNames(const NonlinearEstimate& r) {
+  std::vector<size_t> onBound;
+  for (int i = 0; i < r.k(); ++i)
+    if (r.onBound(i)) onBound.push_back(static_cast<size_t>(i));
+  return ParameterNames(onBound);
 }
 
 std::string EstimateEndingTitle(const NonlinearEstimate& r) {

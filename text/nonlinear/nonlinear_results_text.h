@@ -75,6 +75,8 @@ std::string EstimateEndingTitle(const NonlinearEstimate& r);
 // The estimates on a bound of their intervals: "b(2)", "b(2) and b(4)",
 // "b(1), b(2) and b(4)"; empty when all are interior.
 std::string BoundParameterNames(const NonlinearEstimate& r);
+// The parameters of the indices (from 0) named so.
+std::string ParameterNames(const std::vector<size_t>& indices);
 // The paragraph above the results table that says the same; empty for a
 // converged interior estimate.
 std::string EstimateEndingNote(const NonlinearEstimate& r);

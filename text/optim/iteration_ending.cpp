@@ -18,6 +18,9 @@ std::string SimplexReason(E e) {
       return "interrupted by the user";
     case E::Flat:
       return "the objective function has the same value at all start vertices";
+    case E::FlatDirection:
+      return "the runs met the stopping rule where the objective function does not move in a parameter, which is "
+             "not identified there";
     case E::EvaluationFailed:
       return "the model cannot be evaluated at any vertex";
     case E::SingularMatrix:
@@ -48,6 +51,9 @@ std::string NonlinearTitle(E e) {
       return " WARNING: SIMPLEX procedure interrupted before convergence. Solution is not optimal";
     case E::Flat:
       return " WARNING: SIMPLEX procedure stopped on a flat objective function. Solution is not optimal";
+    case E::FlatDirection:
+      return " WARNING: SIMPLEX procedure stopped where a parameter does not move the objective function. Solution "
+             "is not an estimate of it";
     case E::EvaluationFailed:
     case E::SingularMatrix:
     case E::InvalidInput:
@@ -61,6 +67,7 @@ std::string NonlinearCaption(E e) {
     case E::Converged:
     case E::OnBound:
     case E::IterationLimit:
+    case E::FlatDirection:
       return NonlinearTitle(e);
     case E::StillImproving:
       return " WARNING: SIMPLEX procedure not converged: restarts still improving. Solution is not optimal";
@@ -91,6 +98,9 @@ std::string NonlinearReason(E e) {
     case E::Flat:
       return "the simplex iteration stopped because the objective function had the same value at all start "
              "vertices. ";
+    case E::FlatDirection:
+      return "the simplex iteration met its stopping rule where the objective function does not move in a "
+             "parameter: the data do not identify it there. ";
     case E::EvaluationFailed:
     case E::SingularMatrix:
     case E::InvalidInput:
@@ -111,6 +121,7 @@ std::string HazardLine(E e) {
     case E::Flat:
       return "The simplex stopped on a flat Log-Likelihood: the start values may be far off.";
     case E::OnBound:
+    case E::FlatDirection:
     case E::EvaluationFailed:
     case E::SingularMatrix:
     case E::InvalidInput:
@@ -131,6 +142,7 @@ std::string SubModel(E e) {
       return "the estimation was cancelled";
     case E::OnBound:
     case E::Flat:
+    case E::FlatDirection:
     case E::EvaluationFailed:
     case E::SingularMatrix:
     case E::InvalidInput:
@@ -148,6 +160,7 @@ std::string ArimaWarning(E e) {
     case E::StillImproving:
       return "WARNING: the restarts still lowered the RSS when they reached their limit. Solution is not optimal";
     case E::OnBound:
+    case E::FlatDirection:
     case E::EvaluationFailed:
     case E::SingularMatrix:
       return "WARNING: no parameter vector with a finite RSS was found.";
@@ -188,6 +201,7 @@ std::string ArmaErrors(E e) {
       return "The objective function did not change along any parameter at the start of a simplex iteration (flat "
              "simplex): the solution is not a minimum.";
     case E::OnBound:
+    case E::FlatDirection:
     case E::SingularMatrix:
     case E::EvaluationFailed:
       return "The simplex iteration found no parameter values at which the objective function can be computed.";
@@ -222,6 +236,7 @@ std::string Garch(E e, const std::string& where) {
     case E::OnBound:
       return "Warning: the simplex iteration ended on a bound of the parameters. The estimates " + where +
              " are not an interior maximum of the likelihood.";
+    case E::FlatDirection:
     case E::SingularMatrix:
     case E::EvaluationFailed:
     case E::InvalidInput:

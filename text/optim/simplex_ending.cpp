@@ -5,7 +5,8 @@
 
 namespace tav {
 
-std::string SimplexEndingLine(IterationEnding ending, int runs, uint32_t seed, const std::string& onBound) {
+std::string SimplexEndingLine(IterationEnding ending, int runs, uint32_t seed, const std::string& onBound,
+                              const std::string& flat) {
   const std::string tail =
       "; " + std::to_string(runs) + (runs == 1 ? " run" : " runs") + ", seed " + std::to_string(seed);
   if (ending == IterationEnding::Converged && !onBound.empty())
@@ -13,6 +14,10 @@ std::string SimplexEndingLine(IterationEnding ending, int runs, uint32_t seed, c
            IterationEndingText(ending, EndingWording::SimplexReason) + "). Solution is not an interior optimum" + tail;
   if (ending == IterationEnding::Converged)
     return "Simplex: converged (" + IterationEndingText(ending, EndingWording::SimplexReason) + ")" + tail;
+  if (ending == IterationEnding::FlatDirection && !flat.empty())
+    return "Simplex: stopped without convergence (the runs met the stopping rule where the objective function does "
+           "not move in " +
+           flat + ", which is not identified there). Solution is not optimal" + tail;
   return "Simplex: stopped without convergence (" + IterationEndingText(ending, EndingWording::SimplexReason) +
          "). Solution is not optimal" + tail;
 }

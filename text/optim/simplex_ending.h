@@ -13,8 +13,10 @@ namespace tav {
 // the solution lowered the objective by less than the stopping rule);
 // 2 runs, seed 123". A confirmed minimum with estimates on a bound of
 // their intervals (`onBound` names them, "b(1) and b(3)") is the minimum
-// within the bounds only, and the line says so instead.
-std::string SimplexEndingLine(IterationEnding ending, int runs, uint32_t seed, const std::string& onBound = {});
+// within the bounds only, and the line says so instead. A FlatDirection
+// ending names the parameters the objective does not move in (`flat`).
+std::string SimplexEndingLine(IterationEnding ending, int runs, uint32_t seed, const std::string& onBound = {},
+                              const std::string& flat = {});
 
 // The line after it when sequences from other seeds converged elsewhere
 // (OtherSimplexMinima): the solution may be a local optimum only, and where

@@ -1,5 +1,6 @@
 #include "text/unitroot/adf_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "text/core/numtext.h"
@@ -51,8 +52,34 @@ std::string AdfDescription(int type) {
          references;
 }
 
-std::string DickeyFullerCriticalText(const DickeyFullerValues& df, int level) {
-  return level == 5 ? SimulatedValueText(df.cv5, df.cv5Error, 2) : SimulatedValueText(df.cv10, df.cv10Error, 2);
+namespace {
+
+std::string FixedDecimals(double value, int decimals) {
+  return FormatNum(value, "0." + std::string(static_cast<size_t>(decimals), '0'));
+}
+
+int DecimalsApart(double statistic, double quantile) {
+  int decimals = 4;
+  while (decimals < 7 && statistic != quantile &&
+         FixedDecimals(statistic, decimals) == FixedDecimals(quantile, decimals))
+    ++decimals;
+  return decimals;
+}
+
+}  // namespace
+
+int DickeyFullerDecidingDecimals(const DickeyFullerValues& df, double statistic) {
+  return std::max(DecimalsApart(statistic, df.quantile5), DecimalsApart(statistic, df.quantile10));
+}
+
+std::string DickeyFullerCriticalText(const DickeyFullerValues& df, int level, double statistic, int statisticDecimals) {
+  const double quantile = level == 5 ? df.quantile5 : df.quantile10;
+  const std::string rounded =
+      level == 5 ? SimulatedValueText(df.cv5, df.cv5Error, 2) : SimulatedValueText(df.cv10, df.cv10Error, 2);
+  const int decimals = DecimalsApart(statistic, quantile);
+  std::string s = rounded + " [the test uses " + FixedDecimals(quantile, decimals);
+  if (decimals > statisticDecimals) s += ", the statistic is " + FixedDecimals(statistic, decimals);
+  return s + "]";
 }
 
 std::string AdfResultText(const AdfRegression& r, const std::string& seriesName, const DickeyFullerValues& df) {
@@ -63,8 +90,9 @@ std::string AdfResultText(const AdfRegression& r, const std::string& seriesName,
                   kCrLf + "ADF model for z(t)-z(t-1):" + kCrLf;
   s += std::string(18, ' ') + RightAligned("OLS estimate", 15) + RightAligned("t-value", 15) +
        " Asymptotic critical regions:" + kCrLf;
-  s += Coefficient("z(t-1)", r.b[0], r.t[0]) + " < " + DickeyFullerCriticalText(df, 5) + "  (5%)" + kCrLf;
-  s += std::string(48, ' ') + " < " + DickeyFullerCriticalText(df, 10) + " (10%)" + kCrLf;
+  s +=
+      Coefficient("z(t-1)", r.b[0], r.t[0]) + " < " + DickeyFullerCriticalText(df, 5, r.tValue(), 4) + "  (5%)" + kCrLf;
+  s += std::string(48, ' ') + " < " + DickeyFullerCriticalText(df, 10, r.tValue(), 4) + " (10%)" + kCrLf;
   s += std::string(48, ' ') + " p-value = " + FormatNum(df.pValue, "0.000") + kCrLf;
   for (int j = 1; j <= r.p; ++j)
     s += Coefficient("z(t-" + Whole(j) + ")-z(t-" + Whole(j + 1) + ")", r.b[static_cast<size_t>(j)],
@@ -76,7 +104,7 @@ std::string AdfResultText(const AdfRegression& r, const std::string& seriesName,
   s += LeftAligned("Residual s.e.:", 18) + RightAligned(FormatNum(std::sqrt(r.s2), "00.00000E+000"), 15) + kCrLf;
   s += LeftAligned("R-square:", 18) + RightAligned(FormatNum(r.r2, "0.00000"), 15) + kCrLf;
   s += LeftAligned("n:", 18) + RightAligned(FormatNum(r.N, "######0"), 15) + kCrLf;
-  s += kCrLf + kCrLf + "Test result: " + kCrLf + LeftTailDecision(r.tValue(), df.cv5, df.cv10);
+  s += kCrLf + kCrLf + "Test result: " + kCrLf + LeftTailDecision(r.tValue(), df.quantile5, df.quantile10);
   return s;
 }
 

@@ -54,13 +54,17 @@ std::string PhillipsPerronResultText(int type, const std::string& seriesName, co
   static const char* const kHypotheses[3] = {"H0: Unit root; H1: Zero mean stationarity",
                                              "H0: Unit root; H1: Stationarity",
                                              "H0: Unit root with drift; H1: Linear trend stationarity"};
+  // The statistic to the digits that set it apart from both quantiles.
+  const int decimals = DickeyFullerDecidingDecimals(df, pp.z);
+  const std::string statistic = FormatNum(pp.z, "######0." + std::string(static_cast<size_t>(decimals), '0'));
   return UnitRootLines({"Variable to be tested: ", "z(t) = " + seriesName, kHypotheses[type - 1],
                         LeftAligned("Alpha =", 20) + RightAligned(FormatNum(pp.alpha, "######0.0000"), 15),
-                        LeftAligned("Test statistic:", 20) + RightAligned(FormatNum(pp.z, "######0.00"), 15),
+                        LeftAligned("Test statistic:", 20) + RightAligned(statistic, 15),
                         LeftAligned("p-value = ", 20) + RightAligned(FormatNum(df.pValue, "0.000"), 15),
-                        "5%  Critical region: < " + DickeyFullerCriticalText(df, 5),
-                        "10% Critical region: < " + DickeyFullerCriticalText(df, 10), "", "Test result: "}) +
-         LeftTailDecision(pp.z, df.cv5, df.cv10);
+                        "5%  Critical region: < " + DickeyFullerCriticalText(df, 5, pp.z, decimals),
+                        "10% Critical region: < " + DickeyFullerCriticalText(df, 10, pp.z, decimals), "",
+                        "Test result: "}) +
+         LeftTailDecision(pp.z, df.quantile5, df.quantile10);
 }
 
 std::string KpssDescription(int type) {

@@ -36,7 +36,7 @@ std::optional<DickeyFullerValues> DickeyFullerValuesOf(double statistic, int dfC
       message = "Program aborted: " + l->message;
       return std::nullopt;
     }
-  return DickeyFullerValues{cv5.value, cv10.value, p.share, cv5.error, cv10.error};
+  return DickeyFullerValues{cv5.value, cv10.value, p.share, cv5.error, cv10.error, cv5.stored, cv10.stored};
 }
 
 UnitRootRun RunAdf(int type, const std::vector<double>& y, const std::string& name, int p) {

@@ -145,7 +145,8 @@ TEST(IcmWildBootstrap, SameValuesOnAnyNumberOfThreadsAndWithinMonteCarloErrorOfT
 // (MU*)'K(MU*) / v with M the residual maker of the derivatives, where U*
 // multiplies the residuals grown by sqrt(n/(n - m)) to the errors' mean
 // square: formed here from the definition, by a least-squares fit of U* on
-// the derivatives, for the WICM's signs and the ICM's normal numbers.
+// the derivatives, for the default signs and the other multipliers, scaled
+// or not.
 TEST(IcmWildBootstrap, ReplicatesAreTheRefittedNumeratorsOfTheScaledResiduals) {
   for (auto [name, m] : {std::pair{"ols_ts", 2}, std::pair{"ols_cs", 4}}) {
     const IcmCase c = ReferenceCase(name, m);
@@ -155,15 +156,33 @@ TEST(IcmWildBootstrap, ReplicatesAreTheRefittedNumeratorsOfTheScaledResiduals) {
     const double scale = std::sqrt(static_cast<double>(n) / (n - m));
     EXPECT_EQ(IcmBootstrapResidualScale(c.sample), scale) << name;
     const Eigen::MatrixXd g = c.sample.derivative.bottomRows(v);
-    const Eigen::VectorXd values = IcmBootstrapValues(c.sample, *test.kernel, test.statistic, 91, 1, 3);
-    for (int b = 1; b <= 3; ++b) {
-      const Eigen::VectorXd e = test.kernel->Weighted() ? IcmBootstrapSigns(91, b, v) : IcmBootstrapNormals(91, b, v);
-      const Eigen::VectorXd ustar = scale * e.cwiseProduct(c.sample.residual.tail(v));
-      const Eigen::VectorXd refit = ustar - g * g.colPivHouseholderQr().solve(ustar);
-      const double want = refit.dot(test.kernel->Matrix() * refit) / v;
-      ExpectRelative(values(b - 1), want, 1e-9, std::string(name) + " replicate " + std::to_string(b));
+    const struct {
+      IcmBootstrapChoice choice;
+      Eigen::VectorXd (*draw)(uint32_t, int, int);
+    } choices[] = {{{}, IcmBootstrapSigns},
+                   {{IcmMultipliers::Normal, true}, IcmBootstrapNormals},
+                   {{IcmMultipliers::Mammen, false}, [](uint32_t seed, int b, int size) {
+                      return IcmBootstrapMultipliers(IcmMultipliers::Mammen, seed, b, size);
+                    }}};
+    for (const auto& k : choices) {
+      const Eigen::VectorXd values = IcmBootstrapValues(c.sample, *test.kernel, test.statistic, 91, 1, 3, k.choice);
+      for (int b = 1; b <= 3; ++b) {
+        const Eigen::VectorXd e = k.draw(91, b, v);
+        const Eigen::VectorXd ustar =
+            (k.choice.scaleResiduals ? scale : 1.0) * e.cwiseProduct(c.sample.residual.tail(v));
+        const Eigen::VectorXd refit = ustar - g * g.colPivHouseholderQr().solve(ustar);
+        const double want = refit.dot(test.kernel->Matrix() * refit) / v;
+        ExpectRelative(values(b - 1), want, 1e-9,
+                       std::string(name) + " multipliers " + std::to_string(static_cast<int>(k.choice.multipliers)) +
+                           " replicate " + std::to_string(b));
+      }
     }
   }
+  // Mammen's two points have mean 0, variance 1 and third moment 1.
+  const Eigen::VectorXd e = IcmBootstrapMultipliers(IcmMultipliers::Mammen, 3, 1, 40000);
+  EXPECT_NEAR(e.mean(), 0, .02);
+  EXPECT_NEAR(e.squaredNorm() / 40000, 1, .03);
+  EXPECT_NEAR(e.array().cube().mean(), 1, .06);
 }
 
 TEST(IcmWildBootstrap, RejectedModelsRarelyExceedAndZeroResidualsGiveZero) {
@@ -201,31 +220,41 @@ TEST(IcmWildBootstrap, AStopKeepsTheBlocksFinishedInOrder) {
   EXPECT_EQ(part.finished % kIcmBootstrapBlock, 0);
 }
 
-// Correct linear models of independent data simulated afresh: the
-// bootstrap p-values of the ICM test spread over (0, 1) rather than piling
-// up at either end.
-TEST(IcmWildBootstrap, PValuesOfCorrectModelsAreNearUniform) {
-  ShuffledStream uniform(4242);
+// The bootstrap p-values of the ICM test of `sets` correct regressions
+// y = 1 + x1 + ... + xk + e of n independent observations, x and e standard
+// normal, drawn from one stream, each bootstrap of B replicates seeded
+// firstSeed + its number.
+std::vector<double> CorrectCrossSectionPValues(uint32_t stream, int sets, int n, int k, uint32_t firstSeed, int B) {
+  ShuffledStream uniform(stream);
   PolarNormal normal;
   std::vector<double> p;
-  for (int r = 0; r < 40; ++r) {
-    const int n = 120;
-    Eigen::MatrixXd z(n, 1), g(n, 2);
+  for (int r = 0; r < sets; ++r) {
+    Eigen::MatrixXd z(n, k), g(n, k + 1);
     Eigen::VectorXd y(n);
     for (int t = 0; t < n; ++t) {
-      z(t, 0) = normal(uniform);
-      y(t) = 1 + z(t, 0) + normal(uniform);
-      g.row(t) << 1, z(t, 0);
+      for (int j = 0; j < k; ++j) z(t, j) = normal(uniform);
+      y(t) = 1 + z.row(t).sum() + normal(uniform);
+      g(t, 0) = 1;
+      g.row(t).tail(k) = z.row(t);
     }
-    const Eigen::VectorXd b = (g.transpose() * g).ldlt().solve(g.transpose() * y);
+    const Eigen::VectorXd b = g.colPivHouseholderQr().solve(y);
     IcmSample sample;
     sample.residual = y - g * b;
     sample.zhat = BoundedConditioning(z, IcmStandardisation::WholeSample);
     sample.derivative = g;
     const IcmTest test = ComputeIcmTest(sample, {});
-    ASSERT_EQ(test.statistic.status, NumericStatus::Success);
-    p.push_back(RunIcmBootstrap(sample, *test.kernel, test.statistic, 100 + r, 99).pValue());
+    EXPECT_EQ(test.statistic.status, NumericStatus::Success);
+    p.push_back(
+        RunIcmBootstrap(sample, *test.kernel, test.statistic, firstSeed + static_cast<uint32_t>(r), B).pValue());
   }
+  return p;
+}
+
+// Correct linear models of independent data simulated afresh: the
+// bootstrap p-values of the ICM test spread over (0, 1) rather than piling
+// up at either end.
+TEST(IcmWildBootstrap, PValuesOfCorrectModelsAreNearUniform) {
+  const std::vector<double> p = CorrectCrossSectionPValues(4242, 40, 120, 1, 100, 99);
   double mean = 0;
   int below10 = 0;
   for (double v : p) {
@@ -236,6 +265,22 @@ TEST(IcmWildBootstrap, PValuesOfCorrectModelsAreNearUniform) {
   EXPECT_LE(below10, 10);  // 4 expected
   EXPECT_GE(*std::max_element(p.begin(), p.end()), .7);
   EXPECT_LE(*std::min_element(p.begin(), p.end()), .3);
+}
+
+// Correct regressions y = 1 + x1 + x2 + e of 50 independent observations:
+// the bootstrap rejects them at about the nominal rates (400 data sets: 20
+// and 40 expected, two binomial errors 9 and 12), where normal multipliers
+// rejected about 1 % at 5 % and 5 % at 10 %.
+TEST(IcmWildBootstrap, CorrectSmallCrossSectionModelsAreRejectedAtTheNominalRates) {
+  int at5 = 0, at10 = 0;
+  for (double p : CorrectCrossSectionPValues(5050, 400, 50, 2, 700, 199)) {
+    at5 += p <= .05 ? 1 : 0;
+    at10 += p <= .10 ? 1 : 0;
+  }
+  EXPECT_GE(at5, 11);
+  EXPECT_LE(at5, 29);
+  EXPECT_GE(at10, 28);
+  EXPECT_LE(at10, 52);
 }
 
 // Correct autoregressions simulated afresh, tested by the WICM over lags of

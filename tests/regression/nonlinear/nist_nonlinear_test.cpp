@@ -16,6 +16,7 @@
 #include <functional>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -608,17 +609,27 @@ TEST(NistNonlinear, SequencesAtTheSameMinimumAreNoOtherMinimum) {
 // and the sum 8.37 times the certified one. b1 no longer moves the fitted
 // values, Continue would refuse the estimates as singular, and the
 // sequence ends SingularMatrix rather than converged.
-TEST(NistNonlinear, BoxBodsFlatEndIsSingularNotConverged) {
-  const Written* boxBod = nullptr;
+// The model of BoxBOD as written, and the request of its run from start 1
+// within bounds `scale` times the start values' size, from the seed.
+const Written& BoxBod() {
   for (const Written& w : Models())
-    if (w.name == std::string("BoxBOD")) boxBod = &w;
-  ASSERT_NE(boxBod, nullptr);
-  const Problem p = ReadProblem("BoxBOD");
+    if (w.name == std::string("BoxBOD")) return w;
+  ADD_FAILURE() << "no BoxBOD";
+  return Models().front();
+}
+SimplexRunRequest BoxBodRequest(const Problem& p, double scale, uint32_t seed) {
   SimplexRunRequest request;
-  request.objective = ObjectiveFor(*boxBod, p);
-  request.start = Ours(*boxBod, p.start);
-  BoundsAround(request.start, request.objective.lower, request.objective.upper, 1000);
-  request.seed = 1;
+  request.objective = ObjectiveFor(BoxBod(), p);
+  request.start = Ours(BoxBod(), p.start);
+  BoundsAround(request.start, request.objective.lower, request.objective.upper, scale);
+  request.seed = seed;
+  return request;
+}
+
+TEST(NistNonlinear, BoxBodsFlatEndIsSingularNotConverged) {
+  const Written* boxBod = &BoxBod();
+  const Problem p = ReadProblem("BoxBOD");
+  const SimplexRunRequest request = BoxBodRequest(p, 1000, 1);
   const auto never = [] { return false; };
   const SimplexSequenceResult r = RunSimplexSequence(request, {}, never, never);
   EXPECT_EQ(r.ending, IterationEnding::SingularMatrix);
@@ -627,6 +638,35 @@ TEST(NistNonlinear, BoxBodsFlatEndIsSingularNotConverged) {
   EXPECT_TRUE(DerivativesSingularAt(request.objective, r.best.b));
   // At the certified estimates the same check passes.
   EXPECT_FALSE(DerivativesSingularAt(request.objective, Ours(*boxBod, p.certified)));
+}
+
+// BoxBOD from start 1 within bounds two hundred times the start values'
+// size: the sequence from the seed 90 meets the spread rule on the same
+// plateau with the rate b1 at 29.3, where exp(-b1 x) is 2e-13 and less, so
+// the matrix of the derivatives can still be inverted and the estimates
+// went on as converged, with a t-value of 0 for b1. A step of a thousandth
+// of b1's interval moves the sum in its eleventh digit: the sequence ends
+// FlatDirection in b1 and nowhere else (bench/curvfit_plateau_sessions.cpp
+// counts these over many seeds).
+TEST(NistNonlinear, BoxBodsPlateauIsAFlatDirectionNotConverged) {
+  const Problem p = ReadProblem("BoxBOD");
+  const SimplexRunRequest request = BoxBodRequest(p, 200, 90);
+  const auto never = [] { return false; };
+  const SimplexSequenceResult r = RunSimplexSequence(request, {}, never, never);
+  EXPECT_EQ(r.ending, IterationEnding::FlatDirection);
+  EXPECT_EQ(r.lastStop, IterationEnding::FlatDirection);
+  EXPECT_FALSE(r.converged());
+  EXPECT_EQ(r.flatCoordinates, std::vector<size_t>{0});
+  EXPECT_NEAR(r.best.f, 9771.5, 1e-3);
+  EXPECT_GT(r.best.b[0], 20);
+  EXPECT_FALSE(DerivativesSingularAt(request.objective, r.best.b));
+  // At the certified minimum no parameter is flat.
+  NonlinearObjective objective(request.objective);
+  const SimplexObjective f = [&](std::span<const double> b) { return objective.Evaluate(b).value; };
+  const std::vector<double> certified = Ours(BoxBod(), p.certified);
+  EXPECT_TRUE(FlatSimplexCoordinates(f, certified, f(certified), request.objective.lower, request.objective.upper,
+                                     request.rules.r)
+                  .empty());
 }
 
 // Runs cut short by the iteration limit (m = 20) report no convergence,

@@ -213,6 +213,28 @@ TEST_F(NonlinearRoad, ConfirmedRunsOnABoundAreNoInteriorOptimum) {
       << inside.text;
 }
 
+// Runs that met the stopping rule where the objective does not move in a
+// parameter: neither the title nor the session text calls the solution an
+// estimate, and the line names the parameter.
+TEST_F(NonlinearRoad, RunsOnAPlateauAreNoEstimate) {
+  WriteSeries();
+  NonlinearRoadInputs in = Inputs(ObjectiveMode::SumOfSquares, Exponential(), {0.75, 1.4}, 0.5);
+  in.estimate.model.upper = {2.0, 10.0};
+  in.estimate.stop = IterationEnding::FlatDirection;
+  in.estimate.converged = false;
+  in.simplexRuns = NonlinearRoadInputs::SimplexRuns{IterationEnding::FlatDirection, 6, 1, {}, {0}};
+  const NonlinearEstimation e = RunNonlinearEstimation(in);
+  ASSERT_TRUE(e.estimated);
+  EXPECT_EQ(e.title,
+            " WARNING: SIMPLEX procedure stopped where a parameter does not move the objective function. Solution is "
+            "not an estimate of it");
+  EXPECT_NE(e.text.find("Simplex: stopped without convergence (the runs met the stopping rule where the objective "
+                        "function does not move in b(1), which is not identified there). Solution is not optimal; 6 "
+                        "runs, seed 1\r\n"),
+            std::string::npos)
+      << e.text;
+}
+
 TEST_F(NonlinearRoad, TheFirstGmmStageMakesTheWeightMatrixOnly) {
   ASSERT_NO_FATAL_FAILURE(WriteMomentSeries());
   const NonlinearRoadInputs in = MomentInputs(2.5, 1);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "num/icm/icm_sample.h"
+#include "num/icm/icm_wild_bootstrap.h"
 
 namespace tav {
 namespace {
@@ -66,18 +67,21 @@ TEST(IcmTestText, BootstrapConclusionsAndAStoppedRun) {
                         Case{.05, "at the 5% significance level but not\r\nat the 1% level.\r\n"},
                         Case{.10, "at the 10% significance level but not\r\nat the 5% level.\r\n"},
                         Case{.102, "H0 is not rejected at the 10% significance level.\r\n"}}) {
-    const std::string t = IcmBootstrapResultText(IcmProgram::Series, 500, false, c.p, statistics, sample);
+    const std::string t = IcmBootstrapResultText(IcmProgram::Series, {}, 500, false, c.p, statistics, sample);
     EXPECT_TRUE(Has(t, c.conclusion)) << c.p;
     EXPECT_TRUE(Has(t, "by random signs (-1 or 1)\r\nand by sqrt(n/(n-m)) = sqrt(200/198) = 1.0050, m the"));
     EXPECT_EQ(t.rfind("Bootstrap results\r\n", 0), 0u);  // no empty line before it in the WICM text
   }
-  const std::string stopped = IcmBootstrapResultText(IcmProgram::Independent, 500, true, 3.0 / 37,
+  const std::string stopped = IcmBootstrapResultText(IcmProgram::Independent, {}, 500, true, 3.0 / 37,
                                                      std::vector<double>(37, 2.0), SampleOf(753, 4));
   EXPECT_EQ(stopped,
             "\r\nBootstrap results\r\np-value after 37 bootstraps: 0.081081\r\n"
-            "Each bootstrap multiplies the residuals by standard normal numbers\r\n"
+            "Each bootstrap multiplies the residuals by random signs (-1 or 1)\r\n"
             "and by sqrt(n/(n-m)) = sqrt(753/749) = 1.0027, m the number of\r\n"
             "estimated parameters: fitted residuals are smaller than the errors.\r\n");
+  // Another choice says what it does.
+  EXPECT_EQ(IcmBootstrapMethodLines({IcmMultipliers::Normal, false}, SampleOf(753, 4)),
+            "Each bootstrap multiplies the residuals by standard normal numbers.\r\n");
   EXPECT_EQ(IcmBootstrapPValueLine(1, 1), "p-value after 1 bootstrap:  1.000000");
 }
 

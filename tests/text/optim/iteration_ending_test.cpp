@@ -56,6 +56,12 @@ TEST(IterationEndingText, TheProgramsWordsForTheirEndings) {
        " WARNING: SIMPLEX procedure ended on a bound. Solution is not an interior optimum"},
       {IterationEnding::StillImproving, EndingWording::NonlinearCaption,
        " WARNING: SIMPLEX procedure not converged: restarts still improving. Solution is not optimal"},
+      {IterationEnding::FlatDirection, EndingWording::NonlinearCaption,
+       " WARNING: SIMPLEX procedure stopped where a parameter does not move the objective function. Solution is not "
+       "an estimate of it"},
+      {IterationEnding::FlatDirection, EndingWording::NonlinearReason,
+       "the simplex iteration met its stopping rule where the objective function does not move in a parameter: the "
+       "data do not identify it there. "},
       {IterationEnding::SingularMatrix, EndingWording::NonlinearCaption,
        " SIMPLEX procedure failed: Attempt to invert a singular matrix. Respecify your model!"},
       {IterationEnding::Interrupted, EndingWording::SubModel, "the estimation was cancelled"},
@@ -91,6 +97,10 @@ TEST(SimplexEndingLine, ConvergedOnlyWhenConfirmedAndInterior) {
   EXPECT_EQ(SimplexEndingLine(IterationEnding::Converged, 1, 7, "b(1) and b(3)"),
             "Simplex: stopped on a bound of b(1) and b(3) (a restart from the solution lowered the objective by less "
             "than the stopping rule). Solution is not an interior optimum; 1 run, seed 7");
+  // A plateau names the parameter it is flat in.
+  EXPECT_EQ(SimplexEndingLine(IterationEnding::FlatDirection, 6, 1, {}, "b(1)"),
+            "Simplex: stopped without convergence (the runs met the stopping rule where the objective function does "
+            "not move in b(1), which is not identified there). Solution is not optimal; 6 runs, seed 1");
   for (const IterationEnding e : kIterationEndings) {
     if (e == IterationEnding::Converged) continue;
     for (const std::string& onBound : {std::string(), std::string("b(2)")}) {
