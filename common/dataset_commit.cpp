@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "common/dataset_files.h"
@@ -414,6 +415,7 @@ void RemoveLeftoversOfDeadWriters(const fs::path& folder, const FolderClearHold&
                                   std::chrono::seconds minimumAge, bool dataFolder) {
   if (clearing.held()) minimumAge = std::chrono::seconds(0);
   RemoveLeftoverTempFiles(folder, minimumAge);
+  RemoveStaleCommitLock(folder);
   if (!dataFolder) return;
   // NEW files without a journal: an installation that died before its
   // commit point, never to be completed. Those a journal names are the
@@ -441,9 +443,10 @@ bool CompletePendingDataSetCommit(std::chrono::seconds minimumAge) {
   // program's, between its journal and its renames: the commit is left to
   // it (the readers read the new files the journal names meanwhile).
   // Neither hold is waited for: a start does not stand behind a commit.
-  const FolderCommitHold committing(folder, /*wait=*/false);
+  std::optional<FolderCommitHold> committing;
+  if (JournalPresent(folder / kCommitJournalFile)) committing.emplace(folder, /*wait=*/false);
   const FolderClearHold clearing(folder);
-  if (committing.held() && clearing.held() && !CompletePendingCommit(folder)) return false;
+  if (committing && committing->held() && clearing.held() && !CompletePendingCommit(folder)) return false;
   RemoveLeftoversOfDeadWriters(folder, clearing, minimumAge, true);
   return true;
 }
@@ -460,6 +463,7 @@ void RemoveLeftoverSetFiles(const fs::path& folder, std::chrono::seconds minimum
   // before its commit point (its scratch, NEW and OLD files), of hand-over
   // files only (NAME.TMP...), never a file of the user's.
   if (JournalPresent(folder / kCommitJournalFile)) return;
+  RemoveStaleCommitLock(folder);
   const auto now = fs::file_time_type::clock::now();
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <charconv>
 #include <mutex>
+#include <system_error>
 #include <vector>
 
 #include "platform/process.h"
@@ -36,6 +37,7 @@ struct CommitLock {
   pid_t pid = 0;
   int fd = -1;
   int holds = 0;
+  std::filesystem::path path;
 };
 std::mutex& CommitLocksMutex() {
   static std::mutex m;
@@ -105,29 +107,40 @@ FolderCommitHold::FolderCommitHold(const std::filesystem::path& folder, bool wai
     }
   }
   const std::filesystem::path path = (folder.empty() ? std::filesystem::path(".") : folder) / kCommitLockFile;
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);  // another user's
-  if (fd < 0) {
-    key_.clear();  // nowhere to keep a lock: a folder that cannot be written
-    return;
-  }
   const auto until = std::chrono::steady_clock::now() + (wait ? CommitHoldWait() : std::chrono::milliseconds(0));
-  while (Lock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= until) {
-      if (errno == EWOULDBLOCK) holder_ = HolderOf(fd);
-      ::close(fd);
-      key_.clear();
+  for (;;) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);  // another user's
+    if (fd < 0) {
+      key_.clear();  // nowhere to keep a lock: a folder that cannot be written
       return;
     }
-    ::usleep(10000);
+    while (Lock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= until) {
+        if (errno == EWOULDBLOCK) holder_ = HolderOf(fd);
+        ::close(fd);
+        key_.clear();
+        return;
+      }
+      ::usleep(10000);
+    }
+    // The last holder takes the file away as it lets go: a lock taken on a
+    // file no longer there holds nothing, and is taken again on the new one.
+    struct stat locked {};
+    struct stat there {};
+    if (::fstat(fd, &locked) == 0 && ::lstat(path.c_str(), &there) == 0 && locked.st_dev == there.st_dev &&
+        locked.st_ino == there.st_ino) {
+      // Who holds it, for a program that finds it held; where that cannot
+      // be written (another user's lock file) the holder goes unnamed.
+      if (::ftruncate(fd, 0) == 0) {
+        const std::string pid = std::to_string(::getpid()) + "\n";
+        [[maybe_unused]] const ssize_t put = ::pwrite(fd, pid.data(), pid.size(), 0);
+      }
+      CommitLocks().push_back({key_, ::getpid(), fd, 1, path});
+      return;
+    }
+    ::close(fd);
   }
-  // Who holds it, for a program that finds it held; where that cannot be
-  // written (another user's lock file) the holder goes unnamed.
-  if (::ftruncate(fd, 0) == 0) {
-    const std::string pid = std::to_string(::getpid()) + "\n";
-    [[maybe_unused]] const ssize_t put = ::pwrite(fd, pid.data(), pid.size(), 0);
-  }
-  CommitLocks().push_back({key_, ::getpid(), fd, 1});
 }
 
 FolderCommitHold::~FolderCommitHold() {
@@ -137,6 +150,9 @@ FolderCommitHold::~FolderCommitHold() {
   for (auto it = locks.begin(); it != locks.end(); ++it) {
     if (it->key != key_ || it->pid != ::getpid()) continue;
     if (--it->holds == 0) {
+      // Taken away while still held, so that no commit leaves a file behind
+      // (one that cannot be, another user's, stays and serves as well).
+      ::unlink(it->path.c_str());
       ::close(it->fd);  // the lock goes with the file
       locks.erase(it);
     }
@@ -146,6 +162,12 @@ FolderCommitHold::~FolderCommitHold() {
 
 std::string FolderCommitHold::busyCause() const {
   return folder_.string() + " is being written by another program (" + holder_ + ")";
+}
+
+void RemoveStaleCommitLock(const std::filesystem::path& folder) {
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(folder / kCommitLockFile, ec))) return;
+  const FolderCommitHold hold(folder, /*wait=*/false);  // letting go takes it away
 }
 
 void SetCommitHoldWait(std::chrono::milliseconds wait) { CommitHoldWait() = wait; }

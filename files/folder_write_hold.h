@@ -45,7 +45,10 @@ class FolderClearHold {
 // programs never stage, journal or rename in one folder at once. The system
 // lets the lock go when its program ends, however it ends: a killed writer
 // leaves no stale hold, only its journal, which the next holder completes.
-// Within one program a second hold of the same folder shares the first.
+// The holder takes the file away as it lets go, so that a folder keeps no
+// trace of a commit; one that a killed writer left goes with the next hold
+// (RemoveStaleCommitLock). Within one program a second hold of the same
+// folder shares the first.
 inline constexpr const char* kCommitLockFile = ".COMMIT.LCK";
 
 class FolderCommitHold {
@@ -71,6 +74,10 @@ class FolderCommitHold {
   std::string key_;
   std::string holder_;
 };
+
+// Removes the lock file a killed writer left in folder, unless a program
+// holds it now.
+void RemoveStaleCommitLock(const std::filesystem::path& folder);
 
 // Tests: how long a hold waits for another program's (normally 5 seconds).
 void SetCommitHoldWait(std::chrono::milliseconds wait);
