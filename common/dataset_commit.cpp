@@ -308,10 +308,9 @@ ReplaceOutcome ReplaceFilesTogether(const fs::path& folder, const std::vector<Fi
   for (const auto& e : entries) {
     // No other program completes the journal while this one holds the
     // folder: a NEW file gone is a failure, never a step done.
-    const bool ok =
-        e.step == JournalStep::Replace
-            ? RenameInto(NewFileOf(folder, e.name), folder / e.name, cause)
-            : (!Exists(folder / e.name) || RemoveFile(folder / e.name) || ((cause = ErrorText(EIO)), false));
+    const bool ok = e.step == JournalStep::Replace ? RenameInto(NewFileOf(folder, e.name), folder / e.name, cause)
+                                                   : (!Exists(folder / e.name) || RemoveFile(folder / e.name) ||
+                                                      ((cause = ErrorText(EIO)), false));
     if (ok) {
       ++done;
       continue;

@@ -109,7 +109,7 @@ ActiveModuleGuard ReadActiveModule();
 
 struct GuardAttempt {
   enum class Result {
-    Taken,        // the guard is this program's (a test run takes none)
+    Taken,  // the guard is this program's (a test run takes none)
     // Another program of the suite runs on the work folder, or is taking
     // the guard (holder.present false: its guard is not in place yet).
     HeldByOther,

@@ -142,7 +142,8 @@ TEST_F(CommitSources, ACommitMetMeanwhileByAnotherProgramIsLeftToItsWriter) {
       {"another writer's completion",
        [data] {
          std::string cause;
-         return !CompletePendingCommit(data, &cause) && cause.find("being written by another program") != std::string::npos;
+         return !CompletePendingCommit(data, &cause) &&
+                cause.find("being written by another program") != std::string::npos;
        }},
   };
   SetCommitHoldWait(std::chrono::milliseconds(30));

@@ -240,8 +240,7 @@ TEST_F(TwoEditorsOnOneDataFolder, OneStoppedAtAnyStepKeepsTheFolderAndTheOtherRe
           // Tried again on its old read: the first editor's change stays.
           const DataSetReplacement r = ReplaceDataSet(Data(), Work() / "b", b.made);
           EXPECT_EQ(r.outcome, ReplaceOutcome::Unchanged);
-          EXPECT_NE(r.message.find("has been changed by another program since this program read it"),
-                    std::string::npos)
+          EXPECT_NE(r.message.find("has been changed by another program since this program read it"), std::string::npos)
               << r.message;
           ExpectDataSet(a.made);
         });

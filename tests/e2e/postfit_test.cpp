@@ -684,11 +684,11 @@ TEST_F(PostfitRun, AKillAtAnyRenameOfALongSessionWritesEachLineOnce) {
 TEST_F(PostfitRun, AWriteBackInALongSessionKeepsTheSessionsOwnLines) {
   WriteModel();
   WriteLongSessionText(3000);
-  const auto run =
-      Run("POSTFIT", Join({{"form FPostfit", "expect Text1 does not fit entirely"},
-                           Choose(2, "Write residuals to the input file"),
-                           {"form FPostfit", "expect Text1 Variables written to output file:", "click Command5",
-                            "click Command3"}}));
+  const auto run = Run(
+      "POSTFIT",
+      Join({{"form FPostfit", "expect Text1 does not fit entirely"},
+            Choose(2, "Write residuals to the input file"),
+            {"form FPostfit", "expect Text1 Variables written to output file:", "click Command5", "click Command3"}}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string out = Data("OUTPUT.TXT");
   ExpectEachLineOnce(out, 3000);

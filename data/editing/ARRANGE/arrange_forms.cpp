@@ -154,8 +154,7 @@ class ChoiceForm : public ui::Form {
       case NameOrder::Outcome::Sorted:
         break;
     }
-    ShowMainForm(kOrderForm,
-                 [order = std::move(order.order), seen = seen_] { return MakeOrderForm(order, seen); });
+    ShowMainForm(kOrderForm, [order = std::move(order.order), seen = seen_] { return MakeOrderForm(order, seen); });
   }
 
   Control *Label0, *Label1, *Label2, *List1, *BottomList1, *Frame1, *Text1, *Label3, *Check1, *Check2, *Command1,
