@@ -183,7 +183,7 @@ OutputAppend AppendRestOfSession(const fs::path& dataFolder, const std::vector<s
   bool pending = false;
   if (!HasKeptOutput(output) || AppendToOutputFile(output, {}).appended)
     pending = WriteMovedLines(dataFolder, {moved, all, RegularFileSize(output).value_or(0)});
-  const OutputAppend appended =
+  OutputAppend appended =
       AppendSessionText(OutputTextBytes(std::vector<std::string>(lines.begin() + moved, lines.end())), sessionText);
   if (appended.failed()) {
     // Nothing was appended: the record goes back to what it was.
