@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "common/dataset_files.h"
@@ -222,12 +223,20 @@ ReplaceOutcome ReplaceFilesTogether(const fs::path& folder, const std::vector<Fi
   auto report = [&](const std::string& what) {
     if (error) *error = what;
   };
+  // One writer at a time: another program's NEW files and journal are never
+  // taken for this one's, nor this one's for another's.
+  const FolderCommitHold committing(folder);
+  if (!committing.held()) {
+    report(committing.busyCause());
+    return ReplaceOutcome::Unchanged;
+  }
   // Its NEW files and journal are this program's until the commit ends: no
   // start clears them meanwhile.
   const FolderWriteHold writing(folder);
   // A journal of an earlier, interrupted commit comes first, or its new
-  // files would be taken for this one's. One that cannot be completed
-  // stops this replacement: its new files are what the readers read.
+  // files would be taken for this one's: under the hold it can only be one
+  // that a program left when it died, or one that could not be completed,
+  // which stops this replacement (its new files are what the readers read).
   std::string cause;
   if (!CompletePendingCommit(folder, &cause)) {
     report("An earlier replacement in " + folder.string() + " could not be completed" + CauseSuffix(cause));
@@ -297,13 +306,11 @@ ReplaceOutcome ReplaceFilesTogether(const fs::path& folder, const std::vector<Fi
   // complete it.
   std::size_t done = 0;
   for (const auto& e : entries) {
-    // A NEW file gone after the journal was written was renamed into place
-    // by another program that completed the journal (one that read the
-    // folder meanwhile): that step is done.
-    const bool ok =
-        e.step == JournalStep::Replace
-            ? RenameInto(NewFileOf(folder, e.name), folder / e.name, cause) || !Exists(NewFileOf(folder, e.name))
-            : (!Exists(folder / e.name) || RemoveFile(folder / e.name) || ((cause = ErrorText(EIO)), false));
+    // No other program completes the journal while this one holds the
+    // folder: a NEW file gone is a failure, never a step done.
+    const bool ok = e.step == JournalStep::Replace ? RenameInto(NewFileOf(folder, e.name), folder / e.name, cause)
+                                                   : (!Exists(folder / e.name) || RemoveFile(folder / e.name) ||
+                                                      ((cause = ErrorText(EIO)), false));
     if (ok) {
       ++done;
       continue;
@@ -347,6 +354,13 @@ std::string PendingCommitMessage(const fs::path& folder, const std::string& erro
 
 bool CompletePendingCommit(const fs::path& folder, std::string* cause) {
   const fs::path journal = folder / kCommitJournalFile;
+  if (!JournalPresent(journal)) return true;
+  // A journal of a program that holds the folder is its own, under way.
+  const FolderCommitHold committing(folder);
+  if (!committing.held()) {
+    if (cause) *cause = committing.busyCause();
+    return false;
+  }
   if (!JournalPresent(journal)) return true;
   const std::vector<JournalEntry> entries = JournalEntries(journal);
   bool complete = true;
@@ -400,6 +414,7 @@ void RemoveLeftoversOfDeadWriters(const fs::path& folder, const FolderClearHold&
                                   std::chrono::seconds minimumAge, bool dataFolder) {
   if (clearing.held()) minimumAge = std::chrono::seconds(0);
   RemoveLeftoverTempFiles(folder, minimumAge);
+  RemoveStaleCommitLock(folder);
   if (!dataFolder) return;
   // NEW files without a journal: an installation that died before its
   // commit point, never to be completed. Those a journal names are the
@@ -426,8 +441,11 @@ bool CompletePendingDataSetCommit(std::chrono::seconds minimumAge) {
   // A journal in a folder that a program holds for writing may be that
   // program's, between its journal and its renames: the commit is left to
   // it (the readers read the new files the journal names meanwhile).
+  // Neither hold is waited for: a start does not stand behind a commit.
+  std::optional<FolderCommitHold> committing;
+  if (JournalPresent(folder / kCommitJournalFile)) committing.emplace(folder, /*wait=*/false);
   const FolderClearHold clearing(folder);
-  if (clearing.held() && !CompletePendingCommit(folder)) return false;
+  if (committing && committing->held() && clearing.held() && !CompletePendingCommit(folder)) return false;
   RemoveLeftoversOfDeadWriters(folder, clearing, minimumAge, true);
   return true;
 }
@@ -444,6 +462,7 @@ void RemoveLeftoverSetFiles(const fs::path& folder, std::chrono::seconds minimum
   // before its commit point (its scratch, NEW and OLD files), of hand-over
   // files only (NAME.TMP...), never a file of the user's.
   if (JournalPresent(folder / kCommitJournalFile)) return;
+  RemoveStaleCommitLock(folder);
   const auto now = fs::file_time_type::clock::now();
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {

@@ -75,8 +75,10 @@ struct CommitOptions {
 // the owner may replace it), when an earlier journal in folder cannot be
 // completed, or when the first rename fails. Pending when a later rename
 // fails. With options.rollBack, Pending only when a later rename fails and
-// the old files cannot be put back either. A new file that another program
-// put in place meanwhile, completing the journal, counts as replaced.
+// the old files cannot be put back either. The folder is held for the
+// whole commit (FolderCommitHold, files/folder_write_hold.h): Unchanged,
+// with error naming the holder, when another program holds it throughout
+// the wait.
 ReplaceOutcome ReplaceFilesTogether(const std::filesystem::path& folder, const std::vector<FileReplacement>& files,
                                     std::string* error = nullptr, const CommitOptions& options = {});
 
@@ -90,7 +92,9 @@ std::string PendingCommitMessage(const std::filesystem::path& folder, const std:
 // Completes a replacement that was interrupted after its journal was
 // written. True when there was nothing to do or the commit is complete;
 // false, with cause when given ("Cannot replace ... (Operation not
-// permitted)"), when a rename or the journal's removal fails.
+// permitted)"), when a rename or the journal's removal fails, or when
+// another program holds the folder for its commit (the journal may be that
+// program's, under way).
 bool CompletePendingCommit(const std::filesystem::path& folder, std::string* cause = nullptr);
 // A commit interrupted by a failure while it was being undone is undone
 // (the old files put back, the new ones taken away) rather than completed.

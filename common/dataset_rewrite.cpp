@@ -5,6 +5,7 @@
 
 #include "common/dialogs.h"
 #include "common/session.h"
+#include "files/folder_write_hold.h"
 #include "files/regular_file.h"
 #include "files/session_file_names.h"
 #include "platform/files.h"
@@ -13,8 +14,15 @@ namespace tav {
 
 namespace fs = std::filesystem;
 
+std::optional<DataSetStamp> DataSetStampNow(const fs::path& valuesPath, const fs::path& namesPath) {
+  return StampOfDataSet(DataSetFileToRead(valuesPath), DataSetFileToRead(namesPath));
+}
+
 ReadResult<DataSetContents> ReadDataSetContents(const fs::path& valuesPath, const fs::path& namesPath) {
   DataSetContents set;
+  // Taken first: a change made while the files are read makes the stamp
+  // differ from the one found at the commit, and the commit is refused.
+  set.readFrom = DataSetStampNow(valuesPath, namesPath);
   const auto header = ReadDataSetHeader(valuesPath);
   if (!header) return header.failure();
   set.header = *header;
@@ -40,6 +48,7 @@ std::optional<DataSetContents> WithColumns(const DataSetContents& set, const std
   DataSetContents out;
   out.header = set.header;
   out.comment = set.comment;
+  out.readFrom = set.readFrom;
   out.values.resize(set.values.rows(), static_cast<Eigen::Index>(columns.size()));
   out.names.reserve(columns.size());
   for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -66,6 +75,21 @@ DataSetReplacement ReplaceDataSet(const fs::path& dataFolder, const fs::path& st
     fs::remove(newNames, ec);
     fs::remove(newCsv, ec);
   };
+  // One writer of the data folder from the check below to the last rename,
+  // so that no other program's change comes in between.
+  const FolderCommitHold committing(dataFolder);
+  if (!committing.held()) {
+    r.message = "The data set in " + dataFolder.string() + " is being changed by another program (" +
+                committing.holder() + "). Nothing has been written: try again once it has finished.";
+    return r;
+  }
+  if (set.readFrom && DataSetStampNow(values, names) != set.readFrom) {
+    r.message = "The data set in " + dataFolder.string() +
+                " has been changed by another program since this program read it. Nothing has been written, so "
+                "that the other change stays whole: start this program again to make the change on the data set "
+                "as it is now.";
+    return r;
+  }
   std::string cause;
   fs::path failed = newNames;
   bool written = WriteVariableNames(newNames, set.names, set.comment, &cause, WriteMode::Scratch);
@@ -108,6 +132,7 @@ DataSetReplacement ReplaceDataSet(const fs::path& dataFolder, const fs::path& st
     }
   }
   if (r.outcome == ReplaceOutcome::Pending) r.message = PendingCommitMessage(dataFolder, error, wording.pendingWhat);
+  r.stamp = DataSetStampNow(values, names);
   return r;
 }
 

@@ -22,6 +22,7 @@
 #include "common/dataset_commit.h"
 #include "common/dataset_files.h"
 #include "common/read_failure.h"
+#include "files/handover_data_set_file.h"
 
 namespace tav {
 
@@ -31,10 +32,21 @@ struct DataSetContents {
   Eigen::MatrixXd values;          // n x k
   std::vector<std::string> names;  // as stored: trailing blanks removed, leading ones kept
   std::string comment;
+  // The data set it was read from (or that its maker saw, where the user
+  // chose the change on an earlier read): a replacement never goes over
+  // another. None: put in place over whatever is there.
+  std::optional<DataSetStamp> readFrom;
 };
 
+// The stamp of the data set a reader reads now from the two files (the new
+// files of a pending commit, where one names them); nullopt when either is
+// missing.
+std::optional<DataSetStamp> DataSetStampNow(const std::filesystem::path& valuesPath,
+                                            const std::filesystem::path& namesPath);
+
 // The data set of the two files, whole: the header, every value, the names
-// as stored (so that a rewrite keeps them byte for byte) and the comment.
+// as stored (so that a rewrite keeps them byte for byte), the comment and
+// the stamp of the files read.
 // The failure names the file that could not be read.
 ReadResult<DataSetContents> ReadDataSetContents(const std::filesystem::path& valuesPath,
                                                 const std::filesystem::path& namesPath);
@@ -58,6 +70,8 @@ struct DataSetReplacement {
   // and why (an old copy is then removed, so that it never shows another
   // data set).
   std::string notice;
+  // Replaced or Pending: the stamp of the data set now in place.
+  std::optional<DataSetStamp> stamp;
   bool replaced() const { return outcome == ReplaceOutcome::Replaced; }
 };
 
@@ -81,7 +95,11 @@ struct ReplacementWording {
 // INPUT2.RAN and, when it can be made, INPUT.CSV, as spelled there): the
 // new files are written into stagingFolder (the work folder) and committed
 // together; the staged files are gone afterwards, whatever happened.
-// progress follows the writing of the values.
+// progress follows the writing of the values. The data folder is held for
+// writing from before the staging to the last rename (FolderCommitHold):
+// nothing is written, and the message says why, while another program
+// holds it throughout the wait, or when the data set there is no longer
+// the one set.readFrom names.
 DataSetReplacement ReplaceDataSet(const std::filesystem::path& dataFolder, const std::filesystem::path& stagingFolder,
                                   const DataSetContents& set, const ReplacementWording& wording = {},
                                   const ProgressCallback& progress = {});

@@ -280,9 +280,15 @@ bool RunsProgram(long pid, const std::string& guardName) {
   return process == cut || process.rfind(name + ".", 0) == 0 || (cut.size() == 15 && process.rfind(cut, 0) == 0);
 }
 
+int& GuardLockWait() {
+  static int milliseconds = 5000;
+  return milliseconds;
+}
+
 // An exclusive lock on the file beside the guard for as long as the object
 // lives; without it (a file system that has no locks) the guard is taken
-// all the same.
+// all the same. One that another program goes on holding is busy: that
+// program stands between its check of the guard and the guard in place.
 class GuardLock {
  public:
   GuardLock() {
@@ -291,19 +297,25 @@ class GuardLock {
     if (fd_ < 0) return;
     // A program holds the lock only while it reads and writes the guard:
     // a few seconds of waiting cover any of them.
-    for (int waited = 0; waited < 5000; waited += 10) {
+    for (int waited = 0;; waited += 10) {
       if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+      if (waited >= GuardLockWait()) break;
       ::usleep(10000);
     }
+    busy_ = true;
+    ::close(fd_);
+    fd_ = -1;
   }
   GuardLock(const GuardLock&) = delete;
   GuardLock& operator=(const GuardLock&) = delete;
   ~GuardLock() {
     if (fd_ >= 0) ::close(fd_);  // the lock goes with the file
   }
+  bool busy() const { return busy_; }
 
  private:
   int fd_ = -1;
+  bool busy_ = false;
 };
 
 ActiveModuleGuard ReadGuardFile() {
@@ -347,6 +359,10 @@ void RemoveOwnGuard() {
 
 ActiveModuleGuard ReadActiveModule() { return ReadGuardFile(); }
 
+std::string GuardBeingTakenMessage() {
+  return "Another program of Tavolin is starting on the folder " + S().WorkFolder + "! End it first.";
+}
+
 std::string WorkFolderNotWritableMessage(const std::string& cause) {
   // Only a refused permission is a write-protected folder; anything else in
   // the way of the guard (a folder of its name, a failing disk) is named.
@@ -361,7 +377,9 @@ GuardAttempt TakeActiveModule() {
   if (S().TestRun == 1) return attempt;
   GuardLock lock;
   const ActiveModuleGuard found = ReadGuardFile();
-  if (found.present && !found.stale && !found.ours) {
+  // A program still taking the guard is not passed by: its guard may not be
+  // in place yet, and whatever this one did now would be done beside it.
+  if (lock.busy() || (found.present && !found.stale && !found.ours)) {
     attempt.result = GuardAttempt::Result::HeldByOther;
     attempt.holder = found;
     return attempt;
@@ -390,6 +408,8 @@ GuardAttempt TakeActiveModule() {
 }
 
 void WriteActiveModule() { TakeActiveModule(); }
+
+void SetGuardLockWait(std::chrono::milliseconds wait) { GuardLockWait() = static_cast<int>(wait.count()); }
 
 void DeleteActiveModule() { RemoveOwnGuard(); }
 

@@ -2,6 +2,7 @@
 // The program's folders and the session files of the work folder: where the
 // main folder is, which folder the session works in, which start-up folder
 // holds the data, which program is active, and the level switches.
+#include <chrono>
 #include <string>
 
 #include "files/full_size_file.h"
@@ -89,7 +90,9 @@ void ReadGlobalVar();
 // the suite at a time runs on a work folder: a program takes the guard as it
 // starts and removes it as it ends. The guard is read and written under a
 // lock on a file beside it (.ACTIVEMODULE.LCK), so that of two programs
-// started together one takes it and the other sees it taken.
+// started together one takes it and the other sees it taken; a program that
+// goes on holding that lock for longer than a start waits counts as holding
+// the guard.
 struct ActiveModuleGuard {
   bool present = false;  // the file exists and names a program
   // The guard cannot stand for a running program: its process has gone or
@@ -106,8 +109,10 @@ ActiveModuleGuard ReadActiveModule();
 
 struct GuardAttempt {
   enum class Result {
-    Taken,        // the guard is this program's (a test run takes none)
-    HeldByOther,  // another program of the suite runs on the work folder
+    Taken,  // the guard is this program's (a test run takes none)
+    // Another program of the suite runs on the work folder, or is taking
+    // the guard (holder.present false: its guard is not in place yet).
+    HeldByOther,
     NotWritable,  // the work folder cannot be written: no guard can be kept
   } result = Result::Taken;
   ActiveModuleGuard holder;  // HeldByOther: the guard found
@@ -123,6 +128,11 @@ void WriteActiveModule();
 // Removes the guard when this process holds it; another program's guard
 // stays.
 void DeleteActiveModule();
+// What a refused start says of a holder whose guard is not in place yet.
+std::string GuardBeingTakenMessage();
+// Tests: how long a start waits for another program that takes the guard
+// (normally 5 seconds).
+void SetGuardLockWait(std::chrono::milliseconds wait);
 // The message for a work folder that cannot be written.
 std::string WorkFolderNotWritableMessage(const std::string& cause);
 

@@ -6,7 +6,9 @@
 // which the system lets go when the program ends, however it ends. A start
 // that finds the folder held by nobody knows that every such file in it is
 // what a program left when it died, whatever its age.
+#include <chrono>
 #include <filesystem>
+#include <string>
 
 namespace tav {
 
@@ -36,5 +38,48 @@ class FolderClearHold {
  private:
   int fd_ = -1;
 };
+
+// The one writer of a folder's commits (common/dataset_commit.h): an
+// exclusive lock on a hidden file of the folder (kCommitLockFile), held from
+// before anything of a commit is written until its last rename, so that two
+// programs never stage, journal or rename in one folder at once. The system
+// lets the lock go when its program ends, however it ends: a killed writer
+// leaves no stale hold, only its journal, which the next holder completes.
+// The holder takes the file away as it lets go, so that a folder keeps no
+// trace of a commit; one that a killed writer left goes with the next hold
+// (RemoveStaleCommitLock). Within one program a second hold of the same
+// folder shares the first.
+inline constexpr const char* kCommitLockFile = ".COMMIT.LCK";
+
+class FolderCommitHold {
+ public:
+  // Waits a few seconds for another program's commit to end (not at all
+  // without wait); a folder in which the lock cannot be kept (a read-only
+  // folder, a file system without locks) counts as held, and the writing
+  // fails or goes through as it would have.
+  explicit FolderCommitHold(const std::filesystem::path& folder, bool wait = true);
+  ~FolderCommitHold();
+  FolderCommitHold(const FolderCommitHold&) = delete;
+  FolderCommitHold& operator=(const FolderCommitHold&) = delete;
+  // False when another program went on holding the folder all the while.
+  bool held() const { return holder_.empty(); }
+  // Not held: the holder as far as it can be told ("RELABEL, process 4242").
+  const std::string& holder() const { return holder_; }
+  // Not held: why, for a message ("/d/TAVOLIN.DAT is being written by
+  // another program (RELABEL, process 4242)").
+  std::string busyCause() const;
+
+ private:
+  std::filesystem::path folder_;
+  std::string key_;
+  std::string holder_;
+};
+
+// Removes the lock file a killed writer left in folder, unless a program
+// holds it now.
+void RemoveStaleCommitLock(const std::filesystem::path& folder);
+
+// Tests: how long a hold waits for another program's (normally 5 seconds).
+void SetCommitHoldWait(std::chrono::milliseconds wait);
 
 }  // namespace tav

@@ -175,7 +175,9 @@ class Wallpaper : public ui::Form {
     }
     std::string name = UpperCase(attempt.holder.name);
     StripQuotes(name, 0);
-    ShowMessage("A previous instance of Tavolin module " + name + " is running! End it first.", 0, "Error!");
+    ShowMessage(attempt.holder.present ? "A previous instance of Tavolin module " + name + " is running! End it first."
+                                       : GuardBeingTakenMessage(),
+                0, "Error!");
     ui::ExitProgram(0);
   }
 

@@ -249,13 +249,15 @@ class WallPaper : public ui::Form {
     }
     const ActiveModuleGuard& guard = attempt.holder;
     const std::string name = UpperCase(StripOuterQuotes(guard.name, 0));
-    ShowMessage(name == kMainProgram
+    ShowMessage(!guard.present ? GuardBeingTakenMessage()
+                : name == kMainProgram
                     ? std::string("A previous instance of TAVOLIN is still running!")
                     : "Tavolin module " + name + " is running! End it first before starting Tavolin again.",
                 0, "Error");
     // A guard without a process id cannot be checked: after the warning it
-    // is cleared, so that the next start proceeds. A live one stays.
-    if (guard.pid == 0) {
+    // is cleared, so that the next start proceeds. A live one stays, and so
+    // does one that a program is putting in place.
+    if (guard.present && guard.pid == 0) {
       std::error_code ec;
       fs::remove(InFolder(s.WorkFolder, kActiveModuleFile), ec);
     }

@@ -219,19 +219,22 @@ void FPostfit::FinishSession() {
     } else {
       note = UnreadableSessionText(lines.failure(), "only the session header is written to OUTPUT.TXT");
     }
-    const std::vector<std::string> rest =
-        lines ? std::vector<std::string>(lines->begin() + moved, lines->end()) : std::vector<std::string>{};
     // With every line in the output text already, a header would stand over
     // nothing: nothing is appended.
-    const OutputAppend appended =
-        lines && rest.empty()
-            ? OutputAppend{}
-            : AppendSessionText(OutputTextBytes(rest), std::filesystem::path(DataFolder()) / kSessionTextFile);
+    const std::filesystem::path sessionText = std::filesystem::path(DataFolder()) / kSessionTextFile;
+    bool recorded = true;
+    OutputAppend appended;
+    if (!lines)
+      appended = AppendSessionText({}, sessionText);
+    else if (moved < static_cast<int>(lines->size()))
+      appended = AppendRestOfSession(DataFolder(), *lines, moved, sessionText, recorded);
+    else
+      recorded = HandOnSessionText(DataFolder(), moved);
     if (appended.failed()) {
       // What the failure says takes the place of any other word on the text.
       SayUnappendedText(appended, "The session text", "Tavolin module " + ProgramName());
       note.clear();
-    } else if (lines && !HandOnSessionText(DataFolder(), static_cast<int>(lines->size()))) {
+    } else if (!recorded) {
       note = "TAVOLIN.DAT/" + std::string(kMovedLinesFile) +
              " cannot be written: should the menu come back to this estimate, its session text would be written to "
              "OUTPUT.TXT again.";

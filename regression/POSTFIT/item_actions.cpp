@@ -69,21 +69,14 @@ void WriteSeries(FPostfit& f, SeriesKind kind, const char* item) {
   }
   if (r.status == WriteBackStatus::Pending) ShowMessage(r.message, 0, "Tavolin module " + ProgramName());
   ReportCsvCopyNotice(r.notice);
-  // The session text box, with the note, becomes the session text.
+  // The note goes at the end of the session text and of the text box. The
+  // session text is the session's own lines, never the text box, which may
+  // show only its last part under the notice of what did not fit.
   const std::string note = WriteBackNote(kind, r.names);
   f.AppendNote(note);
-  std::string text = f.Text1->text();
-  if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
-  if (WriteSessionText(DataFile(kSessionTextFile), text)) {
-    ForgetMovedLines(DataFolder());
-  } else {
-    // The session text stays as it was, and so does the record of its moved
-    // lines; the note at least goes at its end.
-    std::vector<std::string> noteLines = SplitNoteLines(note);
-    if (!AppendSessionLines(DataFile(kSessionTextFile), noteLines))
-      ShowMessage("The note of this write could not be added to the session text TAVOLIN.DAT/OUTPUT.TMP:\r\n" + note, 0,
-                  "Tavolin module " + ProgramName());
-  }
+  if (!AppendSessionLines(DataFile(kSessionTextFile), SplitNoteLines(note)))
+    ShowMessage("The note of this write could not be added to the session text TAVOLIN.DAT/OUTPUT.TMP:\r\n" + note, 0,
+                "Tavolin module " + ProgramName());
   f.menu()[item].visible = false;
   if (kind == SeriesKind::Residuals) P().residualsWritten = true;
   if (kind == SeriesKind::GarchVariances) P().garchVariancesWritten = true;

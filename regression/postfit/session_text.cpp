@@ -106,11 +106,6 @@ bool WriteMovedLines(const fs::path& dataFolder, const MovedLinesRecord& record)
   return ReplaceWithLines(dataFolder / kMovedLinesFile, lines);
 }
 
-void ForgetMovedLines(const fs::path& dataFolder) {
-  std::error_code ec;
-  fs::remove(dataFolder / kMovedLinesFile, ec);
-}
-
 std::optional<int> SettleMovedLines(const fs::path& dataFolder, std::string* failure) {
   const auto record = ReadMovedLines(dataFolder);
   if (!record) {
@@ -174,6 +169,29 @@ SessionTextView ShowSessionText(const fs::path& dataFolder, const std::vector<st
   // showing cuts it back and makes it again.
   WriteMovedLines(dataFolder, {view.moved, std::nullopt, 0});
   return view;
+}
+
+OutputAppend AppendRestOfSession(const fs::path& dataFolder, const std::vector<std::string>& lines, int moved,
+                                 const fs::path& sessionText, bool& recorded) {
+  recorded = true;
+  const fs::path output = dataFolder / kOutputTextFile;
+  const int all = static_cast<int>(lines.size());
+  moved = std::clamp(moved, 0, all);
+  // Text kept from an earlier failed append goes in first, on its own, so
+  // that a cut back of this append never takes it away; while it cannot,
+  // the append is made unrecorded, as the append then keeps its text too.
+  bool pending = false;
+  if (!HasKeptOutput(output) || AppendToOutputFile(output, {}).appended)
+    pending = WriteMovedLines(dataFolder, {moved, all, RegularFileSize(output).value_or(0)});
+  OutputAppend appended =
+      AppendSessionText(OutputTextBytes(std::vector<std::string>(lines.begin() + moved, lines.end())), sessionText);
+  if (appended.failed()) {
+    // Nothing was appended: the record goes back to what it was.
+    if (pending) WriteMovedLines(dataFolder, {moved, std::nullopt, 0});
+    return appended;
+  }
+  recorded = HandOnSessionText(dataFolder, all);
+  return appended;
 }
 
 bool HandOnSessionText(const fs::path& dataFolder, int lineCount) {

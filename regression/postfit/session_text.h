@@ -6,10 +6,10 @@
 // number of lines so moved is recorded beside it (OUTPUTMOVED.TMP), so that
 // a later showing and the final transfer append every line once.
 //
-// The record is written before the move as well: a move under way is
-// recorded with the size OUTPUT.TXT had before it, so that a move that a
-// killed program left half done or unrecorded is cut back and made again,
-// never doubled.
+// The record is written before the move as well, and before the final
+// append at the session's end: a move under way is recorded with the size
+// OUTPUT.TXT had before it, so that a move that a killed program left half
+// done or unrecorded is cut back and made again, never doubled.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/session_header.h"
 #include "files/read_failure.h"
 #include "files/session_file_names.h"
 
@@ -51,8 +52,6 @@ struct MovedLinesRecord {
 // does not hold what it should.
 std::optional<MovedLinesRecord> ReadMovedLines(const std::filesystem::path& dataFolder);
 bool WriteMovedLines(const std::filesystem::path& dataFolder, const MovedLinesRecord& record);
-// OUTPUT.TMP was replaced by a text that holds none of the moved lines.
-void ForgetMovedLines(const std::filesystem::path& dataFolder);
 
 // The lines of OUTPUT.TMP that OUTPUT.TXT holds, after a move that a killed
 // program left under way has been cut back from OUTPUT.TXT. nullopt, with
@@ -65,6 +64,17 @@ std::optional<int> SettleMovedLines(const std::filesystem::path& dataFolder, std
 // moved, and failure says why.
 SessionTextView ShowSessionText(const std::filesystem::path& dataFolder, const std::vector<std::string>& lines,
                                 std::string* failure, std::size_t capacity = kSessionTextCapacity);
+
+// The session's end: the lines after the first moved go to OUTPUT.TXT under
+// the session's header (sessionText: the file that holds them, renamed into
+// the kept text when the disk takes no bytes), and then every line counts
+// as moved. The append is recorded as under way before it is made, as a
+// showing's move is: a program killed before the record says it is done
+// has it cut back and made again by the next, never doubled. recorded is
+// false when the record cannot be written after the append (the next
+// showing then cuts it back and makes it again).
+OutputAppend AppendRestOfSession(const std::filesystem::path& dataFolder, const std::vector<std::string>& lines,
+                                 int moved, const std::filesystem::path& sessionText, bool& recorded);
 
 // The session text of lineCount lines is in OUTPUT.TXT: every line counts
 // as moved, so that a menu started again on the same estimate (after a

@@ -3,6 +3,7 @@
 #include "common/dataset_commit.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 
 #include "common/dataset_files.h"
 #include "files/commit_journal.h"
+#include "files/folder_write_hold.h"
 #include "tests/support/run_program.h"
 
 namespace tav {
@@ -54,12 +56,12 @@ class CommitSources : public ::testing::Test {
   }
   fs::path Work(const std::string& name) const { return root_ / "work" / name; }
   fs::path Data(const std::string& name) const { return root_ / "data" / name; }
-  // The data folder holds the old pair and nothing else.
+  // The data folder holds the old pair and nothing else but its lock file.
   void ExpectOldPairAlone() const {
     EXPECT_EQ(ReadWholeFile(Data("A.RAN").string()), "old a");
     EXPECT_EQ(ReadWholeFile(Data("B.RAN").string()), "old b");
     int files = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(root_ / "data")) ++files;
+    for (const auto& e : fs::directory_iterator(root_ / "data")) files += e.path().filename() != kCommitLockFile;
     EXPECT_EQ(files, 2) << "a NEW file, a hidden new file or a journal was left";
   }
 
@@ -120,20 +122,31 @@ TEST_F(CommitSources, AFailureAfterAMoveLeavesTheOldPairAlone) {
 
 // Two programs on one data folder: a writer between its journal and its
 // first rename meets a start that finds the journal, or another program that
-// completes it. The start leaves the commit to the writer, which holds the
-// folder; a writer whose new files were put in place by the other counts its
-// commit as done. Either way the new pair is in place, whole, and nothing
-// of the commit is left.
-TEST_F(CommitSources, ACommitCompletedMeanwhileByAnotherProgramIsReplacedNotFailed) {
+// would complete it. Both leave the commit to the writer, which holds the
+// folder; the new pair is then in place, whole, and nothing of the commit
+// is left.
+TEST_F(CommitSources, ACommitMetMeanwhileByAnotherProgramIsLeftToItsWriter) {
   const fs::path data = root_ / "TAVOLIN.DAT";
+  // The other program, in a process of its own: true when it let the journal be.
+  const auto inAnotherProcess = [](const std::function<bool()>& other) {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(other() ? 0 : 1);
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
   const struct {
     const char* what;
-    std::function<void()> meanwhile;
-    bool journalStays;  // the other leaves the journal to the writer
+    std::function<bool()> meanwhile;
   } cases[] = {
-      {"a start in the folder", [] { CompletePendingDataSetCommit(std::chrono::seconds(0)); }, true},
-      {"another writer's completion", [data] { CompletePendingCommit(data); }, false},
+      {"a start in the folder", [] { return CompletePendingDataSetCommit(std::chrono::seconds(0)); }},
+      {"another writer's completion",
+       [data] {
+         std::string cause;
+         return !CompletePendingCommit(data, &cause) &&
+                cause.find("being written by another program") != std::string::npos;
+       }},
   };
+  SetCommitHoldWait(std::chrono::milliseconds(30));
   const fs::path before = fs::current_path();
   fs::current_path(root_);
   for (const auto& c : cases) {
@@ -150,7 +163,7 @@ TEST_F(CommitSources, ACommitCompletedMeanwhileByAnotherProgramIsReplacedNotFail
       SetFileFaultInjector([&](std::string_view op, const fs::path&) {
         if (op == "rename" && !met) {
           met = true;  // before the writer's first rename, once
-          c.meanwhile();
+          EXPECT_TRUE(inAnotherProcess(c.meanwhile));
           journalAfter = fs::exists(data / kCommitJournalFile);
         }
         return true;
@@ -166,14 +179,15 @@ TEST_F(CommitSources, ACommitCompletedMeanwhileByAnotherProgramIsReplacedNotFail
           << error;
       SetFileFaultInjector({});
       EXPECT_TRUE(met);
-      EXPECT_EQ(journalAfter, c.journalStays);
+      EXPECT_TRUE(journalAfter);
       EXPECT_EQ(ReadWholeFile((data / kValuesFileName).string()), "new a");
       EXPECT_EQ(ReadWholeFile((data / kNamesFileName).string()), "new b");
       int files = 0;
-      for ([[maybe_unused]] const auto& e : fs::directory_iterator(data)) ++files;
+      for (const auto& e : fs::directory_iterator(data)) files += e.path().filename() != kCommitLockFile;
       EXPECT_EQ(files, 2) << "a NEW or OLD file or the journal was left";
     }
   }
+  SetCommitHoldWait(std::chrono::milliseconds(5000));
   fs::current_path(before);
 }
 

@@ -4,12 +4,17 @@
 #include "common/dataset_rewrite.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "files/folder_write_hold.h"
+#include "tests/support/commit_kills.h"
 #include "tests/support/run_program.h"
 
 namespace tav {
@@ -76,10 +81,12 @@ class DataSetRewrite : public ::testing::Test {
   }
   fs::path Work() const { return root_ / "work"; }
   fs::path Data() const { return root_ / "TAVOLIN.DAT"; }
+  // The folder's files but its lock file, which stays once made.
   std::map<std::string, std::string> Files() const {
     std::map<std::string, std::string> files;
     for (const auto& e : fs::directory_iterator(Data()))
-      files[e.path().filename().string()] = test::ReadWholeFile(e.path().string());
+      if (e.path().filename() != kCommitLockFile)
+        files[e.path().filename().string()] = test::ReadWholeFile(e.path().string());
     return files;
   }
   DataSetContents Read() const {
@@ -149,6 +156,152 @@ TEST_F(DataSetRewrite, AFailureAtAnyStepLeavesOneWholeDataSet) {
     EXPECT_FALSE(fs::exists(Data() / kCommitJournalFile));
     ExpectSame(Read(), *reordered);
   }
+}
+
+// Two editors on one data folder, as two main programs with their own work
+// folders would have them, each with the data set it read: a new name for
+// the second variable and a sort. One is stopped, or killed, at each step of
+// its commit while the other commits. The other never writes while the first
+// holds the folder (it waits, then refuses, naming the holder), nor over a
+// data set changed since it read it: the data set ends as one of them made
+// it from the one both read, its CSV copy with it, never a name put on the
+// column the other's sort moved there, and never without the edit of one
+// that was told its commit was made.
+class TwoEditorsOnOneDataFolder : public DataSetRewrite {
+ protected:
+  void SetUp() override {
+    DataSetRewrite::SetUp();
+    SetCommitHoldWait(std::chrono::milliseconds(30));
+  }
+  void TearDown() override {
+    SetCommitHoldWait(std::chrono::milliseconds(5000));
+    DataSetRewrite::TearDown();
+  }
+  struct Editor {
+    const char* name;
+    std::function<DataSetContents(const DataSetContents&)> edit;
+    DataSetContents made;  // the edit made on the data set read
+  };
+  // The data set as it was, both editors' reads of it and their edits.
+  void Restore(Editor& a, Editor& b) {
+    SetFileFaultInjector({});
+    for (const auto& e : fs::directory_iterator(Data()))
+      if (e.path().filename() != kCommitLockFile) fs::remove(e.path());
+    fs::remove_all(Work());
+    fs::create_directories(Work() / "a");
+    fs::create_directories(Work() / "b");
+    ASSERT_TRUE(WriteDataMatrix(Data() / kValuesFileName, old_.header, old_.values));
+    ASSERT_TRUE(WriteVariableNames(Data() / kNamesFileName, old_.names, old_.comment));
+    const DataSetContents read = Read();
+    a.made = a.edit(read);
+    b.made = b.edit(read);
+  }
+  static int Commit(const fs::path& data, const fs::path& work, const DataSetContents& set) {
+    return static_cast<int>(ReplaceDataSet(data, work, set).outcome);
+  }
+  // What a reader reads now is exactly set, and the CSV copy shows its names.
+  void ExpectDataSet(const DataSetContents& set) {
+    ExpectSame(Read(), set);
+    std::string header;
+    for (const std::string& name : set.names) {
+      header += header.empty() ? "\"" : ",\"";
+      header += name.substr(name.find_first_not_of(' ')) + "\"";
+    }
+    const std::string csv = test::ReadWholeFile(DataSetFileToRead(Data() / kCsvFileName).string());
+    EXPECT_EQ(csv.substr(0, csv.find('\r')), header);
+  }
+
+  Editor rename_{"rename",
+                 [](const DataSetContents& s) {
+                   DataSetContents r = s;
+                   r.names[1] = "unemployed";
+                   return r;
+                 },
+                 {}};
+  Editor sort_{"sort", [](const DataSetContents& s) { return *WithColumns(s, {3, 1, 2}); }, {}};
+};
+
+TEST_F(TwoEditorsOnOneDataFolder, OneStoppedAtAnyStepKeepsTheFolderAndTheOtherRefuses) {
+  for (const auto& [first, second] : {std::pair{&rename_, &sort_}, std::pair{&sort_, &rename_}}) {
+    SCOPED_TRACE(std::string(first->name) + " stopped while " + second->name + " commits");
+    Editor &a = *first, &b = *second;
+    const int stops = test::StopAtEachCommitStep(
+        [&] { Restore(a, b); }, [&] { return Commit(Data(), Work() / "a", a.made); },
+        [&](int) {
+          const DataSetReplacement r = ReplaceDataSet(Data(), Work() / "b", b.made);
+          EXPECT_EQ(r.outcome, ReplaceOutcome::Unchanged);
+          EXPECT_NE(r.message.find("is being changed by another program ("), std::string::npos) << r.message;
+          EXPECT_NE(r.message.find("process "), std::string::npos) << r.message;
+          EXPECT_TRUE(fs::is_empty(Work() / "b"));
+        },
+        [&](int, int code) {
+          EXPECT_EQ(code, static_cast<int>(ReplaceOutcome::Replaced));
+          ExpectDataSet(a.made);
+          // Tried again on its old read: the first editor's change stays.
+          const DataSetReplacement r = ReplaceDataSet(Data(), Work() / "b", b.made);
+          EXPECT_EQ(r.outcome, ReplaceOutcome::Unchanged);
+          EXPECT_NE(r.message.find("has been changed by another program since this program read it"), std::string::npos)
+              << r.message;
+          ExpectDataSet(a.made);
+        });
+    EXPECT_GE(stops, 5);
+  }
+}
+
+TEST_F(TwoEditorsOnOneDataFolder, OneKilledAtAnyStepLeavesItsEditWholeOrNone) {
+  for (const auto& [first, second] : {std::pair{&rename_, &sort_}, std::pair{&sort_, &rename_}}) {
+    SCOPED_TRACE(std::string(first->name) + " killed, then " + second->name + " commits");
+    Editor &a = *first, &b = *second;
+    bool journalMet = false;
+    const test::CommitKills kills = test::KillAtEachCommitStep(
+        [&] { Restore(a, b); }, [&] { return Commit(Data(), Work() / "a", a.made); },
+        [&](int) {
+          const bool journal = fs::exists(Data() / kCommitJournalFile);
+          journalMet = journalMet || journal;
+          const DataSetReplacement r = ReplaceDataSet(Data(), Work() / "b", b.made);
+          if (journal) {
+            // The killed editor's commit is decided: the readers see it, and
+            // the other refuses to write over it.
+            EXPECT_EQ(r.outcome, ReplaceOutcome::Unchanged);
+            EXPECT_NE(r.message.find("has been changed by another program since"), std::string::npos) << r.message;
+            ExpectDataSet(a.made);
+            ASSERT_TRUE(CompletePendingCommit(Data()));
+            EXPECT_FALSE(fs::exists(Data() / kCommitJournalFile));
+            ExpectDataSet(a.made);
+          } else {
+            ASSERT_TRUE(r.replaced()) << r.message;
+            ExpectDataSet(b.made);
+            EXPECT_FALSE(fs::exists(Data() / kCommitJournalFile));
+          }
+        });
+    EXPECT_EQ(kills.exitCode, static_cast<int>(ReplaceOutcome::Replaced));
+    EXPECT_GE(kills.kills, 5);
+    EXPECT_TRUE(journalMet);
+  }
+}
+
+TEST_F(TwoEditorsOnOneDataFolder, ACommitWaitsForAHoldThatEnds) {
+  SetCommitHoldWait(std::chrono::milliseconds(5000));
+  int held[2];
+  ASSERT_EQ(::pipe(held), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const FolderCommitHold hold(Data());
+    char c = 'h';
+    if (::write(held[1], &c, 1) != 1) _exit(1);
+    ::usleep(150000);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(held[0], &c, 1), 1);
+  const DataSetContents sorted = sort_.edit(Read());
+  const DataSetReplacement r = ReplaceDataSet(Data(), Work(), sorted);
+  EXPECT_TRUE(r.replaced()) << r.message;
+  ExpectDataSet(sorted);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ::close(held[0]);
+  ::close(held[1]);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // Folders and session files of the work folder; the level switches.
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -328,6 +331,26 @@ TEST_F(Folders, GuardIsTakenUnlessALiveProgramHoldsIt) {
   S().TestRun = 1;
   EXPECT_EQ(TakeActiveModule().result, GuardAttempt::Result::Taken);
   EXPECT_EQ(ReadWholeFile(guard), live);
+}
+
+// A program that stands between its check of the guard and the guard in
+// place (holding the lock beside it) is not passed by: a start that waited
+// it out is refused as though the guard were there, and writes nothing.
+TEST_F(Folders, AStartWhileAnotherTakesTheGuardIsRefusedNotRunBeside) {
+  S().TestRun = 0;
+  SetGuardLockWait(std::chrono::milliseconds(30));
+  const std::string guard = S().WorkFolder + "/ACTIVEMODULE.TXT";
+  const int other = ::open((S().WorkFolder + "/.ACTIVEMODULE.LCK").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  const GuardAttempt a = TakeActiveModule();
+  EXPECT_EQ(a.result, GuardAttempt::Result::HeldByOther);
+  EXPECT_FALSE(a.holder.present);
+  EXPECT_FALSE(fs::exists(guard));
+  ::close(other);
+  EXPECT_EQ(TakeActiveModule().result, GuardAttempt::Result::Taken) << "once the other has let go";
+  DeleteActiveModule();
+  SetGuardLockWait(std::chrono::milliseconds(5000));
 }
 
 // Programs started together: the check and the taking are one step, so

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "files/fit_series_files.h"
+#include "files/folder_write_hold.h"
 #include "tests/support/commit_kills.h"
 #include "tests/support/run_program.h"
 
@@ -32,10 +33,11 @@ const Files kNewSet = {{"ROUTE.TMP", "\"NEW\"\r\n"},
                        {"ADDED.TMP", "new series\r\n"},
                        {"OUTPUT.TMP", "session\r\nnew results\r\n"}};
 
+// The folder's files but its commit lock, which stays once made.
 Files Snapshot(const fs::path& folder) {
   Files files;
   for (const auto& e : fs::directory_iterator(folder))
-    files[e.path().filename().string()] = ReadWholeFile(e.path().string());
+    if (e.path().filename() != kCommitLockFile) files[e.path().filename().string()] = ReadWholeFile(e.path().string());
   return files;
 }
 

@@ -73,6 +73,7 @@ TEST_F(EditedDataSet, AFailureAtAnyStepLeavesOneWholeDataSetNotedOnlyWhenNew) {
         fs::remove(f);
       WriteDataSet(data, Annual(1990, 4, 2), "Two series");
       ASSERT_EQ(Snapshot(data), before);
+      edited.readFrom = DataSetStampNow(data / "INPUT1.RAN", data / "INPUT2.RAN");  // the edit made on it
     }
   }
   // The table reaches both ways a failure ends: nothing replaced, and a

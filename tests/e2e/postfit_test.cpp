@@ -116,6 +116,31 @@ class PostfitRun : public SuiteFolders {
     return {"form FPostfit", "mouse-click Command2", "equals " + label + " " + caption, "mouse-click " + label};
   }
 
+  // A session text of n numbered lines, longer than the text box for n of 3000.
+  void WriteLongSessionText(int n) const {
+    std::string text;
+    for (int i = 1; i <= n; ++i) text += "Session line number " + std::to_string(i) + "\r\n";
+    text.resize(text.size() - 2);
+    ASSERT_TRUE(WriteSessionText(dataFolder + "/OUTPUT.TMP", text));
+  }
+  // Each of the n lines once in out, in their order.
+  static void ExpectEachLineOnce(const std::string& out, int n) {
+    size_t from = 0;
+    for (int i = 1; i <= n; ++i) {
+      const std::string line = "Session line number " + std::to_string(i) + "\r\n";
+      const size_t at = out.find(line, from);
+      ASSERT_NE(at, std::string::npos) << i;
+      ASSERT_EQ(out.find(line, at + line.size()), std::string::npos) << "line " << i << " twice";
+      from = at;
+    }
+  }
+  static int Headers(const std::string& out) {
+    int headers = 0;
+    for (size_t at = out.find("Session date: "); at != std::string::npos; at = out.find("Session date: ", at + 1))
+      ++headers;
+    return headers;
+  }
+
   Eigen::MatrixXd data;
   DataSetHeader header;
 };
@@ -605,10 +630,7 @@ TEST_F(PostfitRun, DoneAppendsTheSessionToTheOutputText) {
 
 TEST_F(PostfitRun, ALongSessionTextReachesTheOutputTextOnce) {
   WriteModel();
-  std::string text;
-  for (int i = 1; i <= 3000; ++i) text += "Session line number " + std::to_string(i) + "\r\n";
-  text.resize(text.size() - 2);
-  ASSERT_TRUE(WriteSessionText(dataFolder + "/OUTPUT.TMP", text));
+  WriteLongSessionText(3000);
   // Shown twice (the menu, a window, the menu again), then done.
   const auto run =
       Run("POSTFIT", Join({{"form FPostfit", "expect Text1 does not fit entirely"},
@@ -617,14 +639,7 @@ TEST_F(PostfitRun, ALongSessionTextReachesTheOutputTextOnce) {
                             "click Command5", "click Command3"}}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string out = ReadWholeFile(dataFolder + "/OUTPUT.TXT");
-  size_t from = 0;
-  for (int i = 1; i <= 3000; ++i) {
-    const std::string line = "Session line number " + std::to_string(i) + "\r\n";
-    const size_t at = out.find(line, from);
-    ASSERT_NE(at, std::string::npos) << i;
-    ASSERT_EQ(out.find(line, at + line.size()), std::string::npos) << "line " << i << " twice";
-    from = at;
-  }
+  ExpectEachLineOnce(out, 3000);
   // Each part stands under a header of its own, the first half, which went
   // at once, at the head of the output text, the rest under the header of
   // the session's end.
@@ -643,6 +658,46 @@ TEST_F(PostfitRun, ALongSessionTextReachesTheOutputTextOnce) {
   const auto again = Run("POSTFIT", {"form FPostfit", "click Command5", "click Command3"});
   ASSERT_EQ(again.exitCode, 0) << again.err;
   EXPECT_EQ(ReadWholeFile(dataFolder + "/OUTPUT.TXT"), out);
+}
+
+// Killed at any rename of a long session's showing and Done, the last
+// append's record among them: the menu coming back to the estimate and done
+// again writes every line once, under the headers of the session's two parts.
+TEST_F(PostfitRun, AKillAtAnyRenameOfALongSessionWritesEachLineOnce) {
+  WriteModel();
+  WriteLongSessionText(3000);
+  const std::vector<std::string> done = {"form FPostfit", "click Command5", "click Command3"};
+  const int kills = RunKilledAtEachRename("POSTFIT", done, [&](const FolderFiles&, const FolderFiles&) {
+    const auto again = Run("POSTFIT", done);
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    const std::string out = Data("OUTPUT.TXT");
+    ExpectEachLineOnce(out, 3000);
+    EXPECT_EQ(Headers(out), 2);
+  });
+  EXPECT_GE(kills, 3);
+}
+
+// Residuals written back in a session longer than the text box: the session
+// text is the session's lines with the note after them, not what the text
+// box shows, so the screen's notice of what did not fit reaches neither it
+// nor the output text, and every line reaches the output text once.
+TEST_F(PostfitRun, AWriteBackInALongSessionKeepsTheSessionsOwnLines) {
+  WriteModel();
+  WriteLongSessionText(3000);
+  const auto run = Run(
+      "POSTFIT",
+      Join({{"form FPostfit", "expect Text1 does not fit entirely"},
+            Choose(2, "Write residuals to the input file"),
+            {"form FPostfit", "expect Text1 Variables written to output file:", "click Command5", "click Command3"}}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string out = Data("OUTPUT.TXT");
+  ExpectEachLineOnce(out, 3000);
+  EXPECT_EQ(Headers(out), 2);
+  EXPECT_EQ(out.find("does not fit entirely"), std::string::npos);
+  EXPECT_NE(out.find("Session line number 3000\r\n\r\nVariables written to output file:\r\n"), std::string::npos);
+  if (Exists(dataFolder + "/OUTPUT.TMP")) {
+    EXPECT_EQ(Data("OUTPUT.TMP").find("does not fit entirely"), std::string::npos);
+  }
 }
 
 // An output text that cannot be written: the user is told why, and the

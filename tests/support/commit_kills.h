@@ -25,4 +25,13 @@ struct CommitKills {
 CommitKills KillAtEachCommitStep(const std::function<void()>& restore, const std::function<int()>& work,
                                  const std::function<void(int step)>& killed, const FileFaultInjector& answer = {});
 
+// The same with the child stopped, not ended, at its step-th file operation:
+// meanwhile(step) runs in the test's process while the child stands there,
+// holding what it holds, and the child then goes on; afterwards(step, code)
+// follows with the child's exit code. The stops end when work runs through
+// without reaching its step (the count of stops is returned).
+int StopAtEachCommitStep(const std::function<void()>& restore, const std::function<int()>& work,
+                         const std::function<void(int step)>& meanwhile,
+                         const std::function<void(int step, int exitCode)>& afterwards);
+
 }  // namespace tav::test

@@ -44,8 +44,9 @@ std::optional<std::vector<std::string>> ReadNames() {
   return std::move(*names);
 }
 
-// Form Reorder1 showing the variables in that order.
-std::unique_ptr<ui::Form> MakeOrderForm(std::vector<int> order);
+// Form Reorder1 showing the variables in that order, of the data set whose
+// stamp is seen (the one the order was made for).
+std::unique_ptr<ui::Form> MakeOrderForm(std::vector<int> order, std::optional<DataSetStamp> seen);
 
 class ChoiceForm : public ui::Form {
  public:
@@ -115,6 +116,7 @@ class ChoiceForm : public ui::Form {
     Command1->setEnabled(false);
     Frame1->setVisible(false);
     List1->setHeight(kFullListHeight);
+    seen_ = DataSetStampNow(CurrentValuesFile(), CurrentNamesFile());
     auto names = ReadNames();
     if (!names) EndModule();
     names_ = std::move(*names);
@@ -152,18 +154,20 @@ class ChoiceForm : public ui::Form {
       case NameOrder::Outcome::Sorted:
         break;
     }
-    ShowMainForm(kOrderForm, [order = std::move(order.order)] { return MakeOrderForm(order); });
+    ShowMainForm(kOrderForm, [order = std::move(order.order), seen = seen_] { return MakeOrderForm(order, seen); });
   }
 
   Control *Label0, *Label1, *Label2, *List1, *BottomList1, *Frame1, *Text1, *Label3, *Check1, *Check2, *Command1,
       *Command3, *WarningLabel;
   std::vector<std::string> names_;
+  std::optional<DataSetStamp> seen_;
 };
 
 class OrderForm : public ui::Form {
  public:
   // order: the old position (1 to k) of the variable at each new position.
-  explicit OrderForm(std::vector<int> order) : Form(kOrderForm), order_(std::move(order)) {
+  OrderForm(std::vector<int> order, std::optional<DataSetStamp> seen)
+      : Form(kOrderForm), order_(std::move(order)), seen_(seen) {
     move(30, 255, 9480, 7425);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9480, 375);
     Label0->setCaption(" Sorted variables");
@@ -194,22 +198,22 @@ class OrderForm : public ui::Form {
   }
 
   // Names and values are written in the new order in one replacement of
-  // both files, from the data set as it is now: an order that no longer fits
-  // it (another program changed it meanwhile) writes nothing.
+  // both files: an order made for a data set that another program changed
+  // meanwhile writes nothing.
   void Overwrite() {
     Label0->setCaption(" Sorting variables...WAIT...");
     ui::SetScreenMousePointer(11);
     Command1->setEnabled(false);
     Command2->setEnabled(false);
     const auto set = ReadDataSetContents(CurrentValuesFile(), CurrentNamesFile());
-    const auto sorted =
-        set && set->header.k == static_cast<int>(order_.size()) ? WithColumns(*set, order_) : std::nullopt;
+    auto sorted = set && set->header.k == static_cast<int>(order_.size()) ? WithColumns(*set, order_) : std::nullopt;
     if (!sorted) {
       Command2->setEnabled(true);
       ui::SetScreenMousePointer(0);
       Label0->setCaption(" An error occured while reading the input files!");
       return;
     }
+    sorted->readFrom = seen_;
     ReportDataSetReplacement(ReplaceDataSet(CurrentValuesFile().parent_path(), S().WorkFolder, *sorted));
     ui::SetScreenMousePointer(0);
     ShowFormByName(kChoiceForm);
@@ -217,17 +221,18 @@ class OrderForm : public ui::Form {
 
   Control *Label0, *List1, *Label4, *Command1, *Command2;
   std::vector<int> order_;
+  std::optional<DataSetStamp> seen_;
 };
 
-std::unique_ptr<ui::Form> MakeOrderForm(std::vector<int> order) {
-  return std::make_unique<OrderForm>(std::move(order));
+std::unique_ptr<ui::Form> MakeOrderForm(std::vector<int> order, std::optional<DataSetStamp> seen) {
+  return std::make_unique<OrderForm>(std::move(order), seen);
 }
 
 }  // namespace
 
 void RegisterArrangeForms() {
   ui::RegisterForm(kChoiceForm, [] { return std::make_unique<ChoiceForm>(); });
-  ui::RegisterForm(kOrderForm, [] { return MakeOrderForm({}); });
+  ui::RegisterForm(kOrderForm, [] { return MakeOrderForm({}, std::nullopt); });
 }
 
 }  // namespace tav

@@ -1,6 +1,7 @@
 #include "data/editing/RELABEL/relabel_form.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,7 @@ class RenameForm : public ui::Form {
     for (Control* c : {Label2, Label3, Index}) c->setVisible(false);
     Label3->setCaption(kInstruction);
     Command1->setEnabled(false);
+    seen_ = DataSetStampNow(CurrentValuesFile(), CurrentNamesFile());
     const auto header = ReadDataSetHeader(CurrentValuesFile());
     if (!header) EndOnReadFailure(header.failure());
     auto names = ReadVariableNames(CurrentNamesFile(), header->k);
@@ -115,6 +117,7 @@ class RenameForm : public ui::Form {
       if (!set) EndOnReadFailure(set.failure());
       if (i < static_cast<int>(set->names.size())) {
         set->names[static_cast<std::size_t>(i)] = name;
+        set->readFrom = seen_;  // the variable i the user chose is that data set's
         if (!ReportDataSetReplacement(ReplaceDataSet(CurrentValuesFile().parent_path(), S().WorkFolder, *set))) {
           setEnabled(true);
           ui::SetScreenMousePointer(0);
@@ -131,6 +134,7 @@ class RenameForm : public ui::Form {
   Control *Label0, *Label1, *List1, *Index, *Label2, *Text1, *Label3, *Text2, *Command1, *Command3;
   int highlighted_;
   std::vector<std::string> names_;
+  std::optional<DataSetStamp> seen_;
 };
 
 void ShowRenameForm(int highlighted) {
