@@ -56,20 +56,17 @@ DifferenceQuotients SteppedDifferenceQuotients(const ModelValuesFunction& values
     const size_t sj = static_cast<size_t>(j);
     const double first = DerivativeStep(theta[sj], typical[sj], share);
     double hp = 0, hm = 0;
-    if (!Shifted(values, theta, sj, first, typical[sj], hp, gp) || static_cast<int>(gp.size()) != m) {
+    const bool plus = Shifted(values, theta, sj, first, typical[sj], hp, gp) && static_cast<int>(gp.size()) == m;
+    const bool minus = Shifted(values, theta, sj, -first, typical[sj], hm, gm) && static_cast<int>(gm.size()) == m;
+    if (!plus && !minus) {
       out.status = NumericStatus::NumericalIssue;
       out.failedParameter = j;
-      return out;
-    }
-    if (!Shifted(values, theta, sj, -first, typical[sj], hm, gm) || static_cast<int>(gm.size()) != m) {
-      out.status = NumericStatus::NumericalIssue;
-      out.failedParameter = j;
-      out.failedOnMinusSide = true;
       return out;
     }
     for (int t = 0; t < m; ++t) {
       const size_t i = static_cast<size_t>(t);
-      out.D(t, j) = ((gp[i] - g0[i]) / hp + (gm[i] - g0[i]) / hm) / 2;
+      const double up = plus ? (gp[i] - g0[i]) / hp : 0.0, down = minus ? (gm[i] - g0[i]) / hm : 0.0;
+      out.D(t, j) = plus && minus ? (up + down) / 2 : up + down;
     }
     if (done) done(j + 1);
   }

@@ -33,17 +33,18 @@ using ModelValuesFunction = std::function<bool(std::span<const double> theta, st
 struct [[nodiscard]] DifferenceQuotients {
   Eigen::MatrixXd D;  // values x parameters
   NumericStatus status = NumericStatus::Success;
-  int failedParameter = -1;  // from 0, when the values failed at every step tried
-  bool failedOnMinusSide = false;
+  int failedParameter = -1;  // from 0, when the values failed at every step tried on both sides
 };
 
 // For each parameter j a first step DerivativeStep(theta(j), typical(j),
 // share) on either side, divided by ten while the values fail there, and
 // the mean of the two one-sided quotients (the central difference when
 // both sides take the first step). The step never falls below what double
-// precision resolves at the parameter's size; a parameter whose values fail
-// down to that step fails the derivatives. `done` runs after each
-// parameter (from 1).
+// precision resolves at the parameter's size, where a quotient would be
+// noise: a parameter whose values fail on one side down to that step (one
+// on a bound of the model, a GARCH coefficient at 0) gets the quotient of
+// the other side alone, one whose values fail on both sides fails the
+// derivatives. `done` runs after each parameter (from 1).
 DifferenceQuotients SteppedDifferenceQuotients(const ModelValuesFunction& values, std::span<const double> theta,
                                                std::span<const double> typical, double share,
                                                const std::function<void(int parameter)>& done = {});
