@@ -27,7 +27,7 @@ using test::Rel;
 using test::RelAbs;
 
 // what -> the matrix it names (rows and columns from 1 in the file).
-std::map<std::string, Eigen::MatrixXd> ReadReference() {
+std::map<std::string, Eigen::MatrixXd> ReadSvarReference() {
   std::map<std::string, std::map<std::pair<int, int>, double>> cells;
   const auto rows = test::ReferenceCells("svar", "svar_reference.csv");
   for (size_t r = 1; r < rows.size(); ++r) {
@@ -70,7 +70,7 @@ Eigen::MatrixXd LowerFactor(const Eigen::MatrixXd& sigma) { return Eigen::LLT<Ei
 class StructuralVar : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ref_ = new std::map<std::string, Eigen::MatrixXd>(ReadReference());
+    ref_ = new std::map<std::string, Eigen::MatrixXd>(ReadSvarReference());
     const auto rows = test::ReferenceNumberRows("svar", "svar_residuals.csv");
     U_ = new Eigen::MatrixXd(static_cast<Eigen::Index>(rows.size()), 3);
     for (size_t t = 0; t < rows.size(); ++t)
