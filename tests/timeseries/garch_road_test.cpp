@@ -432,10 +432,11 @@ TEST(GarchText, ResultsSayWhatTheSimplexDidAndGuardTheDivisions) {
     EXPECT_NE(bound.text.find("\r\n" + bound.table[3] + "\r\n[The two-sided"), std::string::npos);
     EXPECT_EQ(bound.table[2], "d              0.200000       1.414 [0.15730]") << onBound;
   }
-  in.b(2) = 1e-4;
+  // An interior estimate too small for six decimals keeps four digits and more.
+  in.b(2) = 1.2345678e-4;
   const GarchResultsText interior = WriteGarchResults(in);
   EXPECT_EQ(interior.text.find("lower bound"), std::string::npos);
-  EXPECT_EQ(interior.table[3], "beta(1)        0.000100   0.001 [0.99944]");
+  EXPECT_EQ(interior.table[3], "beta(1)     1.23457E-04   0.001 [0.99930]");
   in.b(2) = 0.3;
   EXPECT_NE(r.text.find("     Akaike:" + std::string(15, ' ') + "1.282122934\r\n"), std::string::npos);
   in.V(1, 1) = 0;
