@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -261,6 +264,73 @@ TEST_F(GarchRoad, ASessionThatWentToTheBoundRestartsFromThereAndReachesTheMaximu
     // The mean's digits against its standard error (about 0.01).
     for (int i = 0; i < 4; ++i)
       EXPECT_CLOSE(run.b[i], ref[i], test::RelAbs(1e-4, i == 0 ? 1e-6 : 0.0)) << "parameter " << i + 1;
+  }
+}
+
+// VOLFIT on the DM/GBP returns as given and as fractions (times 0.01 and
+// 0.001, as many data sources give them): the results text shows mu and d
+// with at least four significant digits and the estimates scale with the
+// series (mu with it, d with its square), while every t-value and p-value
+// prints as it does for the returns in per cent.
+TEST_F(GarchRoad, ReturnsInOtherUnitsGiveTheSameTValuesAndKeepTheDigitsOfTheEstimates) {
+  const std::vector<double> returns = ReferenceReturns("garch_dem2gbp_input.csv");
+  GarchLags lags;
+  lags.groups[GarchLags::Garch] = {1};
+  lags.groups[GarchLags::Arch] = {1};
+  // The rows of the results table: name, estimate, t-value, [p-value].
+  const auto table = [&](double scale) {
+    const fs::path folder = data / ("x" + std::to_string(scale));
+    fs::create_directories(folder);
+    std::vector<double> y = returns;
+    for (double& v : y) v *= scale;
+    const auto sample = WrittenSample(folder, y);
+    EXPECT_TRUE(sample);
+    // A tight rule, so that every run ends at the maximum itself rather
+    // than wherever within the default rule its simplex contracted.
+    GarchRunOptions o;
+    o.seed = 2048066979u;
+    o.rules.r = 1e-15;
+    o.rules.m = 30000;
+    const GarchRun run = EstimateGarch(ConstantMeanGarchModel(*sample, lags), ConstantMeanStartValues(*sample, lags), o);
+    EXPECT_EQ(run.ending, IterationEnding::Converged);
+    GarchDoneInputs in;
+    in.lags = lags;
+    in.b = run.b;
+    in.logLikelihood = run.logLikelihood;
+    in.ending = run.ending;
+    EXPECT_EQ(FinishConstantMeanGarch(folder, *sample, in).stage, GarchDoneStage::Done);
+    std::istringstream text(test::ReadWholeFile((folder / "OUTPUT.TMP").string()));
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(text, line);) {
+      std::istringstream cells(line);
+      std::vector<std::string> row;
+      for (std::string c; cells >> c;) row.push_back(c);
+      if (row.size() == 4 && (row[0] == "mu" || row[0] == "d" || row[0] == "gamma(1)" || row[0] == "beta(1)"))
+        rows.push_back(row);
+    }
+    EXPECT_EQ(rows.size(), 4u) << scale;
+    return rows;
+  };
+  const auto given = table(1.0);
+  ASSERT_EQ(given.size(), 4u);
+  const int powers[] = {1, 2, 0, 0};
+  for (const double scale : {0.01, 0.001}) {
+    SCOPED_TRACE(scale);
+    const auto scaled = table(scale);
+    ASSERT_EQ(scaled.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+      const std::string& shown = scaled[i][1];
+      const size_t lead = shown.find_first_of("123456789");
+      ASSERT_NE(lead, std::string::npos) << shown;
+      const size_t end = shown.find('E');
+      int digits = 0;
+      for (size_t j = lead; j < std::min(end, shown.size()); ++j) digits += std::isdigit(shown[j]) ? 1 : 0;
+      EXPECT_GE(digits, 4) << shown;
+      const double expected = std::stod(given[i][1]) * std::pow(scale, powers[i]);
+      EXPECT_CLOSE(std::stod(shown), expected, test::Rel(5e-4)) << given[i][0];
+      EXPECT_EQ(scaled[i][2], given[i][2]) << given[i][0];
+      EXPECT_EQ(scaled[i][3], given[i][3]) << given[i][0];
+    }
   }
 }
 
