@@ -9,18 +9,23 @@
 #include <Eigen/Cholesky>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "num/censored/tobit.h"
+#include "num/nonlinear/nonlinear_estimate.h"
+#include "num/nonlinear/nonlinear_inference.h"
 #include "num/regression/parameter_inference.h"
 #include "num/svar/structural_estimation.h"
 #include "num/timeseries/arima_cls.h"
 #include "num/timeseries/arima_inference.h"
 #include "num/timeseries/garch_likelihood.h"
+#include "tests/num/nonlinear/nonlinear_reference.h"
 #include "tests/num/timeseries/arima_reference.h"
 #include "tests/support/reference_tables.h"
+#include "tests/support/model_steps.h"
 #include "tests/support/run_program.h"
 #include "tests/support/tobit_references.h"
 #include "tests/support/tolerance.h"
@@ -157,6 +162,42 @@ PrintedRun Censfit(double scale) {
   return r;
 }
 
+// CURVFIT: least squares of Y = b2 exp(b1 x) at R's minimum
+// (tests/reference/nonlinear/nlls_exponential.csv), Y scaled and b2 with
+// it; t-values plain and White's.
+PrintedRun Curvfit(double scale) {
+  const ModelProgram program = test::PreparedWithoutTreatment(
+      {test::S({1}, "Linear combination"), test::S({2}, "EXP(z)"), test::S({3}, "Linear combination"),
+       test::S({4}, "Model")},
+      1);
+  const auto rows = test::ReferenceRows("nlls_exponential_input.csv");
+  const auto n = static_cast<Eigen::Index>(rows.size());
+  Eigen::VectorXd y(n);
+  Eigen::MatrixXd x(n, 1);
+  for (Eigen::Index t = 0; t < n; ++t) {
+    y(t) = scale * test::ReferenceNumber(rows[static_cast<size_t>(t)].at(0));
+    x(t, 0) = test::ReferenceNumber(rows[static_cast<size_t>(t)].at(1));
+  }
+  std::map<std::string, double> r;
+  for (const auto& row : test::ReferenceRows("nlls_exponential.csv")) r[row.at(0)] = test::ReferenceNumber(row.at(1));
+  NonlinearEstimateInputs in;
+  in.model.program = program;
+  in.model.data = Eigen::MatrixXd(n, 2);
+  in.model.data << y, x;
+  in.model.mode = ObjectiveMode::SumOfSquares;
+  in.y = y;
+  in.x = x;
+  in.flags.assign(static_cast<size_t>(n), {1, 1, 1});
+  in.b = {r["b1"], scale * r["b2"]};
+  in.objective = scale * scale * r["rss"];
+  const NonlinearEstimate e = EstimateNonlinearInference(in);
+  EXPECT_EQ(e.status, NumericStatus::Success);
+  PrintedRun out{in.b, {0, 1}, {}, {}};
+  AddInference(out, e.inference());
+  AddInference(out, e.robust());
+  return out;
+}
+
 TEST(ScaledUnits, EstimatesFollowTheScaleAndTValuesStay) {
   const struct {
     const char* program;
@@ -167,6 +208,7 @@ TEST(ScaledUnits, EstimatesFollowTheScaleAndTValuesStay) {
       {"BOXFIT", Boxfit, 1e-12},
       {"SVAR", StructuralVar, 1e-12},
       {"CENSFIT", Censfit, 1e-7},
+      {"CURVFIT", Curvfit, 1e-12},
   };
   for (const auto& program : programs) {
     SCOPED_TRACE(program.program);
