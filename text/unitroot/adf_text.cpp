@@ -11,7 +11,7 @@ namespace tav {
 namespace {
 
 std::string Coefficient(const std::string& label, double b, double t) {
-  return LeftAligned(label, 18) + RightAligned(FormatNumFourSignificant(b, "######0.0000"), 15) +
+  return LeftAligned(label, 18) + RightAligned(FormatNum(b, "######0.0000"), 15) +
          RightAligned(FormatNum(t, "######0.0000"), 15);
 }
 
