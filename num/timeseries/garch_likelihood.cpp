@@ -299,7 +299,8 @@ GarchScoreResult GarchScores(const GarchModel& model, std::span<const double> th
     return r;
   }
   const int m = static_cast<int>(theta.size());
-  const Eigen::Index used = model.sampleLength > 0 ? std::min<Eigen::Index>(model.sampleLength, l0.e.size()) : l0.e.size();
+  const Eigen::Index used =
+      model.sampleLength > 0 ? std::min<Eigen::Index>(model.sampleLength, l0.e.size()) : l0.e.size();
   const double mse = used > 0 ? l0.e.head(used).squaredNorm() / static_cast<double>(used) : 0.0;
   // The floors of the steps in the units of each parameter: d has those of
   // the series squared, a mean parameter at most those of the series (a

@@ -291,7 +291,8 @@ TEST_F(GarchRoad, ReturnsInOtherUnitsGiveTheSameTValuesAndKeepTheDigitsOfTheEsti
     o.seed = 2048066979u;
     o.rules.r = 1e-15;
     o.rules.m = 30000;
-    const GarchRun run = EstimateGarch(ConstantMeanGarchModel(*sample, lags), ConstantMeanStartValues(*sample, lags), o);
+    const GarchRun run =
+        EstimateGarch(ConstantMeanGarchModel(*sample, lags), ConstantMeanStartValues(*sample, lags), o);
     EXPECT_EQ(run.ending, IterationEnding::Converged);
     GarchDoneInputs in;
     in.lags = lags;

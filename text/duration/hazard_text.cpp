@@ -142,11 +142,11 @@ HazardResultsText WriteHazardResults(const HazardResultsInputs& in) {
     const BoundSide side =
         static_cast<size_t>(i) < in.bounds.size() ? in.bounds[static_cast<size_t>(i)] : BoundSide::Interior;
     // An estimate on its bound is the bound within the search's precision.
-    std::vector<std::string> row{
-        in.names[static_cast<size_t>(i)],
-        in.floatingPoint             ? Fmt(in.b(i), "0.0000000E+00")
-        : side != BoundSide::Interior ? Fmt(in.b(i), "###########0.000000")
-                                      : Trimmed(FormatNumFourSignificant(in.b(i), "###########0.000000"))};
+    std::vector<std::string> row{in.names[static_cast<size_t>(i)],
+                                 in.floatingPoint ? Fmt(in.b(i), "0.0000000E+00")
+                                 : side != BoundSide::Interior
+                                     ? Fmt(in.b(i), "###########0.000000")
+                                     : Trimmed(FormatNumFourSignificant(in.b(i), "###########0.000000"))};
     if (full) {
       if (side != BoundSide::Interior) {
         row.push_back(side == BoundSide::Lower ? "lower bound" : "upper bound");

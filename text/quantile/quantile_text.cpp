@@ -25,7 +25,8 @@ std::string SingularBlock(const QuantileRegressionResult& r, int percent, bool w
   std::string t;
   if (withHead) t += ResultsHead(percent, true) + kCrLf;
   for (int i = 0; i < r.b.size(); ++i)
-    t += Fitted("b(" + Whole(i + 1) + ")", 6) + "= " + PadLeft(FormatNumFourSignificant(r.b(i), "############0.000000"), 20) + kCrLf;
+    t += Fitted("b(" + Whole(i + 1) + ")", 6) + "= " +
+         PadLeft(FormatNumFourSignificant(r.b(i), "############0.000000"), 20) + kCrLf;
   t += kCrLf;
   t += "Due to the singularity of the X'X matrix, the t-values could not";
   t += kCrLf;

@@ -69,7 +69,9 @@ Table ParameterTable(const LeastSquaresResult& r, bool floating) {
   for (int i = 0; i < r.k; ++i) {
     Table::Row row;
     row[0] = {"b(" + Whole(i + 1) + ")", "", ""};
-    row[1] = {Trimmed((floating ? FormatNum(r.b(i), kFloating) : FormatNumFourSignificant(r.b(i), "#################0.0000000"))), "", ""};
+    row[1] = {Trimmed((floating ? FormatNum(r.b(i), kFloating)
+                                : FormatNumFourSignificant(r.b(i), "#################0.0000000"))),
+              "", ""};
     row[2] = tColumn(i, classical);
     row[3] = tColumn(i, robust);
     t.rows.push_back(row);

@@ -24,8 +24,8 @@
 #include "num/timeseries/garch_likelihood.h"
 #include "tests/num/nonlinear/nonlinear_reference.h"
 #include "tests/num/timeseries/arima_reference.h"
-#include "tests/support/reference_tables.h"
 #include "tests/support/model_steps.h"
+#include "tests/support/reference_tables.h"
 #include "tests/support/run_program.h"
 #include "tests/support/tobit_references.h"
 #include "tests/support/tolerance.h"
@@ -53,8 +53,7 @@ void AddInference(PrintedRun& r, const ParameterInference& inference) {
 // maximum (tests/reference/garch/garch_likelihood.csv) in the units asked
 // for: mu with the series, d with its square.
 PrintedRun Volfit(double scale) {
-  std::istringstream csv(
-      test::ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/garch/garch_likelihood.csv"));
+  std::istringstream csv(test::ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/garch/garch_likelihood.csv"));
   std::string line;
   std::vector<double> theta;
   while (std::getline(csv, line))
@@ -156,8 +155,8 @@ PrintedRun Censfit(double scale) {
   const int k = static_cast<int>(s.X.cols());
   Eigen::VectorXd b(k + 1);
   b << e.b, e.s;
-  PrintedRun r{std::vector<double>(b.data(), b.data() + k + 1), std::vector<int>(static_cast<size_t>(k + 1), 1), {},
-               {}};
+  PrintedRun r{
+      std::vector<double>(b.data(), b.data() + k + 1), std::vector<int>(static_cast<size_t>(k + 1), 1), {}, {}};
   AddInference(r, {b, e.V, static_cast<double>(e.n)});
   return r;
 }
@@ -166,10 +165,10 @@ PrintedRun Censfit(double scale) {
 // (tests/reference/nonlinear/nlls_exponential.csv), Y scaled and b2 with
 // it; t-values plain and White's.
 PrintedRun Curvfit(double scale) {
-  const ModelProgram program = test::PreparedWithoutTreatment(
-      {test::S({1}, "Linear combination"), test::S({2}, "EXP(z)"), test::S({3}, "Linear combination"),
-       test::S({4}, "Model")},
-      1);
+  const ModelProgram program =
+      test::PreparedWithoutTreatment({test::S({1}, "Linear combination"), test::S({2}, "EXP(z)"),
+                                      test::S({3}, "Linear combination"), test::S({4}, "Model")},
+                                     1);
   const auto rows = test::ReferenceRows("nlls_exponential_input.csv");
   const auto n = static_cast<Eigen::Index>(rows.size());
   Eigen::VectorXd y(n);
@@ -204,11 +203,8 @@ TEST(ScaledUnits, EstimatesFollowTheScaleAndTValuesStay) {
     std::function<PrintedRun(double)> run;
     double estimateTolerance;
   } programs[] = {
-      {"VOLFIT", Volfit, 1e-12},
-      {"BOXFIT", Boxfit, 1e-12},
-      {"SVAR", StructuralVar, 1e-12},
-      {"CENSFIT", Censfit, 1e-7},
-      {"CURVFIT", Curvfit, 1e-12},
+      {"VOLFIT", Volfit, 1e-12},  {"BOXFIT", Boxfit, 1e-12},   {"SVAR", StructuralVar, 1e-12},
+      {"CENSFIT", Censfit, 1e-7}, {"CURVFIT", Curvfit, 1e-12},
   };
   for (const auto& program : programs) {
     SCOPED_TRACE(program.program);

@@ -210,7 +210,8 @@ TEST_F(NumText, FormatNumFourSignificantKeepsTheDigitsOfSmallEstimates) {
       {0.0, "###########0.000000", "0.000000"},
       {-7.963, "#######0.000", "-7.963"},
   };
-  for (const auto& c : cases) EXPECT_EQ(std::string(TrimBlanks(FormatNumFourSignificant(c.value, c.pattern))), c.text) << c.value;
+  for (const auto& c : cases)
+    EXPECT_EQ(std::string(TrimBlanks(FormatNumFourSignificant(c.value, c.pattern))), c.text) << c.value;
 }
 
 TEST_F(NumText, ReadNumberReadsCommaOrPoint) {
