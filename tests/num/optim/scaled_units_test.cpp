@@ -17,12 +17,14 @@
 #include "num/censored/tobit.h"
 #include "num/nonlinear/nonlinear_estimate.h"
 #include "num/nonlinear/nonlinear_inference.h"
+#include "num/quantile/quantile_regression.h"
 #include "num/regression/parameter_inference.h"
 #include "num/svar/structural_estimation.h"
 #include "num/timeseries/arima_cls.h"
 #include "num/timeseries/arima_inference.h"
 #include "num/timeseries/garch_likelihood.h"
 #include "tests/num/nonlinear/nonlinear_reference.h"
+#include "tests/num/regression/reference_values.h"
 #include "tests/num/timeseries/arima_reference.h"
 #include "tests/support/model_steps.h"
 #include "tests/support/reference_tables.h"
@@ -197,6 +199,27 @@ PrintedRun Curvfit(double scale) {
   return out;
 }
 
+// QUANTILE: the median regression with the window from the residuals'
+// mean absolute deviation, the dependent variable scaled; the program keeps
+// its data in single precision, so the estimates follow the scale to the
+// digits a float holds.
+PrintedRun Quantile(double scale) {
+  auto cols = test::ReadInputColumns("../quantile/regression_quantile_input.csv", -99999.99);
+  const auto n = static_cast<Eigen::Index>(cols["y"].size());
+  QuantileRegressionSpecification spec;
+  spec.y = scale * Eigen::Map<Eigen::VectorXd>(cols["y"].data(), n);
+  spec.X.resize(n, 4);
+  spec.X.col(0) = Eigen::Map<Eigen::VectorXd>(cols["x1"].data(), n);
+  spec.X.col(1) = Eigen::Map<Eigen::VectorXd>(cols["x2"].data(), n);
+  spec.X.col(2) = Eigen::Map<Eigen::VectorXd>(cols["x3"].data(), n);
+  spec.X.col(3).setOnes();
+  const QuantileRegressionResult e = EstimateQuantileRegression(spec);
+  EXPECT_EQ(e.status, NumericStatus::Success);
+  PrintedRun r{std::vector<double>(e.b.data(), e.b.data() + 4), std::vector<int>(4, 1), {}, {}};
+  AddInference(r, {e.b, e.V, static_cast<double>(e.n)});
+  return r;
+}
+
 TEST(ScaledUnits, EstimatesFollowTheScaleAndTValuesStay) {
   const struct {
     const char* program;
@@ -204,7 +227,7 @@ TEST(ScaledUnits, EstimatesFollowTheScaleAndTValuesStay) {
     double estimateTolerance;
   } programs[] = {
       {"VOLFIT", Volfit, 1e-12},  {"BOXFIT", Boxfit, 1e-12},   {"SVAR", StructuralVar, 1e-12},
-      {"CENSFIT", Censfit, 1e-7}, {"CURVFIT", Curvfit, 1e-12},
+      {"CENSFIT", Censfit, 1e-7}, {"CURVFIT", Curvfit, 1e-12}, {"QUANTILE", Quantile, 1e-6},
   };
   for (const auto& program : programs) {
     SCOPED_TRACE(program.program);
