@@ -12,6 +12,7 @@
 #include "num/core/block_pool.h"
 #include "num/core/processor_features.h"
 #include "num/linalg/matrix_inversion.h"
+#include "num/optim/difference_quotients.h"
 
 namespace tav {
 namespace {
@@ -32,7 +33,7 @@ bool Fits(const ModelProgram& program, const Eigen::MatrixXd& x, const std::vect
 
 }  // namespace
 
-double DerivativeStep(double b) { return kDerivativeRelativeStep * std::max(std::fabs(b), 1e-8); }
+double DerivativeStep(double b) { return DerivativeStep(b, 1e-8, kDerivativeRelativeStep); }
 
 DerivativeSeries ModelValueDerivatives(const ModelProgram& program, const Eigen::MatrixXd& sample,
                                        const Eigen::MatrixXd& x, const std::vector<ObservationFlag>& flags,

@@ -20,20 +20,17 @@
 #include "num/core/numeric_status.h"
 #include "num/nonlinear/model_evaluation.h"
 #include "num/nonlinear/model_program.h"
+#include "num/optim/difference_quotients.h"
 #include "num/regression/observation_flags.h"
 
 namespace tav {
 
-// The step of the central differences in b(i): a share of |b(i)|, so that
-// a parameter of size 5e-4 is not shifted by a fifth of itself, one of size
-// 1e-7 (a cubic term's coefficient) not by ten times itself, nor one of size
-// 1e4 by a rounding error. Below 1e-8 the step stays that share of 1e-8,
-// so that a parameter at zero still moves the model.
-// The share, 1e-5, about the cube root of the machine epsilon, balances the
-// truncation error of the central difference (the square of the step)
-// against the rounding error of the model values (epsilon over the step),
-// leaving both near 1e-10 of the derivative for a smooth model.
-inline constexpr double kDerivativeRelativeStep = 1e-5;
+// The step of the central differences in b(i): kDerivativeRelativeStep
+// times |b(i)|, so that a parameter of size 5e-4 is not shifted by a fifth
+// of itself, one of size 1e-7 (a cubic term's coefficient) not by ten times
+// itself, nor one of size 1e4 by a rounding error. Below 1e-8 the step
+// stays that share of 1e-8, so that a parameter at zero still moves the
+// model.
 double DerivativeStep(double b);
 
 struct [[nodiscard]] DerivativeSeries {

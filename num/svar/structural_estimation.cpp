@@ -6,11 +6,21 @@
 #include <optional>
 
 #include "num/linalg/matrix_inversion.h"
+#include "num/optim/difference_quotients.h"
 #include "num/optim/nelder_mead.h"
 
 namespace tav {
 
 namespace {
+
+// The floor of the steps in the elements of a matrix in the units of the
+// data: a thousandth of its largest magnitude (1 when all are 0), so that
+// an element near 0 still moves the model, while each other element's step
+// follows its own size, as elements of series in different units differ.
+double StepFloor(const Eigen::Ref<const Eigen::MatrixXd>& A) {
+  const double largest = A.size() > 0 ? A.cwiseAbs().maxCoeff() : 0.0;
+  return largest > 0.0 ? 1e-3 * largest : 1.0;
+}
 
 constexpr double kRejected = 1e30;
 constexpr double kSmallestDeterminant = 1e-30;
@@ -286,12 +296,14 @@ StructuralVariance StructuralVarianceFromFactor(const StructuralModel& model, co
   const std::optional<Eigen::VectorXd> theta0 = Theta(at.coefficients);
   Eigen::MatrixXd D(theta0->size(), nL);
   Eigen::MatrixXd factor = L;
+  const double typicalL = StepFloor(L);
   int e = 0;
   for (int i = 0; i < m; ++i) {
     for (int j = 0; j <= i; ++j, ++e) {
       // A step at which the system is not solved on one side is made
-      // smaller, down to 1e-10, before the derivative is given up.
-      double h = 0.00001;
+      // smaller, by up to six powers of ten, before the derivative is
+      // given up. L has the units of the series.
+      double h = DerivativeStep(factor(i, j), typicalL, kDerivativeRelativeStep);
       std::optional<Eigen::VectorXd> plus, minus;
       for (int tries = 0; !minus; ++tries) {
         if (tries > 5) return fail(StructuralVarianceFailure::NotSolved);
@@ -339,7 +351,6 @@ std::optional<Eigen::VectorXd> ObservationLogDensities(const Eigen::MatrixXd& M,
 
 BInverseVariance BInverseVarianceFromScores(const Eigen::Ref<const Eigen::MatrixXd>& Binv,
                                             const Eigen::Ref<const Eigen::MatrixXd>& residuals) {
-  constexpr double kStep = 0.0001;
   BInverseVariance out;
   const Eigen::Index m = Binv.rows();
   if (m == 0 || Binv.cols() != m || residuals.cols() != m || residuals.rows() == 0 || !Binv.allFinite() ||
@@ -353,18 +364,21 @@ BInverseVariance BInverseVarianceFromScores(const Eigen::Ref<const Eigen::Matrix
   if (!at) return out;
   Eigen::MatrixXd scores(residuals.rows(), out.nonzero.count());
   Eigen::MatrixXd M = out.Binv;
+  // B^-1 has the units of the series, and so must the steps in it.
+  const double typical = StepFloor(out.Binv);
   Eigen::Index h = 0;
   for (Eigen::Index i = 0; i < m; ++i) {
     for (Eigen::Index j = 0; j < m; ++j) {
       if (out.nonzero(i, j) == 0) continue;
       const double v = M(i, j);
-      M(i, j) = v + kStep;
+      const double step = DerivativeStep(v, typical, kDerivativeRelativeStep);
+      M(i, j) = v + step;
       const std::optional<Eigen::VectorXd> plus = ObservationLogDensities(M, residuals);
-      M(i, j) = v - kStep;
+      M(i, j) = v - step;
       const std::optional<Eigen::VectorXd> minus = ObservationLogDensities(M, residuals);
       M(i, j) = v;
       if (!plus || !minus) return out;
-      scores.col(h++) = (*plus - *minus) * (0.5 / kStep);
+      scores.col(h++) = (*plus - *minus) * (0.5 / step);
     }
   }
   const auto n = static_cast<double>(residuals.rows());
@@ -378,7 +392,6 @@ BInverseVariance BInverseVarianceFromScores(const Eigen::Ref<const Eigen::Matrix
 
 BInverseVariance StructuralBInverseVariance(const StructuralModel& model, const Eigen::Ref<const Eigen::VectorXd>& b,
                                             const Eigen::Ref<const Eigen::MatrixXd>& varianceOfB) {
-  constexpr double kStep = 0.001;
   BInverseVariance out;
   if (b.size() != model.unknownCount() || varianceOfB.rows() != b.size() || varianceOfB.cols() != b.size()) return out;
   out.status = NumericStatus::NumericalIssue;
@@ -387,17 +400,19 @@ BInverseVariance StructuralBInverseVariance(const StructuralModel& model, const 
   out.Binv = std::move(*Binv);
   out.nonzero = (out.Binv.array() != 0.0).cast<int>();
   Eigen::MatrixXd J(out.nonzero.count(), b.size());
+  const double typical = StepFloor(b);
   for (Eigen::Index q = 0; q < b.size(); ++q) {
+    const double step = DerivativeStep(b(q), typical, kDerivativeRelativeStep);
     Eigen::VectorXd up = b, down = b;
-    up(q) += kStep;
-    down(q) -= kStep;
+    up(q) += step;
+    down(q) -= step;
     const auto plus = InverseOf(StructuralB(model, up));
     const auto minus = InverseOf(StructuralB(model, down));
     if (!plus || !minus) return out;
     Eigen::Index h = 0;
     for (Eigen::Index i = 0; i < out.nonzero.rows(); ++i)
       for (Eigen::Index j = 0; j < out.nonzero.cols(); ++j)
-        if (out.nonzero(i, j) == 1) J(h++, q) = ((*plus)(i, j) - (*minus)(i, j)) * 0.5 / kStep;
+        if (out.nonzero(i, j) == 1) J(h++, q) = ((*plus)(i, j) - (*minus)(i, j)) * 0.5 / step;
   }
   out.V = J * varianceOfB * J.transpose();
   out.status = NumericStatus::Success;

@@ -144,7 +144,8 @@ struct [[nodiscard]] BInverseVariance {
 // Method 1, after the VAR's likelihood estimate: the inverse of the average
 // outer product of the per-observation scores of the Gaussian log-density
 // -1/2 u(t)'(MM')^-1 u(t) - 1/2 ln det MM' in the nonzero elements of M =
-// B^-1, by central differences (step 0.0001); residuals n x m. M is the
+// B^-1, by central differences (step kDerivativeRelativeStep times the
+// element's size, at least a thousandth of the largest element's); residuals n x m. M is the
 // same for every t, so each stepped MM' is inverted once and the densities
 // of all observations follow from it. MM' singular (or its determinant not
 // above 0) at M or a step beside it, or a singular outer product, gives
@@ -153,7 +154,8 @@ BInverseVariance BInverseVarianceFromScores(const Eigen::Ref<const Eigen::Matrix
                                             const Eigen::Ref<const Eigen::MatrixXd>& residuals);
 
 // Method 2: the delta method from Var(b) of the likelihood estimate b, with
-// the Jacobian of B^-1 in b by central differences (step 0.001); the
+// the Jacobian of B^-1 in b by central differences (step kDerivativeRelativeStep
+// times b(q)'s size, at least a thousandth of the largest element's); the
 // variance is J Var(b) J'. B singular at b or a step beside it gives
 // NumericalIssue.
 BInverseVariance StructuralBInverseVariance(const StructuralModel& model, const Eigen::Ref<const Eigen::VectorXd>& b,

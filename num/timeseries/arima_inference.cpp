@@ -3,75 +3,19 @@
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "num/linalg/matrix_inversion.h"
+#include "num/optim/difference_quotients.h"
 
 namespace tav {
-namespace {
-
-constexpr double kFirstStep = 1e-4;
-constexpr int kTries = 25;
-
-// The smallest step whose difference quotient still carries digits: a
-// few thousand units of the last place of the parameter.
-double SmallestStep(double value) {
-  return 4096.0 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::fabs(value));
-}
-
-// Fitted values with parameter j moved by the first workable step of the
-// given sign; false when none down to the smallest step works.
-bool Shifted(const FittedValuesFunction& fitted, std::vector<double>& theta, size_t j, double sign, double& h,
-             std::vector<double>& g) {
-  const double keep = theta[j];
-  const double smallest = SmallestStep(keep);
-  h = sign * kFirstStep;
-  bool ok = false;
-  for (int tries = 0; tries < kTries && std::fabs(h) >= smallest; ++tries) {
-    theta[j] = keep + h;
-    if (fitted(theta, g)) {
-      ok = true;
-      break;
-    }
-    h /= 10;
-  }
-  theta[j] = keep;
-  return ok;
-}
-
-}  // namespace
-
-ArimaDerivatives FittedValueDerivatives(const FittedValuesFunction& fitted, std::span<const double> thetaIn) {
-  ArimaDerivatives out;
-  const int k = static_cast<int>(thetaIn.size());
-  std::vector<double> theta(thetaIn.begin(), thetaIn.end());
-  std::vector<double> g0, gp, gm;
-  if (!fitted(theta, g0)) {
-    out.status = NumericStatus::NumericalIssue;
-    return out;
-  }
-  const int m = static_cast<int>(g0.size());
-  out.D.resize(m, k);
-  for (int j = 0; j < k; ++j) {
-    double hp = 0, hm = 0;
-    if (!Shifted(fitted, theta, static_cast<size_t>(j), 1.0, hp, gp) || static_cast<int>(gp.size()) != m) {
-      out.status = NumericStatus::NumericalIssue;
-      out.failedParameter = j;
-      return out;
-    }
-    if (!Shifted(fitted, theta, static_cast<size_t>(j), -1.0, hm, gm) || static_cast<int>(gm.size()) != m) {
-      out.status = NumericStatus::NumericalIssue;
-      out.failedParameter = j;
-      out.failedOnMinusSide = true;
-      return out;
-    }
-    for (int t = 0; t < m; ++t) {
-      const size_t i = static_cast<size_t>(t);
-      out.D(t, j) = ((gp[i] - g0[i]) / hp + (gm[i] - g0[i]) / hm) / 2;
-    }
-  }
-  return out;
+ArimaDerivatives FittedValueDerivatives(const FittedValuesFunction& fitted, std::span<const double> theta) {
+  // The AR and MA coefficients are free of units and keep a step of at
+  // least the share of 1; the fitted values are linear in a mean or a
+  // regression coefficient, whose step follows its size in the units of the
+  // data.
+  const std::vector<double> typical(theta.size(), 1.0);
+  return SteppedDifferenceQuotients(fitted, theta, typical, kDerivativeRelativeStep);
 }
 
 ArimaDerivatives ArimaFittedDerivatives(const ArimaData& data, std::span<const double> theta) {

@@ -10,29 +10,24 @@
 #include <vector>
 
 #include "num/core/numeric_status.h"
+#include "num/optim/difference_quotients.h"
 #include "num/timeseries/arima_cls.h"
 
 namespace tav {
 
-struct [[nodiscard]] ArimaDerivatives {
-  Eigen::MatrixXd D;  // positions x K: dg(t)/dtheta(j)
-  NumericStatus status = NumericStatus::Success;
-  int failedParameter = -1;  // from 0, when the fitted values failed at every step tried
-  bool failedOnMinusSide = false;
-};
+// D: positions x K, dg(t)/dtheta(j).
+using ArimaDerivatives = DifferenceQuotients;
 
-// Differences of the fitted values: for each parameter a step of 1e-4 on
-// either side, divided by ten while the fitted values fail there, and the
-// mean of the two one-sided quotients (the central difference when both
-// sides take the first step). The step never falls below what double
-// precision resolves at the parameter's size; a parameter whose fitted
-// values fail down to that step fails the derivatives.
+// Differences of the fitted values (SteppedDifferenceQuotients): for each
+// parameter a first step of kDerivativeRelativeStep times its size, and at
+// least that share of 1, on either side, divided by ten while the fitted
+// values fail there.
 ArimaDerivatives ArimaFittedDerivatives(const ArimaData& data, std::span<const double> theta);
 
 // The same differences of any model's fitted values: fitted(theta, g) fills
 // g (the same number of values at every theta) and returns false where the
 // values cannot be formed.
-using FittedValuesFunction = std::function<bool(std::span<const double> theta, std::vector<double>& g)>;
+using FittedValuesFunction = ModelValuesFunction;
 ArimaDerivatives FittedValueDerivatives(const FittedValuesFunction& fitted, std::span<const double> theta);
 
 struct [[nodiscard]] ArimaVariances {

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "num/linalg/matrix_inversion.h"
+#include "num/optim/difference_quotients.h"
 
 namespace tav {
 
@@ -298,33 +299,34 @@ GarchScoreResult GarchScores(const GarchModel& model, std::span<const double> th
     return r;
   }
   const int m = static_cast<int>(theta.size());
+  const Eigen::Index used =
+      model.sampleLength > 0 ? std::min<Eigen::Index>(model.sampleLength, l0.e.size()) : l0.e.size();
+  const double mse = used > 0 ? l0.e.head(used).squaredNorm() / static_cast<double>(used) : 0.0;
+  // The floors of the steps in the units of each parameter: d has those of
+  // the series squared, a mean parameter at most those of the series (a
+  // millionth of its scale lets one at 0 move the terms by more than
+  // rounding without reaching the size of any other), and the ARMA and
+  // variance coefficients none.
+  std::vector<double> typical(static_cast<size_t>(m), 1.0);
+  const int dAt = model.k + model.nA;
+  for (int i = 0; i < std::min(model.k, m); ++i) typical[static_cast<size_t>(i)] = 1e-6 * std::sqrt(mse);
+  if (dAt < m) typical[static_cast<size_t>(dAt)] = mse;
+  for (double& t : typical)
+    if (!(t > 0.0)) t = 1.0;
   const Eigen::Index n = l0.terms.size();
-  r.scores.resize(n, m);
-  std::vector<double> b(theta.begin(), theta.end());
-  for (int i = 0; i < m; ++i) {
-    Eigen::VectorXd quotient[2];
-    for (int dir = 0; dir < 2; ++dir) {
-      double h = dir == 0 ? 0.001 : -0.001;
-      bool ok = false;
-      for (int attempt = 0; attempt < 50 && !ok; ++attempt) {
-        h /= 10.0;
-        b[i] = theta[i] + h;
-        const GarchTerms l = GarchLogLikelihoodTerms(model, b);
-        if (l.status == NumericStatus::Success && l.terms.size() == n) {
-          quotient[dir] = (l.terms - l0.terms) / h;
-          ok = true;
-        }
-      }
-      b[i] = theta[i];
-      if (!ok) {
-        r.status = NumericStatus::NumericalIssue;
-        r.failedParameter = i + 1;
-        return r;
-      }
-    }
-    r.scores.col(i) = 0.5 * (quotient[0] + quotient[1]);
-    if (done) done(i + 1);
+  const ModelValuesFunction terms = [&](std::span<const double> b, std::vector<double>& values) {
+    const GarchTerms l = GarchLogLikelihoodTerms(model, b);
+    if (l.status != NumericStatus::Success || l.terms.size() != n) return false;
+    values.assign(l.terms.data(), l.terms.data() + n);
+    return true;
+  };
+  DifferenceQuotients q = SteppedDifferenceQuotients(terms, theta, typical, kDerivativeRelativeStep, done);
+  if (q.status != NumericStatus::Success) {
+    r.status = NumericStatus::NumericalIssue;
+    r.failedParameter = q.failedParameter + 1;
+    return r;
   }
+  r.scores = std::move(q.D);
   r.status = NumericStatus::Success;
   return r;
 }

@@ -115,9 +115,11 @@ struct [[nodiscard]] GarchScoreResult {
   int failedParameter = 0;  // from 1, when a step found no evaluable point
 };
 
-// Per-observation scores: the mean of a forward and a backward difference
-// quotient, each step starting at 1e-4 and divided by ten while the terms
-// cannot be evaluated, at most 50 times. `done` runs after each parameter.
+// Per-observation scores (SteppedDifferenceQuotients): a first step of
+// kDerivativeRelativeStep times each parameter's size, at least that share
+// of the mean squared error for d, of a millionth of its root for a mean
+// parameter and of 1 for the others, on either side, divided by ten while
+// the terms cannot be evaluated. `done` runs after each parameter.
 GarchScoreResult GarchScores(const GarchModel& model, std::span<const double> theta,
                              const std::function<void(int parameter)>& done = {});
 

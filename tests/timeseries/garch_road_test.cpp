@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -264,6 +267,74 @@ TEST_F(GarchRoad, ASessionThatWentToTheBoundRestartsFromThereAndReachesTheMaximu
   }
 }
 
+// VOLFIT on the DM/GBP returns as given and as fractions (times 0.01 and
+// 0.001, as many data sources give them): the results text shows mu and d
+// with at least four significant digits and the estimates scale with the
+// series (mu with it, d with its square), while every t-value and p-value
+// prints as it does for the returns in per cent.
+TEST_F(GarchRoad, ReturnsInOtherUnitsGiveTheSameTValuesAndKeepTheDigitsOfTheEstimates) {
+  const std::vector<double> returns = ReferenceReturns("garch_dem2gbp_input.csv");
+  GarchLags lags;
+  lags.groups[GarchLags::Garch] = {1};
+  lags.groups[GarchLags::Arch] = {1};
+  // The rows of the results table: name, estimate, t-value, [p-value].
+  const auto table = [&](double scale) {
+    const fs::path folder = data / ("x" + std::to_string(scale));
+    fs::create_directories(folder);
+    std::vector<double> y = returns;
+    for (double& v : y) v *= scale;
+    const auto sample = WrittenSample(folder, y);
+    EXPECT_TRUE(sample);
+    // A tight rule, so that every run ends at the maximum itself rather
+    // than wherever within the default rule its simplex contracted.
+    GarchRunOptions o;
+    o.seed = 2048066979u;
+    o.rules.r = 1e-15;
+    o.rules.m = 30000;
+    const GarchRun run =
+        EstimateGarch(ConstantMeanGarchModel(*sample, lags), ConstantMeanStartValues(*sample, lags), o);
+    EXPECT_EQ(run.ending, IterationEnding::Converged);
+    GarchDoneInputs in;
+    in.lags = lags;
+    in.b = run.b;
+    in.logLikelihood = run.logLikelihood;
+    in.ending = run.ending;
+    EXPECT_EQ(FinishConstantMeanGarch(folder, *sample, in).stage, GarchDoneStage::Done);
+    std::istringstream text(test::ReadWholeFile((folder / "OUTPUT.TMP").string()));
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(text, line);) {
+      std::istringstream cells(line);
+      std::vector<std::string> row;
+      for (std::string c; cells >> c;) row.push_back(c);
+      if (row.size() == 4 && (row[0] == "mu" || row[0] == "d" || row[0] == "gamma(1)" || row[0] == "beta(1)"))
+        rows.push_back(row);
+    }
+    EXPECT_EQ(rows.size(), 4u) << scale;
+    return rows;
+  };
+  const auto given = table(1.0);
+  ASSERT_EQ(given.size(), 4u);
+  const int powers[] = {1, 2, 0, 0};
+  for (const double scale : {0.01, 0.001}) {
+    SCOPED_TRACE(scale);
+    const auto scaled = table(scale);
+    ASSERT_EQ(scaled.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+      const std::string& shown = scaled[i][1];
+      const size_t lead = shown.find_first_of("123456789");
+      ASSERT_NE(lead, std::string::npos) << shown;
+      const size_t end = shown.find('E');
+      int digits = 0;
+      for (size_t j = lead; j < std::min(end, shown.size()); ++j) digits += std::isdigit(shown[j]) ? 1 : 0;
+      EXPECT_GE(digits, 4) << shown;
+      const double expected = std::stod(given[i][1]) * std::pow(scale, powers[i]);
+      EXPECT_CLOSE(std::stod(shown), expected, test::Rel(5e-4)) << given[i][0];
+      EXPECT_EQ(scaled[i][2], given[i][2]) << given[i][0];
+      EXPECT_EQ(scaled[i][3], given[i][3]) << given[i][0];
+    }
+  }
+}
+
 // Squared errors that alternate large and small have no ARCH effect to
 // find: the maximum lies on the bound beta(1) = 0, the restarts from there
 // find none higher, and the run says where it ended instead of "converged".
@@ -432,10 +503,11 @@ TEST(GarchText, ResultsSayWhatTheSimplexDidAndGuardTheDivisions) {
     EXPECT_NE(bound.text.find("\r\n" + bound.table[3] + "\r\n[The two-sided"), std::string::npos);
     EXPECT_EQ(bound.table[2], "d              0.200000       1.414 [0.15730]") << onBound;
   }
-  in.b(2) = 1e-4;
+  // An interior estimate too small for six decimals keeps four digits and more.
+  in.b(2) = 1.2345678e-4;
   const GarchResultsText interior = WriteGarchResults(in);
   EXPECT_EQ(interior.text.find("lower bound"), std::string::npos);
-  EXPECT_EQ(interior.table[3], "beta(1)        0.000100   0.001 [0.99944]");
+  EXPECT_EQ(interior.table[3], "beta(1)     1.23457E-04   0.001 [0.99930]");
   in.b(2) = 0.3;
   EXPECT_NE(r.text.find("     Akaike:" + std::string(15, ' ') + "1.282122934\r\n"), std::string::npos);
   in.V(1, 1) = 0;

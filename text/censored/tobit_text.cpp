@@ -162,7 +162,7 @@ TobitResultsText WriteTobitResults(const TobitResultsInputs& in) {
       return out;
     }
     const double t = inference.tValue(i);
-    estimates.push_back(LeftTrimmed(FormatNum(inference.b(i), "#########0.0000000")));
+    estimates.push_back(LeftTrimmed(FormatNumFourSignificant(inference.b(i), "#########0.0000000")));
     tValues.push_back("(" + LeftTrimmed(FormatNum(t, "#########0.0000")) + ")");
     pValues.push_back("[" + FormatNum(inference.pValue(i), "0.00000") + "]");
   }

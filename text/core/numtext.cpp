@@ -980,6 +980,16 @@ std::string FormatNumSignificant(double value, std::string_view pattern) {
   return FormatNum(value, pick);
 }
 
+std::string FormatNumFourSignificant(double value, std::string_view pattern) {
+  std::string s = FormatNum(value, pattern);
+  if (value == 0 || !std::isfinite(value)) return s;
+  const size_t lead = s.find_first_of("123456789");
+  int shown = 0;
+  if (lead != std::string::npos)
+    for (size_t i = lead; i < s.size() && s[i] != 'E'; ++i) shown += s[i] >= '0' && s[i] <= '9' ? 1 : 0;
+  return shown >= 4 ? s : FormatNum(value, "0.00000E+00");
+}
+
 namespace {
 
 // A simulated value and its error as they are printed (the error empty

@@ -117,6 +117,14 @@ std::string FormatNum(double value, std::string_view pattern);
 // digits instead: "0.000400" down to 0.0001, "4.00E-05" below. A statistic
 // printed with few decimals then never hides a small value.
 std::string FormatNumSignificant(double value, std::string_view pattern);
+// FormatNum for an estimate, a standard error or a statistic that takes
+// the units of the data: where the pattern's decimals show fewer than four
+// significant digits of a value other than 0 ("0.000012" or "0.000000" with
+// six decimals), the value is written with six significant digits in
+// exponent form instead ("1.23457E-05", "-2.5E-09" as "-2.50000E-09"), so
+// that results of a series in other units keep their digits. A value the
+// decimals show with four digits or more keeps the pattern's text.
+std::string FormatNumFourSignificant(double value, std::string_view pattern);
 // A simulated value to the digits its Monte Carlo standard error leaves it,
 // with the error beside it to one significant digit: the value to the
 // error's digit, at most `decimals` decimals, "-14.10 (Monte Carlo s.e.

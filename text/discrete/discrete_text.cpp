@@ -246,10 +246,10 @@ DiscreteResultsText WriteDiscreteResults(const DiscreteResultsInputs& in) {
       r.par = "b(" + Whole(i + 1) + ")";
       r.variable = i < c ? TableName(in.regressorNames[i]) : "";
     }
-    r.estimate = LeftTrimmed(FormatNum(in.b(i), "#########0.000000"));
+    r.estimate = LeftTrimmed(FormatNumFourSignificant(in.b(i), "#########0.000000"));
     // The standard error from the variance itself, so that an estimate of
     // exactly 0 keeps its finite standard error.
-    r.se = LeftTrimmed(FormatNum(inference.standardError(i), "#########0.000000"));
+    r.se = LeftTrimmed(FormatNumFourSignificant(inference.standardError(i), "#########0.000000"));
     r.t = LeftTrimmed(FormatNum(inference.tValue(i), "#########0.00"));
     r.p = "[" + FormatNum(inference.pValue(i), "0.00000") + "]";
     rows.push_back(r);

@@ -139,11 +139,15 @@ HazardResultsText WriteHazardResults(const HazardResultsInputs& in) {
                        : std::vector<std::string>{"Parameters", "ML estimates"});
   const ParameterInference inf{in.b, in.V, in.n};
   for (int i = 0; i < K; ++i) {
+    const BoundSide side =
+        static_cast<size_t>(i) < in.bounds.size() ? in.bounds[static_cast<size_t>(i)] : BoundSide::Interior;
+    // An estimate on its bound is the bound within the search's precision.
     std::vector<std::string> row{in.names[static_cast<size_t>(i)],
-                                 Fmt(in.b(i), in.floatingPoint ? "0.0000000E+00" : "###########0.000000")};
+                                 in.floatingPoint ? Fmt(in.b(i), "0.0000000E+00")
+                                 : side != BoundSide::Interior
+                                     ? Fmt(in.b(i), "###########0.000000")
+                                     : Trimmed(FormatNumFourSignificant(in.b(i), "###########0.000000"))};
     if (full) {
-      const BoundSide side =
-          static_cast<size_t>(i) < in.bounds.size() ? in.bounds[static_cast<size_t>(i)] : BoundSide::Interior;
       if (side != BoundSide::Interior) {
         row.push_back(side == BoundSide::Lower ? "lower bound" : "upper bound");
         row.push_back("");

@@ -31,11 +31,12 @@ std::string PaddedRight(std::string s, size_t w) {
 std::string InField(const std::string& s, size_t w) { return s.size() >= w ? s : std::string(w - s.size(), ' ') + s; }
 
 std::string EstimateText(double b, bool floatingPoint) {
-  return TrimmedFormat(b, floatingPoint ? "0.0000000E+00" : "###########0.000000");
+  return floatingPoint ? TrimmedFormat(b, "0.0000000E+00")
+                       : std::string(TrimBlanks(FormatNumFourSignificant(b, "###########0.000000")));
 }
 
 std::string ObjectiveText(double v, bool floatingPoint) {
-  return FormatNum(v, floatingPoint ? "0.000000000E+000" : "#############0.000000");
+  return floatingPoint ? FormatNum(v, "0.000000000E+000") : FormatNumFourSignificant(v, "#############0.000000");
 }
 
 // The t-value and p-value of parameter i (from 0); on a bound, the bound

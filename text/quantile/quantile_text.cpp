@@ -25,7 +25,8 @@ std::string SingularBlock(const QuantileRegressionResult& r, int percent, bool w
   std::string t;
   if (withHead) t += ResultsHead(percent, true) + kCrLf;
   for (int i = 0; i < r.b.size(); ++i)
-    t += Fitted("b(" + Whole(i + 1) + ")", 6) + "= " + PadLeft(FormatNum(r.b(i), "############0.000000"), 20) + kCrLf;
+    t += Fitted("b(" + Whole(i + 1) + ")", 6) + "= " +
+         PadLeft(FormatNumFourSignificant(r.b(i), "############0.000000"), 20) + kCrLf;
   t += kCrLf;
   t += "Due to the singularity of the X'X matrix, the t-values could not";
   t += kCrLf;
@@ -140,7 +141,7 @@ QuantileText WriteQuantileResults(const QuantileRegressionResult& r, const Quant
   std::vector<std::string> est(k), tv(k);
   size_t estWidth = 0, tWidth = 0;
   for (int i = 0; i < k; ++i) {
-    est[i] = Trimmed(FormatNum(r.b(i), "############0.000000"));
+    est[i] = Trimmed(FormatNumFourSignificant(r.b(i), "############0.000000"));
     tv[i] = "(" + Trimmed(FormatNum(inference.tValue(i), "##########0.000")) + ")";
     estWidth = std::max(estWidth, est[i].size());
     tWidth = std::max(tWidth, tv[i].size());

@@ -63,13 +63,15 @@ Table ParameterTable(const LeastSquaresResult& r, bool floating) {
   const ParameterInference classical = r.classical(), robust = r.robust();
   auto tColumn = [&](int i, const ParameterInference& p) -> std::array<std::string, 3> {
     return {Trimmed(FormatNum(p.tValue(i), "#######0.000")),
-            "(" + Trimmed(FormatNum(p.standardError(i), "#################0.00000")) + ")",
+            "(" + Trimmed(FormatNumFourSignificant(p.standardError(i), "#################0.00000")) + ")",
             "[" + FormatNum(p.pValue(i), "0.00000") + "]"};
   };
   for (int i = 0; i < r.k; ++i) {
     Table::Row row;
     row[0] = {"b(" + Whole(i + 1) + ")", "", ""};
-    row[1] = {Trimmed(FormatNum(r.b(i), floating ? kFloating : "#################0.0000000")), "", ""};
+    row[1] = {Trimmed((floating ? FormatNum(r.b(i), kFloating)
+                                : FormatNumFourSignificant(r.b(i), "#################0.0000000"))),
+              "", ""};
     row[2] = tColumn(i, classical);
     row[3] = tColumn(i, robust);
     t.rows.push_back(row);

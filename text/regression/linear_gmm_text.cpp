@@ -35,8 +35,8 @@ std::string MatrixBlock(const Eigen::MatrixXd& a) {
 }  // namespace
 
 std::string ParameterLine(int l, double b, double t, double p, int tWidth) {
-  return LeftAligned("b(" + Whole(l) + ") =", 10) + RightAligned(FormatNum(b, "########0.00000"), 15) + " " +
-         RightAligned("(" + TValueText(t) + ")", static_cast<size_t>(tWidth)) +
+  return LeftAligned("b(" + Whole(l) + ") =", 10) + RightAligned(FormatNumFourSignificant(b, "########0.00000"), 15) +
+         " " + RightAligned("(" + TValueText(t) + ")", static_cast<size_t>(tWidth)) +
          ", [p-value = " + Trimmed(FormatNum(p, "0.00000")) + "]";
 }
 

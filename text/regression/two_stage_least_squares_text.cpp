@@ -34,7 +34,7 @@ TwoStageLeastSquaresText WriteTwoStageLeastSquaresResults(const TwoStageLeastSqu
   const ParameterInference inference = r.inference();
   for (int i = 0; i < r.k; ++i) {
     names.push_back(NameCell(i < static_cast<int>(spec.regressorNames.size()) ? spec.regressorNames[i] : ""));
-    estimates.push_back(Trimmed(FormatNum(r.b(i), "#############0.000000")));
+    estimates.push_back(Trimmed(FormatNumFourSignificant(r.b(i), "#############0.000000")));
     tValues.push_back(Trimmed(FormatNum(inference.tValue(i), "#########0.000")));
     pValues.push_back("[" + FormatNum(inference.pValue(i), "0.00000") + "]");
   }

@@ -16,7 +16,9 @@ constexpr const char* kEnd = "\r\n";
 
 std::string LTrim(const std::string& s) { return s.substr(std::min(s.find_first_not_of(' '), s.size())); }
 
-std::string Signed(double v) { return (v >= 0 ? "+" : "-") + LTrim(FormatNum(std::fabs(v), "###########0.0000")); }
+std::string Signed(double v) {
+  return (v >= 0 ? "+" : "-") + LTrim(FormatNumFourSignificant(std::fabs(v), "###########0.0000"));
+}
 // A t-value of NaN stands for a variance not above 0.
 std::string TLine(double t) {
   if (std::isnan(t)) return RightAligned("(variance <= 0)", 20) + kEnd;

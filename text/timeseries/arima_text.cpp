@@ -74,7 +74,7 @@ ArimaResultsTable MakeArimaResultsTable(const std::vector<std::string>& labels, 
       return table;
     }
     const double t = plain.tValue(p), th = hc.tValue(p);
-    cells[i + 1] = {FormatNum(theta(p), "###########0.000000"), FormatNum(t, "#######0.000"),
+    cells[i + 1] = {FormatNumFourSignificant(theta(p), "###########0.000000"), FormatNum(t, "#######0.000"),
                     "[" + FormatNum(plain.pValue(p), "0.00000") + "]", FormatNum(th, "#######0.000"),
                     "[" + FormatNum(hc.pValue(p), "0.00000") + "]"};
   }

@@ -119,7 +119,9 @@ GarchResultsText WriteGarchResults(const GarchResultsInputs& in) {
   std::vector<std::string> label = {"Parameters"}, est = {"ML estimate"}, tv = {"t-value"}, pv = {"[p-value]"};
   for (int i = 0; i < m; ++i) {
     label.push_back(in.labels[static_cast<size_t>(i)]);
-    est.push_back(Trimmed(FormatNum(in.b(i), "###########0.000000")));
+    // An estimate on the bound is 0 within the search's precision.
+    est.push_back(Trimmed(onBound[static_cast<size_t>(i)] ? FormatNum(in.b(i), "###########0.000000")
+                                                          : FormatNumFourSignificant(in.b(i), "###########0.000000")));
     if (onBound[static_cast<size_t>(i)]) {
       tv.push_back("lower bound");
       pv.push_back("");

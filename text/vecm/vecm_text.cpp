@@ -309,7 +309,7 @@ VecmEstimatesText VecmEstimatesReport(const VecmEstimate& e, const VecmTextData&
     for (const std::string& label : labels) {
       const auto at = static_cast<Eigen::Index>(cells.size());
       const double est = e.theta(at);
-      std::array<std::string, 3> c{label, Trimmed(FormatNum(est, "############0.000000")), ""};
+      std::array<std::string, 3> c{label, Trimmed(FormatNumFourSignificant(est, "############0.000000")), ""};
       if (withVariance) {
         const double v = e.variance(at, at);
         if (v > 0) {

@@ -27,7 +27,7 @@ using test::Rel;
 using test::RelAbs;
 
 // what -> the matrix it names (rows and columns from 1 in the file).
-std::map<std::string, Eigen::MatrixXd> ReadReference() {
+std::map<std::string, Eigen::MatrixXd> ReadSvarReference() {
   std::map<std::string, std::map<std::pair<int, int>, double>> cells;
   const auto rows = test::ReferenceCells("svar", "svar_reference.csv");
   for (size_t r = 1; r < rows.size(); ++r) {
@@ -70,7 +70,7 @@ Eigen::MatrixXd LowerFactor(const Eigen::MatrixXd& sigma) { return Eigen::LLT<Ei
 class StructuralVar : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ref_ = new std::map<std::string, Eigen::MatrixXd>(ReadReference());
+    ref_ = new std::map<std::string, Eigen::MatrixXd>(ReadSvarReference());
     const auto rows = test::ReferenceNumberRows("svar", "svar_residuals.csv");
     U_ = new Eigen::MatrixXd(static_cast<Eigen::Index>(rows.size()), 3);
     for (size_t t = 0; t < rows.size(); ++t)
@@ -331,9 +331,11 @@ TEST_F(StructuralVar, VarianceFromTheFactorMatchesTheFormula) {
   const StructuralVariance v = StructuralVarianceFromFactor(model, system, LowerFactor(Sigma()), Ref("W"), N(),
                                                             [&](double p) { shown.push_back(p); });
   ASSERT_EQ(v.status, NumericStatus::Success) << static_cast<int>(v.failure);
-  // The reference differentiates a numerical solution polished to about
-  // 1e-15, so its quotients of step 1e-5 carry about 1e-10 of the largest
-  // element, and ours likewise.
+  // The reference takes five-point differences of a numerical solution
+  // polished to about 1e-15, with steps of a thousandth of each element of
+  // L (some 0.005 in the units of these series); ours are central with
+  // steps relative to the elements, both within about 1e-9 of the
+  // derivative. A step fixed at 1e-5 would be off by some 1e-5.
   ExpectMatrixNear(v.V, Ref("just_V"), 1e-7);
   EXPECT_EQ(shown.size(), 6U);
   EXPECT_DOUBLE_EQ(shown.back(), 100.0);
@@ -342,8 +344,8 @@ TEST_F(StructuralVar, VarianceFromTheFactorMatchesTheFormula) {
             StructuralVarianceFailure::NeedsFimlVariance);
 }
 
-// Method 2: the delta method's central differences of B^-1 in b (step
-// 0.001) against the analytic derivative of the inverse; the zeros of B^-1
+// Method 2: the delta method's central differences of B^-1 in b (steps
+// relative to b) against the analytic derivative of the inverse; the zeros of B^-1
 // above the diagonal of a lower triangular B have no place in the variance.
 TEST_F(StructuralVar, BInverseVarianceFromBMatchesTheAnalyticDerivative) {
   Eigen::VectorXd b = Ref("over_b").transpose();
@@ -357,8 +359,10 @@ TEST_F(StructuralVar, BInverseVarianceFromBMatchesTheAnalyticDerivative) {
 }
 
 // Method 1: the outer product of the scores of each observation's density
-// in the nonzero elements of B^-1, against a reference that differentiates
-// each observation's density on its own (same step, 0.0001). B^-1 = L of
+// in the nonzero elements of B^-1, against the analytic scores' variance:
+// the elements are some 0.005 in the units of these series, so steps fixed
+// at 0.0001 would be off by a thousandth of it, while steps relative to
+// the elements are not. B^-1 = L of
 // the recursive model, and the non-triangular B^-1 of the just-identified
 // one, whose exact zeros are left out.
 TEST_F(StructuralVar, BInverseVarianceFromScoresMatchesTheReference) {

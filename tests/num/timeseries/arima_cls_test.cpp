@@ -162,18 +162,25 @@ TEST(ArimaInference, DerivativesOfTheFittedValues) {
     }
   }
   // Fitted values that overflow on the plus side at every step down to
-  // what double precision resolves fail the derivatives there, rather than
-  // shrinking the step until the quotient is noise.
+  // what double precision resolves leave the quotient of the minus side
+  // alone, rather than one of a step so small that it is noise; overflows
+  // on both sides fail the derivatives there.
   ArimaData edge;
   edge.y = Eigen::VectorXd(3);
   edge.y << -1.7e308, std::numeric_limits<double>::max(), 1.0;
   edge.x.resize(3, 0);
   edge.sampleSize = 3;
   edge.lags = {{1}, {}, {}, {}};
+  const ArimaDerivatives oneSided = ArimaFittedDerivatives(edge, std::vector<double>{0.0});
+  ASSERT_EQ(oneSided.status, NumericStatus::Success);
+  std::vector<double> g;
+  ASSERT_TRUE(ArimaFittedValues(edge, std::vector<double>{0.0}, 1, g).ok());
+  ASSERT_EQ(oneSided.D.rows(), static_cast<Eigen::Index>(g.size()));
+  EXPECT_TRUE(oneSided.D.allFinite());
+  edge.y << 1.7e308, std::numeric_limits<double>::max(), -std::numeric_limits<double>::max();
   const ArimaDerivatives floor = ArimaFittedDerivatives(edge, std::vector<double>{0.0});
   EXPECT_EQ(floor.status, NumericStatus::NumericalIssue);
   EXPECT_EQ(floor.failedParameter, 0);
-  EXPECT_FALSE(floor.failedOnMinusSide);
   // Fitted values that overflow fail the derivatives.
   data.y(5) = 1.7e308;
   data.y(6) = -1.7e308;

@@ -1,8 +1,8 @@
 // The GARCH likelihood against R (tests/reference/garch/garch_likelihood.R):
 // maximised by the suite's simplex with either pre-sample rule, it must meet
 // a by-hand maximisation of the same likelihood, the published DEM/GBP
-// benchmark and fGarch; the outer-product variance must equal the one R
-// forms from the same central-difference scores.
+// benchmark and fGarch; the outer-product variance must equal the one from
+// exact scores (tests/reference/garch/garch_scores.py) in any units.
 #include "num/timeseries/garch_likelihood.h"
 
 #include <gtest/gtest.h>
@@ -116,24 +116,49 @@ TEST(GarchLikelihood, MaximumMeetsRAndTheBenchmarks) {
   }
 }
 
-TEST(GarchLikelihood, OuterProductVarianceMatchesRsScores) {
+// The variance from the scores against one from exact scores (complex-step
+// derivatives, tests/reference/garch/garch_scores.py), on the returns as
+// given and as fractions (times 0.01): the steps follow the parameters'
+// sizes, so d, a hundredth of its step of the returns in per cent once
+// they are fractions, keeps its digits and every t-value stays.
+TEST(GarchLikelihood, OuterProductVarianceMatchesExactScoresInAnyUnits) {
   const auto refs = ReadReferences();
-  for (const char* name : {"dem2gbp_repeat", "dax_mean"}) {
-    SCOPED_TRACE(name);
-    const bool dem = std::string(name).starts_with("dem");
-    const std::vector<double> y = ReadSeries(dem ? "garch_dem2gbp_input.csv" : "garch_dax_input.csv");
+  std::istringstream csv(Reference("garch_scores.csv"));
+  std::string line;
+  std::getline(csv, line);
+  int cases = 0;
+  while (std::getline(csv, line)) {
+    std::stringstream cells(line);
+    std::string name, scaleText, values;
+    std::getline(cells, name, ',');
+    std::getline(cells, scaleText, ',');
+    std::getline(cells, values);
+    const double scale = std::stod(scaleText);
+    SCOPED_TRACE(name + " x " + scaleText);
+    const bool dem = name.starts_with("dem");
+    std::vector<double> y = ReadSeries(dem ? "garch_dem2gbp_input.csv" : "garch_dax_input.csv");
+    for (double& v : y) v *= scale;
     const GarchModel model =
         ConstantMeanGarch11(y, dem ? GarchPresample::RepeatFirstVariance : GarchPresample::MeanSquaredError);
-    const GarchLikelihoodReferenceRow& ref = refs.at(name);
+    std::vector<double> theta = refs.at(name).theta;
+    theta[0] *= scale;
+    theta[1] *= scale * scale;
     int done = 0;
-    const GarchScoreResult s = GarchScores(model, ref.theta, [&](int i) { EXPECT_EQ(i, ++done); });
+    const GarchScoreResult s = GarchScores(model, theta, [&](int i) { EXPECT_EQ(i, ++done); });
     ASSERT_EQ(s.status, NumericStatus::Success);
     EXPECT_EQ(done, 4);
     const OuterProductResult v = OuterProductVariance(s.scores);
     ASSERT_EQ(v.status, NumericStatus::Success);
+    std::istringstream ref(values);
     for (int i = 0; i < 4; ++i)
-      for (int j = 0; j < 4; ++j) EXPECT_CLOSE(v.V(i, j), ref.V[4 * i + j], test::Rel(1e-6)) << i << "," << j;
+      for (int j = 0; j < 4; ++j) {
+        double r = 0;
+        ref >> r;
+        EXPECT_CLOSE(v.V(i, j), r, test::Rel(1e-6)) << i << "," << j;
+      }
+    ++cases;
   }
+  EXPECT_EQ(cases, 4);
 }
 
 // Four observations whose squared errors are 1, 4, 9 and 16 (mean 7.5).

@@ -9,8 +9,8 @@ formulas, not from the suite's code:
 - a just-identified model whose B is not lower triangular, solved from
   B'B = S^-1 by Newton's method on the moment equations (no symbolic steps);
 - the coefficients a = -B(i,j)/B(i,i), c = 1/B(i,i) and their variance by
-  method 1: central differences of that numerical solution in the lower
-  triangle of L (step 1e-5), V = D W D';
+  method 1: five-point differences of that numerical solution in the lower
+  triangle of L (step a thousandth of each element), V = D W D';
 - an over-identified model estimated by maximum likelihood: the closed-form
   log-likelihood n[-(m/2) ln 2pi + 1/2 ln det B'B - 1/2 tr(S B'B)] with its
   analytic gradient n(B^-T - B S), minimised by BFGS and polished by Newton
@@ -24,13 +24,14 @@ formulas, not from the suite's code:
   analytic derivative of the inverse, from Var(b) (over-identified);
 - the variance of the nonzero elements of B^-1 from the scores of each
   observation's Gaussian log-density in B^-1 = M, -1/2 u(t)'(MM')^-1 u(t)
-  - 1/2 ln det MM', by central differences (step 0.0001), each density
-  computed on its own with a fresh solve; V = the inverse of their mean
-  outer product, for the recursive model (B^-1 = L) and the just-identified
-  one, with the log-likelihood (the densities' sum less n (m/2) ln 2pi).
-  The analytic scores M^-T (w w' - I), w = M^-1 u(t), give a second
-  variance that the script prints beside it, to show the size of the
-  differencing error.
+  - 1/2 ln det MM', from the analytic scores M^-T (w w' - I), w = M^-1
+  u(t); V = the inverse of their mean outer product, for the recursive
+  model (B^-1 = L) and the just-identified one, with the log-likelihood
+  (the densities' sum less n (m/2) ln 2pi). Central differences with a
+  fixed step of 0.0001, each density computed on its own with a fresh
+  solve, give a second variance that the script prints beside it, to show
+  the differencing error of a step that does not follow the elements'
+  sizes (some 0.005 here).
 
 Run from this folder with /usr/bin/python3 (numpy 1.24.2, scipy 1.10.1).
 """
@@ -118,12 +119,14 @@ if bj[0] < 0 or bj[2] < 0 or bj[5] < 0:
 put("just_b", bj)
 t0 = theta(jcells, make_b(jcells, bj))
 put("just_theta", t0)
-h = 1e-5
 Dm = np.zeros((len(t0), len(tri)))
 for e, (i, j) in enumerate(tri):
-    Lp = L.copy(); Lp[i, j] += h
-    Lm = L.copy(); Lm[i, j] -= h
-    Dm[:, e] = (theta(jcells, make_b(jcells, solve_just(Lp, bj))) - theta(jcells, make_b(jcells, solve_just(Lm, bj)))) / (2 * h)
+    h = 1e-3 * abs(L[i, j])
+    at = []
+    for s in (-2, -1, 1, 2):
+        Ls = L.copy(); Ls[i, j] += s * h
+        at.append(theta(jcells, make_b(jcells, solve_just(Ls, bj))))
+    Dm[:, e] = (at[0] - 8 * at[1] + 8 * at[2] - at[3]) / (12 * h)
 put("just_V", Dm @ W @ Dm.T)
 
 # Over-identified, B = [[b1 0 0] [b2 b3 0] [0 b4 b5]].
@@ -229,8 +232,9 @@ def score_variance(Minv):
         Ga[t] = [D[i, j] for i, j in nz]
     V = np.linalg.inv(G.T @ G / n)
     Va = np.linalg.inv(Ga.T @ Ga / n)
-    print("largest relative difference from the analytic scores' variance:", np.abs(V - Va).max() / np.abs(Va).max())
-    return V, ll - n * m / 2 * np.log(2 * np.pi)
+    print("largest relative difference of the fixed step's variance from the analytic one:",
+          np.abs(V - Va).max() / np.abs(Va).max())
+    return Va, ll - n * m / 2 * np.log(2 * np.pi)
 
 
 for name, Minv in (("recursive", L), ("just", np.linalg.inv(Bj))):

@@ -192,6 +192,28 @@ TEST_F(NumText, FormatNumAnySizeKeepsTinyAndHugeValuesReadable) {
   }
 }
 
+// An estimate keeps four significant digits: the pattern's text while its
+// decimals show them, six digits in exponent form where they would not.
+TEST_F(NumText, FormatNumFourSignificantKeepsTheDigitsOfSmallEstimates) {
+  const struct {
+    double value;
+    const char* pattern;
+    const char* text;
+  } cases[] = {
+      {0.0107613, "###########0.000000", "0.010761"},
+      {0.00123456, "###########0.000000", "0.001235"},
+      {-0.00061904, "###########0.000000", "-6.19040E-04"},
+      {1.07613e-6, "###########0.000000", "1.07613E-06"},
+      {1.07613e-8, "###########0.000000", "1.07613E-08"},
+      {0.0001, "###########0.000000", "1.00000E-04"},
+      {123.4, "#######0.00", "123.40"},
+      {0.0, "###########0.000000", "0.000000"},
+      {-7.963, "#######0.000", "-7.963"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(std::string(TrimBlanks(FormatNumFourSignificant(c.value, c.pattern))), c.text) << c.value;
+}
+
 TEST_F(NumText, ReadNumberReadsCommaOrPoint) {
   const struct {
     const char* text;
