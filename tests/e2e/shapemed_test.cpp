@@ -20,6 +20,7 @@
 #include "files/variable_file.h"
 #include "num/icm/quantile_icm.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/reference_tables.h"
 #include "text/core/numtext.h"
 
@@ -102,7 +103,8 @@ TEST_F(ShapemedRun, TestAndEstimationOfAMedianRegressionFromThePostEstimationMen
        // Whether or not they are ICM estimators, the values are those the estimation reached.
        "visible Label10 1",
        "equals Label10 If you click 'Again', you can redo the ICM estimation starting from its last values",
-       "shot /tmp/tavolin-shapemed-estimation.png", "mouse-click Command3"});
+       "shot /tmp/tavolin-shapemed-estimation.png", "mouse-click Command3"},
+      {work}, DesktopCommaEnvironment());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
   EXPECT_EQ(Data("Z.TMP"), zBefore);
