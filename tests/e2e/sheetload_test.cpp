@@ -201,7 +201,7 @@ TEST_F(SheetLoadRun, WholeNumbersUnderADecimalCommaAreOfferedTheComma) {
   WriteWholeFile(csv, "x,y\n1,2\n3,4\n");
   auto lines = FindCsv();
   Append(lines, {"form CSVDataType", "click Option1", "click Command3", "form CSV1", "click Frame1Command1",
-                 "expect Text1 x,y,", "form CSVError", "expect Text3 it seems that a comma (,) is used",
+                 "expect Text1 /quarterly.csv seems to separate", "form CSVError", "expect Text3 it seems that a comma (,) is used",
                  "expect Command2 Try again, with a comma (,)", "click Command2", "form CSV1", "click Frame1Command1",
                  "expect Label0 Done", "equals Text1 Number of variables =  2", "equals Text1 1 2", "click Command3"});
   // As a desktop sets its locale: LANG alone.
@@ -218,7 +218,7 @@ TEST_F(SheetLoadRun, QuotedNamesWithTheOtherSeparatorAreOfferedIt) {
   WriteWholeFile(csv, "\"a\";\"b\"\n1,5;2\n");
   auto lines = FindCsv();
   Append(lines, {"form CSVDataType", "click Option1", "click Command3", "form CSV1", "click Frame1Command1",
-                 "expect Text1 Invalid variable name(s)!", "form CSVError",
+                 "expect Text1 its fields by a semi-colon (;): its first record holds no valid", "form CSVError",
                  "expect Command2 Try again, with a semi-colon (;)", "click Command2", "form CSV1",
                  "click Frame1Command1", "expect Label0 Done", "equals Text1 1.5 2", "click Command3"});
   const auto run = Run("SHEETLOAD", lines);
