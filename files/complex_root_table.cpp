@@ -56,7 +56,8 @@ std::string ComplexRootTableText(const ComplexRootTableSource& table, std::strin
     out += "draws " + std::to_string(c + 1);
     for (float v : table.firstDraws[c]) {
       char cell[32];
-      const auto written = std::to_chars(cell, cell + sizeof cell, static_cast<double>(v), std::chars_format::general, 9);
+      const auto written =
+          std::to_chars(cell, cell + sizeof cell, static_cast<double>(v), std::chars_format::general, 9);
       out += ' ';
       out.append(cell, written.ptr);
     }

@@ -1,7 +1,7 @@
 #include "files/persalt_files.h"
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 

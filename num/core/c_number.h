@@ -39,8 +39,7 @@ inline double CNumberValue(std::string_view text) {
     const std::string_view mantissa = number.substr(0, e);
     const std::size_t first = mantissa.find_first_of("123456789");
     const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
-    long long lead = first < point ? static_cast<long long>(point - first) - 1
-                                   : -static_cast<long long>(first - point);
+    long long lead = first < point ? static_cast<long long>(point - first) - 1 : -static_cast<long long>(first - point);
     if (e != std::string_view::npos) {
       std::string_view exponent = number.substr(e + 1);
       const bool down = !exponent.empty() && exponent.front() == '-';

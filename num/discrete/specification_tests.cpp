@@ -1,7 +1,7 @@
 #include "num/discrete/specification_tests.h"
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "num/core/c_number.h"

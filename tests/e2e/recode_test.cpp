@@ -100,9 +100,9 @@ TEST_F(RecodeRun, ALogarithmAFormulaAndALagAreAppendedAsTheReferenceHasThem) {
        "form MyMessageBoxFrm", "answer 6", "form IRECODE", "equals List1 LAG2[LRM]",
        // A formula whose numbers have decimals, as the desktop's decimal
        // comma must not change them.
-       "mouse-click Command11", "form IRECODECustom", "keyboard Text2 {x^0.5}*1.5+0.25", "press Enter",
-       "form SelVar1", "mouse-dblclick List2 1", "mouse-click Command1", "form IRECODEF", "mouse-click Command1",
-       "form IRECODE", "mouse-click Command13"},
+       "mouse-click Command11", "form IRECODECustom", "keyboard Text2 {x^0.5}*1.5+0.25", "press Enter", "form SelVar1",
+       "mouse-dblclick List2 1", "mouse-click Command1", "form IRECODEF", "mouse-click Command1", "form IRECODE",
+       "mouse-click Command13"},
       {work}, DesktopCommaEnvironment());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
@@ -175,21 +175,21 @@ TEST_F(RecodeRun, TheTimeSeriesMenuAppendsOrdersAndCalendarVariables) {
 // holds is said before anything is computed; going back from the selection
 // returns to the menu.
 TEST_F(RecodeRun, ThresholdsNamesAndTheWayBack) {
-  const auto run =
-      Run("RECODE", {"form IRECODE", "shot /tmp/recode_menu.png", "mouse-click Command7", "visible Text2 1",
-                     "equals Label1 Enter a and hit ENTER:", "equals Command8 MIN transformation: x -> Min(x,a)",
-                     "keyboard Text2 0,16", "press Enter", "form SelVar1",
-                     "equals Label0 x -> MAX(x,.16). Select variables to be transformed.", "mouse-dblclick List2 2",
-                     "mouse-click Command1", "form IRECODEF", "equals List2 MAX[IBO,.16]", "mouse-click Command1",
-                     // The same again: its name is taken.
-                     "form IRECODE", "mouse-click Command7", "keyboard Text2 .16", "press Enter", "form SelVar1",
-                     "mouse-dblclick List2 2", "mouse-click Command1", "form IRECODEF",
-                     "expect Text3 The data set already holds a variable named MAX[IBO,.16]", "enabled Command1 0",
-                     "mouse-click Command2",
-                     // Back from the selection.
-                     "form IRECODE", "mouse-click Command3", "form SelVar1", "equals Command2 Back",
-                     "mouse-click Command2", "form IRECODE", "equals List1 MAX[IBO,.16]", "mouse-click Command13"},
-          {work}, DesktopCommaEnvironment());
+  const auto run = Run("RECODE",
+                       {"form IRECODE", "shot /tmp/recode_menu.png", "mouse-click Command7", "visible Text2 1",
+                        "equals Label1 Enter a and hit ENTER:", "equals Command8 MIN transformation: x -> Min(x,a)",
+                        "keyboard Text2 0,16", "press Enter", "form SelVar1",
+                        "equals Label0 x -> MAX(x,.16). Select variables to be transformed.", "mouse-dblclick List2 2",
+                        "mouse-click Command1", "form IRECODEF", "equals List2 MAX[IBO,.16]", "mouse-click Command1",
+                        // The same again: its name is taken.
+                        "form IRECODE", "mouse-click Command7", "keyboard Text2 .16", "press Enter", "form SelVar1",
+                        "mouse-dblclick List2 2", "mouse-click Command1", "form IRECODEF",
+                        "expect Text3 The data set already holds a variable named MAX[IBO,.16]", "enabled Command1 0",
+                        "mouse-click Command2",
+                        // Back from the selection.
+                        "form IRECODE", "mouse-click Command3", "form SelVar1", "equals Command2 Back",
+                        "mouse-click Command2", "form IRECODE", "equals List1 MAX[IBO,.16]", "mouse-click Command13"},
+                       {work}, DesktopCommaEnvironment());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   Eigen::MatrixXd x;
   ASSERT_TRUE(ReadInto(ReadDataMatrix(dataFolder + "/INPUT1.RAN"), x));

@@ -201,9 +201,10 @@ TEST_F(SheetLoadRun, WholeNumbersUnderADecimalCommaAreOfferedTheComma) {
   WriteWholeFile(csv, "x,y\n1,2\n3,4\n");
   auto lines = FindCsv();
   Append(lines, {"form CSVDataType", "click Option1", "click Command3", "form CSV1", "click Frame1Command1",
-                 "expect Text1 /quarterly.csv seems to separate", "form CSVError", "expect Text3 it seems that a comma (,) is used",
-                 "expect Command2 Try again, with a comma (,)", "click Command2", "form CSV1", "click Frame1Command1",
-                 "expect Label0 Done", "equals Text1 Number of variables =  2", "equals Text1 1 2", "click Command3"});
+                 "expect Text1 /quarterly.csv seems to separate", "form CSVError",
+                 "expect Text3 it seems that a comma (,) is used", "expect Command2 Try again, with a comma (,)",
+                 "click Command2", "form CSV1", "click Frame1Command1", "expect Label0 Done",
+                 "equals Text1 Number of variables =  2", "equals Text1 1 2", "click Command3"});
   // As a desktop sets its locale: LANG alone.
   const auto run = Run("SHEETLOAD", lines, {work}, test::DesktopCommaEnvironment());
   ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -186,8 +186,7 @@ TEST(RegressionGeneration, DesignsThatCannotGiveDataAreRefused) {
   // A desktop's decimal comma does not reach the message's numbers.
   {
     test::CommaLocaleScope comma;
-    const GeneratedValues halfway =
-        GenerateCountValues(TwoRegressors(50, 0, 0, -800.5), CountModel::Poisson, 1, s);
+    const GeneratedValues halfway = GenerateCountValues(TwoRegressors(50, 0, 0, -800.5), CountModel::Poisson, 1, s);
     EXPECT_NE(halfway.failure.text.find("the index there is -800.5, and its largest term is the intercept -800.5."),
               std::string::npos)
         << halfway.failure.text;

@@ -200,7 +200,8 @@ TEST(MatrixCalculator, DeterminantsOfSubnormalElementsAreShownOrSaidToUnderflow)
       // A subnormal element fixes its value to the step of the subnormal
       // doubles, 4.9e-324, and no more: the determinants of the doubles and
       // of their shortest decimals differ in the digits below it.
-      EXPECT_CLOSE(d.value, expected, test::RelAbs(1e-15, 2 * std::numeric_limits<double>::denorm_min())) << "case " << c;
+      EXPECT_CLOSE(d.value, expected, test::RelAbs(1e-15, 2 * std::numeric_limits<double>::denorm_min()))
+          << "case " << c;
       EXPECT_CLOSE(d.value, r[11], test::RelAbs(1e-15, 2e-323)) << "case " << c;
       EXPECT_FALSE(d.belowRange) << "case " << c;
     }

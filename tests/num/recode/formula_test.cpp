@@ -78,7 +78,7 @@ TEST(Formula, EvaluatesByTheUsualRules) {
       {"X*1.5", 2, 3},
       {"X+0.25", 2, 2.25},
       {"{X^0.5}", 2.25, 1.5},
-      {"1E-400+X", 2, 2},  // below the doubles: 0
+      {"1E-400+X", 2, 2},   // below the doubles: 0
       {"3 * (1/3)", 0, 1},  // full precision, not 15 digits
   };
   for (const FormulaCase& c : cases) {

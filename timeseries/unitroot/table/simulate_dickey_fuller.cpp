@@ -40,7 +40,9 @@ constexpr int kBlock = 1000;  // replications a seed, as the simulation cuts the
 constexpr int kLevels[] = {10, 100, 500, 1000, 5000, 9000, 9500, 9900};  // records
 const char* const kNames[6] = {"rho 1", "rho 2", "rho 3", "tau 1", "tau 2", "tau 3"};
 
-std::string Fixed(double v, int decimals) { return FormatNum(v, "0." + std::string(static_cast<size_t>(decimals), '0')); }
+std::string Fixed(double v, int decimals) {
+  return FormatNum(v, "0." + std::string(static_cast<size_t>(decimals), '0'));
+}
 
 }  // namespace
 

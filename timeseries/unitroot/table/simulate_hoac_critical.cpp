@@ -88,8 +88,8 @@ int main(int argc, char** argv) {
     for (size_t s = 0; s < 4; ++s) {
       const auto& v = values->value[s];
       const std::string cells = FormatNum(v.five, "0.0000") + ", " + FormatNum(v.ten, "0.0000") + ", " +
-                                FormatNum(v.fallbackShare, "0.00000") + ", " + FormatNum(v.fiveError, "0.0000") +
-                                ", " + FormatNum(v.tenError, "0.0000");
+                                FormatNum(v.fallbackShare, "0.00000") + ", " + FormatNum(v.fiveError, "0.0000") + ", " +
+                                FormatNum(v.tenError, "0.0000");
       std::printf("%s%s", s ? ", " : "", cells.c_str());
     }
     std::printf("}},\n");
