@@ -41,7 +41,7 @@ constexpr int kLevels[] = {10, 100, 500, 1000, 5000, 9000, 9500, 9900};  // reco
 const char* const kNames[6] = {"rho 1", "rho 2", "rho 3", "tau 1", "tau 2", "tau 3"};
 
 std::string Fixed(double v, int decimals) {
-  return FormatNum(v, "0." + std::string(static_cast<size_t>(decimals), '0'));
+  return tav::FormatNum(v, "0." + std::string(static_cast<size_t>(decimals), '0'));
 }
 
 }  // namespace
