@@ -351,6 +351,8 @@ bool HasUnquoted(const std::vector<CsvField>& fields, char c) {
   return fields.size() == 1 && !fields[0].quoted && fields[0].text.find(c) != std::string_view::npos;
 }
 
+const char* SeparatorWords(char separator) { return separator == ',' ? "a comma (,)" : "a semi-colon (;)"; }
+
 }  // namespace
 
 // One pass over a file: the check, and the values when data is given.
@@ -497,11 +499,12 @@ class CsvPass {
       check_.faultField = 1;
       check_.faultText = *oneNameWithOther_;
       check_.separatorSuspect = true;
-      const char* mark = OtherCsvSeparator(s_) == ',' ? "a comma (,)" : "a semi-colon (;)";
+      // The separator first: that is what the dialogue then offers.
+      const char* mark = SeparatorWords(OtherCsvSeparator(s_));
       Fail(CsvFault::OneNameOtherSeparator,
-           "The first record of file " + path_ + " gives one variable name, " + check_.faultText + ", with " + mark +
-               " in it: the file seems to separate its fields by " + mark +
-               ". If it holds one variable indeed, put its name between double quotes.");
+           "The file " + path_ + " seems to separate its fields by " + mark + ": its first record gives one variable " +
+               "name, " + check_.faultText + ", with " + mark +
+               " in it. If it holds one variable indeed, put its name between double quotes.");
       return;
     }
     if (lastObservation > kMaxCsvObservations) {
@@ -532,7 +535,13 @@ class CsvPass {
     if (!SplitFields(record, s_, fields_)) {
       std::vector<CsvField> other;
       check_.separatorSuspect = SplitFields(record, OtherCsvSeparator(s_), other) && other.size() > 1;
-      Fail(CsvFault::BrokenNames, "Error in first record of file " + path_ + ". Invalid variable name(s)!");
+      if (check_.separatorSuspect)
+        Fail(CsvFault::BrokenNames, "The file " + path_ + " seems to separate its fields by " +
+                                        SeparatorWords(OtherCsvSeparator(s_)) +
+                                        ": its first record holds no valid variable names when they are separated by " +
+                                        SeparatorWords(s_) + ".");
+      else
+        Fail(CsvFault::BrokenNames, "Error in first record of file " + path_ + ". Invalid variable name(s)!");
       return false;
     }
     if (fields_.empty()) {

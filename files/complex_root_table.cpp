@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "files/little_endian_floats.h"
 #include "files/shipped_table.h"
@@ -57,8 +56,10 @@ std::string ComplexRootTableText(const ComplexRootTableSource& table, std::strin
     out += "draws " + std::to_string(c + 1);
     for (float v : table.firstDraws[c]) {
       char cell[32];
-      std::snprintf(cell, sizeof cell, " %.9g", static_cast<double>(v));
-      out += cell;
+      const auto written =
+          std::to_chars(cell, cell + sizeof cell, static_cast<double>(v), std::chars_format::general, 9);
+      out += ' ';
+      out.append(cell, written.ptr);
     }
     out += "\n";
   }

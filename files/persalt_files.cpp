@@ -1,20 +1,22 @@
 #include "files/persalt_files.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
 #include "files/handover_lines.h"
+#include "num/core/c_number.h"
 #include "text/core/numtext.h"
 
 namespace tav {
 namespace {
 
 std::string FloatItem(float v) {
+  // Seven significant digits, as "%.7g" writes them in the "C" locale.
   char cell[32];
-  std::snprintf(cell, sizeof cell, "%.7g", static_cast<double>(v));
-  return WrittenNumber(std::strtod(cell, nullptr));
+  const auto written = std::to_chars(cell, cell + sizeof cell, static_cast<double>(v), std::chars_format::general, 7);
+  return WrittenNumber(CNumberValue(std::string_view(cell, static_cast<size_t>(written.ptr - cell))));
 }
 
 bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }

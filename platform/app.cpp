@@ -20,11 +20,13 @@
 #include <QtWidgets/QStyleOptionButton>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <locale>
 #include <memory>
 #include <utility>
 
@@ -175,6 +177,13 @@ void InitApp(int& argc, char** argv) {
   static int qtArgc = 0;
   qtArgc = static_cast<int>(qtArgs.size()) - 1;
   gApp = new QApplication(qtArgc, qtArgs.data());
+  // The application object takes the desktop's locale into the C library
+  // (LC_ALL from the environment); its decimal comma would then change what
+  // every conversion of the C library reads and writes. The suite's numbers
+  // are written with "." whatever the desktop says, and the one place that
+  // asks for the system's decimal mark asks the environment itself.
+  std::setlocale(LC_NUMERIC, "C");
+  std::locale::global(std::locale::classic());
   QApplication::setWindowIcon(SuiteIcon());
   QApplication::setStyle(new SuiteStyle);
   // A widget is made, and lays out its text, in the application's font before

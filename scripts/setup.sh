@@ -31,11 +31,15 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # A locale that writes a decimal comma, so the tests can show that the suite
-# keeps "." in its numbers whatever the user's locale.
+# keeps "." in its numbers whatever the user's locale; made once, left as it
+# is when it is there already.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-  if [ -f /etc/locale.gen ]; then
-    $SUDO sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
-    grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  if command -v localedef >/dev/null 2>&1 &&
+    $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8 >/dev/null 2>&1 &&
+    locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+    echo "Made the locale de_DE.UTF-8"
+  else
+    echo "The locale de_DE.UTF-8 cannot be made here (the package locales and localedef are needed):" \
+      "the tests under a decimal comma run in the C locale instead." >&2
   fi
-  $SUDO locale-gen >/dev/null 2>&1 || true
 fi

@@ -4,6 +4,7 @@
 // its model text and staged for the installation.
 #include <Eigen/Core>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -39,6 +40,7 @@ using ui::Control;
 using ui::Kind;
 
 constexpr const char* kNotEnoughEntries = "Not enough entries! Try again.";
+constexpr const char* kCommaBetweenDigits = "A comma separates entries: write decimals with a point (1.5)! Try again.";
 constexpr const char* kDesignNumberPattern = "#########0.#####";
 
 const char* const kXFunctionTexts[8] = {"X = Z",        "X = abs(Z)",   "X = Z^2",     "X = exp(Z)",
@@ -85,6 +87,18 @@ std::optional<std::vector<double>> ReadDesignNumbers(const std::string& text, st
   }
   if (out.size() < count) return std::nullopt;
   return out;
+}
+
+// Whether the text holds more numbers than the step needs and a comma stands
+// between two digits: "1,5" typed for one coefficient is 1.5 written with a
+// decimal comma, which the reading above would take as 1 and 5 and then cut
+// to 1 without a word.
+bool DecimalCommaTyped(const std::string& text, std::size_t count) {
+  bool between = false;
+  for (std::size_t i = 1; i + 1 < text.size(); ++i)
+    between = between || (text[i] == ',' && std::isdigit(static_cast<unsigned char>(text[i - 1])) != 0 &&
+                          std::isdigit(static_cast<unsigned char>(text[i + 1])) != 0);
+  return between && ReadDesignNumbers(text, count + 1).has_value();
 }
 
 // A coefficient as the boxes and the model text show it, at least ten
@@ -395,6 +409,10 @@ class RegressionWindow : public ui::Form {
     Label4->setVisible(false);
     const int m = M();
     WriteDesignFile(kDesignMatrixFile, Bmatrix->text() + kCrLf, false);
+    if (DecimalCommaTyped(Bmatrix->text(), static_cast<std::size_t>(m) * static_cast<std::size_t>(m))) {
+      Say(kCommaBetweenDigits, Bmatrix);
+      return;
+    }
     const std::optional<std::vector<double>> B =
         ReadDesignNumbers(Bmatrix->text(), static_cast<std::size_t>(m) * static_cast<std::size_t>(m));
     if (!B) {
@@ -430,6 +448,10 @@ class RegressionWindow : public ui::Form {
     Label4->setVisible(false);
     const int m = M();
     WriteDesignFile(kDesignShiftFile, avector->text() + kCrLf, false);
+    if (DecimalCommaTyped(avector->text(), static_cast<std::size_t>(m))) {
+      Say(kCommaBetweenDigits, avector);
+      return;
+    }
     const std::optional<std::vector<double>> a = ReadDesignNumbers(avector->text(), static_cast<std::size_t>(m));
     if (!a) {
       Say(kNotEnoughEntries, avector);
@@ -526,6 +548,10 @@ class RegressionWindow : public ui::Form {
     Label4->setVisible(false);
     const int m = M();
     WriteDesignFile(kDesignSlopesFile, slopes->text(), false);
+    if (DecimalCommaTyped(slopes->text(), static_cast<std::size_t>(m))) {
+      Say(kCommaBetweenDigits, slopes);
+      return;
+    }
     const std::optional<std::vector<double>> s = ReadDesignNumbers(slopes->text(), static_cast<std::size_t>(m));
     if (!s) {
       Say(kNotEnoughEntries, slopes);
@@ -554,6 +580,10 @@ class RegressionWindow : public ui::Form {
   void AcceptIntercept() {
     Label4->setVisible(false);
     WriteDesignFile(kDesignInterceptFile, Intercept->text() + kCrLf, false);
+    if (DecimalCommaTyped(Intercept->text(), 1)) {
+      Say(kCommaBetweenDigits, Intercept);
+      return;
+    }
     const std::optional<std::vector<double>> c = ReadDesignNumbers(Intercept->text(), 1);
     if (!c) {
       Say("No entry! Try again.", Intercept);

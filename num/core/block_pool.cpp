@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include "num/core/c_number.h"
+
 namespace tav {
 namespace {
 
@@ -62,9 +64,8 @@ int QuotaProcessors() {
   std::string quota;
   double period = 0;
   if (!(in >> quota >> period) || quota == "max" || !(period > 0)) return 0;
-  char* end = nullptr;
-  const double granted = std::strtod(quota.c_str(), &end);
-  if (end == quota.c_str() || !(granted > 0)) return 0;
+  const double granted = CNumberValue(quota);
+  if (!(granted > 0)) return 0;
   return static_cast<int>(std::clamp(std::ceil(granted / period), 1.0, 4096.0));
 }
 

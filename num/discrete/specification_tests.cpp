@@ -1,9 +1,10 @@
 #include "num/discrete/specification_tests.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
+#include "num/core/c_number.h"
 #include "num/linalg/matrix_inversion.h"
 #include "num/linalg/symmetric_eigen.h"
 #include "num/nonlinear/normal_functions.h"
@@ -33,9 +34,10 @@ Eigen::MatrixXd Symmetric(const Eigen::MatrixXd& H) {
 // The smallest eigenvalue carried to at most 15 decimals, so that a value
 // that is zero up to rounding counts as zero.
 double RoundedTo15Decimals(double v) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.15f", v);
-  return std::strtod(buffer, nullptr);
+  // Room for the 309 integer digits of the largest double as well.
+  char buffer[400];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 15);
+  return CNumberValue(std::string_view(buffer, static_cast<size_t>(written.ptr - buffer)));
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #include "num/generator/regression_generation.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
+#include <string>
 
 namespace tav {
 
@@ -36,8 +37,8 @@ GeneratedValues Overflow(int t) {
 // A short text of a number for a message: six significant digits.
 std::string Short(double v) {
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.6g", v);
-  return buffer;
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 6);
+  return std::string(buffer, written.ptr);
 }
 
 // The Poisson mean exp(index) beyond a double's range at observation t: the

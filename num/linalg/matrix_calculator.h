@@ -32,9 +32,15 @@ double MatrixTrace(const Eigen::Ref<const Eigen::MatrixXd>& A);
 // inversion refuses as (near) singular relative to its scale still has
 // its determinant: the same elimination, carried on past the pivots it
 // refuses (only an exactly zero one, which makes the determinant 0, ends
-// it), and inversionRefused says that the inverse was not given. A product
-// of pivots too small for a double (diag(1e-200) of order 3) comes back as
-// value 0 with belowRange set: it is no zero determinant.
+// it), and inversionRefused says that the inverse was not given. The
+// pivots of a triangular matrix are its diagonal: their product is taken
+// from the doubles and rounded once, so that a determinant the doubles hold
+// exactly (diag(1e-308, 1), diag(1.23e-310, 1)) is given exactly. Rows of
+// elements all far below 1 (subnormal ones) are raised by powers of two
+// before the elimination, so that an inverse beyond the doubles does not
+// end it. A product of pivots too small for a double (diag(1e-200) of
+// order 3) comes back as value 0 with belowRange set: it is no zero
+// determinant.
 struct [[nodiscard]] MatrixDeterminantResult {
   double value = 0;
   bool inversionRefused = false;

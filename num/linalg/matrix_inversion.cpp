@@ -8,6 +8,7 @@
 
 #include "num/core/decimal.h"
 #include "num/core/double_double_matrix.h"
+#include "num/linalg/scaled_product.h"
 
 namespace tav {
 namespace {
@@ -35,41 +36,17 @@ class Arithmetic {
   bool failed_ = false;
 };
 
-// A determinant as m x 2^e with 0.5 <= |m| < 1, so that it can pass far
-// beyond the range of the decimal type (and of doubles) on its way; the
-// powers of two are exact, so a product of pivots that fits a double comes
-// out as the doubles' own product.
-class Determinant {
- public:
-  void Multiply(double d) {
-    int k = 0;
-    m_ = std::frexp(m_ * d, &k);
-    e_ += k;
-  }
-  // 10^k = 5^k x 2^k, with 5^k applied in exact steps of 5^20.
-  void MultiplyPowerOfTen(long k) {
-    e_ += k;
-    constexpr double kFive20 = 95367431640625.0;  // 5^20 < 2^53
-    for (; k >= 20; k -= 20) Multiply(kFive20);
-    for (; k <= -20; k += 20) Multiply(1 / kFive20);
-    if (k != 0) Multiply(std::pow(5.0, static_cast<double>(k)));
-  }
-  double Value() const {
-    if (m_ == 0) return 0;
-    if (e_ > 5000) return std::copysign(HUGE_VAL, m_);
-    if (e_ < -5000) return std::copysign(0.0, m_);
-    return std::ldexp(m_, static_cast<int>(e_));
-  }
-
- private:
-  double m_ = 0.5;
-  long e_ = 1;
-};
-
 // The power of ten at or just below |x| (x > 0): floor(log10 x), which is
 // all the scaling needs; an exact power of ten that log10 misses by one
 // only moves the scaled range a little.
 int PowerOfTen(double x) { return static_cast<int>(std::floor(std::log10(x))); }
+
+// x 10^k in two steps where 10^k alone would leave the doubles: a subnormal
+// element's row is scaled by 10^310 or more.
+double TimesPowerOfTen(double x, int k) {
+  if (k > 300 || k < -300) return x * std::pow(10.0, k / 2) * std::pow(10.0, k - k / 2);
+  return x * std::pow(10.0, k);
+}
 
 MatrixInversionResult Failed(InversionFailure failure, int column = -1) {
   MatrixInversionResult r;
@@ -111,7 +88,7 @@ MatrixInversionResult InvertMatrix(const Eigen::Ref<const Eigen::MatrixXd>& A, i
   for (int j = 0; j < n; ++j) {
     double m = 0;
     for (int i = 0; i < n; ++i)
-      if (A(i, j) != 0) m = std::max(m, std::fabs(A(i, j)) * std::pow(10.0, -e[i]));
+      if (A(i, j) != 0) m = std::max(m, TimesPowerOfTen(std::fabs(A(i, j)), -e[i]));
     if (m > 0) f[j] = PowerOfTen(m);
   }
 
@@ -132,7 +109,7 @@ MatrixInversionResult InvertMatrix(const Eigen::Ref<const Eigen::MatrixXd>& A, i
   }
 
   Arithmetic ar;
-  Determinant det;
+  ScaledProduct det;
   const Decimal hundred(100);
   for (int a = 0; a < n; ++a) {
     int r = a;

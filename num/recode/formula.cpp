@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "num/core/c_number.h"
+
 namespace tav {
 namespace {
 
@@ -207,7 +209,7 @@ class Parser {
         while (std::isdigit(static_cast<unsigned char>(Peek()))) digits += s_.text[at_++];
       }
     }
-    const double v = std::strtod(digits.c_str(), nullptr);
+    const double v = CNumberValue(digits);
     if (!std::isfinite(v)) Fail(start, "The number is too large.");
     Emit(Op::Number, v);
   }

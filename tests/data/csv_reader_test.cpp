@@ -139,15 +139,16 @@ TEST(CsvReader, ReadsOrRefusesEachFile) {
       {"quoted names with the other separator",
        "\"a\";\"b\"\n1;2\n",
        ',',
-       "Error in first record of file @. Invalid variable name(s)!",
+       "The file @ seems to separate its fields by a semi-colon (;): its first record holds no valid variable names "
+       "when they are separated by a comma (,).",
        {},
        {},
        {.fault = F::BrokenNames, .separatorSuspect = true}},
       {"whole numbers with the other separator read as one name",
        "x,y\n1,2\n3,4\n",
        ';',
-       "The first record of file @ gives one variable name, x,y, with a comma (,) in it: the file seems to separate "
-       "its fields by a comma (,). If it holds one variable indeed, put its name between double quotes.",
+       "The file @ seems to separate its fields by a comma (,): its first record gives one variable name, x,y, with "
+       "a comma (,) in it. If it holds one variable indeed, put its name between double quotes.",
        {},
        {},
        {.fault = F::OneNameOtherSeparator, .separatorSuspect = true, .faultField = "1,1,x,y"}},

@@ -14,6 +14,7 @@
 #include "common/session.h"
 #include "files/variable_file.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/support/comma_locale.h"
 
 namespace tav::test {
 namespace {
@@ -115,7 +116,8 @@ TEST_F(ViewingRun, DescribeSkipsMissingValuesPerVariableAndAppendsTheList) {
                              "visible Command1 0", "shot /tmp/tavolin-describe-ready.png", "mouse-click Option2",
                              "mouse-click Command2", "visible Command2 0", "visible Command3 0", "enabled Command1 1",
                              "visible Check1 1", "shot /tmp/tavolin-describe.png", "mouse-click Check1",
-                             "mouse-click Command1", "form SelVar1", "mouse-click Command2"}));
+                             "mouse-click Command1", "form SelVar1", "mouse-click Command2"}),
+          {work}, DesktopCommaEnvironment());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   // Sales without the third firm, staff without the ninth: eleven values

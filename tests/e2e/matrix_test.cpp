@@ -9,6 +9,7 @@
 
 #include "files/matrix_store.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/support/comma_locale.h"
 
 namespace tav::test {
 namespace {
@@ -188,7 +189,7 @@ TEST_F(MatrixRun, TinyDeterminantsAreShownWithTheirDigits) {
     script.insert(script.end(),
                   {"form MatrixView", "equals Text1 det(H) =", "expect Text1 " + c.digits, "expect Text1 " + c.exponent,
                    "mouse-click Command2", "form Matrix1", "mouse-click Command2"});
-    const auto run = Run("MATRIX", script);
+    const auto run = Run("MATRIX", script, {work}, DesktopCommaEnvironment());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const StoredMatrix det = Stored(MatrixFileName(1));
     EXPECT_EQ(det.name, "det(H)");

@@ -11,6 +11,7 @@
 
 #include "common/dataset_files.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/read_into.h"
 
 namespace tav::test {
@@ -71,6 +72,12 @@ class MockgenRun : public SuiteFolders {
 
   std::string StartedSet() const { return start + "/fresh/TAVOLIN.DAT"; }
 };
+
+// From the start to the slope of a design of one variable, each step's
+// default taken.
+const std::vector<std::string> kToOneSlope = {"form ARTDATA0",   "mouse-click Command1",    "form artdata1",
+                                              "mouse-click nok", "mouse-click mok",         "mouse-click BOK",
+                                              "mouse-click aok", "pick FunctionList X = Z", "dblclick FunctionList"};
 
 // The main program's File > Get data > Create artificial data starts MOCKGEN.
 TEST_F(MockgenRun, TheMainMenuStartsTheGenerator) {
@@ -239,43 +246,35 @@ TEST_F(MockgenRun, CancelMidwayLeavesNothingStagedAndTheMenuEndsTheProgram) {
 // data, described once.
 TEST_F(MockgenRun, ADesignThatCannotGiveDataGoesBackToItsCoefficients) {
   const auto run =
-      Run("MOCKGEN", {"form ARTDATA0",
-                      "mouse-click Command1",
-                      "form artdata1",
-                      "mouse-click nok",
-                      "mouse-click mok",
-                      "mouse-click BOK",
-                      "mouse-click aok",
-                      "pick FunctionList X = Z",
-                      "dblclick FunctionList",
-                      "keyboard slopes 0.5",
-                      "mouse-click slopesok",
-                      "type Intercept 800",
-                      "mouse-click InterceptOK",
-                      "pick ProbLog Poisson",
-                      "dblclick ProbLog",
-                      "form MyMessageBoxFrm",
-                      "equals Label1 Overflow",
-                      "expect Label2 The Poisson mean exp(index) overflows at observation 1: the index there is",
-                      "expect Label2 its largest term is the intercept 800.",
-                      "answer 1",
-                      "form artdata1",
-                      "visible slopes 1",
-                      "equals slopes .5",
-                      "expect Label4 No data: change the coefficients",
-                      "mouse-click slopesok",
-                      "equals Intercept 800.",
-                      "type Intercept 2",
-                      "mouse-click InterceptOK",
-                      "pick ProbLog Poisson",
-                      "dblclick ProbLog",
-                      "equals Cancelme Done",
-                      "expect Text1 Model type: Poisson",
-                      "mouse-click Cancelme",
-                      "form StartupDir",
-                      "mouse-click Command3",
-                      "form ARTDATA0",
-                      "mouse-click Command2"});
+      Run("MOCKGEN",
+          Join(kToOneSlope, {"keyboard slopes 0.5",
+                             "mouse-click slopesok",
+                             "type Intercept 800",
+                             "mouse-click InterceptOK",
+                             "pick ProbLog Poisson",
+                             "dblclick ProbLog",
+                             "form MyMessageBoxFrm",
+                             "equals Label1 Overflow",
+                             "expect Label2 The Poisson mean exp(index) overflows at observation 1: the index there is",
+                             "expect Label2 its largest term is the intercept 800.",
+                             "answer 1",
+                             "form artdata1",
+                             "visible slopes 1",
+                             "equals slopes .5",
+                             "expect Label4 No data: change the coefficients",
+                             "mouse-click slopesok",
+                             "equals Intercept 800.",
+                             "type Intercept 2",
+                             "mouse-click InterceptOK",
+                             "pick ProbLog Poisson",
+                             "dblclick ProbLog",
+                             "equals Cancelme Done",
+                             "expect Text1 Model type: Poisson",
+                             "mouse-click Cancelme",
+                             "form StartupDir",
+                             "mouse-click Command3",
+                             "form ARTDATA0",
+                             "mouse-click Command2"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   Eigen::MatrixXd x;
   ASSERT_TRUE(ReadInto(ReadDataMatrix(work + "/INPUT1.RAN"), x));
@@ -289,21 +288,45 @@ TEST_F(MockgenRun, ADesignThatCannotGiveDataGoesBackToItsCoefficients) {
 
 // A typed intercept of 1e300 is shown as the slopes are, in the shortest
 // text that reads back to it: in its box, in the model text and in the
-// data set's comment, never as the design pattern's 301 digits.
+// data set's comment, never as the design pattern's 301 digits. A
+// coefficient typed with a decimal comma ("1,5", which the boxes would
+// read as the two entries 1 and 5) is refused with a word rather than cut
+// to 1; the run is in a desktop's decimal-comma locale.
 TEST_F(MockgenRun, AHugeInterceptIsShownInItsShortestText) {
-  const auto run =
-      Run("MOCKGEN", {"form ARTDATA0",           "mouse-click Command1",    "form artdata1",
-                      "mouse-click nok",         "mouse-click mok",         "mouse-click BOK",
-                      "mouse-click aok",         "pick FunctionList X = Z", "dblclick FunctionList",
-                      "keyboard slopes 0.5",     "mouse-click slopesok",    "keyboard Intercept 1e300",
-                      "mouse-click InterceptOK", "equals Intercept 1E+300", "pick ProbLog Linear Regression",
-                      "dblclick ProbLog",        "pick ErrorDistr N(0,1)",  "dblclick ErrorDistr",
-                      "mouse-click SigmaOK",     "equals Cancelme Done",    "equals Text1 1E+300",
-                      "mouse-click Cancelme",    "form StartupDir",         "mouse-click Command3",
-                      "form ARTDATA0",           "mouse-click Command2"});
+  const std::string commaRefused =
+      "equals Label4 A comma separates entries: write decimals with a point (1.5)! Try again.";
+  const auto run = Run("MOCKGEN",
+                       Join(kToOneSlope, {"keyboard slopes 1,5",
+                                          "mouse-click slopesok",
+                                          commaRefused,
+                                          "visible slopes 1",
+                                          "keyboard slopes 0.5",
+                                          "mouse-click slopesok",
+                                          "visible Label4 0",
+                                          "keyboard Intercept 2,5",
+                                          "mouse-click InterceptOK",
+                                          commaRefused,
+                                          "equals Intercept 2,5",
+                                          "keyboard Intercept 1e300",
+                                          "mouse-click InterceptOK",
+                                          "equals Intercept 1E+300",
+                                          "pick ProbLog Linear Regression",
+                                          "dblclick ProbLog",
+                                          "pick ErrorDistr N(0,1)",
+                                          "dblclick ErrorDistr",
+                                          "mouse-click SigmaOK",
+                                          "equals Cancelme Done",
+                                          "equals Text1 1E+300",
+                                          "mouse-click Cancelme",
+                                          "form StartupDir",
+                                          "mouse-click Command3",
+                                          "form ARTDATA0",
+                                          "mouse-click Command2"}),
+                       {work}, DesktopCommaEnvironment());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::string comment;
   ASSERT_TRUE(ReadInto(ReadComment(work + "/INPUT2.RAN"), comment));
+  EXPECT_NE(comment.find("\r\nSlope coefficient:\r\n0.5\r\n"), std::string::npos) << comment;
   EXPECT_NE(comment.find("\r\nIntercept:\r\n1E+300\r\n"), std::string::npos) << comment;
   EXPECT_EQ(comment.find(std::string(20, '0')), std::string::npos) << comment;
 }
@@ -316,36 +339,38 @@ TEST_F(MockgenRun, LinfitEstimatesTheGeneratedRegression) {
   InstallProgram(MainFolderProgram("TAVOLIN"), "TAVOLIN");
   WriteWholeFile(mainFolder + "/TLXCURRENT.TXT", "2024,5,1,0,\"TAVOLIN\"\r\n");
   InstallEstimationProgram("LINFIT");
-  auto run = Run("MOCKGEN", {"form ARTDATA0",
-                             "mouse-click Command1",
-                             "form artdata1",
-                             "mouse-click StepSizex10",
-                             "mouse-click StepSizex10",
-                             "mouse-click nup",
-                             "equals SampleSize 1100",
-                             "mouse-click nok",
-                             "mouse-click mok",
-                             "equals BOK b OK",
-                             "mouse-click BOK",
-                             "mouse-click aok",
-                             "equals FunctionList X = Z",
-                             "pick FunctionList X = Z",
-                             "dblclick FunctionList",
-                             "equals slopesok Coefficient OK",
-                             "type slopes 2",
-                             "mouse-click slopesok",
-                             "type Intercept -1",
-                             "mouse-click InterceptOK",
-                             "pick ProbLog Linear Regression",
-                             "dblclick ProbLog",
-                             "pick ErrorDistr N(0,1)",
-                             "dblclick ErrorDistr",
-                             "type sigma .5",
-                             "mouse-click SigmaOK",
-                             "expect Text1 with c = .5",
-                             "mouse-click Cancelme",
-                             "form StartupDir",
-                             "click Command1"});
+  auto run = Run("MOCKGEN",
+                 {"form ARTDATA0",
+                  "mouse-click Command1",
+                  "form artdata1",
+                  "mouse-click StepSizex10",
+                  "mouse-click StepSizex10",
+                  "mouse-click nup",
+                  "equals SampleSize 1100",
+                  "mouse-click nok",
+                  "mouse-click mok",
+                  "equals BOK b OK",
+                  "mouse-click BOK",
+                  "mouse-click aok",
+                  "equals FunctionList X = Z",
+                  "pick FunctionList X = Z",
+                  "dblclick FunctionList",
+                  "equals slopesok Coefficient OK",
+                  "type slopes 2",
+                  "mouse-click slopesok",
+                  "type Intercept -1",
+                  "mouse-click InterceptOK",
+                  "pick ProbLog Linear Regression",
+                  "dblclick ProbLog",
+                  "pick ErrorDistr N(0,1)",
+                  "dblclick ErrorDistr",
+                  "type sigma .5",
+                  "mouse-click SigmaOK",
+                  "expect Text1 with c = .5",
+                  "mouse-click Cancelme",
+                  "form StartupDir",
+                  "click Command1"},
+                 {work}, DesktopCommaEnvironment());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(Starts(), Started("TAVOLIN", {work}));
   run = Run("TAVOLIN", {"form TavolinFront", "mouse-click Label1(3)", "mouse-move Label2(5)",
@@ -357,7 +382,7 @@ TEST_F(MockgenRun, LinfitEstimatesTheGeneratedRegression) {
   const auto lags = std::find(linfit.begin(), linfit.end(), "form SelectLags");
   ASSERT_NE(lags, linfit.end());
   linfit.erase(lags, lags + 4);
-  run = Run("LINFIT", linfit);
+  run = Run("LINFIT", linfit, {work}, DesktopCommaEnvironment());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   WaldInputs w;
   ASSERT_TRUE(ReadHandedOverWald(2, 1100, w));

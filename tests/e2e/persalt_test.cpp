@@ -14,6 +14,7 @@
 #include "num/distributions/distributions.h"
 #include "num/unitroot/complex_unit_root.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/reference_tables.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
@@ -153,7 +154,7 @@ TEST_F(PersaltRun, CycleGridTestAndArTests) {
   script = Join(script, arLines);
   script = Join(script, {"shot /tmp/tavolin-persalt-ar-results.png", "equals Command3 Done", "mouse-click Command3",
                          "form SelVar1", "mouse-click Command2"});
-  const auto run = Run("PERSALT", script);
+  const auto run = Run("PERSALT", script, {work}, DesktopCommaEnvironment());
   ASSERT_EQ(run.exitCode, 0) << run.err;
 }
 

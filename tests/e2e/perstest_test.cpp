@@ -21,6 +21,7 @@
 #include "num/unitroot/dickey_fuller_simulation.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/num/unitroot/unitroot_reference.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/reference_tables.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
@@ -294,7 +295,8 @@ TEST_F(PerstestRun, HoacOnAWalkWhoseStatisticFallsBack) {
                 "mouse-click Command5", "expect Text1 HOAC(1,1) =       -12996.00(**)", "expect Text1 (***)(*)",
                 "equals Text1 (Monte Carlo standard errors in brackets).", "mouse-click Text1", "press Ctrl+End",
                 "shot /tmp/tavolin-perstest-hoac-fallback.png", "mouse-click Command7", "form USimul",
-                "mouse-click Command2", "form UnitRMenu", "mouse-click Back", "form SelVar1", "mouse-click Command2"}));
+                "mouse-click Command2", "form UnitRMenu", "mouse-click Back", "form SelVar1", "mouse-click Command2"}),
+          {work}, DesktopCommaEnvironment());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string out = Output();
   EXPECT_NE(out.find("(**) Test statistic is -n^2.\r\n(***) At n = 114 the 5% critical value of HOAC(1,1) lies "

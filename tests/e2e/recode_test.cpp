@@ -11,6 +11,7 @@
 #include "common/dataset_files.h"
 #include "common/session.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/read_into.h"
 #include "tests/support/reference_tables.h"
 
@@ -96,7 +97,13 @@ TEST_F(RecodeRun, ALogarithmAFormulaAndALagAreAppendedAsTheReferenceHasThem) {
        "mouse-dblclick List2 0", "mouse-click Command1", "form IRECODEF",
        "equals Label0 Transformation: LAG2[x(t)] = x(t-2)", "equals List2 LAG2[LRM]", "mouse-click Command1",
        // Its first two quarters are missing: the data set takes a code, asked first.
-       "form MyMessageBoxFrm", "answer 6", "form IRECODE", "equals List1 LAG2[LRM]", "mouse-click Command13"});
+       "form MyMessageBoxFrm", "answer 6", "form IRECODE", "equals List1 LAG2[LRM]",
+       // A formula whose numbers have decimals, as the desktop's decimal
+       // comma must not change them.
+       "mouse-click Command11", "form IRECODECustom", "keyboard Text2 {x^0.5}*1.5+0.25", "press Enter", "form SelVar1",
+       "mouse-dblclick List2 1", "mouse-click Command1", "form IRECODEF", "mouse-click Command1", "form IRECODE",
+       "mouse-click Command13"},
+      {work}, DesktopCommaEnvironment());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
 
@@ -107,11 +114,12 @@ TEST_F(RecodeRun, ALogarithmAFormulaAndALagAreAppendedAsTheReferenceHasThem) {
                               .firstPeriod = 1,
                               .periodsPerYear = 4,
                               .n = 55,
-                              .k = 7,
+                              .k = 8,
                               .missingCode = kDefaultMissingValueCode}));
   std::vector<std::string> names;
-  ASSERT_TRUE(ReadInto(ReadVariableNames(dataFolder + "/INPUT2.RAN", 7), names));
-  EXPECT_EQ(names, (std::vector<std::string>{"LRM", "LRY", "IBO", "IDE", "LN[LRY]", "x*x/2, x = IBO", "LAG2[LRM]"}));
+  ASSERT_TRUE(ReadInto(ReadVariableNames(dataFolder + "/INPUT2.RAN", 8), names));
+  EXPECT_EQ(names, (std::vector<std::string>{"LRM", "LRY", "IBO", "IDE", "LN[LRY]", "x*x/2, x = IBO", "LAG2[LRM]",
+                                             "{x^0.5}*1.5+0.25, x = LRY"}));
   Eigen::MatrixXd x;
   ASSERT_TRUE(ReadInto(ReadDataMatrix(dataFolder + "/INPUT1.RAN"), x));
   EXPECT_EQ(x.leftCols(4), input);
@@ -119,6 +127,8 @@ TEST_F(RecodeRun, ALogarithmAFormulaAndALagAreAppendedAsTheReferenceHasThem) {
   const Eigen::VectorXd half = input.col(2).cwiseProduct(input.col(2)) / 2;
   EXPECT_EQ(Eigen::VectorXd(x.col(5)), half);
   EXPECT_EQ(Eigen::VectorXd(x.col(6)), Reference("LAG2[LRM]"));
+  const Eigen::VectorXd decimals = input.col(1).cwiseSqrt() * 1.5 + Eigen::VectorXd::Constant(55, 0.25);
+  EXPECT_LT((x.col(7) - decimals).cwiseAbs().maxCoeff(), 1e-15 * decimals.cwiseAbs().maxCoeff()) << x.col(7);
 }
 
 // The time-series menu: the moving average of order 4 (the quarterly
@@ -165,20 +175,21 @@ TEST_F(RecodeRun, TheTimeSeriesMenuAppendsOrdersAndCalendarVariables) {
 // holds is said before anything is computed; going back from the selection
 // returns to the menu.
 TEST_F(RecodeRun, ThresholdsNamesAndTheWayBack) {
-  const auto run =
-      Run("RECODE", {"form IRECODE", "shot /tmp/recode_menu.png", "mouse-click Command7", "visible Text2 1",
-                     "equals Label1 Enter a and hit ENTER:", "equals Command8 MIN transformation: x -> Min(x,a)",
-                     "keyboard Text2 0,16", "press Enter", "form SelVar1",
-                     "equals Label0 x -> MAX(x,.16). Select variables to be transformed.", "mouse-dblclick List2 2",
-                     "mouse-click Command1", "form IRECODEF", "equals List2 MAX[IBO,.16]", "mouse-click Command1",
-                     // The same again: its name is taken.
-                     "form IRECODE", "mouse-click Command7", "keyboard Text2 .16", "press Enter", "form SelVar1",
-                     "mouse-dblclick List2 2", "mouse-click Command1", "form IRECODEF",
-                     "expect Text3 The data set already holds a variable named MAX[IBO,.16]", "enabled Command1 0",
-                     "mouse-click Command2",
-                     // Back from the selection.
-                     "form IRECODE", "mouse-click Command3", "form SelVar1", "equals Command2 Back",
-                     "mouse-click Command2", "form IRECODE", "equals List1 MAX[IBO,.16]", "mouse-click Command13"});
+  const auto run = Run("RECODE",
+                       {"form IRECODE", "shot /tmp/recode_menu.png", "mouse-click Command7", "visible Text2 1",
+                        "equals Label1 Enter a and hit ENTER:", "equals Command8 MIN transformation: x -> Min(x,a)",
+                        "keyboard Text2 0,16", "press Enter", "form SelVar1",
+                        "equals Label0 x -> MAX(x,.16). Select variables to be transformed.", "mouse-dblclick List2 2",
+                        "mouse-click Command1", "form IRECODEF", "equals List2 MAX[IBO,.16]", "mouse-click Command1",
+                        // The same again: its name is taken.
+                        "form IRECODE", "mouse-click Command7", "keyboard Text2 .16", "press Enter", "form SelVar1",
+                        "mouse-dblclick List2 2", "mouse-click Command1", "form IRECODEF",
+                        "expect Text3 The data set already holds a variable named MAX[IBO,.16]", "enabled Command1 0",
+                        "mouse-click Command2",
+                        // Back from the selection.
+                        "form IRECODE", "mouse-click Command3", "form SelVar1", "equals Command2 Back",
+                        "mouse-click Command2", "form IRECODE", "equals List1 MAX[IBO,.16]", "mouse-click Command13"},
+                       {work}, DesktopCommaEnvironment());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   Eigen::MatrixXd x;
   ASSERT_TRUE(ReadInto(ReadDataMatrix(dataFolder + "/INPUT1.RAN"), x));
@@ -511,7 +522,7 @@ TEST_F(RecodeRun, CombinationsAreAppendedAndTheirDefinitionsNoted) {
         "equals Text3 Attempt to take power of zero or negative or too big a number!", "visible Command3 0",
         "mouse-click Command2", "form IRECODE", "mouse-click Command13"})
     script.emplace_back(line);
-  const auto run = Run("RECODE", script);
+  const auto run = Run("RECODE", script, {work}, DesktopCommaEnvironment());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::vector<std::string> names;
   ASSERT_TRUE(ReadInto(ReadVariableNames(dataFolder + "/INPUT2.RAN", 6), names));

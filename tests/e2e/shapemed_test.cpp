@@ -20,6 +20,7 @@
 #include "files/variable_file.h"
 #include "num/icm/quantile_icm.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/reference_tables.h"
 #include "text/core/numtext.h"
 
@@ -103,7 +104,8 @@ TEST_F(ShapemedRun, TestAndEstimationOfAMedianRegressionFromThePostEstimationMen
        "visible Label10 1",
        "equals Label10 If you click 'Again', you can redo the ICM estimation starting from its last values",
        // The simplex button, shown with the estimation, holds its caption whole.
-       "visible Command6 1", "layout", "shot /tmp/tavolin-shapemed-estimation.png", "mouse-click Command3"});
+       "visible Command6 1", "layout", "shot /tmp/tavolin-shapemed-estimation.png", "mouse-click Command3"},
+      {work}, DesktopCommaEnvironment());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
   EXPECT_EQ(Data("Z.TMP"), zBefore);

@@ -225,15 +225,15 @@ TEST_F(SheetLoadRun, DateColumnGivesTheReasonAndTheAdviceInView) {
 TEST_F(SheetLoadRun, WholeNumbersUnderADecimalCommaAreOfferedTheComma) {
   const auto comma = test::InstalledCommaLocale();
   if (!comma) GTEST_SKIP() << "no locale with a decimal comma";
-  setenv("LC_ALL", comma->c_str(), 1);
   WriteWholeFile(csv, "x,y\n1,2\n3,4\n");
   auto lines = FindCsv();
   Append(lines, {"form CSVDataType", "click Option1", "click Command3", "form CSV1", "click Frame1Command1",
-                 "expect Text1 x,y,", "form CSVError", "expect Text3 it seems that a comma (,) is used",
-                 "expect Command2 Try again, with a comma (,)", "click Command2", "form CSV1", "click Frame1Command1",
-                 "expect Label0 Done", "equals Text1 Number of variables =  2", "equals Text1 1 2", "click Command3"});
-  const auto run = Run("SHEETLOAD", lines);
-  unsetenv("LC_ALL");
+                 "expect Text1 /quarterly.csv seems to separate", "form CSVError",
+                 "expect Text3 it seems that a comma (,) is used", "expect Command2 Try again, with a comma (,)",
+                 "click Command2", "form CSV1", "click Frame1Command1", "expect Label0 Done",
+                 "equals Text1 Number of variables =  2", "equals Text1 1 2", "click Command3"});
+  // As a desktop sets its locale: LANG alone.
+  const auto run = Run("SHEETLOAD", lines, {work}, test::DesktopCommaEnvironment());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const DataSetHeader h = ReadDataSetHeader(work + "/INPUT1.RAN").value();
   EXPECT_EQ(h.k, 2);
@@ -246,7 +246,7 @@ TEST_F(SheetLoadRun, QuotedNamesWithTheOtherSeparatorAreOfferedIt) {
   WriteWholeFile(csv, "\"a\";\"b\"\n1,5;2\n");
   auto lines = FindCsv();
   Append(lines, {"form CSVDataType", "click Option1", "click Command3", "form CSV1", "click Frame1Command1",
-                 "expect Text1 Invalid variable name(s)!", "form CSVError",
+                 "expect Text1 its fields by a semi-colon (;): its first record holds no valid", "form CSVError",
                  "expect Command2 Try again, with a semi-colon (;)", "click Command2", "form CSV1",
                  "click Frame1Command1", "expect Label0 Done", "equals Text1 1.5 2", "click Command3"});
   const auto run = Run("SHEETLOAD", lines);
@@ -315,7 +315,6 @@ TEST_F(SheetLoadRun, InstallsTheFixtureByteForByte) {
   for (const Setting& setting : settings) {
     SCOPED_TRACE(setting.golden);
     if (!setting.locale) continue;  // no decimal-comma locale on this machine
-    setenv("LC_ALL", setting.locale->c_str(), 1);
     fs::remove_all(start + "/fresh");
     WriteStartDir();
     fs::copy_file(fixture + "/" + setting.csvFile, csv, fs::copy_options::overwrite_existing);
@@ -325,8 +324,7 @@ TEST_F(SheetLoadRun, InstallsTheFixtureByteForByte) {
            {"click Frame3Command3", "type Text1 Golden fixture", "click Command3", "form CSV1", "click Frame1Command1",
             "expect Label0 Done", "click Command2", "form CheckInput", "click Command1", "form AboutStartFolder",
             "click Command2", "form StartupDir", "type Text1 fresh", "click Command4", "click Command1"});
-    const auto run = Run("SHEETLOAD", lines);
-    unsetenv("LC_ALL");
+    const auto run = Run("SHEETLOAD", lines, {work}, {{"LANG", *setting.locale}, {"LC_ALL", ""}, {"LC_NUMERIC", ""}});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     for (const char* file : {"INPUT1.RAN", "INPUT2.RAN", "INPUT.CSV"})
       EXPECT_TRUE(ReadWholeFile(start + "/fresh/TAVOLIN.DAT/" + file) ==

@@ -15,6 +15,7 @@
 
 #include "files/dickey_fuller_table.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/reference_tables.h"
 #include "text/core/numtext.h"
 
@@ -93,9 +94,9 @@ class TailProbRun : public SuiteFolders {
     x << 1, 2;
     ASSERT_TRUE(WriteCrossSection(x, {"x"}, "data"));
   }
-  ProgramRun RunMenu(std::vector<std::string> lines) {
+  ProgramRun RunMenu(std::vector<std::string> lines, const std::map<std::string, std::string>& env = {}) {
     lines.insert(lines.begin(), "form TailProbMenu");
-    return Run("TAILPROB", lines);
+    return Run("TAILPROB", lines, {work}, env);
   }
   std::string Output() const { return Data("OUTPUT.TXT"); }
 };
@@ -113,7 +114,8 @@ TEST_F(TailProbRun, NormalDistributionFunctionWrittenToTheOutputText) {
                "equals Text3 F(1.96) = " + Five(RefCdf("normal", 0, 0, 1.96)) +
                    "  p-value = " + Five(RefUpper("normal", 0, 0, 1.96)),
                "equals Text3 (p-value = P[|u|>1.96], where u is N(0,1) distributed)", "mouse-click Schrijf",
-               "enabled Schrijf 0", "mouse-click Command1", "form TailProbMenu", "mouse-click Command5"});
+               "enabled Schrijf 0", "mouse-click Command1", "form TailProbMenu", "mouse-click Command5"},
+              DesktopCommaEnvironment());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Output(),
             "Cumulative distribution function F(x) and the p value of the N(0,1) \r\ndistribution in x = 1.96\r\n"

@@ -7,6 +7,7 @@
 
 #include "common/dataset_files.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/support/comma_locale.h"
 
 namespace tav::test {
 namespace {
@@ -75,7 +76,7 @@ TEST_F(TextLoadRun, LoadsAQuarterlyFileAndInstallsItByteForByte) {
                  "type Text1 fresh",
                  "click Command4",
                  "click Command1"});
-  const auto run = Run("TEXTLOAD", lines);
+  const auto run = Run("TEXTLOAD", lines, {work}, DesktopCommaEnvironment());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
 

@@ -9,6 +9,7 @@
 #include <clocale>
 #include <cstring>
 #include <locale>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,16 @@ inline std::optional<std::string> InstalledCommaLocale() {
     if (comma) return std::string(name);
   }
   return std::nullopt;
+}
+
+// The environment of a desktop session in a decimal-comma locale, set as a
+// desktop sets it: LANG alone, with no LC_ALL or LC_NUMERIC over it. Empty
+// where no such locale is installed, so that the run is one in the "C"
+// locale then.
+inline std::map<std::string, std::string> DesktopCommaEnvironment() {
+  const auto name = InstalledCommaLocale();
+  if (!name) return {};
+  return {{"LANG", *name}, {"LC_ALL", ""}, {"LC_NUMERIC", ""}};
 }
 
 // While it lives, the whole program is in a decimal-comma world: the C++

@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "num/core/c_number.h"
 #include "text/core/numtext_reference.h"
 
 namespace tav {
@@ -1028,7 +1029,7 @@ std::string SimulatedValueText(double value, double error, int decimals, std::st
 }
 
 double SimulatedValueShown(double value, double error, int decimals) {
-  return std::strtod(SimulatedValueParts(value, error, decimals).value.c_str(), nullptr);
+  return CNumberValue(SimulatedValueParts(value, error, decimals).value);
 }
 
 }  // namespace tav

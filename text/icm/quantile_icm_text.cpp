@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "num/core/c_number.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
 #include "text/core/text_lines.h"
@@ -77,7 +78,7 @@ std::string IcmStatisticLines(const std::string& label, double statistic, double
   out += std::string("Critical values:       10%     5%  ") + (marked ? "(*)" : "") + kCrLf;
   out += std::string("                      3.23   4.26") + kCrLf;
   out += IcmConclusionLine(statistic) + kCrLf;
-  const double shown = std::strtod(value.c_str(), nullptr);
+  const double shown = CNumberValue(value);
   const int decided = IcmRejections(statistic);
   if (IcmRejections(shown) != decided) {
     // The bound between the two: the statistic above it rejects there.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "num/core/c_number.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
 #include "text/core/text_cells.h"
@@ -106,7 +107,7 @@ std::string HoacResultText(const HoacResult& r11, const HoacResult& r22, bool de
         // The marks follow the unrounded numbers; say so where the rounded
         // ones would read the other way.
         if (r.failure == HoacFailure::None && !r.fallback &&
-            (std::strtod(statistics[k].c_str(), nullptr) < SimulatedValueShown(value, error, 2)) != marked[k][l])
+            (CNumberValue(statistics[k]) < SimulatedValueShown(value, error, 2)) != marked[k][l])
           contradicted = true;
       }
     }

@@ -19,6 +19,7 @@
 #include "num/generator/generator_variates.h"
 #include "num/generator/regression_generation.h"
 #include "num/regression/least_squares.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/reference_tables.h"
 
 namespace tav {
@@ -181,6 +182,15 @@ TEST(RegressionGeneration, DesignsThatCannotGiveDataAreRefused) {
   EXPECT_NE(over.failure.text.find("overflows at observation "), std::string::npos) << over.failure.text;
   EXPECT_NE(over.failure.text.find("its largest term is slope 1 times X(1), 1000 x "), std::string::npos)
       << over.failure.text;
+
+  // A desktop's decimal comma does not reach the message's numbers.
+  {
+    test::CommaLocaleScope comma;
+    const GeneratedValues halfway = GenerateCountValues(TwoRegressors(50, 0, 0, -800.5), CountModel::Poisson, 1, s);
+    EXPECT_NE(halfway.failure.text.find("the index there is -800.5, and its largest term is the intercept -800.5."),
+              std::string::npos)
+        << halfway.failure.text;
+  }
 
   RegressionDesign big = TwoRegressors(50, 1, 0, 0);
   big.a = {800, 0};

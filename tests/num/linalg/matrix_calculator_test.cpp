@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <string>
 
@@ -167,6 +168,44 @@ TEST(MatrixCalculator, DeterminantOfARefusedMatrixIsTheProductOfThePivots) {
   const MatrixDeterminantResult zero = MatrixDeterminantChecked(dependent);
   EXPECT_EQ(zero.value, 0);
   EXPECT_TRUE(zero.inversionRefused);
+}
+
+// An element below the normal doubles leaves a determinant the doubles
+// hold: a triangular matrix's is the product of its diagonal rounded once
+// (so det(diag(1e-308, 1)) is 1e-308 to the last digit), another's that of
+// the elimination; a product too small for any double is said to be one
+// (tests/reference/linalg/subnormal_determinant.py).
+TEST(MatrixCalculator, DeterminantsOfSubnormalElementsAreShownOrSaidToUnderflow) {
+  const auto rows = test::ReferenceNumberRows("linalg", "subnormal_determinant.csv");
+  ASSERT_EQ(rows.size(), 10u);
+  for (std::size_t c = 0; c < rows.size(); ++c) {
+    const auto& r = rows[c];
+    const int n = static_cast<int>(r[0]);
+    Eigen::MatrixXd A(n, n);
+    bool upper = true, lower = true;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) {
+        A(i, j) = r[static_cast<std::size_t>(1 + i * n + j)];
+        upper = upper && (i <= j || A(i, j) == 0);
+        lower = lower && (i >= j || A(i, j) == 0);
+      }
+    const double expected = r[10];
+    const MatrixDeterminantResult d = MatrixDeterminantChecked(A);
+    if (expected == 0) {
+      EXPECT_TRUE(d.belowRange) << "case " << c;
+    } else if (upper || lower) {
+      EXPECT_EQ(d.value, expected) << "case " << c;
+      EXPECT_FALSE(d.belowRange) << "case " << c;
+    } else {
+      // A subnormal element fixes its value to the step of the subnormal
+      // doubles, 4.9e-324, and no more: the determinants of the doubles and
+      // of their shortest decimals differ in the digits below it.
+      EXPECT_CLOSE(d.value, expected, test::RelAbs(1e-15, 2 * std::numeric_limits<double>::denorm_min()))
+          << "case " << c;
+      EXPECT_CLOSE(d.value, r[11], test::RelAbs(1e-15, 2e-323)) << "case " << c;
+      EXPECT_FALSE(d.belowRange) << "case " << c;
+    }
+  }
 }
 
 }  // namespace

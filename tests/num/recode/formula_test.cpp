@@ -9,6 +9,7 @@
 #include <string>
 #include <variant>
 
+#include "tests/support/comma_locale.h"
 #include "tests/support/reference_tables.h"
 
 namespace tav {
@@ -40,8 +41,10 @@ TEST(Formula, AgreesWithGretlOnTheReferenceFormulas) {
 }
 
 // The language's own forms (signs, blanks, the bracket kinds, the decimal
-// comma, the functions' edges) against their values.
+// comma, the functions' edges) against their values, the same in a
+// desktop's decimal-comma locale.
 TEST(Formula, EvaluatesByTheUsualRules) {
+  test::CommaLocaleScope comma;
   const FormulaCase cases[] = {
       {"X / 2 * 3", 6, 9},  // left to right, not X / 6
       {"8/4/2", 0, 1},
@@ -72,6 +75,10 @@ TEST(Formula, EvaluatesByTheUsualRules) {
       {"1E3+1e-3+2E+1", 0, 1020.001},
       {"1,5*X", 2, 3},
       {".5*X", 4, 2},
+      {"X*1.5", 2, 3},
+      {"X+0.25", 2, 2.25},
+      {"{X^0.5}", 2.25, 1.5},
+      {"1E-400+X", 2, 2},   // below the doubles: 0
       {"3 * (1/3)", 0, 1},  // full precision, not 15 digits
   };
   for (const FormulaCase& c : cases) {
@@ -129,6 +136,7 @@ TEST(Formula, RefusesTextsThatAreNoFormula) {
       {"X+", 3, "ends"},
       {"X;1", 2, "\";\" has no meaning"},
       {"1.2.3", 4, "operator is missing"},
+      {"X+1E400", 3, "too large"},
   };
   for (const Refusal& c : cases) {
     const auto parsed = Formula::Parse(c.text);

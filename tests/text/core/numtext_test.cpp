@@ -408,8 +408,10 @@ TEST_F(NumText, SimulatedValuesStopAtTheirErrorsDigit) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SimulatedValueText(c.value, c.error, c.decimals, ""), c.text) << c.value << " " << c.error;
-    const std::string text = c.text;
-    EXPECT_EQ(SimulatedValueShown(c.value, c.error, c.decimals), std::stod(text.substr(0, text.find(' '))));
+    const std::string_view text = c.text;
+    double shown = 0;
+    std::from_chars(text.data(), text.data() + std::min(text.find(' '), text.size()), shown);
+    EXPECT_EQ(SimulatedValueShown(c.value, c.error, c.decimals), shown) << c.text;
   }
   EXPECT_EQ(SimulatedValueText(-2.5657, 0.0008, 4), "-2.5657 (Monte Carlo s.e. 0.0008)");
 }

@@ -9,14 +9,18 @@
 #include <cmath>
 #include <string>
 
+#include "tests/support/comma_locale.h"
+
 namespace tav {
 namespace {
 
 // The statistic is shown to the digits its Monte Carlo error fixes, with
 // that error; the conclusion is taken on the value itself, and where the
 // rounded value lies on the other side of a critical value a note says on
-// which side the statistic lies.
+// which side the statistic lies. A desktop's decimal comma changes none of
+// it.
 TEST(QuantileIcmText, StatisticLinesShowTheErrorAndDecideOnTheValue) {
+  test::CommaLocaleScope comma;
   struct Case {
     double t, error;
     const char* shown;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/comma_locale.h"
 #include "text/core/text_lines.h"
 #include "text/unitroot/nonlinear_trend_text.h"
 
@@ -145,8 +146,10 @@ TEST(HoacResultText, AValueItsSimulationCannotFixIsSaidInWords) {
 }
 
 // The marks compare the unrounded numbers; where a value rounded to its
-// error reads the other way ("-42.59 ... -43 (1)(*)"), the text says so.
+// error reads the other way ("-42.59 ... -43 (1)(*)"), the text says so,
+// whatever decimal mark the desktop's locale has.
 TEST(HoacResultText, SaysTheMarksCompareTheUnroundedValues) {
+  test::CommaLocaleScope comma;
   HoacCriticalValues4 critical =
       SimulatedAtN(HoacCritical{-42.50, -20.1, 0.2, 0.96, 0.3}, HoacCritical{-60.4, -30.2, 0.2, 2.1, 0.4});
   const std::string note =

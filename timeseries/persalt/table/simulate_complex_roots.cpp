@@ -20,6 +20,8 @@
 #include "num/core/block_pool.h"
 #include "num/unitroot/complex_root_simulation.h"
 #include "num/unitroot/dickey_fuller_simulation.h"
+#include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 
 namespace {
 
@@ -57,14 +59,19 @@ int main() {
       "record i holds the quantiles of level i/10000.";
   std::cout << ComplexRootTableText(table, comment);
   std::fprintf(stderr, "%d replications, %d failed\n    m", kReplications, failed);
-  for (int level : {100, 500, 1000, 5000, 9000}) std::fprintf(stderr, "  %19.0f%%", level / 100.0);
-  std::fprintf(stderr, "\n");
+  std::string lines;
+  for (int level : {100, 500, 1000, 5000, 9000}) lines += "  " + PadLeft(FormatNum(level / 100.0, "0"), 19) + "%";
+  lines += "\n";
   for (size_t m = 0; m < table.columns.size(); ++m) {
-    std::fprintf(stderr, "%5zu", m + 1);
-    for (int level : {100, 500, 1000, 5000, 9000})
-      std::fprintf(stderr, "  %9.5f (%.5f)", static_cast<double>(table.columns[m][static_cast<size_t>(level) - 1]),
-                   QuantileMonteCarloError(std::span<const float>(table.columns[m]), level / 10000.0, kReplications));
-    std::fprintf(stderr, "\n");
+    lines += PadLeft(std::to_string(m + 1), 5);
+    for (int level : {100, 500, 1000, 5000, 9000}) {
+      const double quantile = table.columns[m][static_cast<size_t>(level) - 1];
+      const double error =
+          QuantileMonteCarloError(std::span<const float>(table.columns[m]), level / 10000.0, kReplications);
+      lines += "  " + PadLeft(FormatNum(quantile, "0.00000"), 9) + " (" + FormatNum(error, "0.00000") + ")";
+    }
+    lines += "\n";
   }
+  std::fputs(lines.c_str(), stderr);
   return 0;
 }

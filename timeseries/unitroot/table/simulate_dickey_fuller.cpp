@@ -28,6 +28,7 @@
 #include "files/dickey_fuller_table.h"
 #include "num/core/block_pool.h"
 #include "num/unitroot/dickey_fuller_simulation.h"
+#include "text/core/numtext.h"
 
 namespace {
 
@@ -40,9 +41,7 @@ constexpr int kLevels[] = {10, 100, 500, 1000, 5000, 9000, 9500, 9900};  // reco
 const char* const kNames[6] = {"rho 1", "rho 2", "rho 3", "tau 1", "tau 2", "tau 3"};
 
 std::string Fixed(double v, int decimals) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-  return buffer;
+  return tav::FormatNum(v, "0." + std::string(static_cast<size_t>(decimals), '0'));
 }
 
 }  // namespace

@@ -19,10 +19,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "num/core/block_pool.h"
 #include "num/unitroot/hoac_critical.h"
+#include "text/core/numtext.h"
 
 namespace {
 
@@ -83,9 +85,13 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::printf("    {%d, %d, {", g.n, g.p);
-    for (size_t s = 0; s < 4; ++s)
-      std::printf("%s%.4f, %.4f, %.5f, %.4f, %.4f", s ? ", " : "", values->value[s].five, values->value[s].ten,
-                  values->value[s].fallbackShare, values->value[s].fiveError, values->value[s].tenError);
+    for (size_t s = 0; s < 4; ++s) {
+      const auto& v = values->value[s];
+      const std::string cells = FormatNum(v.five, "0.0000") + ", " + FormatNum(v.ten, "0.0000") + ", " +
+                                FormatNum(v.fallbackShare, "0.00000") + ", " + FormatNum(v.fiveError, "0.0000") + ", " +
+                                FormatNum(v.tenError, "0.0000");
+      std::printf("%s%s", s ? ", " : "", cells.c_str());
+    }
     std::printf("}},\n");
     std::fflush(stdout);
     std::fprintf(stderr, "n = %d done\n", g.n);
