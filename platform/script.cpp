@@ -105,6 +105,9 @@ enum class Verb {
   MouseClick,
   MouseDblClick,
   Press,
+  KeyDown,
+  KeyRepeat,
+  KeyUp,
   Keyboard,
   Leave
 };
@@ -134,6 +137,9 @@ const std::vector<std::pair<const char*, Verb>>& Verbs() {
                                                                   {"mouse-click", Verb::MouseClick},
                                                                   {"mouse-dblclick", Verb::MouseDblClick},
                                                                   {"press", Verb::Press},
+                                                                  {"key-down", Verb::KeyDown},
+                                                                  {"key-repeat", Verb::KeyRepeat},
+                                                                  {"key-up", Verb::KeyUp},
                                                                   {"keyboard", Verb::Keyboard},
                                                                   {"leave", Verb::Leave}};
   return verbs;
@@ -163,6 +169,9 @@ bool UsesControl(Verb v) {
     case Verb::Input:
     case Verb::Shot:
     case Verb::Press:
+    case Verb::KeyDown:
+    case Verb::KeyRepeat:
+    case Verb::KeyUp:
     case Verb::Leave:
       return false;
     default:
@@ -221,6 +230,9 @@ std::string ParseLine(const std::string& text, Line& l) {
         if (rest.empty()) return "a file name must follow";
         return {};
       case Verb::Press:
+      case Verb::KeyDown:
+      case Verb::KeyRepeat:
+      case Verb::KeyUp:
         return ParseKeyChord(rest, l.chord);
       case Verb::Leave:
         if (!rest.empty()) return "nothing may follow";
@@ -589,10 +601,27 @@ class Driver {
         });
         return Step::Done;
       }
-      case Verb::Press: {
+      case Verb::Press:
+      case Verb::KeyDown:
+      case Verb::KeyRepeat:
+      case Verb::KeyUp: {
+        // A person waits until the message box's Yes or OK has opened
+        // before pressing a key at it: a key that came earlier would give
+        // no answer, and the script would go on as if it had.
+        if (Form* box = shownForm(kMessageBoxForm); box && line.verb == Verb::Press)
+          for (Control* c : box->controls())
+            if (c->kind() == Kind::CommandButton && c->visible() && !c->enabled() &&
+                (c->caption() == "Yes" || c->caption() == "OK")) {
+              why = "the message box's " + c->caption() + " to open";
+              return Step::NotReady;
+            }
         const KeyChord chord = line.chord;
-        act([chord, &line, this] {
-          if (const std::string problem = SendKey(chord); !problem.empty()) fail(&line, problem);
+        const KeyAction how = line.verb == Verb::KeyDown     ? KeyAction::Down
+                              : line.verb == Verb::KeyRepeat ? KeyAction::Repeat
+                              : line.verb == Verb::KeyUp     ? KeyAction::Up
+                                                             : KeyAction::Stroke;
+        act([chord, how, &line, this] {
+          if (const std::string problem = SendKey(chord, how); !problem.empty()) fail(&line, problem);
         });
         return Step::Done;
       }
