@@ -606,15 +606,20 @@ class Driver {
       case Verb::KeyRepeat:
       case Verb::KeyUp: {
         // A person waits until the message box's Yes or OK has opened
-        // before pressing a key at it: a key that came earlier would give
-        // no answer, and the script would go on as if it had.
+        // before pressing a key that may give it (Enter, Space, its first
+        // letter): a key that came earlier would give no answer, and the
+        // script would go on as if it had.
         if (Form* box = shownForm(kMessageBoxForm); box && line.verb == Verb::Press)
-          for (Control* c : box->controls())
+          for (Control* c : box->controls()) {
+            const std::string caption = c->caption();
+            const bool givesIt = line.chord.key == Qt::Key_Return || line.chord.key == Qt::Key_Space ||
+                                 (!caption.empty() && line.chord.key == caption[0]);
             if (c->kind() == Kind::CommandButton && c->visible() && !c->enabled() &&
-                (c->caption() == "Yes" || c->caption() == "OK")) {
-              why = "the message box's " + c->caption() + " to open";
+                (caption == "Yes" || caption == "OK") && givesIt) {
+              why = "the message box's " + caption + " to open";
               return Step::NotReady;
             }
+          }
         const KeyChord chord = line.chord;
         const KeyAction how = line.verb == Verb::KeyDown     ? KeyAction::Down
                               : line.verb == Verb::KeyRepeat ? KeyAction::Repeat

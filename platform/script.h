@@ -47,7 +47,8 @@
 //                        any of Alt+, Ctrl+, Shift+ ("F10", "Alt+F",
 //                        "Enter", "Escape", "Down", "x"; real_input.h lists
 //                        the names); at a message box whose Yes or OK
-//                        has not opened yet, only once it has
+//                        has not opened yet, Enter, Space and that
+//                        button's first letter only once it has
 //   key-down KEY         the key goes down and stays down
 //   key-repeat KEY       one auto-repeat of a key held down
 //   key-up KEY           the key comes up

@@ -118,6 +118,14 @@ bool PassToContainer(Control& c, QWidget* w, QMouseEvent* me) {
 
 bool gKeyAutoRepeat = false;
 
+// Whether the widget with the keyboard focus lies inside a control that
+// lies inside this widget: a key event that reaches the widget came from there.
+bool OwnedByInnerControl(QWidget* w) {
+  for (QWidget* x = QApplication::focusWidget(); x && x != w; x = x->parentWidget())
+    if (ControlOfWidget(x) && w->isAncestorOf(x)) return true;
+  return false;
+}
+
 // Whether the key event in hand is an auto-repeat, for the handlers it runs.
 class KeyInHand {
  public:
@@ -273,8 +281,10 @@ class EventRouter : public QObject {
         auto* ke = static_cast<QKeyEvent*>(ev);
         const KeyInHand inHand(ke);
         // As with a key going down: the form's own, or a control's heard by
-        // its form first.
+        // its form first. A release a control left unused passes on through
+        // its containers; it was that control's and is not heard again.
         if (!c && (w != f->impl()->window || w != w->window()->focusWidget())) return false;
+        if (c && c->impl()->widget && OwnedByInnerControl(c->impl()->widget)) return false;
         int code = KeyCodeOf(ke);
         const int shift = ShiftState(ke->modifiers());
         if (f->onKeyUp) f->onKeyUp(code, shift);
