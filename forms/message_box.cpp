@@ -453,7 +453,6 @@ class MyInputBoxFrm : public ui::Form {
     if (target->visible() && target->enabled()) keys_.down(key, target, false);
   }
 
-
   void FocusHoveredButton(Control& b) {
     Timer1->setEnabled(false);
     b.setFocus();

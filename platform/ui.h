@@ -347,7 +347,7 @@ class Form {
   std::function<void(int& keyAscii)> onKeyPress;
   // A form hears every key of its controls before they do, coming up as
   // going down; a code set to 0 keeps the key from the control.
-  std::function<void(int& keyCode, int shift)> onKeyDown, onKeyUp;
+  std::function<void(int&keyCode, int shift)> onKeyDown, onKeyUp;
 
   struct Impl;
   Impl* impl() const { return d_.get(); }

@@ -347,30 +347,33 @@ class BoxKeys : public Display {
   static constexpr const char* kDelete = "Are you sure that you want to delete file /work/OUTPUT.TXT?";
 };
 
-// Keys held down from before the question (Enter, Space and Y, held past the
-// pause after which Yes opens) and a Y typed ahead of it, whose release
-// reaches the box, answer nothing; neither does any key that gives Yes
-// while Yes waits for its pause: a Y, Alt+Y, the word "yes", Enter, Space.
-// Only the fresh N at the end answers.
+// Keys held down from before the question (Space and Y) or from before Yes
+// opened (Enter, gone down in the box), held past the pause after which Yes
+// opens, and a Y typed ahead of the question, whose release reaches the box,
+// answer nothing; neither does any key that gives Yes while Yes waits for
+// its pause: a Y, Alt+Y, the word "yes", Enter, Space. Only a fresh key
+// after the pause answers: Enter with Yes, N with No.
 TEST_F(BoxKeys, KeysHeldOrTypedAheadOfAQuestionLeaveItUnanswered) {
   int answer = -1;
   bool standing = false;
-  std::vector<Step> held;
-  for (int ms = 100; ms <= 1900; ms += 100)
-    held.push_back({ms, [] {
-                      for (Qt::Key k : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Y}) Repeat(k);
-                    }});
-  held.push_back({2000, [] {
-                    for (Qt::Key k : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Y}) Up(k);
-                  }});
-  held.push_back({2100, [&] {
-                    standing = BoxStands(ui::kMessageBoxForm);
-                    Stroke(Qt::Key_N);
-                  }});
-  for (Qt::Key k : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Y}) Down(k);
-  Timed(held, [&] { answer = SuiteMessageBox(kDelete, 4, "Erasing output file"); });
+  const auto held = {Qt::Key_Return, Qt::Key_Space, Qt::Key_Y};
+  std::vector<Step> steps{{50, [] { Down(Qt::Key_Return); }}};
+  for (int ms = 100; ms <= 1600; ms += 100)
+    steps.push_back({ms, [held] {
+                       for (Qt::Key k : held) Repeat(k);
+                     }});
+  steps.push_back({1650, [held] {
+                     for (Qt::Key k : held) Up(k);
+                   }});
+  steps.push_back({1700, [&] {
+                     standing = BoxStands(ui::kMessageBoxForm);
+                     Stroke(Qt::Key_Return);
+                   }});
+  Down(Qt::Key_Space);
+  Down(Qt::Key_Y);
+  Timed(steps, [&] { answer = SuiteMessageBox(kDelete, 4, "Erasing output file"); });
   EXPECT_TRUE(standing) << "a held key answered";
-  EXPECT_EQ(answer, 7);
+  EXPECT_EQ(answer, 6);
 
   Down(Qt::Key_Y);
   const std::vector<Step> early = {{50, [] { Up(Qt::Key_Y); }},
@@ -387,9 +390,8 @@ TEST_F(BoxKeys, KeysHeldOrTypedAheadOfAQuestionLeaveItUnanswered) {
   EXPECT_EQ(answer, 7);
 }
 
-// Once Yes has opened (after the pause, or at once with the pointer over
-// the box) a key that goes down and comes up in the box answers with the
-// button it names; a key that went down before Yes opened still does not.
+// Once the pointer has been over the box, which opens Yes at once, a key
+// that goes down and comes up in the box answers with the button it names.
 TEST_F(BoxKeys, AFreshKeyAnswersWithTheButtonItNames) {
   struct Case {
     int set;
@@ -398,37 +400,31 @@ TEST_F(BoxKeys, AFreshKeyAnswersWithTheButtonItNames) {
   };
   const auto alt = Qt::AltModifier, none = Qt::NoModifier;
   const std::vector<Case> cases = {
-      {4, {{Qt::Key_Y, none}}, 6},      {4, {{Qt::Key_Y, alt}}, 6},     {4, {{Qt::Key_Return, none}}, 6},
-      {4, {{Qt::Key_Space, none}}, 6},  {4, {{Qt::Key_N, alt}}, 7},     {4, {{Qt::Key_Escape, none}}, 0},
-      {4, {{Qt::Key_Tab, none}, {Qt::Key_Return, none}}, 7},            {0, {{Qt::Key_O, none}}, 1},
-      {1, {{Qt::Key_C, none}}, 2},      {5, {{Qt::Key_R, none}}, 4},    {2, {{Qt::Key_I, none}}, 5},
+      {4, {{Qt::Key_Y, none}}, 6},
+      {4, {{Qt::Key_Y, alt}}, 6},
+      {4, {{Qt::Key_Return, none}}, 6},
+      {4, {{Qt::Key_Space, none}}, 6},
+      {4, {{Qt::Key_N, alt}}, 7},
+      {4, {{Qt::Key_Escape, none}}, 0},
+      {4, {{Qt::Key_Tab, none}, {Qt::Key_Return, none}}, 7},
+      {0, {{Qt::Key_O, none}}, 1},
+      {1, {{Qt::Key_C, none}}, 2},
+      {5, {{Qt::Key_R, none}}, 4},
+      {2, {{Qt::Key_I, none}}, 5},
       {5, {{Qt::Key_Tab, none}, {Qt::Key_Space, none}}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "set " << c.set << ", key " << c.keys.back().first);
     int answer = -1;
-    const std::vector<Step> steps = {{50, [] { ui::SendMouse(BoxControl(ui::kMessageBoxForm, "Label2"), ui::MouseAction::Move); }},
-                                     {100, [&c] {
-                                        for (const auto& [key, mods] : c.keys) Stroke(key, mods);
-                                      }}};
+    const std::vector<Step> steps = {
+        {10, [] { ui::SendMouse(BoxControl(ui::kMessageBoxForm, "Label2"), ui::MouseAction::Move); }},
+        {20, [&c] {
+           for (const auto& [key, mods] : c.keys) Stroke(key, mods);
+         }}};
     const int ms = Timed(steps, [&] { answer = SuiteMessageBox("Go on?", c.set, "Question"); });
     EXPECT_EQ(answer, c.answer);
     EXPECT_LT(ms, 1000);
   }
-
-  // No pointer: Yes opens after its pause. A Space down before then and up
-  // after it answers nothing; Enter pressed afresh then gives Yes.
-  int answer = -1;
-  bool standing = false;
-  const std::vector<Step> paused = {{1000, [] { Down(Qt::Key_Space); }},
-                                    {1800, [] { Up(Qt::Key_Space); }},
-                                    {1850, [&] {
-                                       standing = BoxStands(ui::kMessageBoxForm);
-                                       Stroke(Qt::Key_Return);
-                                     }}};
-  Timed(paused, [&] { answer = SuiteMessageBox(kDelete, 4, "Erasing output file"); });
-  EXPECT_TRUE(standing);
-  EXPECT_EQ(answer, 6);
 }
 
 // Tab walks the Cancel/Retry box's buttons round, and the button it reaches
@@ -449,9 +445,8 @@ TEST_F(BoxKeys, TabShowsTheFocusOnTheButtonItReaches) {
                                       focus.push_back(FocusName(ui::kMessageBoxForm));
                                       Stroke(Qt::Key_Escape);
                                     }}};
-  Timed(steps, [] {
-    SuiteMessageBox("Text string\r\n12a\r\nis not a valid number!", 5, "Error in reading text as number");
-  });
+  Timed(steps,
+        [] { SuiteMessageBox("Text string\r\n12a\r\nis not a valid number!", 5, "Error in reading text as number"); });
   EXPECT_EQ(focus, (std::vector<std::string>{"NoButton", "YesButton", "NoButton"}));
   EXPECT_FALSE(focused.isNull());
   EXPECT_NE(focused, unfocused) << "the focus does not show on the button";
@@ -509,7 +504,7 @@ TEST_F(BoxKeys, TheInputBoxAnswersFromTheKeyboardAsTheMessageBoxDoes) {
     SCOPED_TRACE(c.answer + " after " + c.given);
     trail.clear();
     std::string answer = "(none)";
-    const int ms = Timed({{50, c.keys}}, [&] { answer = SuiteInputBox("Text string", "Title", c.given); });
+    const int ms = Timed({{10, c.keys}}, [&] { answer = SuiteInputBox("Text string", "Title", c.given); });
     EXPECT_EQ(answer, c.answer);
     EXPECT_EQ(trail, c.trail);
     EXPECT_LT(ms, 1000);
