@@ -358,17 +358,24 @@ TEST_F(BoxKeys, KeysHeldOrTypedAheadOfAQuestionLeaveItUnanswered) {
   bool standing = false;
   const auto held = {Qt::Key_Return, Qt::Key_Space, Qt::Key_Y};
   std::vector<Step> steps{{50, [] { Down(Qt::Key_Return); }}};
-  for (int ms = 100; ms <= 1600; ms += 100)
+  for (int ms = 100; ms <= 1400; ms += 100)
     steps.push_back({ms, [held] {
                        for (Qt::Key k : held) Repeat(k);
                      }});
-  steps.push_back({1650, [held] {
-                     for (Qt::Key k : held) Up(k);
-                   }});
-  steps.push_back({1700, [&] {
-                     standing = BoxStands(ui::kMessageBoxForm);
-                     Stroke(Qt::Key_Return);
-                   }});
+  // Once Yes has opened, however late a slow build lets its timer run.
+  QObject poll;
+  std::function<void()> afterThePause = [&] {
+    if (!BoxStands(ui::kMessageBoxForm)) return;
+    if (!BoxControl(ui::kMessageBoxForm, "YesButton").enabled()) {
+      QTimer::singleShot(20, &poll, afterThePause);
+      return;
+    }
+    for (Qt::Key k : held) Repeat(k);
+    for (Qt::Key k : held) Up(k);
+    standing = BoxStands(ui::kMessageBoxForm);
+    Stroke(Qt::Key_Return);
+  };
+  steps.push_back({1450, [&] { afterThePause(); }});
   Down(Qt::Key_Space);
   Down(Qt::Key_Y);
   Timed(steps, [&] { answer = SuiteMessageBox(kDelete, 4, "Erasing output file"); });
