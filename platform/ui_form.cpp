@@ -235,6 +235,8 @@ class EventRouter : public QObject {
         // a control left unused pass through the form's window too; they
         // were the control's.
         if (!c) return w == f->impl()->window && w == w->window()->focusWidget() && FormKey(*f, ke);
+        // So do keys that a control inside a container left unused.
+        if (c->impl()->widget && OwnedByInnerControl(c->impl()->widget)) return false;
         int code = KeyCodeOf(ke);
         const int shift = ShiftState(ke->modifiers());
         if (f->onKeyDown) f->onKeyDown(code, shift);
@@ -281,8 +283,7 @@ class EventRouter : public QObject {
         auto* ke = static_cast<QKeyEvent*>(ev);
         const KeyInHand inHand(ke);
         // As with a key going down: the form's own, or a control's heard by
-        // its form first. A release a control left unused passes on through
-        // its containers; it was that control's and is not heard again.
+        // its form first, and heard once.
         if (!c && (w != f->impl()->window || w != w->window()->focusWidget())) return false;
         if (c && c->impl()->widget && OwnedByInnerControl(c->impl()->widget)) return false;
         int code = KeyCodeOf(ke);
