@@ -67,6 +67,64 @@ class RescaleWatch {
   int seen_ = 0;
 };
 
+// A key answers a box only when it was meant for the box: it went down
+// after the box was shown and comes up in it. A key held from before the box
+// (its auto-repeat reaches the box) or typed ahead of it (its release does)
+// answers nothing, nor does a key held until an answer opens: each fresh
+// press tells what it would answer then, and that answer is given when the
+// same key comes up, if it is still open.
+class DeliberateKey {
+ public:
+  // A key went down: target the button it answers with, or closes for an
+  // end without an answer.
+  void down(int code, Control* target, bool closes) {
+    if (ui::KeyAutoRepeat()) return;
+    code_ = code;
+    target_ = target;
+    closes_ = closes;
+  }
+  // A key came up: true when it ends a press kept by down(), with what that
+  // press answers.
+  bool up(int code, Control*& target, bool& closes) {
+    if (ui::KeyAutoRepeat() || code == 0 || code != code_) return false;
+    code_ = 0;
+    target = target_;
+    closes = closes_;
+    return true;
+  }
+
+ private:
+  int code_ = 0;
+  Control* target_ = nullptr;
+  bool closes_ = false;
+};
+
+// Tab and Shift+Tab in a box: the focus goes round the open controls and
+// never leaves the box, showing where it is.
+void WalkFocus(const std::vector<Control*>& stops, bool backwards) {
+  std::vector<Control*> open;
+  int at = -1;
+  for (Control* c : stops) {
+    if (!c->visible() || !c->enabled()) continue;
+    if (c->hasFocus()) at = static_cast<int>(open.size());
+    open.push_back(c);
+  }
+  if (open.empty()) return;
+  const int n = static_cast<int>(open.size());
+  const int next = at < 0 ? (backwards ? n - 1 : 0) : (at + (backwards ? n - 1 : 1)) % n;
+  open[static_cast<std::size_t>(next)]->setKeyboardFocus();
+}
+
+// The shown button whose caption begins with the letter of the key code.
+Control* ButtonOfLetter(const std::vector<Control*>& buttons, int code) {
+  if (code < 'A' || code > 'Z') return nullptr;
+  for (Control* b : buttons) {
+    const std::string caption = b->caption();
+    if (b->visible() && !caption.empty() && std::toupper(static_cast<unsigned char>(caption[0])) == code) return b;
+  }
+  return nullptr;
+}
+
 class MyMessageBoxFrm : public ui::Form {
  public:
   MyMessageBoxFrm() : Form(ui::kMessageBoxForm) {
@@ -108,6 +166,7 @@ class MyMessageBoxFrm : public ui::Form {
     Label2->onMouseMove = surface;
     // The form hears every key before the button that has the focus.
     onKeyDown = [this](int& code, int shift) { KeyDown(code, shift); };
+    onKeyUp = [this](int& code, int shift) { KeyUp(code, shift); };
     onLoad = [this] {
       LayOutMessageBox();
       Timer1->setEnabled(true);
@@ -219,43 +278,51 @@ class MyMessageBoxFrm : public ui::Form {
     }
   }
 
-  // A key pressed in the box is as deliberate an act as the pointer moved
-  // over it: every answer opens to it. Tab and Shift+Tab then walk the
-  // buttons, round and never out of the box, a button's first letter (alone
-  // or with Alt) answers with it, and Escape ends the box without an
-  // answer, as a close does.
+  bool Affirmative(const Control& b) const { return b.caption() == "Yes" || b.caption() == "OK"; }
+
+  // A fresh key in the box is as deliberate an act as the pointer moved
+  // over it, except for Yes and OK, which wait for the pause as Enter does.
+  // Tab and Shift+Tab walk the open buttons, round and never out of the
+  // box; Enter and Space answer with the button that has the focus (Enter
+  // else with the default one), a button's first letter (alone or with
+  // Alt) with that button, and Escape ends the box without an answer, as a
+  // close does; each only as told under DeliberateKey.
   void KeyDown(int& code, int shift) {
-    for (Control* b : {NoButton, CancelOKButton, YesButton}) b->setEnabled(true);
-    if (code == ui::KeyTab) {
-      code = 0;
-      std::vector<Control*> shown;
-      int at = -1;
-      for (Control* b : {NoButton, CancelOKButton, YesButton}) {
-        if (!b->visible()) continue;
-        if (b->hasFocus()) at = static_cast<int>(shown.size());
-        shown.push_back(b);
-      }
-      if (shown.empty()) return;
-      const int n = static_cast<int>(shown.size());
-      const int next =
-          at < 0 ? ((shift & ui::ShiftKey) != 0 ? n - 1 : 0) : (at + ((shift & ui::ShiftKey) != 0 ? n - 1 : 1)) % n;
-      shown[static_cast<std::size_t>(next)]->setFocus();
+    const int key = code;
+    code = 0;  // every key of the box is the box's, none its buttons'
+    const std::vector<Control*> buttons{NoButton, CancelOKButton, YesButton};
+    if (!ui::KeyAutoRepeat())
+      for (Control* b : buttons)
+        if (b->visible() && !Affirmative(*b)) b->setEnabled(true);
+    if (key == ui::KeyTab) {
+      WalkFocus(buttons, (shift & ui::ShiftKey) != 0);
       return;
     }
-    if (code == ui::KeyEscape) {
-      code = 0;
+    if (key == ui::KeyEscape) {
+      keys_.down(key, nullptr, true);
+      return;
+    }
+    Control* target = nullptr;
+    if (key == ui::KeyReturn || key == ui::KeySpace) {
+      for (Control* b : buttons)
+        if (b->hasFocus()) target = b;
+      if (!target && key == ui::KeyReturn) target = defaultButton();
+    } else if ((shift & ui::CtrlKey) == 0) {
+      target = ButtonOfLetter(buttons, key);
+    }
+    if (target && target->visible() && target->enabled()) keys_.down(key, target, false);
+  }
+
+  void KeyUp(int& code, int) {
+    Control* target = nullptr;
+    bool closes = false;
+    if (!keys_.up(code, target, closes)) return;
+    code = 0;
+    if (closes) {
       gBox.answer.clear();
       unload();
-      return;
-    }
-    if ((shift & ui::CtrlKey) != 0 || code < 'A' || code > 'Z') return;
-    for (Control* b : {NoButton, CancelOKButton, YesButton}) {
-      const std::string caption = b->caption();
-      if (b->visible() && !caption.empty() && std::toupper(static_cast<unsigned char>(caption[0])) == code) {
-        code = 0;
-        AnswerWithButton(*b);
-        return;
-      }
+    } else if (target->visible() && target->enabled()) {
+      AnswerWithButton(*target);
     }
   }
 
@@ -286,6 +353,7 @@ class MyMessageBoxFrm : public ui::Form {
   Control *Label1, *Frame1, *Label2, *NoButton, *CancelOKButton, *YesButton, *Timer1, *Timer2;
   int fullSizeSeen_ = 0;
   RescaleWatch watch_;
+  DeliberateKey keys_;
 };
 
 class MyInputBoxFrm : public ui::Form {
@@ -321,11 +389,8 @@ class MyInputBoxFrm : public ui::Form {
       ui::SetScreenMousePointer(0);
     };
     Timer2->onTimer = [this] { watch_.tick(*this); };
-    Text1->onChange = [this] {
-      OKButton->setEnabled(true);
-      OKButton->setDefault(false);
-      CancelButton->setDefault(false);
-    };
+    // OK stays the default: Enter gives the typed text.
+    Text1->onChange = [this] { OKButton->setEnabled(true); };
     OKButton->onClick = [this] {
       OKButton->setEnabled(false);
       gBox.inputAnswer = std::string(TrimBlanks(Text1->text()));
@@ -347,10 +412,47 @@ class MyInputBoxFrm : public ui::Form {
     OKButton->onMouseMove = [this](int, int, double, double) { FocusHoveredButton(*OKButton); };
     CancelButton->onMouseMove = [this](int, int, double, double) { FocusHoveredButton(*CancelButton); };
     onDeactivate = [this] { setFocus(); };
+    onKeyDown = [this](int& code, int shift) { KeyDown(code, shift); };
+    onKeyUp = [this](int& code, int) {
+      Control* target = nullptr;
+      bool closes = false;
+      if (!keys_.up(code, target, closes)) return;
+      code = 0;
+      if (target->visible() && target->enabled()) target->click();
+    };
     onLoad = [this] { LayOutInputBox(); };
   }
 
  private:
+  // The keys answer as in the message box, under the same DeliberateKey:
+  // Tab walks the text and the open buttons, Enter gives OK (or the button
+  // that has the focus), Space the button that has it, Escape Cancel, Alt
+  // and a button's first letter that button. Other keys type.
+  void KeyDown(int& code, int shift) {
+    const int key = code;
+    const std::vector<Control*> buttons{OKButton, CancelButton};
+    Control* focused = nullptr;
+    for (Control* b : buttons)
+      if (b->hasFocus()) focused = b;
+    Control* target = nullptr;
+    if (key == ui::KeyTab) {
+      code = 0;
+      WalkFocus({Text1, OKButton, CancelButton}, (shift & ui::ShiftKey) != 0);
+      return;
+    }
+    if (key == ui::KeyEscape)
+      target = CancelButton;
+    else if (key == ui::KeyReturn)
+      target = focused ? focused : OKButton;
+    else if (key == ui::KeySpace && focused)
+      target = focused;
+    else if ((shift & ui::AltKey) != 0 && (shift & ui::CtrlKey) == 0)
+      target = ButtonOfLetter(buttons, key);
+    if (!target) return;
+    code = 0;
+    if (target->visible() && target->enabled()) keys_.down(key, target, false);
+  }
+
   void FocusHoveredButton(Control& b) {
     Timer1->setEnabled(false);
     b.setFocus();
@@ -412,6 +514,7 @@ class MyInputBoxFrm : public ui::Form {
 
   Control *Label1, *Frame1, *Label2, *Text1, *OKButton, *CancelButton, *Timer1, *Timer2;
   RescaleWatch watch_;
+  DeliberateKey keys_;
 };
 
 class SuiteDialogs : public DialogProvider {

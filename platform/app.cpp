@@ -18,6 +18,7 @@
 #include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QStyleFactory>
 #include <QtWidgets/QStyleOptionButton>
+#include <QtWidgets/QStyleOptionFocusRect>
 
 #include <algorithm>
 #include <clocale>
@@ -111,6 +112,14 @@ class SuiteStyle : public QProxyStyle {
     QStyleOptionButton same(*button);
     same.palette = Shared(option->palette);
     QProxyStyle::drawPrimitive(element, &same, painter, widget);
+    // Fusion marks the focused button with the outline it gives the default
+    // one too: after Tab a frame inside the face tells which has the keys.
+    if ((option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange)) {
+      QStyleOptionFocusRect focus;
+      focus.QStyleOption::operator=(same);
+      focus.rect = option->rect.adjusted(3, 3, -3, -3);
+      QProxyStyle::drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+    }
   }
 
  private:

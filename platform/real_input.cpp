@@ -170,7 +170,7 @@ std::string ParseKeyChord(const std::string& spec, KeyChord& chord) {
   return {};
 }
 
-std::string SendKey(const KeyChord& chord) {
+std::string SendKey(const KeyChord& chord, KeyAction action) {
   QPointer<QWindow> window = QGuiApplication::focusWindow();
   if (!window) {
     Form* frame = FrameWindow();
@@ -180,13 +180,17 @@ std::string SendKey(const KeyChord& chord) {
   if (!window) return "a window to take the key";
   const Qt::KeyboardModifiers mods = QtModifiers(chord.modifiers);
   const QString text = ToQ(chord.text);
-  QKeyEvent press(QEvent::KeyPress, chord.key, mods, text);
-  QCoreApplication::sendEvent(window, &press);
-  // The press may have closed the window.
-  if (QWindow* now = QGuiApplication::focusWindow()) window = now;
-  if (!window) return {};
-  QKeyEvent release(QEvent::KeyRelease, chord.key, mods, text);
-  QCoreApplication::sendEvent(window, &release);
+  const bool repeat = action == KeyAction::Repeat;
+  auto send = [&](QEvent::Type type) {
+    // Each event may have closed the window: the next goes where the focus is now.
+    if (QWindow* now = QGuiApplication::focusWindow()) window = now;
+    if (!window) return;
+    QKeyEvent e(type, chord.key, mods, text, repeat);
+    QCoreApplication::sendEvent(window, &e);
+  };
+  if (action == KeyAction::Repeat) send(QEvent::KeyRelease);
+  if (action != KeyAction::Up) send(QEvent::KeyPress);
+  if (action == KeyAction::Stroke || action == KeyAction::Up) send(QEvent::KeyRelease);
   return {};
 }
 

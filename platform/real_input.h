@@ -37,10 +37,14 @@ struct KeyChord {
 // Empty when spec is a valid key, otherwise what is wrong with it.
 std::string ParseKeyChord(const std::string& spec, KeyChord& chord);
 
-// Presses and releases the key in the window that has the keyboard focus
-// (the frame window when none has). Returns why that is not possible, or
-// the empty text.
-std::string SendKey(const KeyChord& chord);
+// What becomes of a key: pressed and released (a stroke), only pressed,
+// one auto-repeat while it is held (a release and a press, both marked as
+// the repeat's, as the windowing system gives them), or only released.
+enum class KeyAction { Stroke, Down, Repeat, Up };
+// Sends the key's events to the window that has the keyboard focus (the
+// frame window when none has). Returns why that is not possible, or the
+// empty text.
+std::string SendKey(const KeyChord& chord, KeyAction action = KeyAction::Stroke);
 
 // Replaces what the focused text box holds by `text`, typed as keys: Ctrl+A,
 // then one key a character (Delete when the text is empty). Returns why that

@@ -106,6 +106,9 @@ enum class Verb {
   MouseClick,
   MouseDblClick,
   Press,
+  KeyDown,
+  KeyRepeat,
+  KeyUp,
   Keyboard,
   Layout,
   Leave
@@ -137,6 +140,9 @@ const std::vector<std::pair<const char*, Verb>>& Verbs() {
                                                                   {"mouse-click", Verb::MouseClick},
                                                                   {"mouse-dblclick", Verb::MouseDblClick},
                                                                   {"press", Verb::Press},
+                                                                  {"key-down", Verb::KeyDown},
+                                                                  {"key-repeat", Verb::KeyRepeat},
+                                                                  {"key-up", Verb::KeyUp},
                                                                   {"keyboard", Verb::Keyboard},
                                                                   {"leave", Verb::Leave}};
   return verbs;
@@ -167,6 +173,9 @@ bool UsesControl(Verb v) {
     case Verb::Shot:
     case Verb::Press:
     case Verb::Layout:
+    case Verb::KeyDown:
+    case Verb::KeyRepeat:
+    case Verb::KeyUp:
     case Verb::Leave:
       return false;
     default:
@@ -225,6 +234,9 @@ std::string ParseLine(const std::string& text, Line& l) {
         if (rest.empty()) return "a file name must follow";
         return {};
       case Verb::Press:
+      case Verb::KeyDown:
+      case Verb::KeyRepeat:
+      case Verb::KeyUp:
         return ParseKeyChord(rest, l.chord);
       case Verb::Layout:
       case Verb::Leave:
@@ -603,10 +615,32 @@ class Driver {
         });
         return Step::Done;
       }
-      case Verb::Press: {
+      case Verb::Press:
+      case Verb::KeyDown:
+      case Verb::KeyRepeat:
+      case Verb::KeyUp: {
+        // A person waits until the message box's Yes or OK has opened
+        // before pressing a key that may give it (Enter, Space, its first
+        // letter): a key that came earlier would give no answer, and the
+        // script would go on as if it had.
+        if (Form* box = shownForm(kMessageBoxForm); box && line.verb == Verb::Press)
+          for (Control* c : box->controls()) {
+            const std::string caption = c->caption();
+            const bool givesIt = line.chord.key == Qt::Key_Return || line.chord.key == Qt::Key_Space ||
+                                 (!caption.empty() && line.chord.key == caption[0]);
+            if (c->kind() == Kind::CommandButton && c->visible() && !c->enabled() &&
+                (caption == "Yes" || caption == "OK") && givesIt) {
+              why = "the message box's " + caption + " to open";
+              return Step::NotReady;
+            }
+          }
         const KeyChord chord = line.chord;
-        act([chord, &line, this] {
-          if (const std::string problem = SendKey(chord); !problem.empty()) fail(&line, problem);
+        const KeyAction how = line.verb == Verb::KeyDown     ? KeyAction::Down
+                              : line.verb == Verb::KeyRepeat ? KeyAction::Repeat
+                              : line.verb == Verb::KeyUp     ? KeyAction::Up
+                                                             : KeyAction::Stroke;
+        act([chord, how, &line, this] {
+          if (const std::string problem = SendKey(chord, how); !problem.empty()) fail(&line, problem);
         });
         return Step::Done;
       }

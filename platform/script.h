@@ -50,7 +50,12 @@
 //                        keyboard focus: a key name or one character after
 //                        any of Alt+, Ctrl+, Shift+ ("F10", "Alt+F",
 //                        "Enter", "Escape", "Down", "x"; real_input.h lists
-//                        the names)
+//                        the names); at a message box whose Yes or OK
+//                        has not opened yet, Enter, Space and that
+//                        button's first letter only once it has
+//   key-down KEY         the key goes down and stays down
+//   key-repeat KEY       one auto-repeat of a key held down
+//   key-up KEY           the key comes up
 //   keyboard CONTROL TEXT  click into the text box, select all it holds and
 //                        type TEXT one key a character (nothing: Delete), so
 //                        that its key and change handlers run for each key

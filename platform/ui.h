@@ -68,6 +68,10 @@ enum Key : int {
 };
 // The shift states of key and mouse events: a sum of these.
 enum ShiftMask : int { ShiftKey = 1, CtrlKey = 2, AltKey = 4 };
+// Whether the key event being handled now was made by its key's
+// auto-repeat, not by the key going down or coming up; false outside a key
+// event.
+bool KeyAutoRepeat();
 
 class Form;
 
@@ -209,6 +213,9 @@ class Control {
   double textHeight(const std::string& s) const;
 
   void setFocus();
+  // Takes the focus as Tab gives it: the control shows that it has it, as
+  // it does not after a click or after the program moved the focus.
+  void setKeyboardFocus();
   bool hasFocus() const;
   void refresh();
   void setToolTip(const std::string& s);
@@ -338,7 +345,9 @@ class Form {
   std::function<void()> onLoad, onActivate, onDeactivate, onResize, onUnload, onClick, onGotFocus, onLostFocus;
   std::function<void(int button, int shift, double x, double y)> onMouseMove, onMouseDown, onMouseUp;
   std::function<void(int& keyAscii)> onKeyPress;
-  std::function<void(int& keyCode, int shift)> onKeyDown;
+  // A form hears every key of its controls before they do, coming up as
+  // going down; a code set to 0 keeps the key from the control.
+  std::function<void(int&keyCode, int shift)> onKeyDown, onKeyUp;
 
   struct Impl;
   Impl* impl() const { return d_.get(); }

@@ -1387,6 +1387,14 @@ void Control::setFocus() {
   if (!d_->widget || !d_->widget->isEnabled() || !d_->widget->isVisible()) return;
   d_->widget->setFocus(Qt::OtherFocusReason);
 }
+void Control::setKeyboardFocus() {
+  if (!d_->widget || !d_->widget->isEnabled() || !d_->widget->isVisible()) return;
+  // The style draws a focus frame only in a window whose focus the
+  // keyboard moved; a click there clears the mark again.
+  d_->widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+  d_->widget->setFocus(Qt::TabFocusReason);
+  d_->widget->update();
+}
 bool Control::hasFocus() const { return d_->widget && d_->widget->hasFocus(); }
 void Control::refresh() {
   if (d_->widget) d_->widget->repaint();

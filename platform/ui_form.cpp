@@ -116,6 +116,28 @@ bool PassToContainer(Control& c, QWidget* w, QMouseEvent* me) {
   return true;
 }
 
+bool gKeyAutoRepeat = false;
+
+// Whether the widget with the keyboard focus lies inside a control that
+// lies inside this widget: a key event that reaches the widget came from there.
+bool OwnedByInnerControl(QWidget* w) {
+  for (QWidget* x = QApplication::focusWidget(); x && x != w; x = x->parentWidget())
+    if (ControlOfWidget(x) && w->isAncestorOf(x)) return true;
+  return false;
+}
+
+// Whether the key event in hand is an auto-repeat, for the handlers it runs.
+class KeyInHand {
+ public:
+  explicit KeyInHand(const QKeyEvent* e) : before_(std::exchange(gKeyAutoRepeat, e->isAutoRepeat())) {}
+  ~KeyInHand() { gKeyAutoRepeat = before_; }
+  KeyInHand(const KeyInHand&) = delete;
+  KeyInHand& operator=(const KeyInHand&) = delete;
+
+ private:
+  bool before_;
+};
+
 // Keys that reach a form itself: its KeyDown and KeyPress, then Enter and
 // Escape for its default and cancel buttons. True when the key was used.
 bool FormKey(Form& f, QKeyEvent* ke) {
@@ -207,11 +229,14 @@ class EventRouter : public QObject {
       }
       case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(ev);
+        const KeyInHand inHand(ke);
         // The form's own keys: those that arrive while the form itself is
         // its window's focus (a form without a control that takes it). Keys
         // a control left unused pass through the form's window too; they
         // were the control's.
         if (!c) return w == f->impl()->window && w == w->window()->focusWidget() && FormKey(*f, ke);
+        // So do keys that a control inside a container left unused.
+        if (c->impl()->widget && OwnedByInnerControl(c->impl()->widget)) return false;
         int code = KeyCodeOf(ke);
         const int shift = ShiftState(ke->modifiers());
         if (f->onKeyDown) f->onKeyDown(code, shift);
@@ -255,11 +280,17 @@ class EventRouter : public QObject {
         return false;
       }
       case QEvent::KeyRelease: {
-        if (!c || !c->onKeyUp) return false;
         auto* ke = static_cast<QKeyEvent*>(ev);
+        const KeyInHand inHand(ke);
+        // As with a key going down: the form's own, or a control's heard by
+        // its form first, and heard once.
+        if (!c && (w != f->impl()->window || w != w->window()->focusWidget())) return false;
+        if (c && c->impl()->widget && OwnedByInnerControl(c->impl()->widget)) return false;
         int code = KeyCodeOf(ke);
-        c->onKeyUp(code, ShiftState(ke->modifiers()));
-        return false;
+        const int shift = ShiftState(ke->modifiers());
+        if (f->onKeyUp) f->onKeyUp(code, shift);
+        if (c && c->onKeyUp) c->onKeyUp(code, shift);
+        return code == 0 && KeyCodeOf(ke) != 0;
       }
       case QEvent::FocusIn: {
         NoteActiveForm(f);
@@ -355,6 +386,8 @@ class ChildWindow : public QWidget {
 void Install(QWidget* w) { w->installEventFilter(Router()); }
 
 }  // namespace
+
+bool KeyAutoRepeat() { return gKeyAutoRepeat; }
 
 void InstallEventRouter(QWidget* w) {
   Install(w);

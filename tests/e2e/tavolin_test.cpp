@@ -307,6 +307,9 @@ TEST_F(MainRun, SpecialFilesDoNotHoldUpTheStart) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
+// The question before the output text is erased is answered only on
+// purpose: a Y held from before the click, and Enter and Space held past
+// the pause after which Yes opens, leave it standing; N then keeps the file.
 TEST_F(MainRun, OutputTextOpensInTheEditorAndIsErasedOnlyAfterYes) {
   WriteDataSet(0, 2);
   WriteWholeFile(dataFolder + "/OUTPUT.TXT", "results\r\n");
@@ -319,11 +322,23 @@ TEST_F(MainRun, OutputTextOpensInTheEditorAndIsErasedOnlyAfterYes) {
                                    "form TavolinFront",
                                    "mouse-click Label1(3)",
                                    "mouse-move Label2(3)",
+                                   "key-down Y",
                                    "mouse-click Label3(3)",
                                    "form MyMessageBoxFrm",
                                    "expect Label2 Are you sure that you want to delete file",
                                    "expect Label2 " + output + "?",
-                                   "answer 7",
+                                   "key-repeat Y",
+                                   "key-down Enter",
+                                   "key-down Space",
+                                   "enabled YesButton 1",
+                                   "key-repeat Y",
+                                   "key-repeat Enter",
+                                   "key-repeat Space",
+                                   "key-up Y",
+                                   "key-up Enter",
+                                   "key-up Space",
+                                   "visible YesButton 1",
+                                   "press N",
                                    "form TavolinFront",
                                    "mouse-click Label1(3)",
                                    "mouse-move Label2(3)",

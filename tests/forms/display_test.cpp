@@ -2,13 +2,24 @@
 // scaling of forms and of the two boxes.
 #include <gtest/gtest.h>
 
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
 #include <filesystem>
+#include <functional>
 
 #include "common/form_display.h"
 #include "common/session.h"
 #include "forms/dialog_scaling.h"
 #include "forms/message_box.h"
 #include "platform/app.h"
+#include "platform/real_input.h"
+#include "platform/script.h"
 #include "platform/ui.h"
 #include "tests/support/tolerance.h"
 
@@ -20,6 +31,8 @@ using ui::Kind;
 class Display : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    static bool made = false;
+    if (std::exchange(made, true)) return;
     static int argc = 1;
     static char name[] = "forms_tests";
     static char* argv[] = {name, nullptr};
@@ -255,6 +268,272 @@ TEST(MessageBoxTitle, LongTitlesAreCutAndEveryTitleStandsBetweenBlanks) {
       {accented56 + "x\u00e9z", " " + accented56 + ".. "},
   };
   for (const Case& c : cases) EXPECT_EQ(BoxTitleText(c.title), c.shown) << c.title;
+}
+
+// The keys at the suite's two boxes, given as the windowing system gives
+// them: to the window that has the focus, from there to its focus widget.
+class BoxKeys : public Display {
+ protected:
+  void SetUp() override {
+    Display::SetUp();
+    InstallSuiteDialogs();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible()) {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+      }
+    ShowMainForm("Main1");
+    ui::LoadedForm("Main1")->find("Command1")->setFocus();
+  }
+
+  static void Send(bool press, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier, bool repeat = false) {
+    QWindow* window = QGuiApplication::focusWindow();
+    ASSERT_NE(window, nullptr);
+    QString text;
+    if (!(mods & (Qt::AltModifier | Qt::ControlModifier))) {
+      if (key == Qt::Key_Return) text = QStringLiteral("\r");
+      if (key == Qt::Key_Escape) text = QStringLiteral("\x1b");
+      if (key == Qt::Key_Space || (key >= Qt::Key_0 && key <= Qt::Key_Z)) text = QString(QChar(key)).toLower();
+    }
+    if (mods & Qt::AltModifier)  // the modifier's own key goes down first and up last
+      QTest::sendKeyEvent(press ? QTest::Press : QTest::Release, window, key, text, mods);
+    else
+      QTest::simulateEvent(window, press, key, mods, text, repeat);
+  }
+  static void Down(Qt::Key key) { Send(true, key); }
+  static void Up(Qt::Key key) { Send(false, key); }
+  static void Stroke(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    Send(true, key, mods);
+    Send(false, key, mods);
+  }
+  // One auto-repeat of a held key, as the windowing system makes it.
+  static void Repeat(Qt::Key key) {
+    Send(false, key, Qt::NoModifier, true);
+    Send(true, key, Qt::NoModifier, true);
+  }
+  static void TypeText(const char* text) {
+    for (const char* c = text; *c; ++c) Stroke(static_cast<Qt::Key>(QChar(*c).toUpper().unicode()));
+  }
+
+  struct Step {
+    int ms;
+    std::function<void()> act;
+  };
+  // Runs ask (a box's call) with the steps timed from its start, and tells
+  // when it returned. A box still standing after four seconds is closed, so
+  // that a box the keys did not answer fails the test instead of hanging it.
+  static int Timed(const std::vector<Step>& steps, const std::function<void()>& ask) {
+    QObject context;
+    QElapsedTimer clock;
+    for (const Step& s : steps) QTimer::singleShot(s.ms, &context, s.act);
+    QTimer::singleShot(4000, &context, [] {
+      for (const char* name : {ui::kMessageBoxForm, ui::kInputBoxForm})
+        if (ui::Form* box = ui::LoadedForm(name)) box->unload();
+    });
+    clock.start();
+    ask();
+    return static_cast<int>(clock.elapsed());
+  }
+  static bool BoxStands(const char* name) {
+    ui::Form* box = ui::LoadedForm(name);
+    return box && box->visible();
+  }
+  static ui::Control& BoxControl(const char* form, const char* name) { return *ui::LoadedForm(form)->find(name); }
+  static std::string FocusName(const char* form) {
+    for (ui::Control* c : ui::LoadedForm(form)->controls())
+      if (c->hasFocus()) return c->name();
+    return "(none)";
+  }
+  static constexpr const char* kDelete = "Are you sure that you want to delete file /work/OUTPUT.TXT?";
+};
+
+// Keys held down from before the question (Space and Y) or from before Yes
+// opened (Enter, gone down in the box), held past the pause after which Yes
+// opens, and a Y typed ahead of the question, whose release reaches the box,
+// answer nothing; neither does any key that gives Yes while Yes waits for
+// its pause: a Y, Alt+Y, the word "yes", Enter, Space. Only a fresh key
+// after the pause answers: Enter with Yes, N with No.
+TEST_F(BoxKeys, KeysHeldOrTypedAheadOfAQuestionLeaveItUnanswered) {
+  int answer = -1;
+  bool standing = false;
+  const auto held = {Qt::Key_Return, Qt::Key_Space, Qt::Key_Y};
+  std::vector<Step> steps{{50, [] { Down(Qt::Key_Return); }}};
+  for (int ms = 100; ms <= 1400; ms += 100)
+    steps.push_back({ms, [held] {
+                       for (Qt::Key k : held) Repeat(k);
+                     }});
+  // Once Yes has opened, however late a slow build lets its timer run.
+  QObject poll;
+  std::function<void()> afterThePause = [&] {
+    if (!BoxStands(ui::kMessageBoxForm)) return;
+    if (!BoxControl(ui::kMessageBoxForm, "YesButton").enabled()) {
+      QTimer::singleShot(20, &poll, afterThePause);
+      return;
+    }
+    for (Qt::Key k : held) Repeat(k);
+    for (Qt::Key k : held) Up(k);
+    standing = BoxStands(ui::kMessageBoxForm);
+    Stroke(Qt::Key_Return);
+  };
+  steps.push_back({1450, [&] { afterThePause(); }});
+  Down(Qt::Key_Space);
+  Down(Qt::Key_Y);
+  Timed(steps, [&] { answer = SuiteMessageBox(kDelete, 4, "Erasing output file"); });
+  EXPECT_TRUE(standing) << "a held key answered";
+  EXPECT_EQ(answer, 6);
+
+  Down(Qt::Key_Y);
+  const std::vector<Step> early = {{50, [] { Up(Qt::Key_Y); }},
+                                   {100, [] { Stroke(Qt::Key_Y, Qt::AltModifier); }},
+                                   {150, [] { TypeText("yes"); }},
+                                   {200, [] { Stroke(Qt::Key_Return); }},
+                                   {250, [] { Stroke(Qt::Key_Space); }},
+                                   {300, [&] {
+                                      standing = BoxStands(ui::kMessageBoxForm);
+                                      Stroke(Qt::Key_N);
+                                    }}};
+  Timed(early, [&] { answer = SuiteMessageBox(kDelete, 4, "Erasing output file"); });
+  EXPECT_TRUE(standing) << "a key answered Yes before its pause";
+  EXPECT_EQ(answer, 7);
+}
+
+// Once the pointer has been over the box, which opens Yes at once, a key
+// that goes down and comes up in the box answers with the button it names.
+TEST_F(BoxKeys, AFreshKeyAnswersWithTheButtonItNames) {
+  struct Case {
+    int set;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    int answer;
+  };
+  const auto alt = Qt::AltModifier, none = Qt::NoModifier;
+  const std::vector<Case> cases = {
+      {4, {{Qt::Key_Y, none}}, 6},
+      {4, {{Qt::Key_Y, alt}}, 6},
+      {4, {{Qt::Key_Return, none}}, 6},
+      {4, {{Qt::Key_Space, none}}, 6},
+      {4, {{Qt::Key_N, alt}}, 7},
+      {4, {{Qt::Key_Escape, none}}, 0},
+      {4, {{Qt::Key_Tab, none}, {Qt::Key_Return, none}}, 7},
+      {0, {{Qt::Key_O, none}}, 1},
+      {1, {{Qt::Key_C, none}}, 2},
+      {5, {{Qt::Key_R, none}}, 4},
+      {2, {{Qt::Key_I, none}}, 5},
+      {5, {{Qt::Key_Tab, none}, {Qt::Key_Space, none}}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "set " << c.set << ", key " << c.keys.back().first);
+    int answer = -1;
+    const std::vector<Step> steps = {
+        {10, [] { ui::SendMouse(BoxControl(ui::kMessageBoxForm, "Label2"), ui::MouseAction::Move); }},
+        {20, [&c] {
+           for (const auto& [key, mods] : c.keys) Stroke(key, mods);
+         }}};
+    const int ms = Timed(steps, [&] { answer = SuiteMessageBox("Go on?", c.set, "Question"); });
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_LT(ms, 1000);
+  }
+}
+
+// Tab walks the Cancel/Retry box's buttons round, and the button it reaches
+// shows that it has the focus.
+TEST_F(BoxKeys, TabShowsTheFocusOnTheButtonItReaches) {
+  std::vector<std::string> focus;
+  QImage focused, unfocused;
+  const std::vector<Step> steps = {{100, [&] {
+                                      Stroke(Qt::Key_Tab);
+                                      focus.push_back(FocusName(ui::kMessageBoxForm));
+                                      QWidget* cancel = QApplication::focusWidget();
+                                      ASSERT_NE(cancel, nullptr);
+                                      focused = cancel->grab().toImage();
+                                      Stroke(Qt::Key_Tab);
+                                      focus.push_back(FocusName(ui::kMessageBoxForm));
+                                      unfocused = cancel->grab().toImage();
+                                      Stroke(Qt::Key_Tab, Qt::ShiftModifier);
+                                      focus.push_back(FocusName(ui::kMessageBoxForm));
+                                      Stroke(Qt::Key_Escape);
+                                    }}};
+  Timed(steps,
+        [] { SuiteMessageBox("Text string\r\n12a\r\nis not a valid number!", 5, "Error in reading text as number"); });
+  EXPECT_EQ(focus, (std::vector<std::string>{"NoButton", "YesButton", "NoButton"}));
+  EXPECT_FALSE(focused.isNull());
+  EXPECT_NE(focused, unfocused) << "the focus does not show on the button";
+}
+
+// The input box answers from the keyboard under the same rule: Enter gives
+// OK with what was typed, Escape and Alt+C Cancel, Alt+O OK, Space the
+// button Tab reached; Tab goes round the text and the open buttons and back
+// to the text. Enter and Escape held or typed ahead of the box answer
+// nothing.
+TEST_F(BoxKeys, TheInputBoxAnswersFromTheKeyboardAsTheMessageBoxDoes) {
+  std::vector<std::string> trail;
+  auto tab = [&trail] {
+    Stroke(Qt::Key_Tab);
+    trail.push_back(FocusName(ui::kInputBoxForm));
+  };
+  struct Case {
+    const char* given;
+    std::function<void()> keys;
+    std::string answer;
+    std::vector<std::string> trail;
+  };
+  const std::vector<Case> cases = {
+      {"",
+       [] {
+         TypeText("12");
+         Stroke(Qt::Key_Return);
+       },
+       "12",
+       {}},
+      {"abc", [] { Stroke(Qt::Key_Escape); }, "", {}},
+      {"abc", [] { Stroke(Qt::Key_C, Qt::AltModifier); }, "", {}},
+      {"abc", [] { Stroke(Qt::Key_O, Qt::AltModifier); }, "abc", {}},
+      {"",
+       [&tab] {
+         TypeText("x");
+         tab();
+         tab();
+         tab();
+         TypeText("y");
+         Stroke(Qt::Key_Return);
+       },
+       "y",  // Tab back into the text selects it, as anywhere
+       {"OKButton", "CancelButton", "Text1"}},
+      {"abc",
+       [&tab] {
+         tab();
+         tab();
+         Stroke(Qt::Key_Space);
+       },
+       "",
+       {"OKButton", "CancelButton"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer + " after " + c.given);
+    trail.clear();
+    std::string answer = "(none)";
+    const int ms = Timed({{10, c.keys}}, [&] { answer = SuiteInputBox("Text string", "Title", c.given); });
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(trail, c.trail);
+    EXPECT_LT(ms, 1000);
+  }
+
+  bool standing = false;
+  std::vector<Step> held;
+  for (int ms = 100; ms <= 500; ms += 100) held.push_back({ms, [] { Repeat(Qt::Key_Return); }});
+  held.push_back({600, [] {
+                    Up(Qt::Key_Return);
+                    Up(Qt::Key_Escape);
+                  }});
+  held.push_back({700, [&] {
+                    standing = BoxStands(ui::kInputBoxForm);
+                    Stroke(Qt::Key_O, Qt::AltModifier);
+                  }});
+  Down(Qt::Key_Return);
+  Down(Qt::Key_Escape);
+  std::string answer;
+  Timed(held, [&] { answer = SuiteInputBox("Text string", "Title", "abc"); });
+  EXPECT_TRUE(standing) << "a key held or typed ahead answered";
+  EXPECT_EQ(answer, "abc");
 }
 
 }  // namespace

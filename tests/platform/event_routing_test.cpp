@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/app.h"
 #include "platform/real_input.h"
@@ -165,6 +167,30 @@ TEST_F(EventRouting, KeysOfAControlAreNotHeardAgainByTheFormItPassesThrough) {
   EXPECT_EQ(ui::SendKey(chord), "");
   EXPECT_EQ(textDowns, 1);
   EXPECT_EQ(formDowns, 1) << "the form previews its controls' keys once";
+}
+
+// A key held down in a text box inside a container: the form hears it go
+// down, each auto-repeat as one, and come up, each once, although the text
+// box leaves the key unused and it passes on through the container.
+TEST_F(EventRouting, AHeldKeyIsHeardByTheFormOnceAnEventWithItsRepeatsMarked) {
+  Control& inner = form->add(Kind::TextBox, "Text2", 0, 600, 1500, 360, picture);
+  inner.setVisible(true);
+  std::vector<std::pair<int, bool>> downs, ups;
+  form->onKeyDown = [&](int& code, int) { downs.emplace_back(code, ui::KeyAutoRepeat()); };
+  form->onKeyUp = [&](int& code, int) { ups.emplace_back(code, ui::KeyAutoRepeat()); };
+  form->impl()->window->activateWindow();
+  ui::DoEvents();
+  inner.setFocus();
+  ui::DoEvents();
+  ASSERT_TRUE(inner.hasFocus());
+  ui::KeyChord chord;
+  ASSERT_EQ(ui::ParseKeyChord("F5", chord), "");  // a key the text box leaves unused
+  for (ui::KeyAction a : {ui::KeyAction::Down, ui::KeyAction::Repeat, ui::KeyAction::Up})
+    EXPECT_EQ(ui::SendKey(chord, a), "");
+  const int f5 = ui::KeyF1 + 4;
+  EXPECT_EQ(downs, (std::vector<std::pair<int, bool>>{{f5, false}, {f5, true}}));
+  EXPECT_EQ(ups, (std::vector<std::pair<int, bool>>{{f5, true}, {f5, false}}));
+  EXPECT_FALSE(ui::KeyAutoRepeat()) << "outside a key event";
 }
 
 // The keyboard reaches what a double click does: Enter on a list that acts
