@@ -88,25 +88,17 @@ PrintedRun Volfit(double scale) {
 }
 
 // BOXFIT: ARMA(1,1) with an intercept, estimated by conditional least
-// squares with the program's own options on the series as given, the
-// intercept then scaled; t-values plain and White's. (The restarts stop at
-// a fall of the sum of squares fixed in absolute terms, so an estimate in
-// other units stops a few parts in a million elsewhere: the derivatives are
-// checked here at the one minimum in all units.)
+// squares with the program's default options in the units asked for;
+// t-values plain and White's.
 PrintedRun Boxfit(double scale) {
   ArimaData data;
   const std::vector<double> y = test::ArimaReferenceColumns("arima_arma11_input.csv")[0];
-  data.y = Eigen::Map<const Eigen::VectorXd>(y.data(), static_cast<long>(y.size()));
+  data.y = scale * Eigen::Map<const Eigen::VectorXd>(y.data(), static_cast<long>(y.size()));
   data.x = Eigen::MatrixXd::Ones(data.y.size(), 1);
   data.sampleSize = 300;
   data.lags = {{1}, {}, {1}, {}};
-  ArimaEstimationOptions o;
-  o.rules = {1e-15, 10000};
-  ArimaEstimate est = EstimateArimaCls(data, ArimaStartValues(data), o);
+  const ArimaEstimate est = EstimateArimaCls(data, ArimaStartValues(data), {});
   EXPECT_EQ(est.ending, IterationEnding::Converged);
-  data.y *= scale;
-  est.theta[0] *= scale;
-  est.rss *= scale * scale;
   const ArimaDerivatives d = ArimaFittedDerivatives(data, est.theta);
   EXPECT_EQ(d.status, NumericStatus::Success);
   std::vector<double> e;
@@ -271,7 +263,7 @@ TEST(ScaledUnits, EstimatesFollowTheScaleAndTValuesStay) {
     std::function<PrintedRun(double)> run;
     double estimateTolerance;
   } programs[] = {
-      {"VOLFIT", Volfit, 1e-12},  {"BOXFIT", Boxfit, 1e-12},   {"SVAR", StructuralVar, 1e-12},
+      {"VOLFIT", Volfit, 1e-12},  {"BOXFIT", Boxfit, 1e-7},    {"SVAR", StructuralVar, 1e-12},
       {"CENSFIT", Censfit, 1e-7}, {"CURVFIT", Curvfit, 1e-12}, {"QUANTILE", Quantile, 1e-6},
       {"SELFIT", Selfit, 1e-12},
   };
