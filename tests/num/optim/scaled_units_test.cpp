@@ -16,6 +16,7 @@
 
 #include "num/censored/tobit.h"
 #include "num/discrete/discrete_models.h"
+#include "num/duration/hazard_model.h"
 #include "num/nonlinear/nonlinear_estimate.h"
 #include "num/nonlinear/nonlinear_inference.h"
 #include "num/quantile/quantile_regression.h"
@@ -30,6 +31,7 @@
 #include "num/timeseries/garch_likelihood.h"
 #include "num/var/var_estimation.h"
 #include "tests/num/discrete/discrete_reference.h"
+#include "tests/num/duration/hazard_reference.h"
 #include "tests/num/nonlinear/nonlinear_reference.h"
 #include "tests/num/regression/reference_models.h"
 #include "tests/num/regression/reference_values.h"
@@ -383,6 +385,36 @@ PrintedRun Var(double scale) {
   return r;
 }
 
+// The hazard program: the Weibull model of the right-censored durations at
+// R's maximum (tests/reference/hazards/hazards.csv), the durations scaled.
+// The betas and alpha(2) stay; alpha(1), the constant, is alpha(1) times
+// the scale to the power -alpha(2), so alpha(1)^(1/alpha(2)) follows the
+// inverse of the scale, and its t-value is not one that stays (the
+// reparameterisation is not linear): those of the betas and alpha(2) do.
+PrintedRun Hazard(double scale) {
+  HazardModel model;
+  model.interval = false;
+  model.rightData = test::HazardRightFixture();
+  model.rightData.T *= scale;
+  model.baseline = {HazardOption::Weibull, {}};
+  model.alphaCount = 2;
+  const auto ref = test::HazardReferenceValues("right_weibull");
+  EXPECT_EQ(ref.size(), 4u);
+  Eigen::VectorXd theta(4);
+  for (Eigen::Index i = 0; i < 4; ++i) theta(i) = ref[static_cast<size_t>(i)].estimate;
+  theta(2) *= std::pow(scale, -theta(3));
+  const HazardVariance v = HazardOuterProductVariance(model, theta);
+  EXPECT_EQ(v.status, NumericStatus::Success);
+  PrintedRun r{{theta(0), theta(1), theta(3), std::pow(theta(2), 1 / theta(3))}, {0, 0, 0, -1}, {}, {}, {}};
+  const ParameterInference inference{theta, v.V, static_cast<double>(model.n())};
+  for (const int i : {0, 1, 3}) {
+    EXPECT_TRUE(inference.hasTValue(i)) << i;
+    r.t.push_back(inference.tValue(i));
+    r.p.push_back(inference.pValue(i));
+  }
+  return r;
+}
+
 TEST(ScaledUnits, EstimatesFollowTheScaleAndTValuesStay) {
   const struct {
     const char* program;
@@ -405,6 +437,7 @@ TEST(ScaledUnits, EstimatesFollowTheScaleAndTValuesStay) {
       {"CATFIT Poisson", [](double c) { return Catfit(DiscreteModel::Poisson, "discrete_count_input.csv", 1, c); },
        1e-10},
       {"VAR", Var, 1e-12},
+      {"hazard", Hazard, 1e-12},
       {"CATFIT negative binomial",
        [](double c) { return Catfit(DiscreteModel::NegativeBinomialLogit, "discrete_count_input.csv", 2, c); }, 1e-12},
   };
