@@ -82,8 +82,8 @@ class Run {
     P_.assign(k_ + 1, x0);
     F_.assign(k_ + 1, 0.0);
     F_[k_] = StartValue(x0);
-    const double h = in_.lineSearchStep;
     for (size_t i = 0; i < k_; ++i) {
+      const double h = i < in_.lineSearchSteps.size() ? in_.lineSearchSteps[i] : in_.lineSearchStep;
       SimplexPoint plus = x0, minus = x0;
       plus[i] += h;
       minus[i] -= h;
@@ -163,8 +163,7 @@ class Run {
           nh = i;
         }
       }
-      const double spread = std::fabs(F_[hi] - F_[lo]) / (std::max(std::fabs(F_[hi]), std::fabs(F_[lo])) + 1.0);
-      if (spread < in_.rules.r)
+      if (SimplexThresholdReached(F_[hi], F_[lo], in_.rules.r, in_.measure))
         return (c == 1 || in_.stepObjective) && F_[hi] == F_[lo] ? IterationEnding::Flat : IterationEnding::Converged;
       if (c > in_.rules.m) return IterationEnding::IterationLimit;
       if (cb_.interrupted && cb_.interrupted()) return IterationEnding::Interrupted;
@@ -257,10 +256,10 @@ namespace {
 // How a run of the sequence ends it, its fall counted from `from`: by the
 // options' fixed fall, or else in the measure of the spread rule.
 IterationEnding SequenceRunEnding(const SimplexResult& run, double from, double r,
-                                  const SimplexSequenceOptions& options) {
+                                  const SimplexSequenceOptions& options, const SimplexValueMeasure& measure = {}) {
   if (run.stop != IterationEnding::Converged) return run.stop;
-  const bool confirmed =
-      options.confirmingFall ? !(from - run.f > *options.confirmingFall) : SimplexThresholdReached(from, run.f, r);
+  const bool confirmed = options.confirmingFall ? !(from - run.f > *options.confirmingFall)
+                                                : SimplexThresholdReached(from, run.f, r, measure);
   return confirmed ? IterationEnding::Converged : IterationEnding::StillImproving;
 }
 
@@ -301,7 +300,7 @@ SimplexSequenceResult OneSeedSequence(const SimplexObjective& objective, const S
     out.evaluations += run.evaluations;
     out.lastStop = run.stop;
     const double from = out.runs == 1 && options.firstFallFrom ? *options.firstFallFrom : run.startValue;
-    const IterationEnding ending = SequenceRunEnding(run, from, in.rules.r, options);
+    const IterationEnding ending = SequenceRunEnding(run, from, in.rules.r, options, in.measure);
     if (callbacks.runFinished) callbacks.runFinished(run);
     if (out.runs == 1 || !(out.best.f < run.f)) out.best = run;
     in.start = run.b;

@@ -10,7 +10,8 @@
 // two is vertex i (the upper one when both are equal), and b itself is the
 // last vertex. The iterations then reflect (1), expand (2), contract (0.5) or
 // shrink towards the best vertex (0.5), until the relative spread of the
-// vertex values (fmax - fmin) / (max(|fmax|, |fmin|) + 1) falls below r, the
+// vertex values (fmax - fmin) / (max(|fmax|, |fmin|) + 1) falls below r (or
+// its spread in the measure the inputs give, SimplexValueMeasure), the
 // iteration count passes m, or the caller interrupts. Ties go as follows:
 // among equal lowest values the vertex with the smaller index is the best;
 // a reflection equal to the best value expands, one equal to the second
@@ -61,11 +62,17 @@ struct SimplexInputs {
   std::vector<double> start;         // the start point b, k values
   std::vector<double> lower, upper;  // the bounds the trial points are drawn within
   SimplexStoppingRules rules;        // r and m
+  // What the spread rule (and a sequence's confirming rule) measures the
+  // values in; the default is the rule above.
+  SimplexValueMeasure measure;
   // Values at or above this, and NaN, mark points where the objective
   // refuses the parameters; a run whose best vertex keeps it has failed.
   double rejectedValue = 1e30;
   SimplexStart startSimplex = SimplexStart::RandomTowardsBounds;
   double lineSearchStep = 1e-5;  // h of CoordinateLineSearch
+  // Coordinate i's own h where given (one per varied coordinate): a
+  // parameter with the units of the data takes a step of its own size.
+  std::vector<double> lineSearchSteps;
   // The objective is a step function of the parameters (a statistic of
   // residual signs): vertices that share one value lie on one step, which
   // is no sign of a minimum, so such a simplex ends the run as Flat at any
@@ -115,7 +122,8 @@ SimplexResult MinimizeSimplex(const SimplexObjective& objective, const SimplexIn
 // narrow valley or on a ridge often stops far from it with its vertices
 // close together. The sequence restarts until a run lowers the objective
 // from its start point by less than the rule itself,
-// (f_start - f) / (max(|f_start|, |f|) + 1) < r, and only then has it
+// (f_start - f) / (max(|f_start|, |f|) + 1) < r (in the inputs' measure),
+// and only then has it
 // converged; a run that starts at a minimum confirms it at once. The runs
 // draw their uniform numbers from one stream seeded with `seed`
 // (SeededUniform, num/random/uniform_random.h), so the same objective,

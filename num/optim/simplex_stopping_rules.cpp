@@ -15,8 +15,10 @@ std::optional<double> AcceptableIterationLimit(double m) {
   return whole;
 }
 
-bool SimplexThresholdReached(double fmax, double fmin, double r) {
-  return (fmax - fmin) / (std::max(std::fabs(fmax), std::fabs(fmin)) + 1) < r;
+bool SimplexThresholdReached(double fmax, double fmin, double r, const SimplexValueMeasure& measure) {
+  return (fmax - fmin) /
+             (std::max(std::fabs(fmax - measure.origin), std::fabs(fmin - measure.origin)) + measure.floor) <
+         r;
 }
 
 }  // namespace tav

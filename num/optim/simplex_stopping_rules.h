@@ -28,7 +28,20 @@ bool StoppingThresholdAcceptable(double r);
 // or less. The form examines r first and reads m only when r passed.
 std::optional<double> AcceptableIterationLimit(double m);
 
+// The measure the threshold rule compares the objective's values in:
+// (fmax - fmin) / (max(|fmax - origin|, |fmin - origin|) + floor). The
+// default (origin 0, floor 1) is relative for a large objective and
+// absolute for one below 1. A caller whose objective has units gives a
+// measure in them, so that the rule stops at the same point whatever units
+// the data are kept in: a sum of squares a floor of its own size (it scales
+// with the square of the data's units), a log-likelihood the origin it
+// shifts by with the units (only its changes are free of them).
+struct SimplexValueMeasure {
+  double origin = 0.0;
+  double floor = 1.0;
+};
+
 // The threshold rule for the function values of the simplex's points.
-bool SimplexThresholdReached(double fmax, double fmin, double r);
+bool SimplexThresholdReached(double fmax, double fmin, double r, const SimplexValueMeasure& measure = {});
 
 }  // namespace tav

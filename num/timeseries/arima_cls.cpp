@@ -130,9 +130,35 @@ std::vector<double> ArimaStartValues(const ArimaData& data) {
 
 namespace {
 
-SimplexInputs ClsSimplexInputs(std::span<const double> theta, int inUse, const SimplexStoppingRules& rules,
-                               double lineSearchStep) {
+// A sum of squares has the units of the data squared, so its spread is
+// measured against its own size: the engine's default floor of 1 would make
+// the rule absolute for data in small units (returns as fractions, an RSS of
+// 1e-4) and stop the runs 1e-8 relative and more from the minimum there. The
+// floor, a share of the RSS at the start, only keeps an exact fit from
+// dividing 0 by 0.
+SimplexValueMeasure RssMeasure(double rss) {
+  constexpr double kFloorShare = 1e-10;
+  SimplexValueMeasure m;
+  if (rss > 0 && rss < kArimaRejected) m.floor = kFloorShare * rss;
+  return m;
+}
+
+SimplexInputs ClsSimplexInputs(const SimplexObjective& f, std::span<const double> theta, int inUse,
+                               const SimplexStoppingRules& rules, double lineSearchStep, int regressionCount) {
   SimplexInputs in;
+  // The start value gives the measure, and the run takes it as its own.
+  const double f0 = f(theta);
+  in.startValue = f0;
+  in.measure = RssMeasure(f0);
+  // The regression coefficients have the units of y (over those of their
+  // regressor): their first steps are a share of their own size, or of the
+  // root of the RSS for one at 0, so that the start simplex, and with it
+  // the whole run, scales with the data. The ARMA coefficients have none.
+  const double root = f0 > 0 && f0 < kArimaRejected ? std::sqrt(f0) : 1.0;
+  for (int j = 0; j < std::min(regressionCount, inUse); ++j) {
+    const double b = theta[static_cast<size_t>(j)];
+    in.lineSearchSteps.push_back(lineSearchStep * (b != 0 ? std::fabs(b) : root));
+  }
   in.start.assign(theta.begin(), theta.end());
   in.lower.assign(theta.size(), -HUGE_VAL);
   in.upper.assign(theta.size(), HUGE_VAL);
@@ -148,24 +174,28 @@ SimplexInputs ClsSimplexInputs(std::span<const double> theta, int inUse, const S
 
 SimplexResult MinimizeClsObjective(const SimplexObjective& f, std::span<const double> theta, int inUse,
                                    const SimplexStoppingRules& rules, double lineSearchStep,
-                                   const SimplexCallbacks& callbacks) {
+                                   const SimplexCallbacks& callbacks, int regressionCount) {
   // The line-search start simplex draws no random numbers.
   const UniformSource noRandom = [] { return 0.5f; };
-  return MinimizeSimplex(f, ClsSimplexInputs(theta, inUse, rules, lineSearchStep), noRandom, callbacks);
+  return MinimizeSimplex(f, ClsSimplexInputs(f, theta, inUse, rules, lineSearchStep, regressionCount), noRandom,
+                         callbacks);
 }
 
 SimplexSequenceResult MinimizeClsSequence(const SimplexObjective& f, std::span<const double> theta,
                                           const ClsRestarts& restarts, const SimplexSequenceCallbacks& callbacks) {
+  SimplexInputs in = ClsSimplexInputs(f, theta, static_cast<int>(theta.size()), restarts.rules, restarts.lineSearchStep,
+                                      restarts.regressionCount);
+  // A share of the RSS at the start, for the reason of RssMeasure.
+  const double rss = *in.startValue;
+  if (!restarts.reuseStartValues) in.startValue.reset();
   SimplexSequenceOptions sequence;
   sequence.maxRestarts = restarts.cap;
-  sequence.confirmingFall = restarts.confirmingFall;
+  sequence.confirmingFall = restarts.confirmingShare * (rss < kArimaRejected ? rss : 1.0);
   sequence.firstFallFrom = restarts.firstFallFrom;
   // The objective is a pure function of its point, and each start value
   // then is the best value of the run before.
   sequence.reuseStartValues = restarts.reuseStartValues;
-  return MinimizeSimplexSequence(
-      f, ClsSimplexInputs(theta, static_cast<int>(theta.size()), restarts.rules, restarts.lineSearchStep), sequence,
-      callbacks);
+  return MinimizeSimplexSequence(f, in, sequence, callbacks);
 }
 
 SimplexResult MinimizeArimaRss(const ArimaData& data, std::span<const double> theta, int inUse,
@@ -175,7 +205,7 @@ SimplexResult MinimizeArimaRss(const ArimaData& data, std::span<const double> th
   const SimplexObjective f = [&data, &work, inUse](std::span<const double> x) {
     return ConditionalRss(data, x, inUse, work);
   };
-  return MinimizeClsObjective(f, theta, inUse, rules, lineSearchStep, callbacks);
+  return MinimizeClsObjective(f, theta, inUse, rules, lineSearchStep, callbacks, data.kx());
 }
 
 namespace {
@@ -198,7 +228,8 @@ class ClsRunner {
       };
     if (options_.interrupted) cb.interrupted = options_.interrupted;
     const SimplexObjective f = [this, inUse](std::span<const double> x) { return objective_.rss(x, inUse); };
-    SimplexResult r = MinimizeClsObjective(f, theta, inUse, options_.rules, options_.lineSearchStep, cb);
+    SimplexResult r =
+        MinimizeClsObjective(f, theta, inUse, options_.rules, options_.lineSearchStep, cb, objective_.regressionCount);
     ++out.runs;
     out.evaluations += r.evaluations;
     out.lastIterations = r.iterations;
@@ -214,8 +245,9 @@ class ClsRunner {
     ClsRestarts restarts;
     restarts.rules = options_.rules;
     restarts.lineSearchStep = options_.lineSearchStep;
+    restarts.regressionCount = objective_.regressionCount;
     restarts.cap = options_.autoRestart ? options_.maxRestarts : 0;
-    restarts.confirmingFall = options_.restartImprovement;
+    restarts.confirmingShare = options_.restartImprovement;
     restarts.firstFallFrom = lastRss;
     restarts.reuseStartValues = true;
     SimplexSequenceCallbacks cb;

@@ -64,13 +64,15 @@ std::vector<double> ArimaStartValues(const ArimaData& data);
 
 // One simplex run over the first inUse parameters of theta (the later ones
 // held where they are), its start simplex built by a line search along each
-// coordinate with the first step lineSearchStep: the one run of every ARIMA
+// coordinate with the first step lineSearchStep (of the size of each of the
+// first regressionCount parameters, the regression coefficients, times it):
+// the one run of every ARIMA
 // estimation, whatever order it runs its stages in. MinimizeClsObjective
 // takes any conditional sum of squares (a regression with ARMA errors has
 // its own); MinimizeArimaRss is it for the ARIMA model's RSS.
 SimplexResult MinimizeClsObjective(const SimplexObjective& f, std::span<const double> theta, int inUse,
                                    const SimplexStoppingRules& rules, double lineSearchStep,
-                                   const SimplexCallbacks& callbacks = {});
+                                   const SimplexCallbacks& callbacks = {}, int regressionCount = 0);
 SimplexResult MinimizeArimaRss(const ArimaData& data, std::span<const double> theta, int inUse,
                                const SimplexStoppingRules& rules, double lineSearchStep,
                                const SimplexCallbacks& callbacks = {});
@@ -78,12 +80,16 @@ SimplexResult MinimizeArimaRss(const ArimaData& data, std::span<const double> th
 // The restarts of a conditional least-squares estimate on the simplex
 // engine's sequence (num/optim/nelder_mead.h): runs over all parameters from
 // the last solution until one lowers the objective by no more than
-// confirmingFall, at most `cap` restarts after the first run.
+// confirmingShare of its value at theta, at most `cap` restarts after the
+// first run. Both that fall and the spread rule are relative to the size of
+// the sum of squares, so that the runs stop at the same point whatever units
+// the data are kept in.
 struct ClsRestarts {
   SimplexStoppingRules rules;
   double lineSearchStep = 1e-5;
+  int regressionCount = 0;  // the leading parameters whose first step is relative (MinimizeClsObjective)
   int cap = 0;
-  double confirmingFall = 1e-10;
+  double confirmingShare = 1e-12;
   std::optional<double> firstFallFrom;  // the first run's fall counts from it, when set
   bool reuseStartValues = false;
 };
@@ -93,7 +99,7 @@ SimplexSequenceResult MinimizeClsSequence(const SimplexObjective& f, std::span<c
 struct ArimaEstimationOptions {
   SimplexStoppingRules rules;         // the suite's defaults (a tight threshold)
   bool autoRestart = true;            // restart from the last solution while it improves
-  double restartImprovement = 1e-10;  // the improvement of the RSS at which restarts stop
+  double restartImprovement = 1e-12;  // the improvement of the RSS, as a share of it, at which restarts stop
   int maxRestarts = 200;              // a cap on automatic restarts
   double lineSearchStep = 1e-5;       // of the start simplex
   // Before every run: the number of parameters in use and the start point.

@@ -153,8 +153,9 @@ SubModelFit FinishSubModel(const ArimaData& base, const ArmaOrders& orders, Stag
     ClsRestarts restarts;
     restarts.rules = options.rules;
     restarts.lineSearchStep = options.lineSearchStep;
+    restarts.regressionCount = base.kx();
     restarts.cap = options.passCap - 2;
-    restarts.confirmingFall = options.restartImprovement;
+    restarts.confirmingShare = options.restartImprovement;
     restarts.firstFallFrom = state.rss;
     SimplexSequenceCallbacks callbacks;
     if (options.cancel) callbacks.interrupted = [&options] { return Cancelled(options); };

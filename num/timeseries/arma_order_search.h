@@ -56,7 +56,7 @@ struct SubModelOptions {
   // of 9 coefficients runs 64 of them) and end no nearer the minimum.
   double stageThreshold = 1e-3;
   double lineSearchStep = 1e-5;               // of every start simplex
-  double restartImprovement = 1e-10;          // passes stop once the RSS falls by no more than this
+  double restartImprovement = 1e-12;          // passes stop once the RSS falls by no more than this share of it
   int passCap = 100;                          // the pass counter starts at 1 and stops here (99 passes at most)
   const std::atomic<bool>* cancel = nullptr;  // polled before every simplex iteration; may be null
 };

@@ -286,10 +286,14 @@ TEST_F(GarchRoad, ReturnsInOtherUnitsGiveTheSameTValuesAndKeepTheDigitsOfTheEsti
     const auto sample = WrittenSample(folder, y);
     EXPECT_TRUE(sample);
     // A tight rule, so that every run ends at the maximum itself rather
-    // than wherever within the default rule its simplex contracted.
+    // than wherever within the default rule its simplex contracted: mu's
+    // t-value is -0.73, and its p-value 0.4633145 lies 5e-7 from the next
+    // printed digit, so mu must stop within 1e-6 of itself, a change of
+    // 1e-13 in the likelihood. The default rule (r = 1e-12 of a value of
+    // some 2600) leaves the estimates 5e-5 apart in any units alike.
     GarchRunOptions o;
     o.seed = 2048066979u;
-    o.rules.r = 1e-15;
+    o.rules.r = 1e-16;
     o.rules.m = 30000;
     const GarchRun run =
         EstimateGarch(ConstantMeanGarchModel(*sample, lags), ConstantMeanStartValues(*sample, lags), o);
@@ -332,6 +336,45 @@ TEST_F(GarchRoad, ReturnsInOtherUnitsGiveTheSameTValuesAndKeepTheDigitsOfTheEsti
       EXPECT_EQ(scaled[i][2], given[i][2]) << given[i][0];
       EXPECT_EQ(scaled[i][3], given[i][3]) << given[i][0];
     }
+  }
+}
+
+// The default rule measures minus the log-likelihood from a value that
+// shifts with it when the series changes units, so that runs from one start
+// (scaled with the series) and one seed stop at the same point in any units;
+// measured from 0, the rule was 11 times looser for returns as fractions
+// than in per cent, and the estimates stopped 5e-5 apart.
+TEST_F(GarchRoad, TheDefaultRuleStopsAtThePointItStopsAtInOtherUnits) {
+  const std::vector<double> returns = ReferenceReturns("garch_dem2gbp_input.csv");
+  GarchLags lags;
+  lags.groups[GarchLags::Garch] = {1};
+  lags.groups[GarchLags::Arch] = {1};
+  const auto sample = WrittenSample(data, returns);
+  ASSERT_TRUE(sample);
+  const std::vector<double> start = ConstantMeanStartValues(*sample, lags);
+  const auto run = [&](double scale) {
+    GarchModel model = ConstantMeanGarchModel(*sample, lags);
+    std::vector<double> y = returns;
+    for (double& v : y) v *= scale;
+    model.residuals = [y](std::span<const double> b, std::vector<double>& e) {
+      e.resize(y.size());
+      for (size_t t = 0; t < y.size(); ++t) e[t] = y[t] - b[0];
+      return true;
+    };
+    std::vector<double> b = start;
+    b[0] *= scale;
+    b[1] *= scale * scale;
+    const GarchRun r = EstimateGarch(model, b, {});
+    EXPECT_EQ(r.ending, IterationEnding::Converged);
+    return r.b;
+  };
+  const std::vector<double> given = run(1.0);
+  const int powers[] = {1, 2, 0, 0};
+  for (const double scale : {0.001, 1000.0}) {
+    SCOPED_TRACE(scale);
+    const std::vector<double> scaled = run(scale);
+    for (size_t i = 0; i < 4; ++i)
+      EXPECT_CLOSE(scaled[i], given[i] * std::pow(scale, powers[i]), test::Rel(1e-8)) << "parameter " << i + 1;
   }
 }
 

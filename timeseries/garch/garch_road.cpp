@@ -214,6 +214,21 @@ GarchRun EstimateGarch(const GarchModel& model, std::vector<double> start, const
   // point a sequence starts from (the stages all draw in the first one's);
   // the objective itself bounds only the mean parameters and keeps the
   // variance ones positive.
+  // Minus the log-likelihood shifts by n ln c when the series is kept c
+  // times larger, and so does n/2 ln of the data's mean square (the errors
+  // with the mean parameters at 0): measured from there, the spread rule
+  // stops the runs at the same point in any units. It depends on the data
+  // alone, so that a restart from any point measures as the first run did.
+  SimplexValueMeasure measure;
+  {
+    std::vector<double> zeros(static_cast<size_t>(mean), 0.0), e;
+    if (model.residuals && model.residuals(zeros, e) && !e.empty()) {
+      double sum = 0;
+      for (const double v : e) sum += v * v;
+      if (sum > 0 && std::isfinite(sum))
+        measure.origin = 0.5 * static_cast<double>(e.size()) * std::log(sum / static_cast<double>(e.size()));
+    }
+  }
   const auto inputsAround = [&](std::span<const double> centre, std::span<const double> from, int used) {
     const double scale = std::sqrt(std::max(centre[static_cast<size_t>(mean)], 1e-12));
     SimplexInputs in;
@@ -224,6 +239,7 @@ GarchRun EstimateGarch(const GarchModel& model, std::vector<double> start, const
       in.upper.push_back(j < mean ? c + 2 * scale : (j == mean ? 2.0 * c : 1.0));
     }
     in.rules = o.rules;
+    in.measure = measure;
     in.startSimplex = o.startSimplex;
     in.lineSearchStep = o.lineSearchStep;
     return in;

@@ -15,16 +15,25 @@
 #include <vector>
 
 #include "num/censored/tobit.h"
+#include "num/discrete/discrete_models.h"
+#include "num/duration/hazard_model.h"
 #include "num/nonlinear/nonlinear_estimate.h"
 #include "num/nonlinear/nonlinear_inference.h"
 #include "num/quantile/quantile_regression.h"
+#include "num/regression/least_squares.h"
+#include "num/regression/linear_gmm.h"
 #include "num/regression/parameter_inference.h"
+#include "num/regression/two_stage_least_squares.h"
 #include "num/selection/selection_model.h"
 #include "num/svar/structural_estimation.h"
 #include "num/timeseries/arima_cls.h"
 #include "num/timeseries/arima_inference.h"
 #include "num/timeseries/garch_likelihood.h"
+#include "num/var/var_estimation.h"
+#include "tests/num/discrete/discrete_reference.h"
+#include "tests/num/duration/hazard_reference.h"
 #include "tests/num/nonlinear/nonlinear_reference.h"
+#include "tests/num/regression/reference_models.h"
 #include "tests/num/regression/reference_values.h"
 #include "tests/num/timeseries/arima_reference.h"
 #include "tests/support/model_steps.h"
@@ -42,6 +51,7 @@ struct PrintedRun {
   std::vector<double> estimates;
   std::vector<int> powers;
   std::vector<double> t, p;
+  std::vector<double> statistics;  // the tests the results print beside them, free of units
 };
 
 void AddInference(PrintedRun& r, const ParameterInference& inference) {
@@ -82,31 +92,23 @@ PrintedRun Volfit(double scale) {
   EXPECT_EQ(s.status, NumericStatus::Success);
   const OuterProductResult v = OuterProductVariance(s.scores);
   EXPECT_EQ(v.status, NumericStatus::Success);
-  PrintedRun r{theta, {1, 2, 0, 0}, {}, {}};
+  PrintedRun r{theta, {1, 2, 0, 0}, {}, {}, {}};
   AddInference(r, {Eigen::Map<const Eigen::VectorXd>(theta.data(), 4), v.V, static_cast<double>(y.size())});
   return r;
 }
 
 // BOXFIT: ARMA(1,1) with an intercept, estimated by conditional least
-// squares with the program's own options on the series as given, the
-// intercept then scaled; t-values plain and White's. (The restarts stop at
-// a fall of the sum of squares fixed in absolute terms, so an estimate in
-// other units stops a few parts in a million elsewhere: the derivatives are
-// checked here at the one minimum in all units.)
+// squares with the program's default options in the units asked for;
+// t-values plain and White's.
 PrintedRun Boxfit(double scale) {
   ArimaData data;
   const std::vector<double> y = test::ArimaReferenceColumns("arima_arma11_input.csv")[0];
-  data.y = Eigen::Map<const Eigen::VectorXd>(y.data(), static_cast<long>(y.size()));
+  data.y = scale * Eigen::Map<const Eigen::VectorXd>(y.data(), static_cast<long>(y.size()));
   data.x = Eigen::MatrixXd::Ones(data.y.size(), 1);
   data.sampleSize = 300;
   data.lags = {{1}, {}, {1}, {}};
-  ArimaEstimationOptions o;
-  o.rules = {1e-15, 10000};
-  ArimaEstimate est = EstimateArimaCls(data, ArimaStartValues(data), o);
+  const ArimaEstimate est = EstimateArimaCls(data, ArimaStartValues(data), {});
   EXPECT_EQ(est.ending, IterationEnding::Converged);
-  data.y *= scale;
-  est.theta[0] *= scale;
-  est.rss *= scale * scale;
   const ArimaDerivatives d = ArimaFittedDerivatives(data, est.theta);
   EXPECT_EQ(d.status, NumericStatus::Success);
   std::vector<double> e;
@@ -115,7 +117,7 @@ PrintedRun Boxfit(double scale) {
       ArimaVarianceMatrices(d.D.topRows(300), Eigen::Map<const Eigen::VectorXd>(e.data(), 300), est.rss);
   EXPECT_EQ(v.status, NumericStatus::Success);
   const Eigen::Map<const Eigen::VectorXd> b(est.theta.data(), 3);
-  PrintedRun r{est.theta, {1, 0, 0}, {}, {}};
+  PrintedRun r{est.theta, {1, 0, 0}, {}, {}, {}};
   AddInference(r, {b, v.V, 300.0});
   AddInference(r, {b, v.W, 300.0});
   return r;
@@ -142,7 +144,7 @@ PrintedRun StructuralVar(double scale) {
   EXPECT_EQ(v.status, NumericStatus::Success);
   Eigen::VectorXd b(6);
   b << L(0, 0), L(1, 0), L(1, 1), L(2, 0), L(2, 1), L(2, 2);
-  PrintedRun r{std::vector<double>(b.data(), b.data() + 6), std::vector<int>(6, 1), {}, {}};
+  PrintedRun r{std::vector<double>(b.data(), b.data() + 6), std::vector<int>(6, 1), {}, {}, {}};
   AddInference(r, {b, v.V, static_cast<double>(U.rows())});
   return r;
 }
@@ -159,7 +161,7 @@ PrintedRun Censfit(double scale) {
   Eigen::VectorXd b(k + 1);
   b << e.b, e.s;
   PrintedRun r{
-      std::vector<double>(b.data(), b.data() + k + 1), std::vector<int>(static_cast<size_t>(k + 1), 1), {}, {}};
+      std::vector<double>(b.data(), b.data() + k + 1), std::vector<int>(static_cast<size_t>(k + 1), 1), {}, {}, {}};
   AddInference(r, {b, e.V, static_cast<double>(e.n)});
   return r;
 }
@@ -194,7 +196,7 @@ PrintedRun Curvfit(double scale) {
   in.objective = scale * scale * r["rss"];
   const NonlinearEstimate e = EstimateNonlinearInference(in);
   EXPECT_EQ(e.status, NumericStatus::Success);
-  PrintedRun out{in.b, {0, 1}, {}, {}};
+  PrintedRun out{in.b, {0, 1}, {}, {}, {}};
   AddInference(out, e.inference());
   AddInference(out, e.robust());
   return out;
@@ -216,7 +218,7 @@ PrintedRun Quantile(double scale) {
   spec.X.col(3).setOnes();
   const QuantileRegressionResult e = EstimateQuantileRegression(spec);
   EXPECT_EQ(e.status, NumericStatus::Success);
-  PrintedRun r{std::vector<double>(e.b.data(), e.b.data() + 4), std::vector<int>(4, 1), {}, {}};
+  PrintedRun r{std::vector<double>(e.b.data(), e.b.data() + 4), std::vector<int>(4, 1), {}, {}, {}};
   AddInference(r, {e.b, e.V, static_cast<double>(e.n)});
   return r;
 }
@@ -260,8 +262,156 @@ PrintedRun Selfit(double scale) {
   for (int i = 0; i < 7; ++i) theta(i) = ref.at(std::string("fiml_") + names[i]) * std::pow(scale, powers[i]);
   const SelectionInformation info = SelectionInformationInverse(d, UnpackSelectionParameters(theta, 2, 3));
   EXPECT_EQ(info.status, NumericStatus::Success);
-  PrintedRun r{std::vector<double>(theta.data(), theta.data() + 7), std::vector<int>(powers, powers + 7), {}, {}};
+  PrintedRun r{std::vector<double>(theta.data(), theta.data() + 7), std::vector<int>(powers, powers + 7), {}, {}, {}};
   AddInference(r, {theta, info.V, static_cast<double>(n)});
+  return r;
+}
+
+// The regressors of the linear estimators are scaled with y, so that their
+// slopes stay and the intercept (the last regressor) follows the scale.
+std::vector<int> InterceptLast(Eigen::Index k) {
+  std::vector<int> powers(static_cast<size_t>(k), 0);
+  powers.back() = 1;
+  return powers;
+}
+
+void ScaleAllButTheLast(Eigen::MatrixXd& X, double scale) { X.leftCols(X.cols() - 1) *= scale; }
+
+// LINFIT: least squares on the cross-section of the reference, t-values
+// plain and White's, and the tests on its residuals.
+PrintedRun Linfit(double scale) {
+  auto c = test::ReadInputColumns("least_squares_cross_input.csv", test::kReferenceMissing);
+  LeastSquaresSpecification s;
+  const auto n = static_cast<Eigen::Index>(c["y"].size());
+  s.y = Eigen::Map<Eigen::VectorXd>(c["y"].data(), n);
+  s.X.resize(n, 4);
+  s.X.col(0) = Eigen::Map<Eigen::VectorXd>(c["x1"].data(), n);
+  s.X.col(1) = Eigen::Map<Eigen::VectorXd>(c["x2"].data(), n);
+  s.X.col(2) = Eigen::Map<Eigen::VectorXd>(c["x3"].data(), n);
+  s.X.col(3).setOnes();
+  s.missingCode = test::kReferenceMissing;
+  s.interceptChosen = true;
+  // The missing-value code stays the code in any units.
+  for (Eigen::Index t = 0; t < n; ++t) {
+    if (s.y(t) != s.missingCode) s.y(t) *= scale;
+    for (Eigen::Index j = 0; j < 3; ++j)
+      if (s.X(t, j) != s.missingCode) s.X(t, j) *= scale;
+  }
+  const LeastSquaresResult e = EstimateLeastSquares(s);
+  EXPECT_EQ(e.status, NumericStatus::Success);
+  PrintedRun r{std::vector<double>(e.b.data(), e.b.data() + e.k), InterceptLast(e.k), {}, {}, {}};
+  AddInference(r, e.classical());
+  AddInference(r, e.robust());
+  r.statistics = {e.r2(), e.adjustedR2(), e.overallF(), e.bp, e.jb};
+  return r;
+}
+
+// IVFIT: two-stage least squares on the reference model, y, x and w scaled
+// with the excluded instruments.
+PrintedRun Ivfit(double scale) {
+  TwoStageLeastSquaresSpecification s = test::TwoStageReferenceModel();
+  s.y *= scale;
+  ScaleAllButTheLast(s.X, scale);
+  ScaleAllButTheLast(s.Z, scale);
+  const TwoStageLeastSquaresResult e = EstimateTwoStageLeastSquares(s);
+  EXPECT_EQ(e.status, NumericStatus::Success);
+  PrintedRun r{std::vector<double>(e.b.data(), e.b.data() + e.b.size()), InterceptLast(e.b.size()), {}, {}, {}};
+  AddInference(r, e.inference());
+  return r;
+}
+
+// MOMFIT: linear GMM of y1 on x1, x2 and 1, instrumented by x1, z, w and 1,
+// in two weighted steps; the J statistic stays.
+PrintedRun Momfit(double scale) {
+  auto c = test::ReadInputColumns("linear_gmm_input.csv", 0);
+  const auto n = static_cast<Eigen::Index>(c["y1"].size());
+  auto column = [&](const char* name) { return Eigen::Map<Eigen::VectorXd>(c[name].data(), n); };
+  LinearGmmSystem s;
+  s.Y = scale * column("y1");
+  s.X.resize(n, 5);
+  s.X << scale * column("x1"), scale * column("x2"), scale * column("z"), scale * column("w"), Eigen::VectorXd::Ones(n);
+  Eigen::MatrixXi map = Eigen::MatrixXi::Zero(5, 3);
+  map(0, 0) = map(1, 1) = map(4, 2) = 1;
+  s.parameterMap = {map};
+  s.instruments = {{1, 3, 4, 5}};
+  const LinearGmmEstimate first = EstimateFirstStep(s);
+  EXPECT_EQ(first.status, NumericStatus::Success);
+  const LinearGmmResult e = EstimateLinearGmm(s, first.b, PanelOption::Unrestricted);
+  EXPECT_EQ(e.status, NumericStatus::Success);
+  PrintedRun r{std::vector<double>(e.b.data(), e.b.data() + e.b.size()), InterceptLast(e.b.size()), {}, {}, {}};
+  AddInference(r, e.inference());
+  r.statistics = {e.j.J, e.pseudoR2(0)};
+  return r;
+}
+
+// CATFIT: the models of a discrete y with their default rule, the
+// regressors x1 and x2 scaled (y has no units): their coefficients follow
+// the inverse of the scale, the constant's stays.
+PrintedRun Catfit(DiscreteModel model, const char* input, int m, double scale) {
+  DiscreteEstimationInputs in;
+  in.model = model;
+  in.data = test::DiscreteInput(input);
+  in.data.m = m;
+  in.data.X.leftCols(2) *= scale;
+  const DiscreteEstimate e = EstimateDiscreteModel(in);
+  EXPECT_TRUE(e.converged);
+  PrintedRun r{std::vector<double>(e.b.data(), e.b.data() + e.b.size()), {-1, -1, 0}, {}, {}, {}};
+  AddInference(r, {e.b, e.V, static_cast<double>(in.data.y.size())});
+  r.statistics = {e.logLikelihood};
+  return r;
+}
+
+// VAR: a VAR(2) with an intercept of the three growth rates of the
+// reference, estimated by least squares, every series scaled: the lag
+// coefficients stay and each equation's intercept follows the scale.
+PrintedRun Var(double scale) {
+  const auto rows = test::ReferenceNumberRows("var", "var_estimation_input.csv");
+  VarSpecification spec;
+  spec.series.resize(static_cast<Eigen::Index>(rows.size()), 3);
+  for (size_t t = 0; t < rows.size(); ++t)
+    for (int j = 0; j < 3; ++j) spec.series(static_cast<Eigen::Index>(t), j) = scale * rows[t][static_cast<size_t>(j)];
+  spec.order = 2;
+  spec.deterministic = Eigen::MatrixXd::Ones(spec.series.rows() - 2, 1);
+  const VarSystemResult built = BuildVarSystem(spec);
+  EXPECT_EQ(built.status, NumericStatus::Success);
+  const VarEstimate e = EstimateVarOls(built.system);
+  EXPECT_EQ(e.status, NumericStatus::Success);
+  PrintedRun r{std::vector<double>(e.b.data(), e.b.data() + e.b.size()), {}, {}, {}, {}};
+  for (int i = 0; i < 3; ++i) {
+    const std::vector<int> equation = InterceptLast(7);
+    r.powers.insert(r.powers.end(), equation.begin(), equation.end());
+  }
+  AddInference(r, {e.b, e.V, static_cast<double>(built.system.observations())});
+  return r;
+}
+
+// The hazard program: the Weibull model of the right-censored durations at
+// R's maximum (tests/reference/hazards/hazards.csv), the durations scaled.
+// The betas and alpha(2) stay; alpha(1), the constant, is alpha(1) times
+// the scale to the power -alpha(2), so alpha(1)^(1/alpha(2)) follows the
+// inverse of the scale, and its t-value is not one that stays (the
+// reparameterisation is not linear): those of the betas and alpha(2) do.
+PrintedRun Hazard(double scale) {
+  HazardModel model;
+  model.interval = false;
+  model.rightData = test::HazardRightFixture();
+  model.rightData.T *= scale;
+  model.baseline = {HazardOption::Weibull, {}};
+  model.alphaCount = 2;
+  const auto ref = test::HazardReferenceValues("right_weibull");
+  EXPECT_EQ(ref.size(), 4u);
+  Eigen::VectorXd theta(4);
+  for (Eigen::Index i = 0; i < 4; ++i) theta(i) = ref[static_cast<size_t>(i)].estimate;
+  theta(2) *= std::pow(scale, -theta(3));
+  const HazardVariance v = HazardOuterProductVariance(model, theta);
+  EXPECT_EQ(v.status, NumericStatus::Success);
+  PrintedRun r{{theta(0), theta(1), theta(3), std::pow(theta(2), 1 / theta(3))}, {0, 0, 0, -1}, {}, {}, {}};
+  const ParameterInference inference{theta, v.V, static_cast<double>(model.n())};
+  for (const int i : {0, 1, 3}) {
+    EXPECT_TRUE(inference.hasTValue(i)) << i;
+    r.t.push_back(inference.tValue(i));
+    r.p.push_back(inference.pValue(i));
+  }
   return r;
 }
 
@@ -271,9 +421,25 @@ TEST(ScaledUnits, EstimatesFollowTheScaleAndTValuesStay) {
     std::function<PrintedRun(double)> run;
     double estimateTolerance;
   } programs[] = {
-      {"VOLFIT", Volfit, 1e-12},  {"BOXFIT", Boxfit, 1e-12},   {"SVAR", StructuralVar, 1e-12},
-      {"CENSFIT", Censfit, 1e-7}, {"CURVFIT", Curvfit, 1e-12}, {"QUANTILE", Quantile, 1e-6},
+      {"VOLFIT", Volfit, 1e-12},
+      {"BOXFIT", Boxfit, 1e-7},
+      {"SVAR", StructuralVar, 1e-12},
+      {"CENSFIT", Censfit, 1e-7},
+      {"CURVFIT", Curvfit, 1e-12},
+      {"QUANTILE", Quantile, 1e-6},
       {"SELFIT", Selfit, 1e-12},
+      {"LINFIT", Linfit, 1e-12},
+      {"IVFIT", Ivfit, 1e-12},
+      {"MOMFIT", Momfit, 1e-12},
+      {"CATFIT logit", [](double c) { return Catfit(DiscreteModel::Logit, "discrete_binary_input.csv", 1, c); }, 1e-12},
+      {"CATFIT probit", [](double c) { return Catfit(DiscreteModel::Probit, "discrete_binary_input.csv", 1, c); },
+       1e-12},
+      {"CATFIT Poisson", [](double c) { return Catfit(DiscreteModel::Poisson, "discrete_count_input.csv", 1, c); },
+       1e-10},
+      {"VAR", Var, 1e-12},
+      {"hazard", Hazard, 1e-12},
+      {"CATFIT negative binomial",
+       [](double c) { return Catfit(DiscreteModel::NegativeBinomialLogit, "discrete_count_input.csv", 2, c); }, 1e-12},
   };
   for (const auto& program : programs) {
     SCOPED_TRACE(program.program);
@@ -292,6 +458,9 @@ TEST(ScaledUnits, EstimatesFollowTheScaleAndTValuesStay) {
         EXPECT_CLOSE(scaled.t[i], given.t[i], test::RelAbs(1e-6, 1e-6)) << "t-value " << i + 1;
         EXPECT_CLOSE(scaled.p[i], given.p[i], test::Abs(1e-7)) << "p-value " << i + 1;
       }
+      ASSERT_EQ(scaled.statistics.size(), given.statistics.size());
+      for (size_t i = 0; i < given.statistics.size(); ++i)
+        EXPECT_CLOSE(scaled.statistics[i], given.statistics[i], test::RelAbs(1e-9, 1e-9)) << "statistic " << i + 1;
     }
   }
 }
