@@ -31,25 +31,42 @@ inline std::optional<std::string> InstalledCommaLocale() {
   return std::nullopt;
 }
 
+// Where no decimal-comma locale is installed, a test that asked for one
+// still runs its checks, in the "C" locale, but ends as skipped and says so:
+// a pass would claim what the run did not show. The skip is recorded from a
+// lambda so that the test body goes on.
+inline void NoteCommaLocaleMissing(const char* what) {
+  [what] {
+    GTEST_SKIP() << "no locale with a decimal comma is installed (scripts/setup.sh makes de_DE.UTF-8): " << what
+                 << " ran in the \"C\" locale only";
+  }();
+}
+
 // The environment of a desktop session in a decimal-comma locale, set as a
 // desktop sets it: LANG alone, with no LC_ALL or LC_NUMERIC over it. Empty
-// where no such locale is installed, so that the run is one in the "C"
-// locale then.
+// where no such locale is installed: the run is then one in the "C" locale,
+// and the test is reported skipped.
 inline std::map<std::string, std::string> DesktopCommaEnvironment() {
   const auto name = InstalledCommaLocale();
-  if (!name) return {};
+  if (!name) {
+    NoteCommaLocaleMissing("the session");
+    return {};
+  }
   return {{"LANG", *name}, {"LC_ALL", ""}, {"LC_NUMERIC", ""}};
 }
 
 // While it lives, the whole program is in a decimal-comma world: the C++
 // global locale always (a facet needs no installed locale), the C library's
-// locale when one is installed.
+// locale when one is installed (the test is reported skipped where none is).
 class CommaLocaleScope {
  public:
   CommaLocaleScope() {
     savedCpp_ = std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
     savedC_ = std::setlocale(LC_ALL, nullptr);
-    if (const auto name = InstalledCommaLocale()) std::setlocale(LC_ALL, name->c_str());
+    if (const auto name = InstalledCommaLocale())
+      std::setlocale(LC_ALL, name->c_str());
+    else
+      NoteCommaLocaleMissing("the C library's part of the test");
   }
   ~CommaLocaleScope() {
     std::locale::global(savedCpp_);
