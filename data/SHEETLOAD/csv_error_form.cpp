@@ -92,7 +92,7 @@ class CsvError : public ui::Form {
                      " (" + state.FaultText +
                      ") holds more fields: the commas seem to be decimal commas, which the comma as separator "
                      "cuts the numbers at.\r\n");
-      Offer(";", "Try again, with a decimal comma (a semi-colon (;) as separator)");
+      Offer(";", "Try again, with a decimal comma (separator ;)");
       return;
     }
     // The separator is the one the file seems to use: what is wrong is the
