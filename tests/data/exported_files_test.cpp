@@ -40,6 +40,20 @@ class ExportedCsvFiles : public ::testing::Test {
     import.missingCode = kMissing;
     return ConvertCsvFile(import, work);
   }
+  // The staged pair read back.
+  void ExpectStaged(const std::vector<std::string>& expectedNames,
+                    const std::vector<std::vector<double>>& expectedRows) const {
+    std::vector<std::string> names;
+    ASSERT_TRUE(ReadInto(ReadVariableNames(work + "/INPUT2.RAN", static_cast<int>(expectedNames.size())), names));
+    EXPECT_EQ(names, expectedNames);
+    Eigen::MatrixXd x;
+    ASSERT_TRUE(ReadInto(ReadDataMatrix(work + "/INPUT1.RAN"), x));
+    ASSERT_EQ(x.rows(), static_cast<Eigen::Index>(expectedRows.size()));
+    ASSERT_EQ(x.cols(), static_cast<Eigen::Index>(expectedNames.size()));
+    for (size_t t = 0; t < expectedRows.size(); ++t)
+      for (size_t j = 0; j < expectedNames.size(); ++j)
+        EXPECT_EQ(x(t, j), expectedRows[t][j]) << t + 1 << "," << j + 1;
+  }
   static constexpr double kMissing = -99;
   std::string work;
 };
@@ -143,18 +157,12 @@ TEST_F(ExportedCsvFiles, EachIsStoredAsItMeansOrToldOrRefusedWithItsCause) {
       EXPECT_EQ(r.outcome, CsvConversion::Outcome::FileFault);
       EXPECT_EQ(r.offerSeparator, c.offerSeparator);
       EXPECT_FALSE(fs::exists(work + "/INPUT1.RAN"));
+      fs::remove(work + "/INPUT1.RAN");
+      fs::remove(work + "/INPUT2.RAN");
       continue;
     }
-    ASSERT_EQ(r.outcome, CsvConversion::Outcome::Written) << r.text;
-    std::vector<std::string> names;
-    ASSERT_TRUE(ReadInto(ReadVariableNames(work + "/INPUT2.RAN", static_cast<int>(c.names.size())), names));
-    EXPECT_EQ(names, c.names);
-    Eigen::MatrixXd x;
-    ASSERT_TRUE(ReadInto(ReadDataMatrix(work + "/INPUT1.RAN"), x));
-    ASSERT_EQ(x.rows(), static_cast<Eigen::Index>(c.rows.size()));
-    ASSERT_EQ(x.cols(), static_cast<Eigen::Index>(c.names.size()));
-    for (size_t t = 0; t < c.rows.size(); ++t)
-      for (size_t j = 0; j < c.names.size(); ++j) EXPECT_EQ(x(t, j), c.rows[t][j]) << t + 1 << "," << j + 1;
+    EXPECT_EQ(r.outcome, CsvConversion::Outcome::Written) << r.text;
+    ExpectStaged(c.names, c.rows);
     fs::remove(work + "/INPUT1.RAN");
     fs::remove(work + "/INPUT2.RAN");
   }
