@@ -58,8 +58,7 @@ std::vector<std::string> Warnings(const CsvCheck& check, const CsvData& data, co
                 (check.namedVariables == 1 ? std::string("one variable") : Count(check.namedVariables) + " variables") +
                 (check.widerRecords > 1 ? "; " + Count(check.widerRecords) + " records hold more fields than names"
                                         : std::string()) +
-                ". The data set gets " +
-                (unnamed == 1 ? std::string("a variable") : Count(unnamed) + " variables") +
+                ". The data set gets " + (unnamed == 1 ? std::string("a variable") : Count(unnamed) + " variables") +
                 " without a name (\"?\"), missing in the observations that have no such field. If the file's "
                 "first record lacks names, or its records hold a separator too many, click Cancel, mend the file "
                 "and import it again.");
@@ -80,23 +79,23 @@ std::vector<std::string> Warnings(const CsvCheck& check, const CsvData& data, co
                 "leave out: they show it as " +
                 StripQuotesCopy(*at, 0) + ".");
   if (check.emptyAmong > 0) {
-    std::string note = check.emptyAmong == 1 ? "Note: record " + Count(check.firstEmptyLine) +
-                                                   " of the file is empty: it is read as observation " +
-                                                   Count(check.firstEmpty) + ", with every value missing."
-                                             : "Note: " + Count(check.emptyAmong) +
-                                                   " records among the data are empty, the first of them record " +
-                                                   Count(check.firstEmptyLine) +
-                                                   " of the file: each is read as an observation with every value "
-                                                   "missing (the first as observation " +
-                                                   Count(check.firstEmpty) + ").";
+    std::string note =
+        check.emptyAmong == 1
+            ? "Note: record " + Count(check.firstEmptyLine) + " of the file is empty: it is read as observation " +
+                  Count(check.firstEmpty) + ", with every value missing."
+            : "Note: " + Count(check.emptyAmong) + " records among the data are empty, the first of them record " +
+                  Count(check.firstEmptyLine) +
+                  " of the file: each is read as an observation with every value "
+                  "missing (the first as observation " +
+                  Count(check.firstEmpty) + ").";
     if (header.dataType > 0) {
-      const ObservationLabelResult label = Observation(check.firstEmpty, header.dataType, header.firstYear,
-                                                       header.firstPeriod, header.periodsPerYear);
+      const ObservationLabelResult label =
+          Observation(check.firstEmpty, header.dataType, header.firstYear, header.firstPeriod, header.periodsPerYear);
       if (!label.brokenHeader)
         note += std::string(" In the time series ") + (check.emptyAmong == 1 ? "it is" : "each is") +
-              " a period of its own (observation " + Count(check.firstEmpty) + " is " + label.label +
-              "), and the periods after it are dated so; if the file has no period there, delete the empty " +
-              (check.emptyAmong == 1 ? "record" : "records") + " and import it again.";
+                " a period of its own (observation " + Count(check.firstEmpty) + " is " + label.label +
+                "), and the periods after it are dated so; if the file has no period there, delete the empty " +
+                (check.emptyAmong == 1 ? "record" : "records") + " and import it again.";
     }
     w.push_back(std::move(note));
   }

@@ -521,8 +521,8 @@ class CsvPass {
         return;
       }
       if (fields_.size() > static_cast<size_t>(kMaxCsvVariables)) {
-        Fail(CsvFault::TooManyFields, "Record " + Num(Line(n)) + " of file " + path_ + " has more than " +
-                                          Num(kMaxCsvVariables) + " fields!");
+        Fail(CsvFault::TooManyFields,
+             "Record " + Num(Line(n)) + " of file " + path_ + " has more than " + Num(kMaxCsvVariables) + " fields!");
         return;
       }
       sinceProgress += static_cast<int64_t>(fields_.size());
@@ -686,8 +686,7 @@ class CsvPass {
   bool Names(std::string_view record) {
     if (QuoteFault how = QuoteFault::None; !SplitFields(record, s_, fields_, &how)) {
       std::vector<CsvField> other;
-      check_.separatorSuspect =
-          skipped_ == 0 && SplitFields(record, OtherCsvSeparator(s_), other) && other.size() > 1;
+      check_.separatorSuspect = skipped_ == 0 && SplitFields(record, OtherCsvSeparator(s_), other) && other.size() > 1;
       if (check_.separatorSuspect)
         Fail(CsvFault::BrokenNames, "The file " + path_ + " seems to separate its fields by " +
                                         SeparatorWords(OtherCsvSeparator(s_)) +
@@ -766,8 +765,8 @@ class CsvPass {
         const char* const number = p;
         p = ScanNumber(p, end, s_, v, shape);
         if (p == nullptr) return 0;
-        if (s_ == ';' && shape.mark != 0) NoteMark(shape, std::string_view(number, static_cast<size_t>(p - number)), n,
-                                                   static_cast<size_t>(j), v);
+        if (s_ == ';' && shape.mark != 0)
+          NoteMark(shape, std::string_view(number, static_cast<size_t>(p - number)), n, static_cast<size_t>(j), v);
         while (p < end && *p == ' ') ++p;
         if (p < end && *p != s_) return 0;
         if (base) base[j * stride] = v;
@@ -850,7 +849,7 @@ class CsvPass {
   }
 
   const std::string& path_;
-  char s_;  // as given, or as the file's first line states it
+  char s_;               // as given, or as the file's first line states it
   int32_t skipped_ = 0;  // lines before the names: the one that states the separator
   // The rows of the block held, from row first_ on, go to the blocks; the
   // first of the file are kept for the listing.

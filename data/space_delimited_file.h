@@ -88,9 +88,9 @@ bool ReadSpaceDelimitedFile(const std::filesystem::path& path, SpaceDelimitedDat
 inline constexpr std::size_t kPreviewLineWidth = 1000;
 inline constexpr std::size_t kPreviewBytes = std::size_t{4} << 20;
 struct SpaceDelimitedPreview {
-  std::vector<std::string> lines;  // as stored (TABs kept, UTF-8), cut
-  bool more = false;               // the file holds more than the lines shown
-  bool empty = true;               // the file holds no line at all
+  std::vector<std::string> lines;         // as stored (TABs kept, UTF-8), cut
+  bool more = false;                      // the file holds more than the lines shown
+  bool empty = true;                      // the file holds no line at all
   TextStart encoding = TextStart::Plain;  // as line 1 shows it
 };
 bool ReadSpaceDelimitedPreview(const std::filesystem::path& path, SpaceDelimitedPreview& preview,

@@ -162,8 +162,8 @@ class TldData1 : public ui::Form {
     // The names as the data set stores them, and what that changed.
     const StoredNames names = MakeStoredNames(d.names);
     for (std::size_t j = 0; j < names.names.size(); ++j)
-      report += PadLeft(std::string(TrimBlanks(NumToText(static_cast<double>(j + 1)))), w) + ":     " +
-                names.names[j] + "\r\n";
+      report += PadLeft(std::string(TrimBlanks(NumToText(static_cast<double>(j + 1)))), w) + ":     " + names.names[j] +
+                "\r\n";
     for (const std::string& warning : StoredNameWarnings(names)) report += WrapForTextBox(*Text1, warning);
     using Status = SpaceDelimitedData::Status;
     if (d.status == Status::Read || d.status == Status::NotWholeObservations ||

@@ -51,8 +51,7 @@ class ExportedCsvFiles : public ::testing::Test {
     ASSERT_EQ(x.rows(), static_cast<Eigen::Index>(expectedRows.size()));
     ASSERT_EQ(x.cols(), static_cast<Eigen::Index>(expectedNames.size()));
     for (size_t t = 0; t < expectedRows.size(); ++t)
-      for (size_t j = 0; j < expectedNames.size(); ++j)
-        EXPECT_EQ(x(t, j), expectedRows[t][j]) << t + 1 << "," << j + 1;
+      for (size_t j = 0; j < expectedNames.size(); ++j) EXPECT_EQ(x(t, j), expectedRows[t][j]) << t + 1 << "," << j + 1;
   }
   static constexpr double kMissing = -99;
   std::string work;
@@ -207,7 +206,7 @@ TEST(ExportedTextFiles, EachIsReadAsItMeansOrRefusedWithItsEncoding) {
     const char* file;
     const char* means;
     Status status;
-    std::vector<std::string> names;  // as read, UTF-8
+    std::vector<std::string> names;   // as read, UTF-8
     std::vector<std::string> stored;  // as the data set stores them
     std::vector<double> values;       // row by row
     std::string told;                 // a part of the failure message, or of the names' warning
@@ -215,7 +214,12 @@ TEST(ExportedTextFiles, EachIsReadAsItMeansOrRefusedWithItsEncoding) {
   const std::string kSize = "Gr\u00f6\u00dfe", kPrice = "Prix \u00e0 l'unit\u00e9";
   const std::vector<Case> cases = {
       {"utf8_names.txt", "names in UTF-8", Status::Read, {kSize, kPrice}, {kSize, kPrice}, {1, 2, 3, 4}, ""},
-      {"cp1252_names.txt", "the same names in Windows-1252", Status::Read, {kSize, kPrice}, {kSize, kPrice}, {1, 2, 3, 4},
+      {"cp1252_names.txt",
+       "the same names in Windows-1252",
+       Status::Read,
+       {kSize, kPrice},
+       {kSize, kPrice},
+       {1, 2, 3, 4},
        ""},
       {"utf8_mark.txt", "a UTF-8 byte-order mark before k", Status::Read, {"x"}, {"x"}, {5, 6}, ""},
       {"utf8_name_outside_code_page.txt",

@@ -260,12 +260,12 @@ TEST_F(SheetLoadRun, QuotedNamesWithTheOtherSeparatorAreOfferedIt) {
 TEST_F(SheetLoadRun, OneColumnOfDecimalCommasIsOfferedTheDecimalComma) {
   fs::copy_file(std::string(TAVOLIN_TEST_DATA) + "/exported_files/one_column_decimal_comma.csv", csv);
   auto lines = FindCsv();
-  Append(lines, {"form CSVDataType", "click Option1", "click Command3", "form CSV1", "click Frame1Command1",
-                 "expect Text1 gives one variable name, x, but record 2 has 2 fields (1,5)", "visible Command2 0",
-                 "form CSVError", "expect Text3 the commas seem to be decimal commas",
-                 "expect Command2 Try again, with a decimal comma", "click Command2", "form CSV1",
-                 "click Frame1Command1", "expect Label0 Done", "equals Text1 Number of variables =  1",
-                 "equals Text1 2.25 ", "click Command3"});
+  Append(lines,
+         {"form CSVDataType", "click Option1", "click Command3", "form CSV1", "click Frame1Command1",
+          "expect Text1 gives one variable name, x, but record 2 has 2 fields (1,5)", "visible Command2 0",
+          "form CSVError", "expect Text3 the commas seem to be decimal commas",
+          "expect Command2 Try again, with a decimal comma", "click Command2", "form CSV1", "click Frame1Command1",
+          "expect Label0 Done", "equals Text1 Number of variables =  1", "equals Text1 2.25 ", "click Command3"});
   const auto run = Run("SHEETLOAD", lines);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   Eigen::MatrixXd x;
