@@ -643,7 +643,7 @@ class CsvPass {
       return false;
     }
     Fail(CsvFault::StatedSeparator, "The first line of file " + path_ + ", " + check_.faultText +
-                                        ", says that its fields are separated by " + check_.faultText.substr(4) +
+                                        ", says that its fields are separated by " + std::string(1, stated) +
                                         ": this import reads fields separated by commas or semi-colons. Open the file "
                                         "in the spreadsheet program and save it as CSV.");
     return false;
