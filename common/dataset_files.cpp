@@ -512,8 +512,13 @@ std::string CsvNamesLine(const std::vector<std::string>& names, char separator) 
     StripQuotes(name, 0);
     const std::string_view bare = TrimBlanks(name);
     if (!bare.empty()) {
+      // A quote inside the name is written twice, as spreadsheets and the
+      // CSV import read it.
       line += '"';
-      line += bare;
+      for (const char c : bare) {
+        line += c;
+        if (c == '"') line += '"';
+      }
       line += '"';
     }
   }

@@ -159,7 +159,7 @@ bool ExportCSV(const std::filesystem::path& csvPath, const std::filesystem::path
 bool ExportCSV(int csvFile, const std::filesystem::path& valuesPath, const std::filesystem::path& namesPath);
 
 // The text of that CSV file (UTF-8): names as stored (trimmed, stripped of
-// enclosing quotes and quoted again here), then values (n x k). Empty when a
+// enclosing quotes and quoted again here, a quote inside written twice), then values (n x k). Empty when a
 // value is beyond the range of the suite's plain number text (2^96).
 std::optional<std::string> DataSetCsvText(const Eigen::MatrixXd& values, double missingCode,
                                           const std::vector<std::string>& names, bool decimalComma);

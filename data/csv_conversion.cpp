@@ -1,5 +1,6 @@
 #include "data/csv_conversion.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -25,48 +26,79 @@ namespace {
 
 std::string Count(int64_t v) { return Whole(static_cast<double>(v)); }
 
-// A list of the first few items, and how many more there are.
-std::string FirstFew(const std::vector<std::string>& items) {
-  constexpr size_t kShown = 5;
-  std::string s;
-  for (size_t i = 0; i < items.size() && i < kShown; ++i) s += (i > 0 ? "; " : "") + items[i];
-  if (items.size() > kShown) s += "; and " + Count(static_cast<int64_t>(items.size() - kShown)) + " more";
-  return s;
+// Fields that may group thousands with what was read as a decimal mark.
+std::string AmbiguousMarksWarning(const CsvAmbiguousMarks& a, char mark, const char* markWords, const char* why) {
+  std::string grouped = a.text;
+  std::erase(grouped, mark);
+  double thousands = 0;
+  CsvFieldValue(grouped, thousands);
+  std::string text = "Warning: record " + Count(a.record) + ", field " + Count(a.field) + " holds \"" + a.text +
+                     "\", which has been read as " + Whole(a.value) + ", with the " + markWords + " as decimal mark" +
+                     why + "; if the " + markWords + " separates thousands, it stands for " + Whole(thousands) + ". ";
+  if (a.count > 1) text += Count(a.count) + " fields of the file are written like it. ";
+  text +=
+      "Check them before you install the data set: a file saved without thousands separators leaves no "
+      "doubt.";
+  return text;
 }
 
 // What the user should know before the data set is installed: readings
 // that may not be what the file means, and what was changed to store it.
 std::vector<std::string> Warnings(const CsvCheck& check, const CsvData& data, const StoredNames& names,
-                                  double missingCode) {
+                                  const DataSetHeader& header) {
   std::vector<std::string> w;
-  if (const CsvAmbiguousCommas& a = data.ambiguousCommas; a.count > 0) {
-    std::string grouped = a.text;
-    std::erase(grouped, ',');
-    double thousands = 0;
-    CsvFieldValue(grouped, thousands);
-    std::string text = "Warning: record " + Count(a.record) + ", field " + Count(a.field) + " holds \"" + a.text +
-                       "\", which has been read as " + Whole(a.value) +
-                       ", with the comma as decimal mark; if the comma separates thousands, it stands for " +
-                       Whole(thousands) + ". ";
-    if (a.count > 1) text += Count(a.count) + " fields of the file are written like it. ";
-    text +=
-        "Check them before you install the data set: a file saved without thousands separators leaves no "
-        "doubt.";
-    w.push_back(std::move(text));
+  if (const CsvAmbiguousMarks& a = data.ambiguousCommas; a.count > 0)
+    w.push_back(AmbiguousMarksWarning(a, ',', "comma", ""));
+  if (const CsvAmbiguousMarks& a = data.ambiguousDots; a.count > 0)
+    w.push_back(AmbiguousMarksWarning(a, '.', "dot", " (the file's other numbers have a decimal comma)"));
+  if (check.widerRecords > 0) {
+    const int64_t unnamed = data.cols() - check.namedVariables;
+    w.push_back("Warning: record " + Count(check.firstWider) + " holds " + Count(check.widerFields) + " fields (" +
+                check.widerText + "), but the first record names " +
+                (check.namedVariables == 1 ? std::string("one variable") : Count(check.namedVariables) + " variables") +
+                (check.widerRecords > 1 ? "; " + Count(check.widerRecords) + " records hold more fields than names"
+                                        : std::string()) +
+                ". The data set gets " + (unnamed == 1 ? std::string("a variable") : Count(unnamed) + " variables") +
+                " without a name (\"?\"), missing in the observations that have no such field. If the file's "
+                "first record lacks names, or its records hold a separator too many, click Cancel, mend the file "
+                "and import it again.");
   }
-  if (missingCode == 0.0 && data.emptyCells > 0)
+  if (header.missingCode == 0.0 && data.emptyCells > 0)
     w.push_back(
         "Warning: the missing value code is 0, so " +
         (data.emptyCells == 1 ? std::string("the empty cell") : "the " + Count(data.emptyCells) + " empty cells") +
         " of the file will read as 0, and the data set has no missing values. To keep them missing, click "
         "Cancel and import the file again with another code.");
-  if (!names.notStoredAsTyped.empty())
-    w.push_back("Warning: the data set's character set (Windows-1252) lacks characters of " +
-                std::string(names.notStoredAsTyped.size() == 1 ? "a variable name" : "some variable names") +
-                ", which are stored with \"?\" in their place: " + FirstFew(names.notStoredAsTyped) + ".");
-  if (!names.renamed.empty())
-    w.push_back("Warning: variable names occur more than once; they are stored so that no two are alike: " +
-                FirstFew(names.renamed) + ".");
+  for (std::string& warning : StoredNameWarnings(names)) w.push_back(std::move(warning));
+  // A quote written twice in the file may stand at a name's end, where the
+  // suite's lists of variables and the CSV copy strip quotes off.
+  const auto quoteAtAnEnd = [](const std::string& name) { return StripQuotesCopy(name, 0) != TrimBlanks(name); };
+  if (const auto at = std::ranges::find_if(names.names, quoteAtAnEnd); at != names.names.end())
+    w.push_back("Note: the variable name " + *at +
+                " begins or ends with a double quote, which the lists of variables and the data set's CSV copy "
+                "leave out: they show it as " +
+                StripQuotesCopy(*at, 0) + ".");
+  if (check.emptyAmong > 0) {
+    std::string note =
+        check.emptyAmong == 1
+            ? "Note: record " + Count(check.firstEmptyLine) + " of the file is empty: it is read as observation " +
+                  Count(check.firstEmpty) + ", with every value missing."
+            : "Note: " + Count(check.emptyAmong) + " records among the data are empty, the first of them record " +
+                  Count(check.firstEmptyLine) +
+                  " of the file: each is read as an observation with every value "
+                  "missing (the first as observation " +
+                  Count(check.firstEmpty) + ").";
+    if (header.dataType > 0) {
+      const ObservationLabelResult label =
+          Observation(check.firstEmpty, header.dataType, header.firstYear, header.firstPeriod, header.periodsPerYear);
+      if (!label.brokenHeader)
+        note += std::string(" In the time series ") + (check.emptyAmong == 1 ? "it is" : "each is") +
+                " a period of its own (observation " + Count(check.firstEmpty) + " is " + label.label +
+                "), and the periods after it are dated so; if the file has no period there, delete the empty " +
+                (check.emptyAmong == 1 ? "record" : "records") + " and import it again.";
+    }
+    w.push_back(std::move(note));
+  }
   if (check.trailingEmpty > 0)
     w.push_back(check.trailingEmpty == 1 ? std::string("Note: the empty record at the end of the file is not read as "
                                                        "an observation.")
@@ -215,7 +247,7 @@ CsvConversion ConvertCsvFile(const CsvImport& import, const std::string& workFol
       return Refused(std::move(result), Outcome::FileFault, {beyond});
 
     const StoredNames names = MakeStoredNames(data.names);
-    result.message = Warnings(check, data, names, import.missingCode);
+    result.message = Warnings(check, data, names, result.header);
     if (hooks.step) hooks.step(" Writing results ......");
     result.listing = CsvListing(names.names, data.head(), data.rows(), result.header);
     if (hooks.step) hooks.step(" Writing to file .....");

@@ -1,6 +1,7 @@
 #include "data/csv_reader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -27,26 +28,14 @@ std::string_view Trim(std::string_view s) { return TrimBlanks(s); }
 
 std::string Num(long long v) { return std::string(TrimBlanks(NumToText(static_cast<double>(v)))); }
 
-bool IsValidUtf8(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    int more = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-    if (more < 0 || (more > 0 && i + more >= s.size())) return false;
-    for (int m = 1; m <= more; ++m)
-      if ((static_cast<unsigned char>(s[i + m]) & 0xC0) != 0x80) return false;
-    i += more + 1;
-  }
-  return true;
-}
+std::string ToUtf8(std::string_view s) { return TextFileToUtf8(s); }
 
-std::string ToUtf8(std::string_view s) { return IsValidUtf8(s) ? std::string(s) : Cp1252ToUtf8(s); }
-
-std::string ShownField(std::string_view field) {
-  std::string s = ToUtf8(field);
+// At most 40 bytes of a text for a message.
+std::string Shown(std::string s) {
   if (s.size() > 40) s = s.substr(0, 40) + "...";
   return s;
 }
+std::string ShownField(std::string_view field) { return Shown(ToUtf8(field)); }
 
 // The records of a file, read in blocks. A line end is CR LF, CR or LF, and
 // a last line without one is a record too; a UTF-8 byte-order mark at the
@@ -156,16 +145,22 @@ class RecordReader {
 // Outside the file's unnamed namespace: CsvPass, a friend of the reader
 // and so in tav itself, keeps the fields of its record.
 struct CsvField {
-  std::string_view text;
+  std::string_view text;  // as in the record: a doubled quote inside quotes stays two
   bool quoted = false;
+  bool doubledQuotes = false;  // the quoted text holds "" for each quote
 };
 
 namespace {
 
+// How a record breaks the quoting rules.
+enum class QuoteFault { None, LeftOpen, InsideField };
+
 // Fields of one record as views into it. False when the record breaks the
-// quoting rules; trailing empty fields are dropped. One pass over the
-// record's characters: it runs for every record of the file.
-bool SplitFields(std::string_view record, char s, std::vector<CsvField>& fields) {
+// quoting rules (how, in *fault); trailing empty fields are dropped. One
+// pass over the record's characters: it runs for every record of the file.
+// Inside quotes a doubled quote is one quote of the text, as spreadsheets
+// write it; the field keeps the two, and FieldText makes them one.
+bool SplitFields(std::string_view record, char s, std::vector<CsvField>& fields, QuoteFault* fault = nullptr) {
   fields.clear();
   const std::string_view whole = Trim(record);
   const char* p = whole.data();
@@ -178,6 +173,10 @@ bool SplitFields(std::string_view record, char s, std::vector<CsvField>& fields)
     while (to > from && to[-1] == ' ') --to;
     return std::string_view(from, static_cast<size_t>(to - from));
   };
+  auto broken = [fault](QuoteFault how) {
+    if (fault) *fault = how;
+    return false;
+  };
   while (p < end) {
     if (*p == s) {
       fields.push_back({});
@@ -186,9 +185,16 @@ bool SplitFields(std::string_view record, char s, std::vector<CsvField>& fields)
       continue;
     }
     if (*p == '"') {
-      const auto* close = static_cast<const char*>(std::memchr(p + 1, '"', static_cast<size_t>(end - p - 1)));
-      if (close == nullptr) return false;
-      fields.push_back({trimmed(p + 1, close), true});
+      bool doubled = false;
+      const char* close = p + 1;
+      for (;;) {
+        close = static_cast<const char*>(std::memchr(close, '"', static_cast<size_t>(end - close)));
+        if (close == nullptr) return broken(QuoteFault::LeftOpen);
+        if (close + 1 == end || close[1] != '"') break;
+        doubled = true;
+        close += 2;
+      }
+      fields.push_back({trimmed(p + 1, close), true, doubled});
       p = close + 1;
       skipBlanks();
       // Text right after a closing quote begins the next field.
@@ -201,7 +207,7 @@ bool SplitFields(std::string_view record, char s, std::vector<CsvField>& fields)
     const char* const from = p;
     bool quote = false;
     for (; p < end && *p != s; ++p) quote |= *p == '"';
-    if (quote) return false;
+    if (quote) return broken(QuoteFault::InsideField);
     fields.push_back({trimmed(from, p), false});
     if (p < end) {
       ++p;
@@ -210,6 +216,18 @@ bool SplitFields(std::string_view record, char s, std::vector<CsvField>& fields)
   }
   while (!fields.empty() && fields.back().text.empty()) fields.pop_back();
   return true;
+}
+
+// The field's text, a doubled quote made one, in UTF-8.
+std::string FieldText(const CsvField& f) {
+  if (!f.doubledQuotes) return ToUtf8(f.text);
+  std::string text;
+  text.reserve(f.text.size());
+  for (size_t i = 0; i < f.text.size(); ++i) {
+    text += f.text[i];
+    if (f.text[i] == '"' && i + 1 < f.text.size() && f.text[i + 1] == '"') ++i;
+  }
+  return ToUtf8(text);
 }
 
 // Whether a record holds no field: blanks and separators only (quoted empty
@@ -333,8 +351,10 @@ bool NumberValue(std::string_view t, double& value, NumberShape& shape) {
   return after != nullptr && after == end;
 }
 
-bool AmbiguousComma(const NumberShape& s) {
-  return s.mark == ',' && s.fractionDigits == 3 && s.integerDigits >= 1 && s.integerDigits <= 3 && !s.leadingZero &&
+// One to three digits, the mark and exactly three digits: the mark may as
+// well group thousands.
+bool AmbiguousMark(const NumberShape& s, char mark) {
+  return s.mark == mark && s.fractionDigits == 3 && s.integerDigits >= 1 && s.integerDigits <= 3 && !s.leadingZero &&
          !s.exponent;
 }
 
@@ -353,6 +373,11 @@ bool HasUnquoted(const std::vector<CsvField>& fields, char c) {
 
 const char* SeparatorWords(char separator) { return separator == ',' ? "a comma (,)" : "a semi-colon (;)"; }
 
+constexpr const char* kTabAdvice =
+    "The text import (File -> Get data -> Choose a Tavolin data file in space delimited text format) reads data "
+    "separated by tabs, in its own layout: the number of variables and the missing value code on the first line, "
+    "one variable name a line, then the data. Or open the file in the spreadsheet program and save it as CSV.";
+
 }  // namespace
 
 // One pass over a file: the check, and the values when data is given.
@@ -365,6 +390,9 @@ class CsvPass {
   CsvCheck Run() {
     try {
       Check();
+      // A file that states its separator is read with it: the other one
+      // cannot help.
+      if (skipped_ > 0) check_.separatorSuspect = false;
     } catch (const std::bad_alloc&) {
       Fail(CsvFault::NoMemory, wantedColumns_ > 0
                                    ? "There is not enough memory for " + Num(rows_) + " x " + Num(wantedColumns_) +
@@ -423,9 +451,23 @@ class CsvPass {
       return;
     }
     check_.n = 0;
+    if (!Encoding(record)) return;
+    // A spreadsheet may write the separator on a line of its own before the
+    // names ("sep=;"): it says what it says, and the names come next.
+    if (const std::optional<char> stated = StatedSeparator(record)) {
+      if (!TakeStatedSeparator(*stated, record)) return;
+      if (!reader.next(record)) {
+        Fail(reader.failed() ? CsvFault::Unreadable : CsvFault::EmptyNames,
+             reader.failed() ? "File " + path_ + " cannot be read!"
+                             : "File " + path_ + " holds no variable names after its first line, " +
+                                   std::string(Trim(record)) + ".");
+        return;
+      }
+    }
     if (!Names(record)) return;
+    namedK_ = k_;
     if (data_) {
-      rows_ = std::clamp<int64_t>(records - 1, 0, kMaxCsvObservations);
+      rows_ = std::clamp<int64_t>(records - 1 - skipped_, 0, kMaxCsvObservations);
       wantedColumns_ = k_;
       // Read in blocks, about a megabyte of values at a time: fewer and longer
       // writes of the values file, and fewer calls of the system.
@@ -460,29 +502,36 @@ class CsvPass {
       check_.n = n;
       if (blocks_ && n - 1 - first_ == window_) Pass(window_);
       if (const int64_t fields = PlainRecord(record, n, filled); fields > 0) {
+        if (fields > namedK_) Wider(n, record, fields);
         sinceProgress += fields;
         lastObservation = n;
         continue;
       }
       if (Trim(record).empty()) {
-        MissingRow(n - 1, 0);
+        EmptyRecord(n);
         continue;
       }
-      if (!SplitFields(record, s_, fields_)) {
-        Fail(CsvFault::BrokenRecord, "Error in record " + Num(n + 1) + " of file " + path_);
+      if (QuoteFault how = QuoteFault::None; !SplitFields(record, s_, fields_, &how)) {
+        Fail(CsvFault::BrokenRecord,
+             "Error in record " + Num(Line(n)) + " of file " + path_ +
+                 (how == QuoteFault::LeftOpen
+                      ? ": it opens a double quote that it does not close (a field in double quotes cannot hold a "
+                        "line break)."
+                      : ": a field that does not begin with a double quote holds one."));
         return;
       }
       if (fields_.size() > static_cast<size_t>(kMaxCsvVariables)) {
         Fail(CsvFault::TooManyFields,
-             "Record " + Num(n + 1) + " of file " + path_ + " has more than " + Num(kMaxCsvVariables) + " fields!");
+             "Record " + Num(Line(n)) + " of file " + path_ + " has more than " + Num(kMaxCsvVariables) + " fields!");
         return;
       }
       sinceProgress += static_cast<int64_t>(fields_.size());
       if (fields_.empty()) {
-        MissingRow(n - 1, 0);
+        EmptyRecord(n);
         continue;
       }
       lastObservation = n;
+      if (fields_.size() > static_cast<size_t>(namedK_)) Wider(n, record, static_cast<int64_t>(fields_.size()));
       if (fields_.size() > static_cast<size_t>(k_)) GrowColumns(static_cast<Eigen::Index>(fields_.size()), n - 1);
       if (!Values(n, filled)) return;
     }
@@ -492,10 +541,14 @@ class CsvPass {
     }
     const Eigen::Index stored = check_.n;
     check_.trailingEmpty = n - lastObservation;
+    check_.emptyAmong = emptyRecords_ - std::min(emptyRecords_, check_.trailingEmpty);
     check_.n = lastObservation;
     check_.k = static_cast<int16_t>(k_);
+    check_.separator = s_;
+    check_.namedVariables = static_cast<int>(namedK_);
+    check_.separatorStated = skipped_ > 0;
     if (oneNameWithOther_ && k_ == 1) {
-      check_.faultRecord = 1;
+      check_.faultRecord = Line(0);
       check_.faultField = 1;
       check_.faultText = *oneNameWithOther_;
       check_.separatorSuspect = true;
@@ -505,6 +558,21 @@ class CsvPass {
            "The file " + path_ + " seems to separate its fields by " + mark + ": its first record gives one variable " +
                "name, " + check_.faultText + ", with " + mark +
                " in it. If it holds one variable indeed, put its name between double quotes.");
+      return;
+    }
+    // One name, and records cut into more fields by the comma: numbers with
+    // a decimal comma, most likely, which the comma as separator cuts in two.
+    if (namedK_ == 1 && s_ == ',' && skipped_ == 0 && check_.widerRecords > 0) {
+      check_.faultRecord = check_.firstWider;
+      check_.faultField = 2;
+      check_.faultText = check_.widerText;
+      check_.separatorSuspect = true;
+      Fail(CsvFault::OneNameCutNumbers,
+           "The first record of file " + path_ + " gives one variable name, " + *oneName_ + ", but record " +
+               Num(check_.firstWider) + " has " + Num(check_.widerFields) + " fields (" + check_.faultText +
+               "): the file seems to hold one variable whose numbers have a decimal comma, which the comma as "
+               "separator cuts in two. Read it with a semi-colon (;) as separator, so that the comma is the decimal "
+               "mark; or, if the file holds more variables, give each of them a name in the first record.");
       return;
     }
     if (lastObservation > kMaxCsvObservations) {
@@ -525,23 +593,115 @@ class CsvPass {
       }
       data_->n_ = lastObservation;
       data_->k_ = k_;
+      // A dot may group thousands only where the file's other numbers have a
+      // decimal comma.
+      if (decimalCommas_ == 0) data_->ambiguousDots = {};
       data_->emptyCells = static_cast<int64_t>(lastObservation) * k_ - filled;
       data_->names.resize(static_cast<size_t>(k_), "?");
     }
   }
 
+  // The line number in the file of data record n.
+  int32_t Line(int32_t n) const { return n + 1 + skipped_; }
+
+  // Record 1 in an encoding this reader cannot read: refused by name, since
+  // its fields would only look like empty texts.
+  bool Encoding(std::string_view record) {
+    const TextStart start = LookAtTextStart(record);
+    if (start == TextStart::Plain || start == TextStart::Utf8Mark) return true;
+    Fail(CsvFault::Encoding,
+         "File " + path_ + " is written in " + TextStartName(start) +
+             ", which this import does not read: it reads CSV files in UTF-8 or in the Windows code page (ANSI). "
+             "Save the file in the spreadsheet program as \"CSV UTF-8\" or \"CSV\" (or convert it to UTF-8 in a text "
+             "editor) and import it again.");
+    return false;
+  }
+
+  // The separator a line "sep=;" gives, as spreadsheets write it before
+  // the names, bare or in double quotes.
+  static std::optional<char> StatedSeparator(std::string_view record) {
+    std::string_view t = Trim(record);
+    if (t.size() == 7 && t.front() == '"' && t.back() == '"') t = t.substr(1, 5);
+    if (t.size() != 5) return std::nullopt;
+    for (size_t i = 0; i < 4; ++i)
+      if (std::tolower(static_cast<unsigned char>(t[i])) != "sep="[i]) return std::nullopt;
+    return t[4];
+  }
+
+  bool TakeStatedSeparator(char stated, std::string_view line) {
+    if (stated == ',' || stated == ';') {
+      s_ = stated;
+      skipped_ = 1;
+      return true;
+    }
+    check_.faultRecord = 1;
+    check_.faultField = 1;
+    check_.faultText = ShownField(Trim(line));
+    if (stated == '\t') {
+      Fail(CsvFault::TabSeparated, "The first line of file " + path_ + " says that its fields are separated by tabs: " +
+                                       "this import reads fields separated by commas or semi-colons. " + kTabAdvice);
+      return false;
+    }
+    Fail(CsvFault::StatedSeparator, "The first line of file " + path_ + ", " + check_.faultText +
+                                        ", says that its fields are separated by " + std::string(1, stated) +
+                                        ": this import reads fields separated by commas or semi-colons. Open the file "
+                                        "in the spreadsheet program and save it as CSV.");
+    return false;
+  }
+
+  // An empty record among the data: an observation with every value missing.
+  void EmptyRecord(int32_t n) {
+    MissingRow(n - 1, 0);
+    if (emptyRecords_++ > 0) return;
+    check_.firstEmpty = n;
+    check_.firstEmptyLine = Line(n);
+  }
+
+  // Data record n has more fields than the names record names.
+  void Wider(int32_t n, std::string_view record, int64_t fields) {
+    if (check_.widerRecords++ > 0) return;
+    check_.firstWider = Line(n);
+    check_.widerFields = static_cast<int>(fields);
+    check_.widerText = ShownField(Trim(record));
+  }
+
+  // A number's decimal mark in a file separated by semi-colons: the dots
+  // that may group thousands are kept for the user, the decimal commas
+  // counted.
+  void NoteMark(const NumberShape& shape, std::string_view text, int32_t n, size_t j, double v) {
+    if (shape.mark == ',') {
+      ++decimalCommas_;
+      return;
+    }
+    if (!data_ || !AmbiguousMark(shape, '.')) return;
+    if (CsvAmbiguousMarks& a = data_->ambiguousDots; a.count++ == 0) {
+      a.record = Line(n);
+      a.field = static_cast<int>(j) + 1;
+      a.text = ToUtf8(text);
+      a.value = v;
+    }
+  }
+
   // Record 1: the names, and the faults a names record can have.
   bool Names(std::string_view record) {
-    if (!SplitFields(record, s_, fields_)) {
+    if (QuoteFault how = QuoteFault::None; !SplitFields(record, s_, fields_, &how)) {
       std::vector<CsvField> other;
-      check_.separatorSuspect = SplitFields(record, OtherCsvSeparator(s_), other) && other.size() > 1;
+      check_.separatorSuspect = skipped_ == 0 && SplitFields(record, OtherCsvSeparator(s_), other) && other.size() > 1;
       if (check_.separatorSuspect)
         Fail(CsvFault::BrokenNames, "The file " + path_ + " seems to separate its fields by " +
                                         SeparatorWords(OtherCsvSeparator(s_)) +
                                         ": its first record holds no valid variable names when they are separated by " +
                                         SeparatorWords(s_) + ".");
+      else if (how == QuoteFault::LeftOpen)
+        Fail(CsvFault::BrokenNames,
+             "Error in first record of file " + path_ +
+                 ": it opens a double quote that it does not close, so a variable name in double quotes seems to "
+                 "hold a line break, which a name cannot hold (or a closing quote is missing). Remove the line "
+                 "break from the name (in the spreadsheet program, or in a text editor) and import the file again.");
       else
-        Fail(CsvFault::BrokenNames, "Error in first record of file " + path_ + ". Invalid variable name(s)!");
+        Fail(CsvFault::BrokenNames, "Error in first record of file " + path_ +
+                                        ": a name that does not begin with a double quote holds one. Invalid "
+                                        "variable name(s)!");
       return false;
     }
     if (fields_.empty()) {
@@ -562,13 +722,10 @@ class CsvPass {
       check_.faultRecord = 1;
       check_.faultField = 1;
       check_.faultText = ShownField(fields_[0].text);
-      Fail(CsvFault::TabSeparated,
-           "The fields of file " + path_ +
-               " are separated by tabs: this import reads fields separated by commas or semi-colons. The text "
-               "import (File -> Get data -> Choose a Tavolin data file in space delimited text format) reads data "
-               "separated by tabs, in its own layout: the number of variables and the missing value code on the "
-               "first line, one variable name a line, then the data. Or open the file in the spreadsheet program "
-               "and save it as CSV.");
+      Fail(CsvFault::TabSeparated, "The fields of file " + path_ +
+                                       " are separated by tabs: this import reads fields separated by commas or "
+                                       "semi-colons. " +
+                                       kTabAdvice);
       return false;
     }
     // Judged once the data have been checked: data that hold the other
@@ -576,11 +733,12 @@ class CsvPass {
     // always been refused; numbers that read in spite of it (whole numbers
     // under a decimal comma) are refused at the end.
     if (HasUnquoted(fields_, other)) oneNameWithOther_ = ShownField(fields_[0].text);
+    if (fields_.size() == 1) oneName_ = Shown(FieldText(fields_[0]));
     k_ = static_cast<Eigen::Index>(fields_.size());
     if (data_) {
       data_->names.assign(fields_.size(), "?");
       for (size_t j = 0; j < fields_.size(); ++j)
-        if (!fields_[j].text.empty()) data_->names[j] = ToUtf8(fields_[j].text);
+        if (!fields_[j].text.empty()) data_->names[j] = FieldText(fields_[j]);
     }
     return true;
   }
@@ -604,8 +762,11 @@ class CsvPass {
       if (p < end && *p != s_) {
         if (j >= k_) return 0;
         double v = 0;
+        const char* const number = p;
         p = ScanNumber(p, end, s_, v, shape);
         if (p == nullptr) return 0;
+        if (s_ == ';' && shape.mark != 0)
+          NoteMark(shape, std::string_view(number, static_cast<size_t>(p - number)), n, static_cast<size_t>(j), v);
         while (p < end && *p == ' ') ++p;
         if (p < end && *p != s_) return 0;
         if (base) base[j * stride] = v;
@@ -639,20 +800,21 @@ class CsvPass {
       }
       shape = {};
       if (!NumberValue(f.text, v, shape)) {
-        check_.faultRecord = n + 1;
+        check_.faultRecord = Line(n);
         check_.faultField = static_cast<int>(j) + 1;
-        check_.faultText = ShownField(f.text);
+        check_.faultText = Shown(FieldText(f));
         check_.separatorSuspect = true;
-        Fail(CsvFault::TextField, "Record " + Num(n + 1) + " of file " + path_ + " contains text! Field " +
+        Fail(CsvFault::TextField, "Record " + Num(Line(n)) + " of file " + path_ + " contains text! Field " +
                                       Num(check_.faultField) + " (" + check_.faultText + ") is not a number.");
         return false;
       }
       ++filled;
       if (base) base[static_cast<Eigen::Index>(j) * stride] = v;
-      if (s_ == ',' && f.quoted && AmbiguousComma(shape) && data_) {
-        CsvAmbiguousCommas& a = data_->ambiguousCommas;
+      if (s_ == ';' && shape.mark != 0) NoteMark(shape, f.text, n, j, v);
+      if (s_ == ',' && f.quoted && AmbiguousMark(shape, ',') && data_) {
+        CsvAmbiguousMarks& a = data_->ambiguousCommas;
         if (a.count++ == 0) {
-          a.record = n + 1;
+          a.record = Line(n);
           a.field = static_cast<int>(j) + 1;
           a.text = ToUtf8(f.text);
           a.value = v;
@@ -687,7 +849,8 @@ class CsvPass {
   }
 
   const std::string& path_;
-  const char s_;
+  char s_;               // as given, or as the file's first line states it
+  int32_t skipped_ = 0;  // lines before the names: the one that states the separator
   // The rows of the block held, from row first_ on, go to the blocks; the
   // first of the file are kept for the listing.
   void Pass(Eigen::Index count) {
@@ -707,6 +870,10 @@ class CsvPass {
   std::vector<CsvField> fields_;
   Eigen::Index k_ = 0, rows_ = 0, wantedColumns_ = 0;
   std::optional<std::string> oneNameWithOther_;
+  std::optional<std::string> oneName_;  // the name, when record 1 gives one
+  Eigen::Index namedK_ = 0;             // fields of the names record
+  int32_t emptyRecords_ = 0;            // empty data records, those at the end included
+  int64_t decimalCommas_ = 0;           // numbers with a decimal comma, in a file separated by semi-colons
   bool cancelled_ = false;
 };
 
@@ -740,7 +907,7 @@ CsvRecordSplit SplitCsvRecord(std::string_view record, char separator) {
   split.count = static_cast<int16_t>(fields.size());
   split.firstTextField = static_cast<int16_t>(FirstTextField(fields));
   split.allNumeric = split.firstTextField == 0 ? 1 : 0;
-  for (const CsvField& f : fields) split.fields.push_back(ToUtf8(f.text));
+  for (const CsvField& f : fields) split.fields.push_back(FieldText(f));
   return split;
 }
 

@@ -7,10 +7,13 @@
 //
 // Records end in CR LF, CR or LF. Fields are cut at one separator character
 // ("," or ";"), may be enclosed in double quotes (which may then hold the
-// separator; there is no escaped quote), and are trimmed of blanks. An empty
+// separator, and a double quote written twice), and are trimmed of blanks.
+// A first line "sep=;" (or "sep=,"), as spreadsheets may write it, gives
+// the separator, and the names follow it. An empty
 // field is a missing value; empty fields at the end of a record are dropped.
 // A number may use "." or "," as decimal mark and an exponent after "E".
-// Texts in the file are UTF-8 or, failing that, Windows-1252.
+// Texts in the file are UTF-8 or, failing that, Windows-1252; a file in
+// UTF-16 is refused by the name of its encoding.
 //
 // Empty records (blank, or separators only) among the data are observations
 // with every value missing; those after the last observation are not.
@@ -70,7 +73,10 @@ enum class CsvFault {
   BrokenNames,            // record 1 breaks the quoting rules
   TooManyNames,           // record 1 has more fields than a data set holds
   OneNameOtherSeparator,  // record 1 gives one name that holds the other separator
-  TabSeparated,           // record 1 gives one name that holds tabs
+  TabSeparated,           // record 1 gives one name that holds tabs, or the file states tabs
+  Encoding,               // the file is written in UTF-16 (or holds zero bytes)
+  StatedSeparator,        // the file's first line states a separator other than "," or ";"
+  OneNameCutNumbers,      // record 1 gives one name, data records hold more fields cut at ","
   BrokenRecord,           // a data record breaks the quoting rules
   TooManyFields,          // a data record has more fields than a data set holds
   TextField,              // a data field is no number
@@ -94,13 +100,30 @@ struct CsvCheck {
   int faultField = 0;
   std::string faultText;
   int32_t trailingEmpty = 0;  // empty records after the last observation, not counted in n
+  // Empty records among the observations (each an observation with every
+  // value missing), and the observation number of the first.
+  int32_t emptyAmong = 0;
+  int32_t firstEmpty = 0;
+  int32_t firstEmptyLine = 0;
+  // Data records with more fields than record 1 names: how many, and the
+  // first (line number, fields, text); the fields beyond the names become
+  // variables without a name.
+  int namedVariables = 0;  // fields of record 1
+  int32_t widerRecords = 0;
+  int32_t firstWider = 0;
+  int widerFields = 0;
+  std::string widerText;
+  char separator = ',';          // the one the file was read with
+  bool separatorStated = false;  // as its first line "sep=" states it
 };
 
 // Quoted fields of a comma-separated file such as "1,000" or "2,500": one to
 // three digits, a comma and exactly three digits. They are read with the
 // comma as decimal mark (1 and 2.5), but the comma may as well group
-// thousands: the first of them is kept so that the user can be told.
-struct CsvAmbiguousCommas {
+// thousands: the first of them is kept so that the user can be told. The
+// same of the dots in a file separated by semi-colons whose other numbers
+// have a decimal comma: "1.234" and "12.000".
+struct CsvAmbiguousMarks {
   int64_t count = 0;
   int32_t record = 0;  // line number of the first
   int field = 0;
@@ -126,7 +149,8 @@ class CsvData {
   Eigen::Index rows() const { return n_; }
   Eigen::Index cols() const { return k_; }
   int64_t emptyCells = 0;  // cells given the missing-value code
-  CsvAmbiguousCommas ambiguousCommas;
+  CsvAmbiguousMarks ambiguousCommas;
+  CsvAmbiguousMarks ambiguousDots;
 
  private:
   friend class CsvPass;

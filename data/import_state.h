@@ -26,6 +26,9 @@ struct ImportState {
   int32_t FaultRecord = 0;
   int FaultField = 0;
   std::string FaultText;
+  // 1 when the last conversion found one name and numbers that the comma
+  // as separator seems to have cut at their decimal comma.
+  int16_t DecimalCommaSuspect = 0;
 };
 ImportState& Import();
 

@@ -26,6 +26,20 @@ std::optional<double> DefaultEntry(const std::string& text) {
   return r.value;
 }
 
+// The length of the text up to its last whole UTF-8 character: a sequence
+// cut short at the end is left out.
+std::size_t Utf8Complete(std::string_view s) {
+  std::size_t lead = s.size();
+  for (std::size_t back = 0; back < 4 && lead > 0; ++back) {
+    --lead;
+    const auto b = static_cast<unsigned char>(s[lead]);
+    if ((b & 0xC0) == 0x80) continue;
+    const std::size_t length = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 4;
+    return lead + length > s.size() ? lead : s.size();
+  }
+  return s.size();
+}
+
 // Calls f on each blank-separated piece of line.
 template <class F>
 bool ForEachEntry(std::string_view line, F f) {
@@ -44,13 +58,14 @@ bool ForEachEntry(std::string_view line, F f) {
 }  // namespace
 
 std::vector<std::string> SpaceDelimitedLines(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
   std::vector<std::string> lines;
   std::string line;
   bool open = false;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
     if (c == '\r' || c == '\n') {
-      lines.push_back(Cp1252ToUtf8(line));
+      lines.push_back(TextFileToUtf8(line));
       line.clear();
       open = false;
       if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
@@ -59,7 +74,7 @@ std::vector<std::string> SpaceDelimitedLines(std::string_view bytes) {
     line += c;
     open = true;
   }
-  if (open) lines.push_back(Cp1252ToUtf8(line));
+  if (open) lines.push_back(TextFileToUtf8(line));
   return lines;
 }
 
@@ -173,7 +188,13 @@ class SpaceDelimitedParser {
     if (InEntries()) {
       EndEntry();
     } else if (lines_ == 0) {
-      header_ = ReadSpaceDelimitedHeader(Cp1252ToUtf8(kept_));
+      d_.encoding = LookAtTextStart(kept_);
+      if (d_.encoding == TextStart::Utf8Mark) kept_.erase(0, kUtf8Mark.size());
+      if (d_.encoding != TextStart::Plain && d_.encoding != TextStart::Utf8Mark) {
+        Settle(Status::Encoding, {});
+        return;
+      }
+      header_ = ReadSpaceDelimitedHeader(TextFileToUtf8(kept_));
       headerRead_ = true;
       if (header_.valid) d_.k = header_.k;
       if (!header_.valid) {
@@ -186,7 +207,7 @@ class SpaceDelimitedParser {
         d_.missingCode = *code;
       }
     } else {
-      d_.names.push_back(Trim(Untabbed(Cp1252ToUtf8(kept_))));
+      d_.names.push_back(Trim(Untabbed(TextFileToUtf8(kept_))));
     }
     kept_.clear();
     open_ = false;
@@ -195,7 +216,7 @@ class SpaceDelimitedParser {
 
   void EndEntry() {
     if (entry_.empty() || done_) return;
-    std::string text = Cp1252ToUtf8(entry_);
+    std::string text = TextFileToUtf8(entry_);
     if (entryCut_) text += "...";
     entry_.clear();
     entryCut_ = false;
@@ -282,7 +303,14 @@ bool ReadSpaceDelimitedPreview(const std::filesystem::path& path, SpaceDelimited
   std::string line;
   bool open = false, pendingCr = false, cut = false;
   const auto endLine = [&] {
-    std::string shown = Cp1252ToUtf8(line);
+    if (preview.lines.empty()) {
+      preview.encoding = LookAtTextStart(line);
+      if (preview.encoding == TextStart::Utf8Mark) line.erase(0, kUtf8Mark.size());
+    }
+    // A line cut inside a character loses the character, not its reading
+    // as UTF-8.
+    if (cut) line.resize(Utf8Complete(line));
+    std::string shown = TextFileToUtf8(line);
     if (cut) shown += " ...";
     if (preview.lines.empty()) {
       const SpaceDelimitedHeader h = ReadSpaceDelimitedHeader(shown);
@@ -336,6 +364,12 @@ bool ReadSpaceDelimitedPreview(const std::filesystem::path& path, SpaceDelimited
   return true;
 }
 
+std::string SpaceDelimitedEncodingMessage(TextStart encoding, const std::string& path) {
+  return "File " + path + " is written in " + TextStartName(encoding) +
+         ", which the text import does not read: it reads text in UTF-8 or in the Windows code page (ANSI). Save the "
+         "file in a text editor as UTF-8 text and import it again.";
+}
+
 std::string SpaceDelimitedFailureMessage(const SpaceDelimitedData& d, const std::string& path) {
   using Status = SpaceDelimitedData::Status;
   switch (d.status) {
@@ -361,6 +395,8 @@ std::string SpaceDelimitedFailureMessage(const SpaceDelimitedData& d, const std:
       return "File " + path + " holds variable names but no data entries.";
     case Status::TooManyObservations:
       return "However, the number of observations is beyond the capacity (maximal 32767 observations) of Tavolin!";
+    case Status::Encoding:
+      return SpaceDelimitedEncodingMessage(d.encoding, path);
   }
   return {};
 }

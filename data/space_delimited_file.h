@@ -9,7 +9,11 @@
 //                       by blanks; line breaks anywhere between entries
 //
 // A TAB counts as a blank. Lines end in CR LF as the suite writes them; a
-// lone LF or CR is read as a line end too. Texts are Windows-1252 on disk.
+// lone LF or CR is read as a line end too. The suite writes its texts in
+// Windows-1252; a file from another program may be UTF-8, as text files on
+// this desktop are: each line is read as UTF-8 when it is well-formed
+// UTF-8, else as Windows-1252, and a UTF-8 byte-order mark is no part of
+// line 1. A file in UTF-16 is refused by the name of its encoding.
 #include <Eigen/Dense>
 
 #include <cstddef>
@@ -20,6 +24,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "files/codepage.h"
 
 namespace tav {
 
@@ -51,7 +57,9 @@ struct SpaceDelimitedData {
     NotWholeObservations,  // the entries are not a multiple of k
     NoObservations,        // names and no entries
     TooManyObservations,   // more than 32767
+    Encoding,              // line 1 is UTF-16, or holds zero bytes (encoding)
   } status = Status::Empty;
+  TextStart encoding = TextStart::Plain;
   int16_t k = 0;
   double missingCode = 0.0;
   std::vector<std::string> names;
@@ -80,15 +88,19 @@ bool ReadSpaceDelimitedFile(const std::filesystem::path& path, SpaceDelimitedDat
 inline constexpr std::size_t kPreviewLineWidth = 1000;
 inline constexpr std::size_t kPreviewBytes = std::size_t{4} << 20;
 struct SpaceDelimitedPreview {
-  std::vector<std::string> lines;  // as stored (TABs kept, UTF-8), cut
-  bool more = false;               // the file holds more than the lines shown
-  bool empty = true;               // the file holds no line at all
+  std::vector<std::string> lines;         // as stored (TABs kept, UTF-8), cut
+  bool more = false;                      // the file holds more than the lines shown
+  bool empty = true;                      // the file holds no line at all
+  TextStart encoding = TextStart::Plain;  // as line 1 shows it
 };
 bool ReadSpaceDelimitedPreview(const std::filesystem::path& path, SpaceDelimitedPreview& preview,
                                std::string* cause = nullptr);
 
 // The user's message for a failed read of the file at path (empty for Read).
 std::string SpaceDelimitedFailureMessage(const SpaceDelimitedData& data, const std::string& path);
+// Why a file in an encoding the reader does not read (Utf16..., ZeroBytes)
+// is refused, and what to do.
+std::string SpaceDelimitedEncodingMessage(TextStart encoding, const std::string& path);
 
 // The text of a file: "k m", the names, then one observation a line, values
 // as the hand-over files write numbers (read back to the very same double).

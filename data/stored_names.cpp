@@ -22,6 +22,15 @@ std::string Numbered(const std::string& stored, int number) {
   return stored.substr(0, kNameRecordBytes - suffix.size()) + suffix;
 }
 
+// A list of the first few items, and how many more there are.
+std::string FirstFew(const std::vector<std::string>& items) {
+  constexpr size_t kShown = 5;
+  std::string s;
+  for (size_t i = 0; i < items.size() && i < kShown; ++i) s += (i > 0 ? "; " : "") + items[i];
+  if (items.size() > kShown) s += "; and " + std::to_string(items.size() - kShown) + " more";
+  return s;
+}
+
 }  // namespace
 
 StoredNames MakeStoredNames(const std::vector<std::string>& typed) {
@@ -53,6 +62,18 @@ StoredNames MakeStoredNames(const std::vector<std::string>& typed) {
   out.names.reserve(stored.size());
   for (const std::string& s : stored) out.names.push_back(Cp1252ToUtf8(s));
   return out;
+}
+
+std::vector<std::string> StoredNameWarnings(const StoredNames& names) {
+  std::vector<std::string> w;
+  if (!names.notStoredAsTyped.empty())
+    w.push_back("Warning: the data set's character set (Windows-1252) lacks characters of " +
+                std::string(names.notStoredAsTyped.size() == 1 ? "a variable name" : "some variable names") +
+                ", which are stored with \"?\" in their place: " + FirstFew(names.notStoredAsTyped) + ".");
+  if (!names.renamed.empty())
+    w.push_back("Warning: variable names occur more than once; they are stored so that no two are alike: " +
+                FirstFew(names.renamed) + ".");
+  return w;
 }
 
 }  // namespace tav

@@ -21,4 +21,9 @@ struct StoredNames {
 // first of "_2", "_3", ... that makes it unlike every other name.
 StoredNames MakeStoredNames(const std::vector<std::string>& typed);
 
+// What the user is told before such names are installed: one warning for
+// the names the code page lacks characters of, one for those renamed
+// (none when all are stored as typed).
+std::vector<std::string> StoredNameWarnings(const StoredNames& names);
+
 }  // namespace tav

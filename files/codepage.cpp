@@ -129,4 +129,37 @@ std::string FirstCharacterOutsideCp1252(std::string_view text) {
   return {};
 }
 
+std::string TextFileToUtf8(std::string_view bytes) {
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    char32_t cp = 0;
+    const std::size_t len = DecodeUtf8(bytes, pos, cp);
+    if (len == 0) return Cp1252ToUtf8(bytes);
+    pos += len;
+  }
+  return std::string(bytes);
+}
+
+TextStart LookAtTextStart(std::string_view firstLine) {
+  if (firstLine.starts_with(kUtf8Mark)) return TextStart::Utf8Mark;
+  if (firstLine.starts_with("\xFF\xFE")) return TextStart::Utf16LittleEndian;
+  if (firstLine.starts_with("\xFE\xFF")) return TextStart::Utf16BigEndian;
+  if (firstLine.find('\0') != std::string_view::npos) return TextStart::ZeroBytes;
+  return TextStart::Plain;
+}
+
+std::string TextStartName(TextStart start) {
+  switch (start) {
+    case TextStart::Utf16LittleEndian:
+    case TextStart::Utf16BigEndian:
+      return "UTF-16 (Unicode)";
+    case TextStart::ZeroBytes:
+      return "UTF-16 or UTF-32 (Unicode) without a byte-order mark";
+    case TextStart::Plain:
+    case TextStart::Utf8Mark:
+      break;
+  }
+  return {};
+}
+
 }  // namespace tav

@@ -26,4 +26,21 @@ std::string FirstCharacterOutsideCp1252(std::string_view text);
 // Utf8ToCp1252(text) appended to out, without a string of its own.
 void AppendUtf8AsCp1252(std::string& out, std::string_view text);
 
+// A text as a text file from another program holds it: UTF-8 when the
+// bytes are well-formed UTF-8 (as text files on this desktop are), else
+// Windows-1252 (as older files and programs write them). Plain ASCII is
+// both. The readers of files from outside decide each text so, one test.
+std::string TextFileToUtf8(std::string_view bytes);
+
+// What the first line of a text file (its bytes up to the first line end,
+// or more) says of the encoding: a byte-order mark of UTF-8, which a reader
+// skips, or of UTF-16, or zero bytes, which no text in UTF-8 or
+// Windows-1252 holds (UTF-16 or UTF-32 without a mark, or no text at all).
+enum class TextStart { Plain, Utf8Mark, Utf16LittleEndian, Utf16BigEndian, ZeroBytes };
+TextStart LookAtTextStart(std::string_view firstLine);
+inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+// The encoding as a user knows it ("UTF-16 (Unicode)"), for the texts that
+// refuse a file the reader cannot read; empty for Plain and Utf8Mark.
+std::string TextStartName(TextStart start);
+
 }  // namespace tav

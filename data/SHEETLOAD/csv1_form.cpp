@@ -166,7 +166,8 @@ class Csv1 : public ui::Form {
     state.FaultRecord = result.check.faultRecord;
     state.FaultField = result.check.faultField;
     state.FaultText = result.check.faultText;
-    ShowResult(result, import.separator);
+    state.DecimalCommaSuspect = result.check.fault == CsvFault::OneNameCutNumbers ? 1 : 0;
+    ShowResult(result, result.check.separator);
     setMousePointer(0);
     if (result.outcome == CsvConversion::Outcome::Written) {
       Command1->setVisible(false);

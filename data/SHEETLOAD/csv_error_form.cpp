@@ -85,6 +85,16 @@ class CsvError : public ui::Form {
     const ImportState& state = Import();
     const char inUse = CsvSeparator(state.SeparatorOverride);
     const char guess = GuessCsvSeparator(records[0]);
+    // One name, and numbers cut at the comma: the semi-colon as separator
+    // reads the comma as their decimal mark.
+    if (state.DecimalCommaSuspect == 1) {
+      Text3->setText("The first record gives one variable name, and record " + std::to_string(state.FaultRecord) +
+                     " (" + state.FaultText +
+                     ") holds more fields: the commas seem to be decimal commas, which the comma as separator "
+                     "cuts the numbers at.\r\n");
+      Offer(";", "Try again, with a decimal comma (separator ;)");
+      return;
+    }
     // The separator is the one the file seems to use: what is wrong is the
     // field itself, and the separator advice could not help.
     if (guess == inUse && state.FaultRecord > 1) {

@@ -14,7 +14,9 @@
 #include "data/installation.h"
 #include "data/space_delimited_file.h"
 #include "data/staged_data_set.h"
+#include "data/stored_names.h"
 #include "files/file_replace.h"
+#include "forms/results_box.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
@@ -107,6 +109,8 @@ class TldData1 : public ui::Form {
       note += " WARNING: The file cannot be read (" + cause + ")!";
     } else if (preview.empty) {
       note += " WARNING: This file is empty!";
+    } else if (preview.encoding != TextStart::Plain && preview.encoding != TextStart::Utf8Mark) {
+      note += " WARNING: " + SpaceDelimitedEncodingMessage(preview.encoding, File());
     } else if (!header.valid) {
       note += " WARNING: This file does not look as a valid Tavolin input file!";
     } else if (header.k < 1) {
@@ -155,9 +159,12 @@ class TldData1 : public ui::Form {
     const std::size_t w = std::max<std::size_t>(LabelIs_k->caption().size(), 5);
     std::string report =
         "Missing value code =" + LabelIs_m->caption() + "\r\n" + PadLeft("Index", w) + ":     Variable names:\r\n";
-    for (std::size_t j = 0; j < d.names.size(); ++j)
-      report +=
-          PadLeft(std::string(TrimBlanks(NumToText(static_cast<double>(j + 1)))), w) + ":     " + d.names[j] + "\r\n";
+    // The names as the data set stores them, and what that changed.
+    const StoredNames names = MakeStoredNames(d.names);
+    for (std::size_t j = 0; j < names.names.size(); ++j)
+      report += PadLeft(std::string(TrimBlanks(NumToText(static_cast<double>(j + 1)))), w) + ":     " + names.names[j] +
+                "\r\n";
+    for (const std::string& warning : StoredNameWarnings(names)) report += WrapForTextBox(*Text1, warning);
     using Status = SpaceDelimitedData::Status;
     if (d.status == Status::Read || d.status == Status::NotWholeObservations ||
         d.status == Status::TooManyObservations || d.status == Status::NoObservations) {
@@ -195,7 +202,7 @@ class TldData1 : public ui::Form {
     // Staged whole or not at all: a failure keeps the data set staged before.
     NewStagedDataSet staged(S().WorkFolder);
     const bool written = staged.Write(
-                             h, d.values, d.names, Import().DataSetComment,
+                             h, d.values, names.names, Import().DataSetComment,
                              [this](int percent) {
                                Label0->setCaption(" Writing the data set: " + std::to_string(percent) + "%");
                                ui::DoEvents();

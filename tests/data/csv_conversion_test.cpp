@@ -120,11 +120,14 @@ TEST_F(CsvConversionTest, TellsWhatMayNotBeWhatTheFileMeans) {
         "before you install the data set: a file saved without thousands separators leaves no doubt."},
        {"a", "b"},
        2},
-      {"empty records at the end",
+      {"empty records among the data and at the end",
        "a,b\n1,2\n\n3,4\n\n,,\n",
        ',',
        -9,
-       {"Note: the 2 empty records at the end of the file are not read as observations."},
+       {"Note: record 3 of the file is empty: it is read as observation 2, with every value missing. In the time "
+        "series it is a period of its own (observation 2 is 1991), and the periods after it are dated so; if the "
+        "file has no period there, delete the empty record and import it again.",
+        "Note: the 2 empty records at the end of the file are not read as observations."},
        {"a", "b"},
        3},
       {"one empty record at the end",
@@ -155,11 +158,15 @@ TEST_F(CsvConversionTest, TellsWhatMayNotBeWhatTheFileMeans) {
         "stored as ?x_2: variable 1 has that name."},
        {"?x", "?x_2", "??", "caf\xC3\xA9"},
        1},
-      {"names twice",
+      {"names twice, and fields beyond the names",
        "x,y,x,x_2,,\n1,2,3,4,5,6\n",
        ',',
        -9,
-       {"Warning: variable names occur more than once; they are stored so that no two are alike: variable 3, x, is "
+       {"Warning: record 2 holds 6 fields (1,2,3,4,5,6), but the first record names 4 variables. The data set gets 2 "
+        "variables without a name (\"?\"), missing in the observations that have no such field. If the file's "
+        "first record lacks names, or its records hold a separator too many, click Cancel, mend the file and import "
+        "it again.",
+        "Warning: variable names occur more than once; they are stored so that no two are alike: variable 3, x, is "
         "stored as x_3: variable 1 has that name; variable 6, ?, is stored as ?_2: variable 5 has that name."},
        {"x", "y", "x_3", "x_2", "?", "?_2"},
        1},

@@ -45,7 +45,7 @@ std::string Replace(std::string s, const std::string& path) {
   return s;
 }
 
-std::string Describe(const CsvAmbiguousCommas& a) {
+std::string Describe(const CsvAmbiguousMarks& a) {
   if (a.count == 0) return "";
   std::ostringstream os;
   os << a.record << "," << a.field << "," << a.text << "," << a.value;
@@ -129,10 +129,12 @@ TEST(CsvReader, ReadsOrRefusesEachFile) {
        {},
        {},
        {.fault = F::EmptyNames}},
-      {"unclosed quote in names",
+      {"unclosed quote in names: a line break inside a quoted name",
        "\"a,b\n1\n",
        ',',
-       "Error in first record of file @. Invalid variable name(s)!",
+       "Error in first record of file @: it opens a double quote that it does not close, so a variable name in "
+       "double quotes seems to hold a line break, which a name cannot hold (or a closing quote is missing). Remove "
+       "the line break from the name (in the spreadsheet program, or in a text editor) and import the file again.",
        {},
        {},
        {.fault = F::BrokenNames}},
@@ -167,7 +169,7 @@ TEST(CsvReader, ReadsOrRefusesEachFile) {
       {"quote inside an unquoted field",
        "a,b\n1,2\"3\n",
        ',',
-       "Error in record 2 of file @",
+       "Error in record 2 of file @: a field that does not begin with a double quote holds one.",
        {},
        {},
        {.fault = F::BrokenRecord}},
@@ -234,6 +236,77 @@ TEST(CsvReader, ReadsOrRefusesEachFile) {
        {},
        {},
        {.fault = F::TextField, .separatorSuspect = true, .faultField = "2,1,1;2"}},
+      {"a quote written twice inside quotes is one quote",
+       "\"Size \"\"big\"\"\",y,\"\"\"\",\"a\"\"\"\n1,2,3,4\n",
+       ',',
+       "",
+       {"Size \"big\"", "y", "\"", "a\""},
+       {{1, 2, 3, 4}}},
+      {"a quote written twice in a data field is text",
+       "a\n\"1\"\"\"\n",
+       ',',
+       "Record 2 of file @ contains text! Field 1 (1\") is not a number.",
+       {},
+       {},
+       {.fault = F::TextField, .separatorSuspect = true, .faultField = "2,1,1\""}},
+      {"a first line sep= gives the separator, and the line numbers count it",
+       "sep=;\nx;y\n1,5;2\n",
+       ',',
+       "",
+       {"x", "y"},
+       {{1.5, 2}}},
+      {"a first line sep= in quotes, and a text field after it",
+       "\"sep=,\"\nx,y\n1,2\n3,a\n",
+       ';',
+       "Record 4 of file @ contains text! Field 2 (a) is not a number.",
+       {},
+       {},
+       {.fault = F::TextField, .faultField = "4,2,a"}},
+      {"a first line sep= with tabs",
+       "sep=\t\nx\ty\n",
+       ',',
+       "The first line of file @ says that its fields are separated by tabs: this import reads fields separated by "
+       "commas or semi-colons. The text import (File -> Get data -> Choose a Tavolin data file in space delimited "
+       "text format) reads data separated by tabs, in its own layout: the number of variables and the missing value "
+       "code on the first line, one variable name a line, then the data. Or open the file in the spreadsheet "
+       "program and save it as CSV.",
+       {},
+       {},
+       {.fault = F::TabSeparated, .faultField = "1,1,sep=\t"}},
+      {"a first line sep= and nothing else",
+       "sep=,\n",
+       ',',
+       "File @ holds no variable names after its first line, sep=,.",
+       {},
+       {},
+       {.fault = F::EmptyNames}},
+      {"UTF-16 with its mark",
+       std::string("\xFF\xFEx\0,\0y\0\r\0\n\0", 12),
+       ',',
+       "File @ is written in UTF-16 (Unicode), which this import does not read: it reads CSV files in UTF-8 or in the "
+       "Windows code page (ANSI). Save the file in the spreadsheet program as \"CSV UTF-8\" or \"CSV\" (or convert it "
+       "to UTF-8 in a text editor) and import it again.",
+       {},
+       {},
+       {.fault = F::Encoding}},
+      {"one name, numbers cut at their decimal comma",
+       "x\n1,5\n2\n",
+       ',',
+       "The first record of file @ gives one variable name, x, but record 2 has 2 fields (1,5): the file seems to "
+       "hold one variable whose numbers have a decimal comma, which the comma as separator cuts in two. Read it with "
+       "a semi-colon (;) as separator, so that the comma is the decimal mark; or, if the file holds more variables, "
+       "give each of them a name in the first record.",
+       {},
+       {},
+       {.fault = F::OneNameCutNumbers, .separatorSuspect = true, .faultField = "2,2,1,5"}},
+      {"a data record opens a quote it does not close",
+       "a,b\n1,\"2\n",
+       ',',
+       "Error in record 2 of file @: it opens a double quote that it does not close (a field in double quotes cannot "
+       "hold a line break).",
+       {},
+       {},
+       {.fault = F::BrokenRecord}},
   };
   const std::string folder = test::MakeTempFolder("csv");
   for (const Case& c : cases) {
@@ -381,10 +454,21 @@ int ModelSplit(std::string_view record, char s, std::vector<std::string>& fields
       fields.emplace_back();
       rest = TrimSpaces(rest.substr(1));
     } else if (rest.front() == '"') {
-      const size_t close = rest.find('"', 1);
-      if (close == std::string_view::npos) return -1;
-      fields.emplace_back(TrimSpaces(rest.substr(1, close - 1)));
-      rest = TrimSpaces(rest.substr(close + 1));
+      // Inside quotes a quote written twice is one quote of the text.
+      std::string text;
+      for (size_t at = 1;;) {
+        const size_t close = rest.find('"', at);
+        if (close == std::string_view::npos) return -1;
+        text += rest.substr(at, close - at);
+        if (close + 1 < rest.size() && rest[close + 1] == '"') {
+          text += '"';
+          at = close + 2;
+          continue;
+        }
+        rest = TrimSpaces(rest.substr(close + 1));
+        break;
+      }
+      fields.emplace_back(TrimSpaces(text));
       if (!rest.empty() && rest.front() == s) rest = TrimSpaces(rest.substr(1));
     } else {
       const size_t sep = rest.find(s);

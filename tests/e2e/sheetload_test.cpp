@@ -254,6 +254,59 @@ TEST_F(SheetLoadRun, QuotedNamesWithTheOtherSeparatorAreOfferedIt) {
   EXPECT_EQ(ReadDataSetHeader(work + "/INPUT1.RAN").value().k, 2);
 }
 
+// One variable of decimal commas on a desktop with a decimal dot: the
+// comma cut every number in two, and a nameless variable was installed.
+// The conversion now refuses it, and the dialog offers the decimal comma.
+TEST_F(SheetLoadRun, OneColumnOfDecimalCommasIsOfferedTheDecimalComma) {
+  fs::copy_file(std::string(TAVOLIN_TEST_DATA) + "/exported_files/one_column_decimal_comma.csv", csv);
+  auto lines = FindCsv();
+  Append(lines,
+         {"form CSVDataType", "click Option1", "click Command3", "form CSV1", "click Frame1Command1",
+          "expect Text1 gives one variable name, x, but record 2 has 2 fields (1,5)", "visible Command2 0",
+          "form CSVError", "expect Text3 the commas seem to be decimal commas",
+          "expect Command2 Try again, with a decimal comma", "click Command2", "form CSV1", "click Frame1Command1",
+          "expect Label0 Done", "equals Text1 Number of variables =  1", "equals Text1 2.25 ", "click Command3"});
+  const auto run = Run("SHEETLOAD", lines);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  Eigen::MatrixXd x;
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(work + "/INPUT1.RAN"), x));
+  EXPECT_EQ(x, (Eigen::MatrixXd{{1.5}, {2.25}, {3}}));
+}
+
+// Thousands dots beside decimal commas, on a desktop with a decimal dot:
+// the semi-colon offered, the file is read and the dots are told about.
+TEST_F(SheetLoadRun, ThousandsDotsBesideDecimalCommasAreTold) {
+  fs::copy_file(std::string(TAVOLIN_TEST_DATA) + "/exported_files/thousands_dots_decimal_comma.csv", csv);
+  auto lines = FindCsv();
+  Append(lines, {"form CSVDataType", "click Option1", "click Command3", "form CSV1", "click Frame1Command1",
+                 "form CSVError", "expect Command2 Try again, with a semi-colon (;)", "click Command2", "form CSV1",
+                 "click Frame1Command1", "expect Label0 Done", "expect Text1 Warning: record 2, field 1 holds",
+                 "expect Text1 stands for 1234.", "click Command3"});
+  const auto run = Run("SHEETLOAD", lines);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+}
+
+// A name with a quote written twice, installed with the default answers:
+// the installed names and the CSV copy hold it.
+TEST_F(SheetLoadRun, ANameWithADoubledQuoteIsInstalledWhole) {
+  fs::copy_file(std::string(TAVOLIN_TEST_DATA) + "/exported_files/doubled_quote_in_name.csv", csv);
+  auto lines = FindCsv();
+  Append(lines, {"form CSVDataType", "click Option1", "click Command3", "form CSV1", "click Frame1Command1",
+                 "expect Label0 Done", "equals Text1 Number of variables =  2", "equals Text1 Size \"big\"",
+                 "click Command2", "form CheckInput", "click Command1", "form AboutStartFolder", "click Command2",
+                 "form StartupDir", "type Text1 fresh", "click Command4", "click Command1"});
+  const auto run = Run("SHEETLOAD", lines);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string installed = start + "/fresh/TAVOLIN.DAT";
+  std::vector<std::string> names;
+  ASSERT_TRUE(ReadInto(ReadVariableNames(installed + "/INPUT2.RAN", 2), names));
+  EXPECT_EQ(names, (std::vector<std::string>{"Size \"big\"", "y"}));
+  Eigen::MatrixXd x;
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(installed + "/INPUT1.RAN"), x));
+  EXPECT_EQ(x, (Eigen::MatrixXd{{1, 2}, {3, 4}}));
+  EXPECT_EQ(ReadWholeFile(installed + "/INPUT.CSV").substr(0, 18), "\"Size \"\"big\",\"y\"\r\n");
+}
+
 TEST_F(SheetLoadRun, TabSeparatedFileIsSentToTheTextImport) {
   WriteWholeFile(csv, "a\tb\n1\t2\n");
   auto lines = FindCsv();

@@ -8,6 +8,7 @@
 #include "common/dataset_files.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/support/comma_locale.h"
+#include "tests/support/read_into.h"
 
 namespace tav::test {
 namespace {
@@ -100,6 +101,30 @@ TEST_F(TextLoadRun, LoadsAQuarterlyFileAndInstallsItByteForByte) {
   EXPECT_TRUE(Exists(installed + "/INPUT.CSV"));
 }
 
+// Names in UTF-8 after a byte-order mark, as an editor of this desktop
+// saves them: read as UTF-8 and installed in the data set's code page.
+TEST_F(TextLoadRun, Utf8NamesAreInstalledAsTyped) {
+  WriteWholeFile(file,
+                 "\xEF\xBB\xBF" + ReadWholeFile(std::string(TAVOLIN_TEST_DATA) + "/exported_files/utf8_names.txt"));
+  auto lines = FindFile();
+  Append(lines, CrossSection());
+  Append(lines, {"expect Label2 Read: k= 2 and m = 0", "click Command1", "equals Label0 Done",
+                 "equals Text1 1:     Gr\u00f6\u00dfe", "equals Text1 2:     Prix \u00e0 l'unit\u00e9",
+                 "click Command3", "form CheckInput", "click Command1", "form AboutStartFolder", "click Command2",
+                 "form StartupDir", "type Text1 fresh", "click Command4", "click Command1"});
+  const auto run = Run("TEXTLOAD", lines);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string installed = start + "/fresh/TAVOLIN.DAT";
+  std::vector<std::string> names;
+  ASSERT_TRUE(ReadInto(ReadVariableNames(installed + "/INPUT2.RAN", 2), names));
+  EXPECT_EQ(names, (std::vector<std::string>{"Gr\u00f6\u00dfe", "Prix \u00e0 l'unit\u00e9"}));
+  const std::string stored = ReadWholeFile(installed + "/INPUT2.RAN");
+  EXPECT_NE(stored.find("Gr\xF6\xDF"
+                        "e"),
+            std::string::npos)
+      << "one byte a letter, in Windows-1252";
+}
+
 TEST_F(TextLoadRun, RefusedFilesSayWhyAndStageNothing) {
   struct Case {
     const char* what;
@@ -122,6 +147,10 @@ TEST_F(TextLoadRun, RefusedFilesSayWhyAndStageNothing) {
       {"names only",
        "2 0\r\nA\r\nB\r\n",
        {"click Command1", "expect Text1 holds variable names but no data entries.", "visible Command3 0"}},
+      {"UTF-16",
+       ReadWholeFile(std::string(TAVOLIN_TEST_DATA) + "/exported_files/utf16le_mark.txt"),
+       {"expect Label2 WARNING: File " + file + " is written in UTF-16 (Unicode), which the text import does not read",
+        "enabled Command1 0"}},
   };
   for (const auto& c : cases) {
     WriteWholeFile(file, c.bytes);
