@@ -390,6 +390,47 @@ PrintedRun Hazard(double scale) {
   return r;
 }
 
+// HAZFITA and HAZFITB: the Weibull model of the reference durations (or
+// of the durations' brackets) estimated as the programs estimate it, both
+// simplex stages with their default start values, bounds and rules, the
+// durations scaled. The betas, alpha(2) and their t-values stay, alpha(1)
+// is alpha(1) times the scale to the power -alpha(2) (compared through
+// alpha(1)^(1/alpha(2)), which follows the inverse of the scale); the
+// log-likelihood of the right-censored durations gains ln(scale) for every
+// spell that ended (their densities are per unit of time), that of the
+// brackets stays.
+PrintedRun HazardEstimation(bool right, double scale) {
+  HazardEstimateInputs in;
+  in.model.interval = !right;
+  if (right) {
+    in.model.rightData = test::HazardRightFixture();
+    in.model.rightData.T *= scale;
+  } else {
+    in.model.intervalData = test::HazardIntervalFixture();
+    in.model.intervalData.bounds *= scale;
+  }
+  in.model.baseline = {HazardOption::Weibull, {}};
+  in.model.alphaCount = 2;
+  in.smallestPoint = scale;
+  const HazardEstimate e = EstimateHazardModel(in);
+  EXPECT_TRUE(e.converged());
+  EXPECT_TRUE(e.interior());
+  EXPECT_EQ(e.variance.status, NumericStatus::Success);
+  const Eigen::VectorXd& b = e.b;
+  PrintedRun r{{b(0), b(1), b(3), std::pow(b(2), 1 / b(3))}, {0, 0, 0, -1}, {}, {}, {}};
+  const ParameterInference inference{b, e.variance.V, e.n};
+  for (const int i : {0, 1, 3}) {
+    EXPECT_TRUE(inference.hasTValue(i)) << i;
+    r.t.push_back(inference.tValue(i));
+    r.p.push_back(inference.pValue(i));
+  }
+  int ended = 0;
+  if (right)
+    for (int c : in.model.rightData.censored) ended += c == 0 ? 1 : 0;
+  r.statistics = {e.logLikelihood + ended * std::log(scale)};
+  return r;
+}
+
 TEST(ScaledUnits, EstimatesFollowTheScaleAndTValuesStay) {
   const struct {
     const char* program;
@@ -413,6 +454,8 @@ TEST(ScaledUnits, EstimatesFollowTheScaleAndTValuesStay) {
        1e-10},
       {"VAR", Var, 1e-12},
       {"hazard", Hazard, 1e-12},
+      {"HAZFITA", [](double c) { return HazardEstimation(true, c); }, 1e-9},
+      {"HAZFITB", [](double c) { return HazardEstimation(false, c); }, 1e-9},
       {"CATFIT negative binomial",
        [](double c) { return Catfit(DiscreteModel::NegativeBinomialLogit, "discrete_count_input.csv", 2, c); }, 1e-12},
   };
