@@ -363,23 +363,6 @@ PrintedRun Var(double scale) {
   return r;
 }
 
-// The name,value rows of a fixture of tests/reference/nonlinear/.
-std::map<std::string, double> NonlinearValues(const std::string& file) {
-  std::map<std::string, double> r;
-  for (const auto& row : test::ReferenceRows(file)) r[row.at(0)] = test::ReferenceNumber(row.at(1));
-  return r;
-}
-
-// The columns of a fixture of tests/reference/nonlinear/.
-Eigen::MatrixXd NonlinearColumns(const std::string& file) {
-  const auto rows = test::ReferenceRows(file);
-  Eigen::MatrixXd m(static_cast<Eigen::Index>(rows.size()), static_cast<Eigen::Index>(rows.at(0).size()));
-  for (size_t t = 0; t < rows.size(); ++t)
-    for (size_t j = 0; j < rows[t].size(); ++j)
-      m(static_cast<Eigen::Index>(t), static_cast<Eigen::Index>(j)) = test::ReferenceNumber(rows[t][j]);
-  return m;
-}
-
 // OPTLIK: the probit log-likelihood y ln p + (1 - y) ln(1 - p),
 // p = Probit(b1 x + b2), at R's maximum (ml_probit_results.csv), x scaled:
 // b1 follows the inverse of the scale, the constant stays.
@@ -389,11 +372,11 @@ PrintedRun Optlik(double scale) {
        test::S({5}, "Negative: -z"), test::S({7, 3}, "Add up"), test::S({8}, "LOG(z)"), test::S({1, 6}, "Multiply"),
        test::S({3, 1}, "Subtract"), test::S({11, 9}, "Multiply"), test::S({10, 12}, "Add up"), test::S({13}, "Model")},
       3);
-  const Eigen::MatrixXd input = NonlinearColumns("probit_model_input.csv");
+  const Eigen::MatrixXd input = test::ReferenceColumns("probit_model_input.csv");
   const Eigen::Index n = input.rows();
   Eigen::MatrixXd x(n, 3);
   x << input.col(0), scale * input.col(1), Eigen::VectorXd::Ones(n);
-  auto r = NonlinearValues("ml_probit_results.csv");
+  auto r = test::ReferenceValues("ml_probit_results.csv");
   NonlinearEstimateInputs in;
   in.model.program = program;
   in.model.data = Eigen::MatrixXd(n, 4);
@@ -420,11 +403,11 @@ PrintedRun Curvmom(double scale) {
       test::PreparedWithoutTreatment({test::S({2}, "Linear combination"), test::S({5}, "EXP(z)"),
                                       test::S({1, 6}, "Subtract"), test::S({7, 3, 4}, "Model")},
                                      4);
-  const Eigen::MatrixXd input = NonlinearColumns("gmm_two_stage_input.csv");
+  const Eigen::MatrixXd input = test::ReferenceColumns("gmm_two_stage_input.csv");
   const Eigen::Index n = input.rows();
   Eigen::MatrixXd x(n, 4);
   x << input.col(0), scale * input.col(1), Eigen::VectorXd::Ones(n), scale * input.col(2);
-  auto r = NonlinearValues("gmm_two_stage.csv");
+  auto r = test::ReferenceValues("gmm_two_stage.csv");
   NonlinearEstimateInputs in;
   in.model.program = program;
   in.model.data = Eigen::MatrixXd(n, 5);
