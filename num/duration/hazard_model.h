@@ -271,8 +271,8 @@ struct HazardEstimateInputs {
 struct [[nodiscard]] HazardEstimate {
   NumericStatus status = NumericStatus::Success;
   IterationEnding ending = IterationEnding::Converged;
-  SimplexSequenceResult firstStage, finalStage;
-  Eigen::VectorXd b;  // betas, then alphas, in the data's units
+  SimplexSequenceResult firstStage, finalStage;  // the engine's, in the units of the estimation
+  Eigen::VectorXd b;                             // betas, then alphas, in the data's units
   // The bounds, which hold for the durations in units.scale, as does the
   // verdict on them.
   Eigen::VectorXd lower, upper;
