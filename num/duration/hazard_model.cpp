@@ -1,5 +1,6 @@
 #include "num/duration/hazard_model.h"
 
+#include <Eigen/LU>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -454,6 +455,120 @@ HazardVariance HazardOuterProductVariance(const HazardModel& model, const Eigen:
   return r;
 }
 
+int DurationUnits::AlphaPower(int j) const {
+  switch (option) {
+    case HazardOption::PiecewiseLinear:
+      return -1;  // a hazard: per unit of time
+    case HazardOption::Weibull:
+      return 0;
+    case HazardOption::GeneralizedWeibull:
+      return j == 2 ? 1 : 0;  // the shift a3 is a duration
+    case HazardOption::Unimodal:
+      return j == 1 ? 1 : 0;  // a2 is a duration
+    case HazardOption::GeneralizedUnimodal:
+      return j >= 1 ? 1 : 0;
+  }
+  return 0;
+}
+
+bool DurationUnits::WeibullConstant(int j) const {
+  return j == 0 && (option == HazardOption::Weibull || option == HazardOption::GeneralizedWeibull);
+}
+
+Eigen::VectorXd DurationUnits::ToData(const Eigen::VectorXd& theta) const {
+  Eigen::VectorXd d = theta;
+  if (unit() || theta.size() < k + alphaCount) return d;
+  for (int j = 0; j < alphaCount; ++j) d(k + j) *= std::pow(scale, AlphaPower(j));
+  if (WeibullConstant(0) && alphaCount >= 2) d(k) *= std::pow(scale, -theta(k + 1));
+  return d;
+}
+
+Eigen::VectorXd DurationUnits::ToScaled(const Eigen::VectorXd& theta) const {
+  Eigen::VectorXd s = theta;
+  if (unit() || theta.size() < k + alphaCount) return s;
+  for (int j = 0; j < alphaCount; ++j) s(k + j) /= std::pow(scale, AlphaPower(j));
+  if (WeibullConstant(0) && alphaCount >= 2) s(k) *= std::pow(scale, theta(k + 1));
+  return s;
+}
+
+Eigen::MatrixXd DurationUnits::Jacobian(const Eigen::VectorXd& theta) const {
+  const Eigen::Index K = theta.size();
+  Eigen::MatrixXd J = Eigen::MatrixXd::Identity(K, K);
+  if (unit() || K < k + alphaCount) return J;
+  for (int j = 0; j < alphaCount; ++j) J(k + j, k + j) = std::pow(scale, AlphaPower(j));
+  if (WeibullConstant(0) && alphaCount >= 2) {
+    const double f = std::pow(scale, -theta(k + 1));
+    J(k, k) = f;
+    J(k, k + 1) = -theta(k) * f * std::log(scale);
+  }
+  return J;
+}
+
+double DurationUnits::LogLikelihood(double scaledLogLikelihood) const {
+  return unit() ? scaledLogLikelihood : scaledLogLikelihood - endedSpells * std::log(scale);
+}
+
+HazardVariance DurationUnits::ToData(const HazardVariance& v, const Eigen::VectorXd& theta) const {
+  HazardVariance d = v;
+  const Eigen::Index K = theta.size();
+  if (unit() || K < k + alphaCount) return d;
+  // The scores of theta_data = f(theta) are J^-T times those of theta, so
+  // the outer products go with J^-T . J^-1 and their inverse with J . J'.
+  const Eigen::MatrixXd J = Jacobian(theta);
+  const Eigen::MatrixXd Ji = J.partialPivLu().inverse();
+  if (d.scores.cols() == K) d.scores = v.scores * Ji;
+  if (d.A.rows() == K && d.A.cols() == K) d.A = Ji.transpose() * v.A * Ji;
+  if (d.V.rows() == K && d.V.cols() == K) d.V = J * v.V * J.transpose();
+  return d;
+}
+
+double DurationScaleOf(const HazardModel& model) {
+  double sum = 0;
+  int count = 0;
+  if (model.interval) {
+    for (double p : BracketPoints(model.intervalData.bounds))
+      if (p > 0) {
+        sum += p;
+        ++count;
+      }
+  } else {
+    sum = model.rightData.T.sum();
+    count = static_cast<int>(model.rightData.T.size());
+  }
+  const double mean = count > 0 ? sum / count : 0.0;
+  if (!(mean > 0) || !std::isfinite(mean)) return 1.0;
+  return std::pow(10.0, std::floor(std::log10(mean)));
+}
+
+DurationUnits DurationUnitsOf(const HazardModel& model) {
+  DurationUnits u;
+  u.scale = DurationScaleOf(model);
+  u.option = model.baseline.option;
+  u.k = model.k();
+  u.alphaCount = model.alphaCount;
+  u.n = model.n();
+  if (!model.interval)
+    for (int c : model.rightData.censored) u.endedSpells += c == 0 ? 1 : 0;
+  return u;
+}
+
+HazardModel InDurationUnits(const HazardModel& model, double scale) {
+  HazardModel m = model;
+  if (scale == 1.0) return m;
+  m.rightData.T /= scale;
+  m.intervalData.bounds /= scale;
+  for (double& p : m.baseline.points) p /= scale;
+  return m;
+}
+
+HeterogeneityOrderFit OrderFitInDataUnits(const DurationUnits& units, HeterogeneityOrderFit fit) {
+  if (units.unit()) return fit;
+  fit.b = units.ToData(fit.b);
+  fit.logLikelihood = units.LogLikelihood(fit.logLikelihood);
+  fit.criteria = LikelihoodInformationCriteria(fit.logLikelihood, units.n, fit.parameters);
+  return fit;
+}
+
 SimplexObjective HazardObjective(const HazardModel& model, const Eigen::VectorXd& lower, const Eigen::VectorXd& upper) {
   auto like = std::make_shared<HazardLikelihood>(model);
   return [like, lower, upper](std::span<const double> x) {
@@ -529,9 +644,10 @@ HeterogeneityOrdersResult RunHeterogeneityOrders(const HazardModel& model, const
 
 HazardEstimate EstimateHazardModel(const HazardEstimateInputs& in) {
   HazardEstimate r;
-  HazardModel model = in.model;
+  r.units = DurationUnitsOf(in.model);
+  HazardModel model = InDurationUnits(in.model, r.units.scale);
   const int k = model.k(), M = model.alphaCount;
-  const Eigen::VectorXd defaults = DefaultAlphas(model.baseline.option, M, in.smallestPoint);
+  const Eigen::VectorXd defaults = DefaultAlphas(model.baseline.option, M, in.smallestPoint / r.units.scale);
   Eigen::VectorXd bl = in.betaLower.size() == k ? in.betaLower : Eigen::VectorXd::Constant(k, -kBetaBound);
   Eigen::VectorXd bu = in.betaUpper.size() == k ? in.betaUpper : Eigen::VectorXd::Constant(k, kBetaBound);
   Eigen::VectorXd betas = Eigen::VectorXd::Zero(k);
@@ -556,19 +672,20 @@ HazardEstimate EstimateHazardModel(const HazardEstimateInputs& in) {
   fin.sequence = seq;
   if (in.orderCriteria && het.family == HeterogeneityFamily::SemiNonparametric) {
     HeterogeneityOrdersResult orders = RunHeterogeneityOrders(model, fin);
-    r.orders = std::move(orders.fits);
+    for (HeterogeneityOrderFit& f : orders.fits) r.orders.push_back(OrderFitInDataUnits(r.units, std::move(f)));
     r.finalStage = std::move(orders.last);
   } else {
     r.finalStage = RunHazardStage(model, fin);
   }
-  r.b = Eigen::Map<const Eigen::VectorXd>(r.finalStage.best.b.data(), k + M + P);
+  const Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(r.finalStage.best.b.data(), k + M + P);
   r.lower = fin.lower;
   r.upper = fin.upper;
-  r.bounds = HazardBoundSides(r.b, r.lower, r.upper);
-  r.logLikelihood = -r.finalStage.best.f;
+  r.bounds = HazardBoundSides(b, r.lower, r.upper);
+  r.b = r.units.ToData(b);
+  r.logLikelihood = r.units.LogLikelihood(-r.finalStage.best.f);
   r.n = model.n();
   r.ending = EstimateEndingOf(r.finalStage.lastStop, r.finalStage.converged());
-  r.variance = HazardOuterProductVariance(model, r.b);
+  r.variance = r.units.ToData(HazardOuterProductVariance(model, b), b);
   if (!r.converged() || r.variance.status != NumericStatus::Success) r.status = NumericStatus::NoConvergence;
   if (r.converged() && r.variance.status != NumericStatus::Success) r.status = r.variance.status;
   return r;

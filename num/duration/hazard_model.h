@@ -174,6 +174,51 @@ inline constexpr double kAlphaUpper = 100.0;
 // An estimate within this share of its bound interval from a bound is on it.
 inline constexpr double kHazardOnBoundShare = 1e-6;
 
+// The durations in a unit the data give. The alpha(1) of the Weibull
+// options has the units of duration^-alpha(2), so bounds and simplex steps
+// fixed in numbers would mean one thing for durations in days and another
+// in thousands of days. The estimation therefore runs on the durations (or
+// bracket points) divided by `scale`, the power of ten at or below their
+// mean, so that they lie between 1 and 10 on average; the bounds of the
+// alphas hold for the durations in that unit. A power of ten keeps data
+// that already lie there as they are (scale 1), and makes the durations of
+// data in other units, up to the rounding of their digits, the same numbers
+// as there. The results go back to the data's units exactly: each alpha
+// with a duration unit is multiplied by scale^power (the Weibull constant
+// by scale^-alpha(2)), the variance matrix and the scores by the Jacobian
+// of that map, the log-likelihood of a right-censored model by -ln(scale)
+// for every ended spell (the density of a duration in its units).
+struct DurationUnits {
+  double scale = 1.0;
+  HazardOption option = HazardOption::Weibull;
+  int k = 0, alphaCount = 0;
+  int n = 0;            // observations, for the information criteria
+  int endedSpells = 0;  // right-censored observations whose density enters ln L
+
+  bool unit() const { return scale == 1.0; }
+  // The power of the scale in alpha(j + 1)'s unit (0, 1 or -1); the
+  // Weibull constant, alpha(1) of options 1 and 2, follows -alpha(2) instead.
+  int AlphaPower(int j) const;
+  bool WeibullConstant(int j) const;
+  // A parameter vector (betas; then, when it is that long, the alphas and
+  // the heterogeneity's coefficients, which have no units) from the scaled
+  // durations' units to the data's, and back.
+  Eigen::VectorXd ToData(const Eigen::VectorXd& theta) const;
+  Eigen::VectorXd ToScaled(const Eigen::VectorXd& theta) const;
+  // d ToData / d theta at theta (scaled).
+  Eigen::MatrixXd Jacobian(const Eigen::VectorXd& theta) const;
+  double LogLikelihood(double scaledLogLikelihood) const;
+  // The scores, A and V of the scaled model at theta in the data's units.
+  HazardVariance ToData(const HazardVariance& v, const Eigen::VectorXd& theta) const;
+};
+// The scale of a model's durations: 10^floor(log10(mean)) of the durations
+// (right-censored) or of the positive bracket points; 1 without a positive mean.
+double DurationScaleOf(const HazardModel& model);
+DurationUnits DurationUnitsOf(const HazardModel& model);
+// The model with its durations, brackets and bracket points divided by scale
+// (the held alphas stay as given).
+HazardModel InDurationUnits(const HazardModel& model, double scale);
+
 // Minus the log-likelihood, 1e30 outside the bounds (inclusive) and where
 // the likelihood cannot be evaluated.
 SimplexObjective HazardObjective(const HazardModel& model, const Eigen::VectorXd& lower, const Eigen::VectorXd& upper);
@@ -200,6 +245,9 @@ struct HeterogeneityOrdersResult {
 };
 // The model's heterogeneity at order `order`.
 HazardModel AtHeterogeneityOrder(const HazardModel& model, int order);
+// An order's fit from the scaled durations' units to the data's: its
+// estimates, log-likelihood and criteria (its bound verdict stays).
+HeterogeneityOrderFit OrderFitInDataUnits(const DurationUnits& units, HeterogeneityOrderFit fit);
 HeterogeneityOrderFit HeterogeneityOrderFitOf(const HazardModel& model, const SimplexSequenceResult& r,
                                               const Eigen::VectorXd& lower, const Eigen::VectorXd& upper);
 // orderStarted (may be empty) is told each order before its simplex runs.
@@ -208,7 +256,8 @@ HeterogeneityOrdersResult RunHeterogeneityOrders(const HazardModel& model, const
 
 // The whole estimation: the first stage (betas, alphas held at their
 // defaults) when there are covariates, then the final stage (betas from the
-// first stage, alphas from their defaults), then the OPG variance.
+// first stage, alphas from their defaults), then the OPG variance; all of
+// it on the durations in their DurationUnits, the results told in the data's.
 struct HazardEstimateInputs {
   HazardModel model;  // alphasFree and heldAlphas are set here
   double smallestPoint = 1.0;
@@ -222,9 +271,12 @@ struct HazardEstimateInputs {
 struct [[nodiscard]] HazardEstimate {
   NumericStatus status = NumericStatus::Success;
   IterationEnding ending = IterationEnding::Converged;
-  SimplexSequenceResult firstStage, finalStage;
-  Eigen::VectorXd b;  // betas, then alphas
+  SimplexSequenceResult firstStage, finalStage;  // the engine's, in the units of the estimation
+  Eigen::VectorXd b;                             // betas, then alphas, in the data's units
+  // The bounds, which hold for the durations in units.scale, as does the
+  // verdict on them.
   Eigen::VectorXd lower, upper;
+  DurationUnits units;
   std::vector<BoundSide> bounds;
   double logLikelihood = 0;
   double n = 0;

@@ -1,6 +1,7 @@
 #include "num/nonlinear/nonlinear_estimate.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "num/nonlinear/gmm_moments.h"
 #include "num/nonlinear/nonlinear_inference.h"
@@ -194,9 +195,17 @@ IterationEnding EstimateEndingOf(IterationEnding stop, bool converged) {
 }
 
 BoundSide BoundSideOf(double b, double lower, double upper, double share) {
-  const double margin = share * (upper - lower);
-  if (b - lower <= margin) return BoundSide::Lower;
-  if (upper - b <= margin) return BoundSide::Upper;
+  // The interval's width as seen from each bound: between bounds of one
+  // sign the bound nearer 0 sees it in ratios, |bound| ln(upper / lower),
+  // never more than the width itself. An interval from 1e-10 to 100 spans
+  // twelve orders of magnitude, and an estimate of 5e-7 lies far from its
+  // lower bound, though a millionth of the width (1e-4) would put it there.
+  const double width = upper - lower;
+  double lowerWidth = width, upperWidth = width;
+  if (lower > 0 && upper > lower) lowerWidth = std::min(width, lower * std::log(upper / lower));
+  if (upper < 0 && lower < upper) upperWidth = std::min(width, -upper * std::log(lower / upper));
+  if (b - lower <= share * lowerWidth) return BoundSide::Lower;
+  if (upper - b <= share * upperWidth) return BoundSide::Upper;
   return BoundSide::Interior;
 }
 

@@ -33,7 +33,10 @@ enum class BoundSide : uint8_t { Interior, Lower, Upper };
 
 // An estimate within this share of its bound interval from a bound is on
 // that bound: the simplex approaches a bound from inside, as the objective
-// refuses every point beyond it, and stops short of it.
+// refuses every point beyond it, and stops short of it. Between bounds of
+// one sign the interval is measured in ratios at the bound nearer 0 (a
+// share of |bound| ln(upper / lower)), so that the margin there is relative
+// to the bound's size rather than to the far bound's.
 inline constexpr double kOnBoundShare = 1e-3;
 BoundSide BoundSideOf(double b, double lower, double upper, double share = kOnBoundShare);
 

@@ -60,6 +60,15 @@ HazardModel HazardInputs::Model(bool finalStage) const {
   return m;
 }
 
+DurationUnits HazardInputs::Units() const { return DurationUnitsOf(Model(true)); }
+
+HazardModel HazardInputs::EstimationModel(bool finalStage) const {
+  const double scale = Units().scale;
+  HazardModel m = InDurationUnits(Model(finalStage), scale);
+  m.heldAlphas = DefaultAlphas(option, alphaCount, smallestPoint / scale);
+  return m;
+}
+
 double HazardInputs::PlotEnd() const {
   if (rightCensored) return Y.rows() > 0 ? std::max(0.0, Y.col(0).maxCoeff()) : 0.0;
   return BracketPoints(bounds).back();
@@ -87,7 +96,7 @@ HazardStage FinalHazardStage(const HazardInputs& in, const HazardStage& first,
   s.start.resize(k, 0.0);
   s.lower.resize(k, -kBetaBound);
   s.upper.resize(k, kBetaBound);
-  const Eigen::VectorXd a = DefaultAlphas(in.option, in.alphaCount, in.smallestPoint);
+  const Eigen::VectorXd a = DefaultAlphas(in.option, in.alphaCount, in.smallestPoint / in.Units().scale);
   for (int j = 0; j < in.alphaCount; ++j) {
     s.start.push_back(a(j));
     s.lower.push_back(kAlphaLower);
@@ -123,16 +132,18 @@ HazardStageResult RunHazardSimplexStage(const HazardModel& model, HazardStageInp
       started = false;
       if (run.orderStarted) run.orderStarted(p);
     });
-    r.orderFits = std::move(orders.fits);
+    for (HeterogeneityOrderFit& f : orders.fits) r.orderFits.push_back(OrderFitInDataUnits(run.units, std::move(f)));
     s = std::move(orders.last);
   } else {
     s = RunHazardStage(model, inputs);
     r.orderFits = run.orderFits;
-    if (run.allOrders) r.orderFits.back() = HeterogeneityOrderFitOf(model, s, inputs.lower, inputs.upper);
+    if (run.allOrders)
+      r.orderFits.back() =
+          OrderFitInDataUnits(run.units, HeterogeneityOrderFitOf(model, s, inputs.lower, inputs.upper));
   }
   r.b = s.best.b;
-  r.logLikelihood = -s.best.f;
-  r.startLogLikelihood = -first;
+  r.logLikelihood = run.units.LogLikelihood(-s.best.f);
+  r.startLogLikelihood = run.units.LogLikelihood(-first);
   r.ending = EstimateEndingOf(s.lastStop, s.converged());
   r.runs = s.runs;
   return r;
@@ -251,7 +262,10 @@ HazardOutput MakeHazardOutput(const HazardOutputInputs& in) {
   HazardOutput out;
   const int K = static_cast<int>(in.b.size());
   const int k = in.model.k();
-  out.variance = HazardOuterProductVariance(in.model, in.b);
+  // The variance where the estimate was made, then carried to the data's units.
+  const DurationUnits units = DurationUnitsOf(in.model);
+  const Eigen::VectorXd estimate = units.ToScaled(in.b);
+  out.variance = units.ToData(HazardOuterProductVariance(InDurationUnits(in.model, units.scale), estimate), estimate);
   HazardResultsInputs r;
   r.names = HazardParameterNames(k, K - k - in.model.heterogeneityCount());
   for (const std::string& name : HeterogeneityNames(in.model.heterogeneity))
@@ -261,7 +275,7 @@ HazardOutput MakeHazardOutput(const HazardOutputInputs& in) {
   r.n = in.model.n();
   r.logLikelihood = in.logLikelihood;
   r.ending = in.ending;
-  r.bounds = HazardBoundSides(in.b, in.lower, in.upper);
+  r.bounds = HazardBoundSides(estimate, in.lower, in.upper);
   r.floatingPoint = in.floatingPoint;
   r.showVariance = in.showVariance;
   if (out.variance.status == NumericStatus::Success) {
@@ -325,7 +339,7 @@ HazardHandOverInputs HazardHandOverOf(const HazardInputs& in, const HazardStage&
   HazardOutputInputs& o = h.output;
   o.model = in.Model(stage.final);
   const auto K = static_cast<Eigen::Index>(result.b.size());
-  o.b = Eigen::Map<const Eigen::VectorXd>(result.b.data(), K);
+  o.b = in.Units().ToData(Eigen::Map<const Eigen::VectorXd>(result.b.data(), K));
   o.logLikelihood = result.logLikelihood;
   o.ending = result.ending;
   o.lower = Eigen::Map<const Eigen::VectorXd>(stage.lower.data(), K);

@@ -49,11 +49,18 @@ struct HazardInputs {
   const char* Route() const { return rightCensored ? "HAZFITA" : "HAZFITB"; }
   // The model of a stage: the alphas held at their defaults in the first.
   HazardModel Model(bool finalStage) const;
+  // The unit of the durations that the stages estimate in, and the model of
+  // a stage on the durations in that unit (the held alphas the defaults
+  // there).
+  DurationUnits Units() const;
+  HazardModel EstimationModel(bool finalStage) const;
   // The last bracket point, or the longest duration.
   double PlotEnd() const;
 };
 
-// One simplex stage as SurvivalParameters shows it and MLSimplex starts it.
+// One simplex stage as SurvivalParameters shows it and MLSimplex starts it,
+// in the units of the estimation (HazardInputs::Units), in which the bounds
+// of the alphas hold.
 struct HazardStage {
   bool final = false;  // the alphas (and the heterogeneity) free
   std::vector<std::string> names;
@@ -74,9 +81,11 @@ struct HazardStageRun {
   bool allOrders = false;
   std::vector<HeterogeneityOrderFit> orderFits;  // of the run before
   std::function<void(int)> orderStarted;         // may be empty
+  DurationUnits units;                           // the log-likelihoods and the fits are told in the data's
 };
 struct HazardStageResult {
-  std::vector<double> b;
+  std::vector<double> b;  // in the stage's units
+  // In the data's units, as the order fits.
   double logLikelihood = 0;
   double startLogLikelihood = 0;  // at the start of the (last order's) first simplex
   IterationEnding ending = IterationEnding::Converged;
@@ -118,11 +127,11 @@ struct NamedBounds {
 NamedBounds BoundsFromName(const std::string& name);
 
 struct HazardOutputInputs {
-  HazardModel model;  // the final stage's: alphas free
-  Eigen::VectorXd b;
+  HazardModel model;  // the final stage's: alphas free, the durations in the data's units
+  Eigen::VectorXd b;  // in the data's units, as the log-likelihood
   double logLikelihood = 0;
   IterationEnding ending = IterationEnding::Converged;
-  Eigen::VectorXd lower, upper;
+  Eigen::VectorXd lower, upper;  // of the estimation, in the model's DurationUnits
   std::vector<std::string> covariateNames;
   std::string sessionText;  // up to the results
   bool floatingPoint = false;

@@ -120,13 +120,17 @@ class SurvivalParameters : public ui::Form {
       });
   }
 
+  // The start values in the data's units; the bounds as they hold there.
   void Fill() {
     List1->clear();
     List2->clear();
     const HazardStage& s = stage_;
+    const DurationUnits units = in_.Units();
+    const Eigen::VectorXd start =
+        units.ToData(Eigen::Map<const Eigen::VectorXd>(s.start.data(), static_cast<Eigen::Index>(s.start.size())));
     for (size_t i = 0; i < s.names.size(); ++i) {
-      List1->addItem(s.names[i] + " = " + Sci(s.start[i]));
-      List2->addItem(Sci(s.lower[i]) + " < " + s.names[i] + " < " + Sci(s.upper[i]));
+      List1->addItem(s.names[i] + " = " + Sci(start(static_cast<Eigen::Index>(i))));
+      List2->addItem(HazardBoundsLine(units, static_cast<int>(i), s.names[i], s.lower[i], s.upper[i]));
     }
   }
 
@@ -313,7 +317,7 @@ class MLSimplex : public ui::Form {
     Command1->setEnabled(false);
     Command7->setEnabled(false);
     ui::SetScreenMousePointer(11);
-    const HazardModel model = in_.Model(stage_.final);
+    const HazardModel model = in_.EstimationModel(stage_.final);
     HazardStageInputs in;
     const auto K = static_cast<Eigen::Index>(start_.size());
     in.start = Eigen::Map<const Eigen::VectorXd>(start_.data(), K);
@@ -328,6 +332,7 @@ class MLSimplex : public ui::Form {
     // Every order up to the chosen one on the first run of the final stage;
     // a restart improves only the chosen order's solution.
     HazardStageRun run;
+    run.units = units_;
     run.allOrders = stage_.final && in_.orderCriteria;
     run.orderFits = result_.orderFits;
     allOrders_ = run.allOrders;
@@ -369,11 +374,11 @@ class MLSimplex : public ui::Form {
       Label0->setCaption(" Start simplex done:  " + Trimmed(FormatNum(p.percent, "##0.0")) + "%");
       return;
     }
-    const Eigen::VectorXd b =
-        Eigen::Map<const Eigen::VectorXd>(p.bestPoint.data(), static_cast<Eigen::Index>(p.bestPoint.size()));
+    const Eigen::VectorXd b = units_.ToData(
+        Eigen::Map<const Eigen::VectorXd>(p.bestPoint.data(), static_cast<Eigen::Index>(p.bestPoint.size())));
     Text1->setText(order_ + "Iteration " + Trimmed(FormatNum(p.iteration, "####0")) +
-                   " Log-Likelihood: " + Trimmed(FormatNum(-p.best, "00.000000E+000")) + kCrLf + "Parameters:" + kCrLf +
-                   HazardParameterLine(b));
+                   " Log-Likelihood: " + Trimmed(FormatNum(units_.LogLikelihood(-p.best), "00.000000E+000")) + kCrLf +
+                   "Parameters:" + kCrLf + HazardParameterLine(b));
     if (!iterationShown_) Label0->setCaption(" Simplex iteration");
     iterationShown_ = true;
     ShowWorkingTime();
@@ -396,8 +401,8 @@ class MLSimplex : public ui::Form {
     e.bounds = HazardBoundSides(b, lower, upper);
     // Success only for a converged sequence whose estimates are all inside their bounds.
     Label0->setCaption(EstimateEndingTitle(e));
-    Text1->setText(HazardSolutionText(r.logLikelihood, b) + kCrLf + kCrLf + "Simplex runs: " + Whole(r.runs) + kCrLf +
-                   "Improvement of the Log-Likelihood over the start values: " +
+    Text1->setText(HazardSolutionText(r.logLikelihood, units_.ToData(b)) + kCrLf + kCrLf + "Simplex runs: " +
+                   Whole(r.runs) + kCrLf + "Improvement of the Log-Likelihood over the start values: " +
                    Trimmed(FormatNum(r.logLikelihood - r.startLogLikelihood, "00.000000E+000")) + kCrLf +
                    IterationEndingText(r.ending, EndingWording::HazardLine) + kCrLf +
                    (allOrders_ ? kCrLf + HeterogeneityOrderTable(r.orderFits, false) : std::string()));
@@ -445,8 +450,10 @@ class MLSimplex : public ui::Form {
     Check3->setVisible(true);
   }
 
+  // In the data's units.
   Eigen::VectorXd Solution() const {
-    return Eigen::Map<const Eigen::VectorXd>(result_.b.data(), static_cast<Eigen::Index>(result_.b.size()));
+    return units_.ToData(
+        Eigen::Map<const Eigen::VectorXd>(result_.b.data(), static_cast<Eigen::Index>(result_.b.size())));
   }
 
   void Output() {
@@ -487,6 +494,7 @@ class MLSimplex : public ui::Form {
 
   HazardInputs in_;
   HazardStage stage_;
+  DurationUnits units_ = in_.Units();  // of the stage's estimation
   bool batchMode_ = false;
   HazardStageResult result_;  // of the last run
   std::vector<double> start_;

@@ -15,6 +15,41 @@ namespace {
 
 std::string Fmt(double v, const char* pattern) { return Trimmed(FormatNum(v, pattern)); }
 
+std::vector<size_t> OnBound(const std::vector<BoundSide>& bounds, int from, int to) {
+  std::vector<size_t> out;
+  for (int i = from; i < to && static_cast<size_t>(i) < bounds.size(); ++i)
+    if (bounds[static_cast<size_t>(i)] != BoundSide::Interior) out.push_back(static_cast<size_t>(i));
+  return out;
+}
+
+// "beta(1)", "beta(1) and alpha(2)", "beta(1), beta(2) and alpha(1)".
+std::string NamesOf(const std::vector<std::string>& names, const std::vector<size_t>& indices) {
+  std::string out;
+  for (size_t i = 0; i < indices.size(); ++i) {
+    if (i > 0) out += i + 1 == indices.size() ? " and " : ", ";
+    out += indices[i] < names.size() ? names[indices[i]] : "";
+  }
+  return out;
+}
+
+// The bounds of the betas were the user's on the first stage's form; those
+// of the alphas and of the heterogeneity's coefficients are the program's
+// and no form changes them.
+std::string HazardBoundAdvice(const std::vector<std::string>& names, const std::vector<BoundSide>& bounds, int k) {
+  const std::vector<size_t> betas = OnBound(bounds, 0, k);
+  const std::vector<size_t> others = OnBound(bounds, k, static_cast<int>(bounds.size()));
+  std::string s;
+  if (!betas.empty())
+    s = "Widen the bounds of " + NamesOf(names, betas) +
+        " in the first stage's list of parameter bounds and estimate again, unless the bound belongs to the "
+        "model.";
+  if (!others.empty())
+    s += std::string(s.empty() ? "" : " ") + "The bounds of " + NamesOf(names, others) +
+         " are fixed: the baseline hazard or the heterogeneity chosen does not suit these durations; choose "
+         "another option.";
+  return s;
+}
+
 }  // namespace
 
 std::string HeterogeneityOrderTable(const std::vector<HeterogeneityOrderFit>& fits, bool floatingPoint) {
@@ -85,6 +120,25 @@ std::vector<std::string> HazardParameterNames(int k, int M) {
   for (int i = 1; i <= k; ++i) names.push_back("beta(" + Whole(i) + ")");
   for (int j = 1; j <= M; ++j) names.push_back("alpha(" + Whole(j) + ")");
   return names;
+}
+
+std::string HazardBoundsLine(const DurationUnits& units, int i, const std::string& name, double lower, double upper) {
+  const int j = i - units.k;
+  std::string middle = name;
+  if (!units.unit() && j >= 0 && j < units.alphaCount) {
+    if (units.WeibullConstant(j)) {
+      // Not a pair of numbers in the data's units: the bounds hold for the
+      // constant of the durations in the estimation's unit.
+      const std::string scale =
+          units.scale >= 1 ? Whole(units.scale) : Trimmed(FormatNum(units.scale, "0.###############"));
+      middle = name + "*" + scale + "^alpha(2)";
+    } else {
+      const double f = std::pow(units.scale, units.AlphaPower(j));
+      lower *= f;
+      upper *= f;
+    }
+  }
+  return Fmt(lower, "0.00000E+00") + " < " + middle + " < " + Fmt(upper, "0.00000E+00");
 }
 
 std::string HazardParameterLine(const Eigen::VectorXd& b) {
@@ -172,7 +226,8 @@ HazardResultsText WriteHazardResults(const HazardResultsInputs& in) {
   s += SimplexMethodNote(ObjectiveMode::NegativeLogLikelihood, 75);
   s += kCrLf;
   s += kCrLf;
-  const std::string note = EstimateEndingNote(ending);
+  const std::string note = EstimateEndingNote(ending, NamesOf(in.names, OnBound(in.bounds, 0, K)),
+                                              HazardBoundAdvice(in.names, in.bounds, m));
   if (!note.empty()) s += note + kCrLf + kCrLf;
   s += std::string("Estimation results:") + kCrLf;
   for (size_t r = 0; r < lines.size(); ++r) {

@@ -24,6 +24,13 @@ std::string HazardCurveCaption(HazardOption option);
 // "beta(1)".."beta(k)", then "alpha(1)".."alpha(M)".
 std::vector<std::string> HazardParameterNames(int k, int M);
 
+// A line of the bounds list: "lower < name < upper" for parameter i (from
+// 0) of a stage whose bounds hold in `units`, the bounds of an alpha with a
+// duration unit carried to the data's; those of the Weibull constant hold
+// for it in the estimation's unit, "1.00000E-10 < alpha(1)*1000^alpha(2) <
+// 1.00000E+02".
+std::string HazardBoundsLine(const DurationUnits& units, int i, const std::string& name, double lower, double upper);
+
 // The parameter line: "0.00000000000000 " for 0, else the sign and
 // "00.0000000E+000" of the absolute value, each followed by a blank.
 std::string HazardParameterLine(const Eigen::VectorXd& b);
@@ -51,7 +58,9 @@ struct HazardResultsText {
 // Full results when V is given; else the reduced two-column table without
 // t- and p-values. A parameter on a bound gets "lower bound"/"upper bound"
 // in place of its t- and p-value, and a solution that is not a converged
-// interior optimum says so above the table.
+// interior optimum says so above the table, naming the parameters on a
+// bound and, as only the betas' bounds can be changed, asking to widen
+// those alone.
 HazardResultsText WriteHazardResults(const HazardResultsInputs& in);
 
 // Seven lines (six without the count of parameters in the reduced results).

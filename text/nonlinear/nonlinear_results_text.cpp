@@ -392,13 +392,18 @@ std::string EstimateEndingTitle(const NonlinearEstimate& r) {
 }
 
 std::string EstimateEndingNote(const NonlinearEstimate& r) {
+  return EstimateEndingNote(r, BoundParameterNames(r),
+                            "Widen the bounds and estimate again, unless the bound belongs to the model.");
+}
+
+std::string EstimateEndingNote(const NonlinearEstimate& r, const std::string& boundNames,
+                               const std::string& boundAdvice) {
   const std::string why = IterationEndingText(r.ending, EndingWording::NonlinearReason);
   std::string text;
   if (!why.empty()) text = "WARNING: " + why + "The solution below is not optimal.";
   if (!r.interior()) {
-    const std::string bound = "the estimate of " + BoundParameterNames(r) +
-                              " lies on its bound, so the solution is not an interior optimum. Widen the bounds "
-                              "and estimate again, unless the bound belongs to the model.";
+    const std::string bound = "the estimate of " + boundNames +
+                              " lies on its bound, so the solution is not an interior optimum. " + boundAdvice;
     text += text.empty() ? "WARNING: " + bound : " Moreover, " + bound;
   }
   std::string out;

@@ -80,6 +80,10 @@ std::string ParameterNames(const std::vector<size_t>& indices);
 // The paragraph above the results table that says the same; empty for a
 // converged interior estimate.
 std::string EstimateEndingNote(const NonlinearEstimate& r);
+// The same with the estimates on a bound named as given, and what the user
+// can do about them in place of widening the bounds.
+std::string EstimateEndingNote(const NonlinearEstimate& r, const std::string& boundNames,
+                               const std::string& boundAdvice);
 
 // What the estimation adds to the progress box, step by step, up to
 // "Making output: " (or the step that failed, with the explanation of the

@@ -410,6 +410,87 @@ TEST(HazardEstimation, AnIterationLimitIsNoConvergence) {
   EXPECT_NE(r.status, NumericStatus::Success);
 }
 
+// The estimation's unit of the durations, and the way back from it: for
+// every option and both kinds of data, the log-likelihood, the scores and
+// the OPG variance of the scaled model at theta, carried to the data's
+// units, are those of the data's model at the carried theta (with a Gamma
+// heterogeneity, whose coefficient has no unit, on the right-censored data).
+TEST(HazardDurationUnits, ResultsCarriedBackAreThoseOfTheDataUnits) {
+  std::vector<HazardModel> models;
+  for (int o = 0; o <= 4; ++o) models.push_back(SmallIntervalModel(static_cast<HazardOption>(o)));
+  for (int o = 1; o <= 4; ++o) models.push_back(SmallRightModel(static_cast<HazardOption>(o)));
+  models.back().heterogeneity = {HeterogeneityFamily::Gamma, 1};
+  for (const double factor : {0.001, 1000.0}) {
+    for (HazardModel data : models) {
+      SCOPED_TRACE(std::to_string(factor) + " " + std::to_string(data.interval) + " " +
+                   std::to_string(static_cast<int>(data.baseline.option)));
+      data.rightData.T *= factor;
+      data.intervalData.bounds *= factor;
+      for (double& p : data.baseline.points) p *= factor;
+      const DurationUnits units = DurationUnitsOf(data);
+      EXPECT_EQ(units.scale, factor);
+      const HazardModel scaled = InDurationUnits(data, units.scale);
+      Eigen::VectorXd theta(data.parameterCount());
+      theta.head(2) = Vec({0.4, -0.0007});
+      for (int j = 0; j < data.alphaCount; ++j) theta(2 + j) = 0.3 + 0.2 * j;
+      if (data.heterogeneityCount() > 0) theta.tail(1) = HeterogeneityStart(data.heterogeneity);
+      const Eigen::VectorXd inData = units.ToData(theta);
+      EXPECT_LT((units.ToScaled(inData) - theta).cwiseAbs().maxCoeff(), 1e-13);
+      double ls = 0, ld = 0;
+      HazardLikelihood scaledLikelihood(scaled), dataLikelihood(data);
+      ASSERT_TRUE(scaledLikelihood.Sample(theta, ls));
+      ASSERT_TRUE(dataLikelihood.Sample(inData, ld));
+      EXPECT_CLOSE(units.LogLikelihood(ls), ld, Rel(1e-12));
+      const HazardVariance carried = units.ToData(HazardOuterProductVariance(scaled, theta), theta);
+      const HazardVariance direct = HazardOuterProductVariance(data, inData);
+      // More parameters than observations leave A singular (option 0 on the brackets): A and the scores then.
+      ASSERT_EQ(carried.status, direct.status);
+      const bool inverted = direct.status == NumericStatus::Success;
+      for (Eigen::Index i = 0; i < theta.size(); ++i) {
+        for (Eigen::Index j = 0; j < theta.size(); ++j) {
+          EXPECT_CLOSE(carried.A(i, j), direct.A(i, j), RelAbs(1e-8, 1e-8 * std::sqrt(direct.A(i, i) * direct.A(j, j))))
+              << i << " " << j;
+          if (inverted) {
+            EXPECT_CLOSE(carried.V(i, j), direct.V(i, j),
+                         RelAbs(1e-8, 1e-8 * std::sqrt(direct.V(i, i) * direct.V(j, j))))
+                << i << " " << j;
+          }
+        }
+        for (int t = 0; t < data.n(); ++t)
+          EXPECT_CLOSE(carried.scores(t, i), direct.scores(t, i), RelAbs(1e-9, 1e-9 * direct.scores.col(i).norm()));
+      }
+    }
+  }
+  // Durations between 1 and 10 on average keep their unit.
+  EXPECT_EQ(DurationScaleOf(SmallRightModel(HazardOption::Weibull)), 1.0);
+  EXPECT_EQ(DurationScaleOf(SmallIntervalModel(HazardOption::Weibull)), 1.0);
+}
+
+// An estimate is on its bound when it lies within a share of the interval
+// from it, and between bounds of one sign the interval is measured in
+// ratios at the bound nearer 0: 5.2E-07 lies far above 1E-10, whatever a
+// millionth of the width up to 100 is.
+TEST(HazardEstimation, TheMarginAtABoundIsRelativeToItsSize) {
+  struct Case {
+    double b, lower, upper;
+    BoundSide side;
+  };
+  for (const Case& c : std::vector<Case>{{5.2e-7, kAlphaLower, kAlphaUpper, BoundSide::Interior},
+                                         {1.000001e-10, kAlphaLower, kAlphaUpper, BoundSide::Lower},
+                                         {1.0001e-10, kAlphaLower, kAlphaUpper, BoundSide::Interior},
+                                         {99.99999, kAlphaLower, kAlphaUpper, BoundSide::Upper},
+                                         {99.99, kAlphaLower, kAlphaUpper, BoundSide::Interior},
+                                         {-5.2e-7, -kAlphaUpper, -kAlphaLower, BoundSide::Interior},
+                                         {-1.000001e-10, -kAlphaUpper, -kAlphaLower, BoundSide::Upper},
+                                         {-99.99999, -kAlphaUpper, -kAlphaLower, BoundSide::Lower},
+                                         {-99.99999, -kBetaBound, kBetaBound, BoundSide::Lower},
+                                         {1e-5, 0, kAlphaUpper, BoundSide::Lower},
+                                         {0.5, 0, kAlphaUpper, BoundSide::Interior}}) {
+    SCOPED_TRACE(c.b);
+    EXPECT_EQ(HazardBoundSides(Vec({c.b}), Vec({c.lower}), Vec({c.upper}))[0], c.side);
+  }
+}
+
 TEST(HazardPlots, PiecewiseCurvesAreThePointsAndTheSteps) {
   const Baseline h{HazardOption::PiecewiseLinear, {0, 1, 2, 5}};
   const HazardPlotData d = MakeHazardPlotData(h, Vec({0.2, 0.5, 0.1}), 5, 0);

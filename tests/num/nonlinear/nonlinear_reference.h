@@ -3,7 +3,9 @@
 // CSV with a header line; fields may carry blanks in front (R's format()).
 #include <gtest/gtest.h>
 
+#include <Eigen/Core>
 #include <charconv>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,6 +44,23 @@ inline std::vector<std::vector<std::string>> ReferenceRows(const std::string& na
     rows.push_back(fields);
   }
   return rows;
+}
+
+// The name,value rows of a fixture as a table.
+inline std::map<std::string, double> ReferenceValues(const std::string& name) {
+  std::map<std::string, double> out;
+  for (const auto& row : ReferenceRows(name)) out[row.at(0)] = ReferenceNumber(row.at(1));
+  return out;
+}
+
+// The columns of an input fixture, one matrix column each.
+inline Eigen::MatrixXd ReferenceColumns(const std::string& name) {
+  const auto rows = ReferenceRows(name);
+  Eigen::MatrixXd m(static_cast<Eigen::Index>(rows.size()), static_cast<Eigen::Index>(rows.at(0).size()));
+  for (size_t t = 0; t < rows.size(); ++t)
+    for (size_t j = 0; j < rows[t].size(); ++j)
+      m(static_cast<Eigen::Index>(t), static_cast<Eigen::Index>(j)) = ReferenceNumber(rows[t][j]);
+  return m;
 }
 
 }  // namespace tav::test

@@ -29,22 +29,6 @@ using test::S;
 
 using test::PreparedWithoutTreatment;
 
-std::map<std::string, double> Values(const std::string& file) {
-  std::map<std::string, double> out;
-  for (const auto& row : test::ReferenceRows(file)) out[row.at(0)] = test::ReferenceNumber(row.at(1));
-  return out;
-}
-
-// The columns of an input fixture; `constant` adds a column of ones after them.
-Eigen::MatrixXd Columns(const std::string& file) {
-  const auto rows = test::ReferenceRows(file);
-  Eigen::MatrixXd m(static_cast<Eigen::Index>(rows.size()), static_cast<Eigen::Index>(rows.at(0).size()));
-  for (size_t t = 0; t < rows.size(); ++t)
-    for (size_t j = 0; j < rows[t].size(); ++j)
-      m(static_cast<Eigen::Index>(t), static_cast<Eigen::Index>(j)) = test::ReferenceNumber(rows[t][j]);
-  return m;
-}
-
 // The model data: column 0 Y, then the initial variables.
 Eigen::MatrixXd ModelData(const Eigen::VectorXd& y, const Eigen::MatrixXd& x) {
   Eigen::MatrixXd d(x.rows(), x.cols() + 1);
@@ -79,12 +63,12 @@ TEST(LikelihoodResults, ProbitOuterProductVarianceAgreesWithR) {
                                 S({5}, "Negative: -z"), S({7, 3}, "Add up"), S({8}, "LOG(z)"), S({1, 6}, "Multiply"),
                                 S({3, 1}, "Subtract"), S({11, 9}, "Multiply"), S({10, 12}, "Add up"), S({13}, "Model")},
                                3);
-  const Eigen::MatrixXd in = Columns("probit_model_input.csv");
+  const Eigen::MatrixXd in = test::ReferenceColumns("probit_model_input.csv");
   const Eigen::Index n = in.rows();
   Eigen::MatrixXd x(n, 3);
   x << in.col(0), in.col(1), Eigen::VectorXd::Ones(n);
   const Eigen::MatrixXd data = ModelData(Eigen::VectorXd::Zero(n), x);
-  auto r = Values("ml_probit_results.csv");
+  auto r = test::ReferenceValues("ml_probit_results.csv");
   const std::vector<double> b = {r["b1"], r["b2"]};
 
   ModelWorkspace ws(program);
@@ -133,12 +117,12 @@ ModelProgram ExponentialProgram() {
 
 TEST(LeastSquaresResults, ExponentialVarianceMatricesAgreeWithR) {
   const ModelProgram program = ExponentialProgram();
-  const Eigen::MatrixXd in = Columns("nlls_exponential_input.csv");
+  const Eigen::MatrixXd in = test::ReferenceColumns("nlls_exponential_input.csv");
   const Eigen::Index n = in.rows();
   const Eigen::VectorXd y = in.col(0);
   const Eigen::MatrixXd x = in.col(1);
   const Eigen::MatrixXd data = ModelData(y, x);
-  auto r = Values("nlls_exponential.csv");
+  auto r = test::ReferenceValues("nlls_exponential.csv");
   const std::vector<double> b = {r["b1"], r["b2"]};
   const auto flags = AllIn(n);
 
@@ -199,12 +183,12 @@ ModelProgram MomentProgram() {
 TEST(GmmResults, TwoStagesAndTheJStatisticAgreeWithR) {
   const ModelProgram program = MomentProgram();
   ASSERT_EQ(program.momentCount, 2);
-  const Eigen::MatrixXd in = Columns("gmm_two_stage_input.csv");
+  const Eigen::MatrixXd in = test::ReferenceColumns("gmm_two_stage_input.csv");
   const Eigen::Index n = in.rows();
   Eigen::MatrixXd x(n, 4);
   x << in.col(0), in.col(1), Eigen::VectorXd::Ones(n), in.col(2);
   const Eigen::MatrixXd data = ModelData(in.col(0), x);
-  auto r = Values("gmm_two_stage.csv");
+  auto r = test::ReferenceValues("gmm_two_stage.csv");
   ModelWorkspace ws(program);
 
   // First stage: W = I (empty), then W = A(b1)^-1.
@@ -400,8 +384,8 @@ TEST(NonlinearResults, EndingsAndBounds) {
   // The exponential regression with b(2) pressed against its upper bound:
   // the estimate is made as before, with the bound marked.
   const ModelProgram program = ExponentialProgram();
-  const Eigen::MatrixXd in = Columns("nlls_exponential_input.csv");
-  auto r = Values("nlls_exponential.csv");
+  const Eigen::MatrixXd in = test::ReferenceColumns("nlls_exponential_input.csv");
+  auto r = test::ReferenceValues("nlls_exponential.csv");
   NonlinearEstimateInputs e = Inputs(program, ObjectiveMode::SumOfSquares, ModelData(in.col(0), in.col(1)), in.col(0),
                                      in.col(1), {r["b1"], r["b2"]}, r["rss"]);
   e.model.lower = {r["b1"] - 1, r["b2"] - 1};

@@ -17,6 +17,8 @@
 #include "num/censored/tobit.h"
 #include "num/discrete/discrete_models.h"
 #include "num/duration/hazard_model.h"
+#include "num/johansen/johansen.h"
+#include "num/nonlinear/gmm_moments.h"
 #include "num/nonlinear/nonlinear_estimate.h"
 #include "num/nonlinear/nonlinear_inference.h"
 #include "num/quantile/quantile_regression.h"
@@ -37,6 +39,7 @@
 #include "tests/num/regression/reference_values.h"
 #include "tests/num/selection/selection_reference.h"
 #include "tests/num/timeseries/arima_reference.h"
+#include "tests/support/danish_money_series.h"
 #include "tests/support/model_steps.h"
 #include "tests/support/reference_tables.h"
 #include "tests/support/run_program.h"
@@ -360,6 +363,108 @@ PrintedRun Var(double scale) {
   return r;
 }
 
+// OPTLIK: the probit log-likelihood y ln p + (1 - y) ln(1 - p),
+// p = Probit(b1 x + b2), at R's maximum (ml_probit_results.csv), x scaled:
+// b1 follows the inverse of the scale, the constant stays.
+PrintedRun Optlik(double scale) {
+  const ModelProgram program = test::PreparedWithoutTreatment(
+      {test::S({2, 3}, "Linear combination"), test::S({4}, "Probit: c.d.f. of N(0,1)"), test::S({5}, "LOG(z)"),
+       test::S({5}, "Negative: -z"), test::S({7, 3}, "Add up"), test::S({8}, "LOG(z)"), test::S({1, 6}, "Multiply"),
+       test::S({3, 1}, "Subtract"), test::S({11, 9}, "Multiply"), test::S({10, 12}, "Add up"), test::S({13}, "Model")},
+      3);
+  const Eigen::MatrixXd input = test::ReferenceColumns("probit_model_input.csv");
+  const Eigen::Index n = input.rows();
+  Eigen::MatrixXd x(n, 3);
+  x << input.col(0), scale * input.col(1), Eigen::VectorXd::Ones(n);
+  auto r = test::ReferenceValues("ml_probit_results.csv");
+  NonlinearEstimateInputs in;
+  in.model.program = program;
+  in.model.data = Eigen::MatrixXd(n, 4);
+  in.model.data << Eigen::VectorXd::Zero(n), x;
+  in.model.mode = ObjectiveMode::NegativeLogLikelihood;
+  in.y = Eigen::VectorXd::Zero(n);
+  in.x = x;
+  in.flags.assign(static_cast<size_t>(n), {1, 1, 1});
+  in.b = {r["b1"] / scale, r["b2"]};
+  in.objective = -r["loglik"];
+  const NonlinearEstimate e = EstimateNonlinearInference(in);
+  EXPECT_EQ(e.status, NumericStatus::Success);
+  PrintedRun out{in.b, {-1, 0}, {}, {}, {}};
+  AddInference(out, e.inference());
+  return out;
+}
+
+// CURVMOM: two-stage GMM of the moments u and u z, u = y - exp(b x), at
+// the stages' minima (gmm_two_stage.csv), x and the instrument z scaled:
+// b follows the inverse of the scale, the weight matrix the moments', and
+// the t-value and the J statistic stay.
+PrintedRun Curvmom(double scale) {
+  const ModelProgram program =
+      test::PreparedWithoutTreatment({test::S({2}, "Linear combination"), test::S({5}, "EXP(z)"),
+                                      test::S({1, 6}, "Subtract"), test::S({7, 3, 4}, "Model")},
+                                     4);
+  const Eigen::MatrixXd input = test::ReferenceColumns("gmm_two_stage_input.csv");
+  const Eigen::Index n = input.rows();
+  Eigen::MatrixXd x(n, 4);
+  x << input.col(0), scale * input.col(1), Eigen::VectorXd::Ones(n), scale * input.col(2);
+  auto r = test::ReferenceValues("gmm_two_stage.csv");
+  NonlinearEstimateInputs in;
+  in.model.program = program;
+  in.model.data = Eigen::MatrixXd(n, 5);
+  in.model.data << input.col(0), x;
+  in.model.mode = ObjectiveMode::Moments;
+  in.y = input.col(0);
+  in.x = x;
+  in.flags.assign(static_cast<size_t>(n), {1, 1, 1});
+  in.gmmRound = 1;
+  in.b = {r["b1"] / scale};
+  in.objective = r["q1"];
+  const NonlinearEstimate first = EstimateNonlinearInference(in);
+  EXPECT_EQ(first.status, NumericStatus::Success);
+  in.gmmRound = 2;
+  in.model.weight = first.weight;
+  in.b = {r["b2"] / scale};
+  in.objective = r["q2"];
+  const NonlinearEstimate e = EstimateNonlinearInference(in);
+  EXPECT_EQ(e.status, NumericStatus::Success);
+  PrintedRun out{in.b, {-1}, {}, {}, {}};
+  AddInference(out, e.inference());
+  ModelWorkspace ws(program);
+  const MomentVectorResult g = AverageMomentVector(program, in.model.data, in.b, {}, ws);
+  EXPECT_EQ(g.status, NumericStatus::Success);
+  out.statistics = {static_cast<double>(n) * MomentObjective(g.gbar, first.weight)};
+  return out;
+}
+
+// VECM: the Danish money-demand system of rank 1 with an unrestricted
+// constant, every series scaled: the standardized cointegrating vector,
+// the loadings and the short run stay, each equation's constant follows the
+// scale; the eigenvalues and the log-likelihood term have no units.
+PrintedRun Vecm(double scale) {
+  JohansenSpecification spec;
+  spec.series = scale * test::DanishMoneySeries();
+  spec.order = 2;
+  spec.periodsPerYear = 4;
+  spec.firstSeason = 1;
+  spec.deterministics = {false, false, false};
+  const VecmRankEstimation est = EstimateVecmForRank(spec, 1);
+  EXPECT_EQ(est.status, NumericStatus::Success);
+  const VecmEstimate v = EstimateVecmGivenBeta(spec, est.model.beta, true);
+  EXPECT_EQ(v.status, NumericStatus::Success);
+  PrintedRun r{std::vector<double>(v.theta.data(), v.theta.data() + v.theta.size()), {}, {}, {}, {}};
+  for (int i = 0; i < 3; ++i) {
+    const std::vector<int> equation = InterceptLast(v.regressors);
+    r.powers.insert(r.powers.end(), equation.begin(), equation.end());
+  }
+  for (Eigen::Index i = 0; i < est.model.beta.size(); ++i) {
+    r.estimates.push_back(est.model.beta(i));
+    r.powers.push_back(0);
+  }
+  AddInference(r, {v.theta, v.variance, static_cast<double>(v.n)});
+  r.statistics = {est.eigen.lambda(0), est.eigen.lambda(1), est.eigen.lambda(2), est.logLikTerm};
+  return r;
+}
+
 // The hazard program: the Weibull model of the right-censored durations at
 // R's maximum (tests/reference/hazards/hazards.csv), the durations scaled.
 // The betas and alpha(2) stay; alpha(1), the constant, is alpha(1) times
@@ -390,6 +495,47 @@ PrintedRun Hazard(double scale) {
   return r;
 }
 
+// HAZFITA and HAZFITB: the Weibull model of the reference durations (or
+// of the durations' brackets) estimated as the programs estimate it, both
+// simplex stages with their default start values, bounds and rules, the
+// durations scaled. The betas, alpha(2) and their t-values stay, alpha(1)
+// is alpha(1) times the scale to the power -alpha(2) (compared through
+// alpha(1)^(1/alpha(2)), which follows the inverse of the scale); the
+// log-likelihood of the right-censored durations gains ln(scale) for every
+// spell that ended (their densities are per unit of time), that of the
+// brackets stays.
+PrintedRun HazardEstimation(bool right, double scale) {
+  HazardEstimateInputs in;
+  in.model.interval = !right;
+  if (right) {
+    in.model.rightData = test::HazardRightFixture();
+    in.model.rightData.T *= scale;
+  } else {
+    in.model.intervalData = test::HazardIntervalFixture();
+    in.model.intervalData.bounds *= scale;
+  }
+  in.model.baseline = {HazardOption::Weibull, {}};
+  in.model.alphaCount = 2;
+  in.smallestPoint = scale;
+  const HazardEstimate e = EstimateHazardModel(in);
+  EXPECT_TRUE(e.converged());
+  EXPECT_TRUE(e.interior());
+  EXPECT_EQ(e.variance.status, NumericStatus::Success);
+  const Eigen::VectorXd& b = e.b;
+  PrintedRun r{{b(0), b(1), b(3), std::pow(b(2), 1 / b(3))}, {0, 0, 0, -1}, {}, {}, {}};
+  const ParameterInference inference{b, e.variance.V, e.n};
+  for (const int i : {0, 1, 3}) {
+    EXPECT_TRUE(inference.hasTValue(i)) << i;
+    r.t.push_back(inference.tValue(i));
+    r.p.push_back(inference.pValue(i));
+  }
+  int ended = 0;
+  if (right)
+    for (int c : in.model.rightData.censored) ended += c == 0 ? 1 : 0;
+  r.statistics = {e.logLikelihood + ended * std::log(scale)};
+  return r;
+}
+
 TEST(ScaledUnits, EstimatesFollowTheScaleAndTValuesStay) {
   const struct {
     const char* program;
@@ -413,6 +559,11 @@ TEST(ScaledUnits, EstimatesFollowTheScaleAndTValuesStay) {
        1e-10},
       {"VAR", Var, 1e-12},
       {"hazard", Hazard, 1e-12},
+      {"OPTLIK", Optlik, 1e-12},
+      {"CURVMOM", Curvmom, 1e-12},
+      {"VECM", Vecm, 1e-9},
+      {"HAZFITA", [](double c) { return HazardEstimation(true, c); }, 1e-9},
+      {"HAZFITB", [](double c) { return HazardEstimation(false, c); }, 1e-9},
       {"CATFIT negative binomial",
        [](double c) { return Catfit(DiscreteModel::NegativeBinomialLogit, "discrete_count_input.csv", 2, c); }, 1e-12},
   };

@@ -535,3 +535,114 @@ TEST(HazardStages, ARunReturnsItsSolutionAndTheOrdersFits) {
 
 }  // namespace
 }  // namespace tav
+
+namespace tav {
+namespace {
+
+// The reference data as the selection forms hand them on, the durations
+// (or the brackets) times `factor`, with the Weibull hazard chosen.
+HazardInputs ReferenceInputs(bool right, double factor) {
+  HazardInputs in;
+  in.rightCensored = right;
+  in.covariateNames = {"z1", "z2"};
+  const auto rows = test::HazardNumberRows(right ? "hazards_right_input.csv" : "hazards_interval_input.csv");
+  const auto n = static_cast<Eigen::Index>(rows.size());
+  const int m = right ? 2 : 4;
+  in.Y.resize(n, m);
+  in.X.resize(n, 2);
+  for (Eigen::Index t = 0; t < n; ++t) {
+    const auto& row = rows[static_cast<size_t>(t)];
+    for (int j = 0; j < m; ++j) in.Y(t, j) = row[static_cast<size_t>(j)];
+    in.X(t, 0) = row[static_cast<size_t>(m)];
+    in.X(t, 1) = row[static_cast<size_t>(m) + 1];
+  }
+  if (right) {
+    in.yNames = {"T", "C"};
+    in.Y.col(0) *= factor;
+    in.smallestPoint = in.Y.col(0).minCoeff();
+  } else {
+    in.yNames = {"D1", "D2", "D3", "D4"};
+    in.bounds = test::HazardReferenceBounds() * factor;
+    in.smallestPoint = factor;
+  }
+  in.option = HazardOption::Weibull;
+  in.alphaCount = 2;
+  return in;
+}
+
+// A stage run as the simplex form runs it, with the default rules.
+HazardStageResult RunStage(const HazardInputs& in, const HazardStage& stage) {
+  HazardStageInputs s;
+  const auto K = static_cast<Eigen::Index>(stage.start.size());
+  s.start = Eigen::Map<const Eigen::VectorXd>(stage.start.data(), K);
+  s.lower = Eigen::Map<const Eigen::VectorXd>(stage.lower.data(), K);
+  s.upper = Eigen::Map<const Eigen::VectorXd>(stage.upper.data(), K);
+  HazardStageRun run;
+  run.units = in.Units();
+  return RunHazardSimplexStage(in.EstimationModel(stage.final), s, run);
+}
+
+// The lines of a results text from its table on, as the user reads them.
+std::vector<std::string> TextLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream s(text);
+  for (std::string line; std::getline(s, line);) lines.push_back(line);
+  return lines;
+}
+
+// Both programs' roads, stage by stage as the forms go, on the reference
+// durations in their units and in thousands or thousandths of them: the
+// solution is interior at every scale and the results text the same line
+// for line, but for alpha(1), which is alpha(1) times the factor to the
+// power -alpha(2), and the right-censored log-likelihood and criteria,
+// which gain ln(factor) for every spell that ended. With fixed bounds the
+// thousandths ended on alpha(1)'s bound 100, and the thousands put an
+// interior 5.2E-07 "on" its bound 1E-10.
+TEST(HazardStages, BothRoadsFollowTheUnitsOfTheDurations) {
+  for (const bool right : {true, false}) {
+    SCOPED_TRACE(right ? "HAZFITA" : "HAZFITB");
+    HazardOutputInputs given;
+    std::vector<std::string> givenLines;
+    for (const double factor : {1.0, 0.001, 1000.0}) {
+      SCOPED_TRACE(factor);
+      const HazardInputs in = ReferenceInputs(right, factor);
+      const HazardStage first = FirstHazardStage(in);
+      const HazardStageResult r1 = RunStage(in, first);
+      const HazardStage last = FinalHazardStage(in, first, r1.b);
+      const HazardStageResult r2 = RunStage(in, last);
+      EXPECT_EQ(r2.ending, IterationEnding::Converged);
+      const HazardHandOverInputs h = HazardHandOverOf(in, last, r2, false, false);
+      const HazardOutput out = MakeHazardOutput(h.output);
+      ASSERT_FALSE(out.reduced);
+      EXPECT_EQ(out.results.title, " SIMPLEX procedure successfully completed");
+      EXPECT_EQ(out.results.text.find("WARNING"), std::string::npos) << out.results.text;
+      EXPECT_EQ(out.results.text.find("bound "), std::string::npos) << out.results.text;
+      const std::vector<std::string> lines = TextLines(out.results.text);
+      if (factor == 1.0) {
+        given = h.output;
+        givenLines = lines;
+        const auto ref = test::HazardReferenceValues(right ? "right_weibull" : "interval_weibull");
+        for (int i = 0; i < 4; ++i) EXPECT_CLOSE(given.b(i), ref[static_cast<size_t>(i)].estimate, test::Rel(1e-4));
+        continue;
+      }
+      const Eigen::VectorXd& b = h.output.b;
+      for (const int i : {0, 1, 3}) EXPECT_CLOSE(b(i), given.b(i), test::Rel(1e-9)) << i;
+      EXPECT_CLOSE(b(2), given.b(2) * std::pow(factor, -given.b(3)), test::Rel(1e-8));
+      int ended = 0;
+      for (int c : h.output.model.rightData.censored) ended += right && c == 0 ? 1 : 0;
+      EXPECT_CLOSE(h.output.logLikelihood + ended * std::log(factor), given.logLikelihood, test::Rel(1e-12));
+      ASSERT_EQ(lines.size(), givenLines.size());
+      for (size_t l = 0; l < lines.size(); ++l) {
+        const bool unitsOfTime = lines[l].rfind("alpha(1)", 0) == 0;
+        const bool likelihood =
+            right && (lines[l].find("Log-likelihood:") != std::string::npos || lines[l].find("     ") == 0);
+        if (!unitsOfTime && !likelihood) {
+          EXPECT_EQ(lines[l], givenLines[l]);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tav

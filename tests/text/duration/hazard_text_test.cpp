@@ -53,6 +53,67 @@ TEST(HazardText, ResultsTableNotesAndBounds) {
   EXPECT_NE(r.text.find("bound"), std::string::npos);
 }
 
+// The warning above the table names the estimates on a bound, and asks to
+// widen the bounds only of the betas, which the first stage's form lets the
+// user change; the bounds of the alphas and of the heterogeneity are fixed.
+TEST(HazardText, TheBoundWarningNamesTheEstimatesAndWhatCanBeDone) {
+  struct Case {
+    std::vector<BoundSide> bounds;
+    std::vector<std::string> said, unsaid;
+  };
+  const BoundSide I = BoundSide::Interior, L = BoundSide::Lower, U = BoundSide::Upper;
+  const std::vector<Case> cases = {
+      {{I, I, L, I},
+       {"the estimate of alpha(1) lies on its bound", "The bounds of alpha(1) are fixed", "choose another option."},
+       {"Widen", "estimate of  lies"}},
+      {{U, I, I, I},
+       {"the estimate of beta(1) lies on its bound",
+        "Widen the bounds of beta(1) in the first stage's list of parameter bounds and estimate again"},
+       {"are fixed"}},
+      {{L, I, U, U},
+       {"the estimate of beta(1), alpha(1) and alpha(2) lies on its bound", "Widen the bounds of beta(1) in",
+        "The bounds of alpha(1) and alpha(2) are fixed"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    HazardResultsInputs in;
+    in.names = {"beta(1)", "beta(2)", "alpha(1)", "alpha(2)"};
+    in.covariateNames = {"AGE", "SIZE"};
+    in.b = Eigen::Vector4d(0.5, 0.1, 1e-10, 100);
+    in.V = Eigen::MatrixXd::Identity(4, 4);
+    in.n = 100;
+    in.bounds = c.bounds;
+    std::string text = WriteHazardResults(in).text;
+    for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, " ");
+    for (const std::string& s : c.said) EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+    for (const std::string& s : c.unsaid) EXPECT_EQ(text.find(s), std::string::npos) << s << "\n" << text;
+  }
+}
+
+// The bounds list shows the bounds as they hold: in the data's units for a
+// beta and for an alpha whose unit is a power of the duration's; the
+// Weibull constant's for the durations in the estimation's unit.
+TEST(HazardText, BoundsLinesInTheDataUnits) {
+  DurationUnits units;
+  units.option = HazardOption::Weibull;
+  units.k = 1;
+  units.alphaCount = 2;
+  EXPECT_EQ(HazardBoundsLine(units, 1, "alpha(1)", 1e-10, 100), "1.00000E-10 < alpha(1) < 1.00000E+02");
+  units.scale = 1000;
+  EXPECT_EQ(HazardBoundsLine(units, 0, "beta(1)", -100, 100), "-1.00000E+02 < beta(1) < 1.00000E+02");
+  EXPECT_EQ(HazardBoundsLine(units, 1, "alpha(1)", 1e-10, 100), "1.00000E-10 < alpha(1)*1000^alpha(2) < 1.00000E+02");
+  EXPECT_EQ(HazardBoundsLine(units, 2, "alpha(2)", 1e-10, 100), "1.00000E-10 < alpha(2) < 1.00000E+02");
+  units.scale = 0.001;
+  EXPECT_EQ(HazardBoundsLine(units, 1, "alpha(1)", 1e-10, 100), "1.00000E-10 < alpha(1)*0.001^alpha(2) < 1.00000E+02");
+  units.option = HazardOption::GeneralizedUnimodal;
+  units.alphaCount = 3;
+  EXPECT_EQ(HazardBoundsLine(units, 1, "alpha(1)", 1e-10, 100), "1.00000E-10 < alpha(1) < 1.00000E+02");
+  EXPECT_EQ(HazardBoundsLine(units, 3, "alpha(3)", 1e-10, 100), "1.00000E-13 < alpha(3) < 1.00000E-01");
+  units.option = HazardOption::PiecewiseLinear;
+  units.scale = 1000;
+  EXPECT_EQ(HazardBoundsLine(units, 2, "alpha(2)", 1e-10, 100), "1.00000E-13 < alpha(2) < 1.00000E-01");
+}
+
 TEST(HazardText, PiecewiseTableAtTheBracketPoints) {
   EXPECT_EQ(PiecewiseHazardTable({0, 1, 2.5, 5}, {0, 0.2, 0.7, 1}),
             "\r\n"
