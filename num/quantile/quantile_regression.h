@@ -65,9 +65,9 @@ struct [[nodiscard]] QuantileRegressionResult {
   Eigen::VectorXd residuals;  // in-sample, from the rounded data
   double absSum = 0;          // A = sum |u|
   double mean = 0;            // of the residuals
-  double spread = 0;  // min(standard deviation, interquartile range / 1.34)
-  double s = 0;  // the scale used
-  double h = 0;  // window width
+  double spread = 0;          // min(standard deviation, interquartile range / 1.34)
+  double s = 0;               // the scale used
+  double h = 0;               // window width
   double f0 = 0;
   double kappa = 0;  // q(1 - q)/f(0)^2
   int positive = 0, negative = 0;

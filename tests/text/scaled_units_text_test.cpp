@@ -16,9 +16,9 @@
 #include "num/regression/two_stage_least_squares.h"
 #include "tests/num/regression/reference_models.h"
 #include "tests/num/selection/selection_reference.h"
+#include "text/core/text_lines.h"
 #include "text/quantile/quantile_text.h"
 #include "text/regression/least_squares_text.h"
-#include "text/core/text_lines.h"
 #include "text/regression/two_stage_least_squares_text.h"
 #include "text/selection/selection_text.h"
 

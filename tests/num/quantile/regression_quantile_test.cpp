@@ -122,8 +122,10 @@ TEST(QuantileRegression, OutliersInYLeaveTheTValues) {
     const char* name;
     const char* y;
     double q;
-  } cases[] = {{"outliers_none", "y", 0.5},        {"outliers_three", "y_three", 0.5},
-               {"outliers_three_q25", "y_three", 0.25}, {"outliers_one", "y_one", 0.5},
+  } cases[] = {{"outliers_none", "y", 0.5},
+               {"outliers_three", "y_three", 0.5},
+               {"outliers_three_q25", "y_three", 0.25},
+               {"outliers_one", "y_one", 0.5},
                {"outliers_five", "y_five", 0.5}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
