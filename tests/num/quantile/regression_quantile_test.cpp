@@ -16,6 +16,7 @@
 #include "num/nonparametric/kernel_density.h"
 #include "num/quantile/quantile_regression.h"
 #include "num/quantile/regression_quantile_lp.h"
+#include "tests/num/regression/reference_models.h"
 #include "tests/num/regression/reference_values.h"
 #include "tests/support/tolerance.h"
 
@@ -61,14 +62,9 @@ struct RegressionQuantileReference : CaseValues {
 const RegressionQuantileReference& Data() {
   static const RegressionQuantileReference ref = [] {
     RegressionQuantileReference r;
-    auto cols = test::ReadInputColumns("../quantile/regression_quantile_input.csv", -99999.99);
-    const auto n = static_cast<Eigen::Index>(cols["y"].size());
-    r.y = Eigen::Map<Eigen::VectorXd>(cols["y"].data(), n);
-    r.X.resize(n, 4);
-    r.X.col(0) = Eigen::Map<Eigen::VectorXd>(cols["x1"].data(), n);
-    r.X.col(1) = Eigen::Map<Eigen::VectorXd>(cols["x2"].data(), n);
-    r.X.col(2) = Eigen::Map<Eigen::VectorXd>(cols["x3"].data(), n);
-    r.X.col(3).setOnes();
+    const QuantileRegressionSpecification model = test::QuantileReferenceModel();
+    r.y = model.y;
+    r.X = model.X;
     r.values = ReadCaseValues("regression_quantile.csv").values;
     return r;
   }();
