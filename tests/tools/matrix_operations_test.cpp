@@ -161,12 +161,17 @@ TEST(MatrixOperations, InversesKeepTheirSubnormalElementsAndNameTheirOverflow) {
     Eigen::MatrixXd a(2, 2);
     for (int i = 0; i < 4; ++i) a(i / 2, i % 2) = test::ReferenceCellNumber(r.at(static_cast<size_t>(i)));
     const auto inv = ApplyMatrixOperation(MatrixOperation::Inverse, StoredMatrix{"A", a});
+    // The step-by-step inversion stores what the plain one does.
+    const auto traced = InverseFromTrace(StoredMatrix{"A", a}, GaussJordanTrace(a));
+    EXPECT_EQ(traced.ok, inv.ok);
+    EXPECT_EQ(traced.message, inv.message);
     if (r.at(4) == "overflow") {
       EXPECT_FALSE(inv.ok);
       EXPECT_EQ(inv.message, kInverseOverflow);
       continue;
     }
     ASSERT_TRUE(inv.ok) << inv.message;
+    EXPECT_EQ(traced.result.values, inv.result.values);
     for (int i = 0; i < 4; ++i) {
       const double expected = test::ReferenceCellNumber(r.at(static_cast<size_t>(4 + i)));
       EXPECT_CLOSE(inv.result.values(i / 2, i % 2), expected,
