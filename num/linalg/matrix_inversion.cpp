@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include <Eigen/Cholesky>
@@ -48,6 +50,53 @@ double TimesPowerOfTen(double x, int k) {
   return x * std::pow(10.0, k);
 }
 
+// Below this size an element of the scaled inverse has fewer than 17 of its
+// digits in the decimal places (28 behind the point), and an element of the
+// matrix below it relative to its row is lost from the scaled matrix
+// altogether (1e-320 beside 1): such inverse elements come out 0 or short of
+// digits, though the doubles may hold them (the inverse of
+// [[1e-320 1][1 1e-320]] has -1e-320 on its diagonal).
+constexpr double kThinElement = 1e-11;
+
+// One step of refinement, X + X (I - A X), for the thin elements only: the
+// residual from the doubles of A themselves in extended precision, whose
+// exponent range holds the products of subnormal elements exactly or
+// nearly. A correction is taken only where it stands clear of the
+// residual's own rounding, so that an element that is 0 by cancellation
+// stays 0; elsewhere the inverse is as the decimal elimination gave it.
+void RefineThinElements(const Eigen::Ref<const Eigen::MatrixXd>& A, Eigen::MatrixXd& X,
+                        const std::vector<std::pair<int, int>>& thin) {
+  using Wide = long double;
+  const Eigen::Index n = X.rows();
+  const Wide roundoff = 4 * static_cast<Wide>(n + 1) * std::numeric_limits<Wide>::epsilon();
+  const Eigen::MatrixXd X0 = X;
+  std::vector<Wide> R(static_cast<size_t>(n)), S(static_cast<size_t>(n));
+  int column = -1;
+  for (const auto& [i, j] : thin) {
+    if (j != column) {
+      // Column j of I - A X and of |A| |X|.
+      column = j;
+      for (Eigen::Index k = 0; k < n; ++k) {
+        Wide sum = 0, size = 0;
+        for (Eigen::Index l = 0; l < n; ++l) {
+          const Wide term = static_cast<Wide>(A(k, l)) * static_cast<Wide>(X0(l, j));
+          sum += term;
+          size += std::fabs(term);
+        }
+        R[static_cast<size_t>(k)] = (k == j ? Wide(1) : Wide(0)) - sum;
+        S[static_cast<size_t>(k)] = size + (k == j ? Wide(1) : Wide(0));
+      }
+    }
+    Wide correction = 0, noise = 0;
+    for (Eigen::Index k = 0; k < n; ++k) {
+      correction += static_cast<Wide>(X0(i, k)) * R[static_cast<size_t>(k)];
+      noise += std::fabs(static_cast<Wide>(X0(i, k))) * S[static_cast<size_t>(k)];
+    }
+    if (std::fabs(correction) > roundoff * noise)
+      X(i, j) = static_cast<double>(static_cast<Wide>(X0(i, j)) + correction);
+  }
+}
+
 MatrixInversionResult Failed(InversionFailure failure, int column = -1) {
   MatrixInversionResult r;
   r.status = NumericStatus::NumericalIssue;
@@ -59,7 +108,7 @@ MatrixInversionResult Failed(InversionFailure failure, int column = -1) {
 MatrixInversionResult InvertOrderOne(double a) {
   if (a == 0) return Failed(InversionFailure::SingularPivot, 0);
   const double inv = 1 / a;
-  if (!std::isfinite(inv)) return Failed(InversionFailure::OutOfDecimalRange);
+  if (!std::isfinite(inv)) return Failed(InversionFailure::InverseOverflow);
   MatrixInversionResult r;
   r.inverse = Eigen::MatrixXd::Constant(1, 1, inv);
   r.det = a;
@@ -174,12 +223,20 @@ MatrixInversionResult InvertMatrix(const Eigen::Ref<const Eigen::MatrixXd>& A, i
   // A^-1 = C B^-1 R: element (i, j) carries 10^-(f[i] + e[j]).
   MatrixInversionResult result;
   result.inverse.resize(n, n);
+  std::vector<std::pair<int, int>> thin;
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       const double v = ToDouble(at(i, n + j), -(f[i] + e[j]));
-      if (!std::isfinite(v)) return Failed(InversionFailure::OutOfDecimalRange);
+      if (!std::isfinite(v)) return Failed(InversionFailure::InverseOverflow);
       result.inverse(i, j) = v;
+      if (std::fabs(ToDouble(at(i, n + j))) < kThinElement) thin.emplace_back(i, j);
     }
+  }
+  if (!thin.empty()) {
+    std::sort(thin.begin(), thin.end(), [](const auto& a, const auto& b) {
+      return a.second != b.second ? a.second < b.second : a.first < b.first;
+    });
+    RefineThinElements(block, result.inverse, thin);
   }
   long shift = 0;
   for (int i = 0; i < n; ++i) shift += e[i] + f[i];

@@ -39,7 +39,17 @@
 // decimal; a largest deviation from the identity above residualTolerance
 // means the arithmetic has broken down (element growth of the elimination,
 // or a matrix too close to singular for 28 digits), and the inversion fails.
-// So does any decimal overflow or an inverse beyond the range of doubles.
+// So does any decimal overflow, and an inverse beyond the range of doubles
+// (InverseOverflow: a well-conditioned matrix of tiny elements, not a
+// singular one).
+//
+// Elements of the scaled inverse below 1e-11 keep fewer than 17 digits in
+// the decimal places, and elements of the matrix far below the rest of their
+// row (1e-320 beside 1) are lost from the decimal copy: those inverse
+// elements get one step of refinement, X + X(I - AX), with the residual from
+// the doubles of A in extended precision, taken where it stands clear of
+// its own rounding. So the inverse of [[1e-320 1][1 1e-320]] holds -1e-320
+// on its diagonal, while an element that is 0 by structure stays 0.
 //
 // Indexing: element (i, j) here is element (i + 1, j + 1) of the suite's
 // routines; n is the order.
@@ -60,7 +70,8 @@ struct MatrixInversionOptions {
 enum class InversionFailure {
   None,
   SingularPivot,      // a pivot was refused (failedColumn says which)
-  OutOfDecimalRange,  // a value left the decimal range, or the inverse the double range
+  OutOfDecimalRange,  // a value of the elimination left the decimal range
+  InverseOverflow,    // an element of the inverse lies beyond the largest double
   Residual,           // the scaled matrix times its inverse is too far from the identity
 };
 

@@ -1,6 +1,8 @@
 #include "num/quantile/quantile_regression.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "num/linalg/matrix_inversion.h"
 #include "num/nonparametric/kernel_density.h"
@@ -25,13 +27,28 @@ QuantileRegressionResult Fail(QuantileRegressionResult r, QuantileRegressionFail
   return r;
 }
 
-// Mean absolute deviation from the mean, each term divided by n as it is
-// added, as the program sums it.
-double MeanAbsoluteDeviation(const Eigen::Ref<const Eigen::VectorXd>& u, double mean) {
-  const double n = static_cast<double>(u.size());
-  double d = 0;
-  for (Eigen::Index t = 0; t < u.size(); ++t) d += std::fabs(u(t) - mean) / n;
-  return d;
+// The residuals' spread for the window width: the smaller of their
+// standard deviation (divisor n - 1) and their interquartile range / 1.34
+// (quartiles interpolated between order statistics at (n - 1)p). A few
+// outlying residuals inflate the standard deviation or a mean deviation
+// without bound and would flatten the density at 0 to nothing; the quartiles
+// do not move. Where more than half the residuals are equal the range is 0
+// and the standard deviation stands alone.
+double RobustSpread(const Eigen::Ref<const Eigen::VectorXd>& u) {
+  const Eigen::Index n = u.size();
+  if (n < 2) return 0;
+  const double mean = u.mean();
+  const double sd = std::sqrt((u.array() - mean).square().sum() / static_cast<double>(n - 1));
+  std::vector<double> sorted(u.data(), u.data() + n);
+  std::sort(sorted.begin(), sorted.end());
+  const auto quartile = [&sorted, n](double p) {
+    const double at = p * static_cast<double>(n - 1);
+    const auto lo = static_cast<size_t>(std::floor(at));
+    const size_t hi = std::min(lo + 1, static_cast<size_t>(n - 1));
+    return sorted[lo] + (at - static_cast<double>(lo)) * (sorted[hi] - sorted[lo]);
+  };
+  const double iqr = (quartile(0.75) - quartile(0.25)) / 1.34;
+  return iqr > 0 ? std::fmin(sd, iqr) : sd;
 }
 
 double MeanByTerms(const Eigen::Ref<const Eigen::VectorXd>& u) {
@@ -87,8 +104,8 @@ QuantileRegressionResult EstimateQuantileRegression(const QuantileRegressionSpec
     if ((t & 1023) == 1023 && !goOn()) return Fail(r, QuantileRegressionFailure::Cancelled);
   }
   r.mean = MeanByTerms(r.residuals);
-  r.meanAbsDeviation = MeanAbsoluteDeviation(r.residuals, r.mean);
-  r.s = spec.sFixedAtOne ? 1.0 : r.meanAbsDeviation;
+  r.spread = RobustSpread(r.residuals);
+  r.s = spec.sFixedAtOne ? 1.0 : r.spread;
   if (!(r.s > 0)) return Fail(r, QuantileRegressionFailure::ZeroScale);
   r.h = WindowWidth(spec.c, r.s, nd);
   const KernelDensityValue f0 = KernelDensityAt(r.residuals, 0.0, r.h);
@@ -146,7 +163,7 @@ ErrorDensityPlot EstimateErrorDensity(const Eigen::Ref<const Eigen::VectorXd>& u
   }
   p.xmin = xmin;
   p.xmax = xmax;
-  p.s = MeanAbsoluteDeviation(u, MeanByTerms(u));
+  p.s = RobustSpread(u);
   p.sUsed = sFixedAtOne ? 1.0 : p.s;
   p.h = WindowWidth(c, p.sUsed, static_cast<double>(u.size()));
   if (!(p.h > 0) || !std::isfinite(p.h)) return p;

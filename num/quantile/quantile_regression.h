@@ -5,8 +5,9 @@
 // variances, from the caller. The variance of sqrt(n)(b - b0) is
 // V = q(1 - q)/f(0)^2 (X'X/n)^-1, with the error density at zero estimated
 // from the uncentred residuals by the normal kernel and the window width
-// h = c s n^(-1/5); s is 1 or the mean absolute deviation of the residuals
-// from their mean. The data are rounded to single precision on entry, as
+// h = c s n^(-1/5); s is 1 or the residuals' spread, the smaller of their
+// standard deviation and their interquartile range / 1.34, which outlying
+// values do not inflate. The data are rounded to single precision on entry, as
 // the program keeps its estimation arrays, so everything computed from them
 // carries that rounding.
 //
@@ -64,9 +65,9 @@ struct [[nodiscard]] QuantileRegressionResult {
   Eigen::VectorXd residuals;  // in-sample, from the rounded data
   double absSum = 0;          // A = sum |u|
   double mean = 0;            // of the residuals
-  double meanAbsDeviation = 0;
-  double s = 0;  // the scale used
-  double h = 0;  // window width
+  double spread = 0;          // min(standard deviation, interquartile range / 1.34)
+  double s = 0;               // the scale used
+  double h = 0;               // window width
   double f0 = 0;
   double kappa = 0;  // q(1 - q)/f(0)^2
   int positive = 0, negative = 0;
@@ -92,7 +93,7 @@ inline double ToSingle(double v) { return static_cast<double>(static_cast<float>
 struct [[nodiscard]] ErrorDensityPlot {
   NumericStatus status = NumericStatus::InvalidInput;  // InvalidInput: no residuals, or h <= 0
   double xmin = 0, xmax = 0;
-  double s = 0;      // mean absolute deviation from the mean, as computed
+  double s = 0;      // the spread, as computed
   double sUsed = 0;  // 1 when fixed, else s
   double h = 0;
   Eigen::VectorXd f;  // single-precision values

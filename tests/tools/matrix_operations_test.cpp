@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "tests/support/reference_tables.h"
+#include "tests/support/tolerance.h"
 #include "text/core/numtext.h"
 #include "tools/matrix_calculator/typed_matrix.h"
 
@@ -142,6 +145,40 @@ TEST(MatrixOperations, ResultsKeepTheirPrecision) {
   const auto small = ApplyMatrixOperation(MatrixOperation::Determinant, StoredMatrix{"D", 1e-100 * identity});
   ASSERT_TRUE(small.ok) << small.message;
   EXPECT_NEAR(small.result.values(0, 0) / 1e-300, 1, 1e-14);
+}
+
+// Inverses with elements below the normal doubles are stored with them, as
+// exact arithmetic rounds them (tests/reference/linalg/subnormal_inverse.py);
+// an inverse beyond the largest double is refused for its size, not as
+// singular. Each stored element is within its own rounding: a unit in the
+// last place, or one step of the subnormal doubles.
+TEST(MatrixOperations, InversesKeepTheirSubnormalElementsAndNameTheirOverflow) {
+  const auto cells = test::ReferenceCells("linalg", "subnormal_inverse.csv");
+  ASSERT_EQ(cells.size(), 10u);
+  for (size_t c = 1; c < cells.size(); ++c) {
+    const auto& r = cells[c];
+    SCOPED_TRACE(c);
+    Eigen::MatrixXd a(2, 2);
+    for (int i = 0; i < 4; ++i) a(i / 2, i % 2) = test::ReferenceCellNumber(r.at(static_cast<size_t>(i)));
+    const auto inv = ApplyMatrixOperation(MatrixOperation::Inverse, StoredMatrix{"A", a});
+    // The step-by-step inversion stores what the plain one does.
+    const auto traced = InverseFromTrace(StoredMatrix{"A", a}, GaussJordanTrace(a));
+    EXPECT_EQ(traced.ok, inv.ok);
+    EXPECT_EQ(traced.message, inv.message);
+    if (r.at(4) == "overflow") {
+      EXPECT_FALSE(inv.ok);
+      EXPECT_EQ(inv.message, kInverseOverflow);
+      continue;
+    }
+    ASSERT_TRUE(inv.ok) << inv.message;
+    EXPECT_EQ(traced.result.values, inv.result.values);
+    for (int i = 0; i < 4; ++i) {
+      const double expected = test::ReferenceCellNumber(r.at(static_cast<size_t>(4 + i)));
+      EXPECT_CLOSE(inv.result.values(i / 2, i % 2), expected,
+                   test::RelAbs(2.3e-16, std::numeric_limits<double>::denorm_min()))
+          << "element " << i;
+    }
+  }
 }
 
 TEST(MatrixOperations, ATracedInverseIsStoredOnlyWhenItCompleted) {

@@ -91,7 +91,11 @@ size_t CutPosition(std::u32string_view line, size_t width) {
 
 // --- Columns of numbers -------------------------------------------------------
 
+// A value that ten decimals would show with fewer than four significant
+// digits (a variance of a series in small units) is written in exponent form.
 std::string PlainEntry(double value) {
+  const std::string small = FormatNumFourSignificant(value, "0.0000000000");
+  if (small.find('E') != std::string::npos) return std::string(TrimBlanks(small));
   std::string s(TrimBlanks(FormatNum(value, kPlainPattern)));
   if (!s.empty() && s.back() == '.') s.pop_back();
   return s;

@@ -27,7 +27,8 @@ void WrapText(std::string& text, int width);
 // The text that the vector and matrix writers append to a text box: an
 // optional title line (when the title is not blank), then the numbers,
 // left-aligned in columns of one common width. The plain forms write up to ten
-// decimals without trailing zeros; the scientific forms write "0.00000000E+00"
+// decimals without trailing zeros (a value other than 0 that they would show
+// with fewer than four significant digits in exponent form, "4.10000E-09"); the scientific forms write "0.00000000E+00"
 // with a blank in front of non-negative values.
 //
 // values[first] to values[last] (positions in the vector, inclusive), all on

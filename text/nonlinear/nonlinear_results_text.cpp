@@ -302,11 +302,8 @@ NonlinearResultText WriteGmmResults(const NonlinearEstimate& r, const NonlinearT
   AppendTable(out, rows);
   out.text += BoundNote(r);
   out.text += std::string(kCrLf) + "[The two-sided p-values are based on the normal approximation]" + kCrLf + kCrLf;
-  out.text += PaddedRight("GMM objective function:", 25) +
-              InField(o.floatingPoint ? FormatNum(r.criterion, "0.000000000E+000")
-                                      : FormatNum(r.criterion, "#############0.000000"),
-                      15) +
-              kCrLf;
+  out.text +=
+      PaddedRight("GMM objective function:", 25) + InField(ObjectiveText(r.criterion, o.floatingPoint), 15) + kCrLf;
   out.text += PaddedRight("n:", 25) + InField(FormatNum(r.n, "################0"), 15) + kCrLf;
   const int df = r.moments - k;
   if (df > 0) {

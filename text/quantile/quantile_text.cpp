@@ -161,7 +161,8 @@ QuantileText WriteQuantileResults(const QuantileRegressionResult& r, const Quant
   t += kCrLf;
   const std::string nText = NumToText(r.n);
   t += "n =" + nText + kCrLf;
-  if (percent == 50) t += "LAD/n = " + Trimmed(FormatNum(r.absSum / r.n, "###############0.00000")) + kCrLf;
+  if (percent == 50)
+    t += "LAD/n = " + Trimmed(FormatNumFourSignificant(r.absSum / r.n, "###############0.00000")) + kCrLf;
   t += "Number of positive residuals:" + PadLeft(Whole(r.positive), nText.size()) + kCrLf;
   t += "Number of negative residuals:" + PadLeft(Whole(r.negative), nText.size()) + kCrLf;
   if (in.showVarianceMatrix) {

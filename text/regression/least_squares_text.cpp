@@ -137,9 +137,13 @@ std::string Stripped(const std::string& s) {
 
 void Summary(Writer& w, const LeastSquaresResult& r, const LeastSquaresTextOptions& o) {
   const char* pattern = o.floatingPoint ? kFloating : "##############0.00000000";
+  // Sums of squares and variances take the squared units of Y: small ones
+  // keep four significant digits, in exponent form where the decimals
+  // would not show them.
   auto value = [&](double x) {
-    const std::string s = Trimmed(FormatNum(x, pattern));
-    return o.floatingPoint ? s : Stripped(s);
+    if (o.floatingPoint) return Trimmed(FormatNum(x, pattern));
+    const std::string s = Trimmed(FormatNumFourSignificant(x, pattern));
+    return s.find('E') != std::string::npos ? s : Stripped(s);
   };
   // Without an intercept the fit is measured against zero: the centred
   // R-square of such a model means nothing and may be negative.

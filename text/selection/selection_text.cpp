@@ -179,7 +179,7 @@ FimlResultsText WriteFimlResults(const FimlResultsInputs& in) {
     std::array<std::string, 4> row;
     row[0] = in.names[k];
     row[1] = Trim(in.floatingPoint ? FormatNum(in.theta(i), "0.0000000E+00")
-                                   : FormatNum(in.theta(i), "#####################0.000000"));
+                                   : FormatNumFourSignificant(in.theta(i), "#####################0.000000"));
     if (side != BoundSide::Interior) {
       row[2] = side == BoundSide::Lower ? "on lower" : "on upper";
       row[3] = "bound";

@@ -131,7 +131,8 @@ MatrixOperationOutcome ApplyMatrixOperation(MatrixOperation op, const StoredMatr
     case MatrixOperation::Inverse: {
       if (!square) return Refused(kNotSquare);
       const MatrixInversionResult inv = InvertMatrix(a);
-      if (inv.singular == 1) return Refused(kSingular);
+      if (inv.singular == 1)
+        return Refused(inv.failure == InversionFailure::InverseOverflow ? kInverseOverflow : kSingular);
       return Result(NA + "^-1", inv.inverse);
     }
     case MatrixOperation::Determinant: {

@@ -73,6 +73,9 @@ inline constexpr const char* kNotSquare = " Chosen matrix is not square!";
 inline constexpr const char* kNotSymmetric = " Chosen matrix is not symmetric!";
 inline constexpr const char* kNotVector = " Chosen item is not a vector";
 inline constexpr const char* kSingular = " Chosen matrix is (near) singular!";
+// A matrix of tiny elements that is not singular relative to its scale,
+// whose inverse lies beyond the largest double (diag(1E-310, 1)).
+inline constexpr const char* kInverseOverflow = " The inverse overflows: it is too large to be stored!";
 inline constexpr const char* kNotConformable = " Matrices A and B are not conformable!";
 inline constexpr const char* kOutOfRange = " The result is too large to be stored!";
 inline constexpr const char* kBelowRange = " The determinant is not 0 but too small to be stored!";

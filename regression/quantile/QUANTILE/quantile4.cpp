@@ -26,8 +26,9 @@ const char* const kExplanation =
     "The asymptotic variance matrix of the estimated quantile regression parameter vector b depends on the value "
     "f(0) of the error density f(u) at u = 0. This value f(0) will be estimated on the basis of the estimated "
     "residuals by using a kernel density estimator with standard normal kernel and window width h = c.s.n^(-1/5), "
-    "where s is the mean of the absolute values of the estimated residuals centered around their mean, and c is a "
-    "constant. The default value of c is 1. You may change the value of c in the box below and/or set s = 1. "
+    "where s is the smaller of the standard deviation and the interquartile range / 1.34 of the estimated "
+    "residuals, and c is a constant. The default value of c is 1. You may change the value of c in the box below "
+    "and/or set s = 1. "
     "However, this can also be done afterwards, on the basis of the plot of the kernel density estimator of f(u).";
 const char* const kSetS = "Set s=1";
 const char* const kDontSetS = "Don't set s=1";

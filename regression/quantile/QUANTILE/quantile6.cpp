@@ -41,7 +41,10 @@ const char* const kHint =
     "regression parameter estimates, or continue. If s is unequal to 1 then s is the mean of the absolute values of "
     "the quantile residuals in deviation of their mean.";
 
-std::string SText(double s, const char* pattern) { return std::string(TrimBlanks(FormatNum(s, pattern))); }
+// s has the units of the residuals: four significant digits whatever they are.
+std::string SText(double s, const char* pattern) {
+  return std::string(TrimBlanks(FormatNumFourSignificant(s, pattern)));
+}
 
 class Quantile6 : public ui::Form {
  public:

@@ -1,9 +1,10 @@
 // The estimators whose variances come from numerical derivatives, run on
-// their reference data as given and in other units (the series times 0.001
-// and 1000, as returns kept as fractions or a level in thousands): the
-// estimates scale with the data as they must and every t-value and p-value
-// stays as it was, since the steps of the derivatives follow the sizes of
-// the parameters. Steps fixed in absolute terms fail this at once.
+// their reference data as given and in other units (the series times
+// 0.0001, 0.001 and 1000, as returns kept as fractions or a level in
+// thousands): the estimates scale with the data as they must and every
+// t-value and p-value stays as it was, since the steps of the derivatives
+// follow the sizes of the parameters. Steps fixed in absolute terms fail this
+// at once.
 #include <gtest/gtest.h>
 
 #include <Eigen/Cholesky>
@@ -102,8 +103,11 @@ PrintedRun Volfit(double scale) {
 }
 
 // BOXFIT: ARMA(1,1) with an intercept, estimated by conditional least
-// squares with the program's default options in the units asked for;
-// t-values plain and White's.
+// squares in the units asked for; t-values plain and White's. The threshold
+// is tighter than the default 1e-12: with that, the runs end wherever the
+// RSS lies within about 1e-13 of its minimum (at times 0.0001 on a point
+// 1.2e-13 above the others), which leaves the estimates some 1e-6 apart,
+// stopping noise that would hide a dependence on the units.
 PrintedRun Boxfit(double scale) {
   ArimaData data;
   const std::vector<double> y = test::ArimaReferenceColumns("arima_arma11_input.csv")[0];
@@ -111,7 +115,9 @@ PrintedRun Boxfit(double scale) {
   data.x = Eigen::MatrixXd::Ones(data.y.size(), 1);
   data.sampleSize = 300;
   data.lags = {{1}, {}, {1}, {}};
-  const ArimaEstimate est = EstimateArimaCls(data, ArimaStartValues(data), {});
+  ArimaEstimationOptions options;
+  options.rules.r = 1e-15;
+  const ArimaEstimate est = EstimateArimaCls(data, ArimaStartValues(data), options);
   EXPECT_EQ(est.ending, IterationEnding::Converged);
   const ArimaDerivatives d = ArimaFittedDerivatives(data, est.theta);
   EXPECT_EQ(d.status, NumericStatus::Success);
@@ -207,20 +213,11 @@ PrintedRun Curvfit(double scale) {
 }
 
 // QUANTILE: the median regression with the window from the residuals'
-// mean absolute deviation, the dependent variable scaled; the program keeps
+// spread, the dependent variable scaled; the program keeps
 // its data in single precision, so the estimates follow the scale to the
 // digits a float holds.
 PrintedRun Quantile(double scale) {
-  auto cols = test::ReadInputColumns("../quantile/regression_quantile_input.csv", -99999.99);
-  const auto n = static_cast<Eigen::Index>(cols["y"].size());
-  QuantileRegressionSpecification spec;
-  spec.y = scale * Eigen::Map<Eigen::VectorXd>(cols["y"].data(), n);
-  spec.X.resize(n, 4);
-  spec.X.col(0) = Eigen::Map<Eigen::VectorXd>(cols["x1"].data(), n);
-  spec.X.col(1) = Eigen::Map<Eigen::VectorXd>(cols["x2"].data(), n);
-  spec.X.col(2) = Eigen::Map<Eigen::VectorXd>(cols["x3"].data(), n);
-  spec.X.col(3).setOnes();
-  const QuantileRegressionResult e = EstimateQuantileRegression(spec);
+  const QuantileRegressionResult e = EstimateQuantileRegression(test::QuantileReferenceModel(scale));
   EXPECT_EQ(e.status, NumericStatus::Success);
   PrintedRun r{std::vector<double>(e.b.data(), e.b.data() + 4), std::vector<int>(4, 1), {}, {}, {}};
   AddInference(r, {e.b, e.V, static_cast<double>(e.n)});
@@ -231,17 +228,10 @@ PrintedRun Quantile(double scale) {
 // (tests/reference/censored/selection_heckman.csv), the outcome scaled with
 // b and s; the selection equation and the correlation have no units.
 PrintedRun Selfit(double scale) {
-  const SelectionData d = test::SelectionReferenceSample(scale);
-  const Eigen::Index n = d.n();
-  const std::map<std::string, double> ref = test::ReferenceValueTable("censored", "selection_heckman.csv");
-  Eigen::VectorXd theta(7);
-  const char* names[] = {"b(1)", "b(2)", "c(1)", "c(2)", "c(3)", "r", "s"};
-  const int powers[] = {1, 1, 0, 0, 0, 0, 1};
-  for (int i = 0; i < 7; ++i) theta(i) = ref.at(std::string("fiml_") + names[i]) * std::pow(scale, powers[i]);
-  const SelectionInformation info = SelectionInformationInverse(d, UnpackSelectionParameters(theta, 2, 3));
-  EXPECT_EQ(info.status, NumericStatus::Success);
-  PrintedRun r{std::vector<double>(theta.data(), theta.data() + 7), std::vector<int>(powers, powers + 7), {}, {}, {}};
-  AddInference(r, {theta, info.V, static_cast<double>(n)});
+  const test::SelectionReferenceMaximum m = test::SelectionAtTheReferenceMaximum(scale);
+  EXPECT_EQ(m.information.status, NumericStatus::Success);
+  PrintedRun r{std::vector<double>(m.theta.data(), m.theta.data() + 7), m.powers, {}, {}, {}};
+  AddInference(r, {m.theta, m.information.V, static_cast<double>(m.data.n())});
   return r;
 }
 
@@ -258,24 +248,7 @@ void ScaleAllButTheLast(Eigen::MatrixXd& X, double scale) { X.leftCols(X.cols() 
 // LINFIT: least squares on the cross-section of the reference, t-values
 // plain and White's, and the tests on its residuals.
 PrintedRun Linfit(double scale) {
-  auto c = test::ReadInputColumns("least_squares_cross_input.csv", test::kReferenceMissing);
-  LeastSquaresSpecification s;
-  const auto n = static_cast<Eigen::Index>(c["y"].size());
-  s.y = Eigen::Map<Eigen::VectorXd>(c["y"].data(), n);
-  s.X.resize(n, 4);
-  s.X.col(0) = Eigen::Map<Eigen::VectorXd>(c["x1"].data(), n);
-  s.X.col(1) = Eigen::Map<Eigen::VectorXd>(c["x2"].data(), n);
-  s.X.col(2) = Eigen::Map<Eigen::VectorXd>(c["x3"].data(), n);
-  s.X.col(3).setOnes();
-  s.missingCode = test::kReferenceMissing;
-  s.interceptChosen = true;
-  // The missing-value code stays the code in any units.
-  for (Eigen::Index t = 0; t < n; ++t) {
-    if (s.y(t) != s.missingCode) s.y(t) *= scale;
-    for (Eigen::Index j = 0; j < 3; ++j)
-      if (s.X(t, j) != s.missingCode) s.X(t, j) *= scale;
-  }
-  const LeastSquaresResult e = EstimateLeastSquares(s);
+  const LeastSquaresResult e = EstimateLeastSquares(test::LeastSquaresCrossSectionModel(scale));
   EXPECT_EQ(e.status, NumericStatus::Success);
   PrintedRun r{std::vector<double>(e.b.data(), e.b.data() + e.k), InterceptLast(e.k), {}, {}, {}};
   AddInference(r, e.classical());
@@ -570,7 +543,7 @@ TEST(ScaledUnits, EstimatesFollowTheScaleAndTValuesStay) {
   for (const auto& program : programs) {
     SCOPED_TRACE(program.program);
     const PrintedRun given = program.run(1.0);
-    for (const double scale : {0.001, 1000.0}) {
+    for (const double scale : {0.0001, 0.001, 1000.0}) {
       SCOPED_TRACE(scale);
       const PrintedRun scaled = program.run(scale);
       ASSERT_EQ(scaled.estimates.size(), given.estimates.size());

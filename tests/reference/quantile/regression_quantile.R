@@ -5,7 +5,10 @@
 #   f(0) = (1/n) sum_t exp(-0.5 (u_t/h)^2) / (h sqrt(2 pi)),  h = c s n^(-1/5),
 #   s = (1/n) sum_t |u_t - mean(u)|  (or s = 1),
 # with u the residuals of the single-precision data at the coefficients
-# rounded to single precision, as the program keeps them.
+# rounded to single precision, as the program keeps them. The tests take
+# the coefficients from here; the program's window takes the residuals'
+# robust spread instead of s, and its variances are checked against
+# robust_window.py.
 # Made with R 4.2.2 and quantreg 5.94 (Debian 12 r-base-core, r-cran-quantreg).
 # Run from this folder: Rscript regression_quantile.R
 #

@@ -45,9 +45,13 @@ TEST(OutputText, VectorColumns) {
   EXPECT_EQ(VectorText(v, 0, 2, false, ""), "1  \r\n2.5\r\n-10\r\n");
   EXPECT_EQ(VectorText(v, 0, 2, true, "Values"), "Values\r\n1   2.5 -10 \r\n");
   EXPECT_EQ(VectorText(v, 1, 1, true, "   "), "2.5 \r\n");
-  // Ten decimals at most, no trailing zeros, no final decimal mark.
+  // Ten decimals at most, no trailing zeros, no final decimal mark; a value
+  // that ten decimals would show with fewer than four significant digits
+  // (a variance of a series in small units) in exponent form instead.
   EXPECT_EQ(VectorText({1.0 / 3, 4e-11, 1e20, -6e-11}, 0, 3, false, ""),
-            "0.3333333333         \r\n0                    \r\n100000000000000000000\r\n-0.0000000001        \r\n");
+            "0.3333333333         \r\n4.00000E-11          \r\n100000000000000000000\r\n-6.00000E-11         \r\n");
+  EXPECT_EQ(VectorText({0.0000001, 0.0000000041, 0.000000123456}, 0, 2, true, ""),
+            "0.0000001    4.10000E-09  0.0000001235 \r\n");
   EXPECT_EQ(ScientificVectorText({-0.5, 123.456}, 0, 1, true, " t "), " t \r\n-5.00000000E-01  1.23456000E+02 \r\n");
 }
 
