@@ -194,8 +194,8 @@ NewtonResult MaximizeByNewton(const NewtonObjective& objective, const Eigen::Vec
     Eigen::VectorXd next = step.b;
     NewtonValue v = objective.value(next);
     for (int h = 0; h < options.maxHalvings; ++h) {
-      const bool usable = v.status == NumericStatus::Success && std::isfinite(v.value) &&
-                          NotLower(criterion, v.value, r.value);
+      const bool usable =
+          v.status == NumericStatus::Success && std::isfinite(v.value) && NotLower(criterion, v.value, r.value);
       if (usable) break;
       next = r.b + 0.5 * (next - r.b);
       v = objective.value(next);

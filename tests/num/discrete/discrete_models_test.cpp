@@ -270,7 +270,8 @@ TEST(DiscreteModels, AnOutlyingRegressorValueStillReachesTheMaximum) {
   }
   d.y(n - 1) = 1;
   d.X(n - 1, 1) = 1;
-  for (const auto& [model, name] : {std::pair{DiscreteModel::Logit, "logit"}, std::pair{DiscreteModel::Probit, "probit"}})
+  for (const auto& [model, name] :
+       {std::pair{DiscreteModel::Logit, "logit"}, std::pair{DiscreteModel::Probit, "probit"}})
     for (int power = 3; power <= 8; ++power) {
       const std::string key = std::string(name) + "_1e" + std::to_string(power);
       SCOPED_TRACE(key);

@@ -231,7 +231,8 @@ TEST_F(CatfitRoad, AnOutlyingRegressorValueIsEstimatedToTheMaximumOrReportedAsUn
   ASSERT_TRUE(WriteObservationFlagsFile(dir_ / kObservationFlagsFile, obs));
   const auto s = LoadCatfitSample(dir_, kDefaultMissingValueCode);
   ASSERT_TRUE(s);
-  for (const auto& [model, name] : {std::pair{DiscreteModel::Logit, "logit"}, std::pair{DiscreteModel::Probit, "probit"}}) {
+  for (const auto& [model, name] :
+       {std::pair{DiscreteModel::Logit, "logit"}, std::pair{DiscreteModel::Probit, "probit"}}) {
     SCOPED_TRACE(name);
     CatfitRunOptions o;
     o.model = model;
