@@ -27,7 +27,7 @@ NewtonObjective Quadratic() {
   return o;
 }
 
-TEST(Newton, SolvesAQuadraticAndStopsOnTheChangeRule) {
+TEST(Newton, SolvesAQuadraticAndStopsWhereTheValueNoLongerRises) {
   const NewtonResult r = MaximizeByNewton(Quadratic(), Eigen::VectorXd::Zero(1), {});
   EXPECT_EQ(r.stop, IterationEnding::Converged);
   EXPECT_EQ(r.status, NumericStatus::Success);
