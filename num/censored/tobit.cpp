@@ -53,7 +53,7 @@ NewtonDerivatives TobitDerivatives(const TobitData& d, const Eigen::VectorXd& th
   const Eigen::VectorXd z = d.X * theta.head(k);
   // Per row: the score factor a (g_d = sum a x), the curvature weight w
   // (H_dd = -sum w x x') and, for uncensored rows, y (the h-row and column).
-  Eigen::VectorXd a(n), w(n), yu(n);
+  Eigen::VectorXd a(n), w(n), yu(n), ghRow = Eigen::VectorXd::Zero(n);
   double gh = 0, hhh = 0;
   for (Eigen::Index i = 0; i < n; ++i) {
     const double y = d.y(i);
@@ -62,7 +62,8 @@ NewtonDerivatives TobitDerivatives(const TobitData& d, const Eigen::VectorXd& th
       a(i) = e;
       w(i) = 1;
       yu(i) = y;
-      gh += 1 / h - e * y;
+      ghRow(i) = 1 / h - e * y;
+      gh += ghRow(i);
       hhh -= 1 / (h * h) + y * y;
     } else {
       const double lambda = CensoredRatio(z(i), LogNormalCdf(-z(i)));
@@ -83,6 +84,12 @@ NewtonDerivatives TobitDerivatives(const TobitData& d, const Eigen::VectorXd& th
   r.H.col(k).head(k) = Hdh;
   r.H.row(k).head(k) = Hdh.transpose();
   r.H(k, k) = hhh / dn;
+  // The observations' scores, whose outer products the stopping rule's
+  // score test reads.
+  Eigen::MatrixXd S(n, k + 1);
+  S.leftCols(k) = d.X.array().colwise() * a.array();
+  S.col(k) = ghRow;
+  r.scoreProducts = S.transpose() * S / dn;
   if (!r.g.allFinite() || !r.H.allFinite()) r.status = NumericStatus::NumericalIssue;
   return r;
 }
@@ -157,6 +164,7 @@ TobitEstimate EstimateTobit(const TobitInputs& in) {
   NewtonObjective objective;
   objective.value = [&d](const Eigen::VectorXd& t) { return TobitLogLikelihood(d, t); };
   objective.derivatives = [&d](const Eigen::VectorXd& t) { return TobitDerivatives(d, t); };
+  objective.observations = static_cast<double>(n);
   NewtonOptions options;
   options.tolerance = in.tolerance;
   options.maxIterations = in.maxIterations;

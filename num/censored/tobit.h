@@ -44,7 +44,7 @@ TobitStart TobitStartValues(const TobitData& data);
 
 struct TobitInputs {
   TobitData data;
-  double tolerance = 1e-4;  // on the largest change of any element of theta
+  double tolerance = 1e-4;  // of the Newton driver's rule: free of the units of y and x
   int maxIterations = 100;
   std::function<void(const NewtonProgress&)> progress;
   std::function<bool()> cancelled;

@@ -6,7 +6,6 @@
 #include <numbers>
 
 #include "num/linalg/matrix_inversion.h"
-#include "num/nonlinear/normal_functions.h"
 
 namespace tav {
 
@@ -26,6 +25,23 @@ double LogNormalDensity(double x) { return -0.5 * x * x - kLogRootTwoPi; }
 // ln(1 + exp(x)) without overflow.
 double Softplus(double x) { return x > 0 ? x + std::log1p(std::exp(-x)) : std::log1p(std::exp(x)); }
 
+// The logistic F(u) and 1 - F(u), each to full relative precision, with
+// their logarithms: the likelihood and its derivatives come from the same
+// unclipped function, so that an observation far in a tail adds nothing to
+// the Hessian that its log-likelihood term does not have (a clipped F gave
+// such an observation the curvature 1e-10 x x', which at a regressor value
+// of 1e5 moved the information matrix by a whole unit).
+struct LogisticTerms {
+  double F, Q, logF, logQ;
+};
+LogisticTerms Logistic(double u) {
+  const double e = std::exp(-std::abs(u));  // in (0, 1]
+  const double big = 1 / (1 + e), small = e / (1 + e);
+  const double logBig = -std::log1p(e), logSmall = -std::abs(u) + logBig;
+  if (u >= 0) return {big, small, logBig, logSmall};
+  return {small, big, logSmall, logBig};
+}
+
 NewtonValue Failed() { return {NumericStatus::NumericalIssue, 0.0, std::nullopt}; }
 
 NewtonDerivatives FailedDerivatives() {
@@ -34,14 +50,22 @@ NewtonDerivatives FailedDerivatives() {
   return d;
 }
 
-// The one-index pattern: g = X'w / n, H = X' diag(v) X / n, symmetric.
-NewtonDerivatives IndexDerivatives(const Eigen::MatrixXd& X, const Eigen::VectorXd& w, const Eigen::VectorXd& v) {
+Eigen::MatrixXd SymmetricFromUpper(const Eigen::MatrixXd& H) {
+  Eigen::MatrixXd S = H.triangularView<Eigen::Upper>();
+  S.triangularView<Eigen::StrictlyLower>() = H.transpose().triangularView<Eigen::StrictlyLower>();
+  return S;
+}
+
+// The one-index pattern: g = X'w / n, H = X' diag(v) X / n, symmetric; for
+// a likelihood also the scores' average outer product X' diag(w^2) X / n,
+// for the stopping rule's score test.
+NewtonDerivatives IndexDerivatives(const Eigen::MatrixXd& X, const Eigen::VectorXd& w, const Eigen::VectorXd& v,
+                                   bool likelihood = true) {
   NewtonDerivatives d;
   const double n = static_cast<double>(X.rows());
   d.g = X.transpose() * w / n;
-  Eigen::MatrixXd H = WeightedMoments(X, v);
-  d.H = H.triangularView<Eigen::Upper>();
-  d.H.triangularView<Eigen::StrictlyLower>() = H.transpose().triangularView<Eigen::StrictlyLower>();
+  d.H = SymmetricFromUpper(WeightedMoments(X, v));
+  if (likelihood) d.scoreProducts = SymmetricFromUpper(WeightedMoments(X, w.array().square().matrix()));
   if (!d.g.allFinite() || !d.H.allFinite()) return FailedDerivatives();
   return d;
 }
@@ -74,11 +98,11 @@ struct IndexTerms {
 bool OneIndexTerms(DiscreteModel model, const DiscreteData& d, double u, double y, IndexTerms& t) {
   switch (model) {
     case DiscreteModel::Logit: {
-      const double F = LogisticCdf(u);
+      const LogisticTerms L = Logistic(u);
       const bool one = Category(y) == 1;
-      t.ll = one ? std::log(F) : std::log(1 - F);
-      t.w = one ? 1 - F : -F;
-      t.v = F * F - F;
+      t.ll = one ? L.logF : L.logQ;
+      t.w = one ? L.Q : -L.F;
+      t.v = -L.F * L.Q;
       return true;
     }
     case DiscreteModel::Probit: {
@@ -94,17 +118,17 @@ bool OneIndexTerms(DiscreteModel model, const DiscreteData& d, double u, double 
       return std::isfinite(e);
     }
     case DiscreteModel::BinomialLogit: {
-      const double F = LogisticCdf(u);
-      t.ll = y * std::log(F) + (d.M - y) * std::log(1 - F);
-      t.w = y - d.M * F;
-      t.v = -d.M * (F - F * F);
+      const LogisticTerms L = Logistic(u);
+      t.ll = y * L.logF + (d.M - y) * L.logQ;
+      t.w = y * L.Q - (d.M - y) * L.F;
+      t.v = -d.M * L.F * L.Q;
       return true;
     }
     case DiscreteModel::NegativeBinomialLogit: {
-      const double F = LogisticCdf(u);
-      t.ll = y * std::log(1 - F) + d.m * std::log(F);
-      t.w = d.m - (y + d.m) * F;
-      t.v = -(y + d.m) * (F - F * F);
+      const LogisticTerms L = Logistic(u);
+      t.ll = y * L.logQ + d.m * L.logF;
+      t.w = d.m * L.Q - y * L.F;
+      t.v = -(y + d.m) * L.F * L.Q;
       return true;
     }
     default:
@@ -402,9 +426,13 @@ NewtonDerivatives DerivativesReusing(DiscreteModel model, const DiscreteData& d,
     NewtonDerivatives r;
     r.g.resize(K);
     r.H.resize(K, K);
+    r.scoreProducts.resize(K, K);
     for (int c = 0; c < M; ++c) r.g.segment(c * k, k) = d.X.transpose() * A.col(c) / nd;
     for (int c = 0; c < M; ++c)
       for (int e = c; e < M; ++e) {
+        const Eigen::MatrixXd products = WeightedMoments(d.X, (A.col(c).array() * A.col(e).array()).matrix());
+        r.scoreProducts.block(c * k, e * k, k, k) = products;
+        r.scoreProducts.block(e * k, c * k, k, k) = products.transpose();
         Eigen::VectorXd w = (c == e) ? Eigen::VectorXd((1 - P.col(c).array()) * -P.col(c).array())
                                      : Eigen::VectorXd(P.col(c).array() * P.col(e).array());
         const Eigen::MatrixXd block = d.X.transpose() * (d.X.array().colwise() * w.array()).matrix() / nd;
@@ -433,6 +461,21 @@ PoissonStartResult PoissonLeastSquaresStart(const DiscreteData& d, double tolera
   const int k = static_cast<int>(d.X.cols());
   bool overflow = false;
   NewtonObjective gaussNewton;
+  gaussNewton.criterion = NewtonCriterion::SumOfSquares;
+  gaussNewton.observations = static_cast<double>(d.X.rows());
+  gaussNewton.value = [&d, &overflow](const Eigen::VectorXd& b) {
+    const Eigen::VectorXd u = d.X * b;
+    double sum = 0;
+    for (Eigen::Index i = 0; i < u.size(); ++i) {
+      const double e = std::exp(u(i));
+      if (!std::isfinite(e)) {
+        overflow = true;
+        return Failed();
+      }
+      sum += (d.y(i) - e) * (d.y(i) - e);
+    }
+    return NewtonValue{NumericStatus::Success, sum, std::nullopt};
+  };
   gaussNewton.derivatives = [&d, &overflow](const Eigen::VectorXd& b) {
     const Eigen::VectorXd u = d.X * b;
     const Eigen::Index n = u.size();
@@ -446,7 +489,7 @@ PoissonStartResult PoissonLeastSquaresStart(const DiscreteData& d, double tolera
       w(i) = (d.y(i) - e) * -2.0 * e;
       v(i) = 2.0 * e * e;
     }
-    return IndexDerivatives(d.X, w, v);
+    return IndexDerivatives(d.X, w, v, false);
   };
   NewtonOptions options;
   options.tolerance = tolerance;
@@ -502,6 +545,7 @@ DiscreteEstimate EstimateDiscreteModel(const DiscreteEstimationInputs& in) {
     return v;
   };
   objective.derivatives = [&](const Eigen::VectorXd& b) { return DerivativesReusing(in.model, d, b, keep); };
+  objective.observations = static_cast<double>(d.X.rows());
   if (in.model == DiscreteModel::OrderedLogit)
     objective.exactDerivatives = [&d](const Eigen::VectorXd& b) { return OrderedLogitDerivatives(d, b, true); };
   NewtonOptions options;

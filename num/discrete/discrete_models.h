@@ -17,13 +17,20 @@
 // | Ordered Logit          | k + M - 1  | minus the average outer product (*)  |
 // | Multinomial Logit      | k M        | exact Hessian                        |
 //
-// (*) Its steps converge linearly; once they meet the tolerance, a few steps
+// The iteration stops where the likelihood has stopped rising and the
+// Newton decrement is small (num/optim/newton.h), not on the change of the
+// parameters, whose size follows the units of the regressors.
+//
+// (*) Its steps converge linearly; once they meet the rule, a few steps
 // with the exact Hessian take the estimates to the maximum (num/optim/newton.h).
 // The variance stays the inverse of the outer product at the estimates.
 //
-// Logit-type probabilities use the logistic function kept within
-// [1e-10, 1 - 1e-10] (LogisticCdf), except the ordered logit, whose
-// category probabilities are differences of neighbouring cumulative values:
+// The logit, binomial logit and negative binomial logit form F(u), 1 - F(u)
+// and their logarithms to full precision, never clipped: a clipped F gives
+// an observation far in a tail a curvature that its log-likelihood term
+// does not have, which a regressor's outlying value makes large enough to
+// move the variance. The ordered logit's category probabilities are
+// differences of neighbouring cumulative values:
 // there the logarithms and the score ratios are formed from log-CDFs, so two
 // neighbouring cumulative values that round to one number never give ln 0 or
 // a division by 0. The probit works with ln Phi and the Mills ratios formed

@@ -65,6 +65,18 @@ HausmanResult HausmanTest(const HausmanInputs& in) {
     Eigen::MatrixXd A;
   } atStart;
   NewtonObjective nlls;
+  nlls.criterion = NewtonCriterion::SumOfSquares;
+  nlls.observations = nd;
+  nlls.value = [&](const Eigen::VectorXd& b) {
+    const Eigen::VectorXd u = in.X * b;
+    double sum = 0;
+    for (Eigen::Index t = 0; t < n; ++t) {
+      double F = 0, f = 0;
+      Response(in.model, u(t), F, f);
+      sum += (in.y(t) - F) * (in.y(t) - F);
+    }
+    return NewtonValue{NumericStatus::Success, sum, std::nullopt};
+  };
   nlls.derivatives = [&](const Eigen::VectorXd& b) {
     const Eigen::VectorXd u = in.X * b;
     Eigen::VectorXd w(n), v(n);

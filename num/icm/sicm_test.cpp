@@ -224,6 +224,7 @@ SicmReestimate ReestimateSicmModel(const SicmModel& model, const Eigen::VectorXd
   NewtonObjective objective;
   objective.value = [&](const Eigen::VectorXd& b) { return DiscreteLogLikelihood(model.model, data, b); };
   objective.derivatives = [&](const Eigen::VectorXd& b) { return DiscreteDerivatives(model.model, data, b); };
+  objective.observations = static_cast<double>(y.size());
   NewtonOptions options;
   options.tolerance = tolerance;
   options.maxIterations = limit;

@@ -110,8 +110,8 @@ class SicmStatistics {
 };
 
 // The maximum likelihood estimate of the model on y by Newton iteration from
-// start: Success when the largest change fell below the tolerance within
-// the limit; NoConvergence at the limit; NumericalIssue after a singular
+// start: Success when the driver's stopping rule (num/optim/newton.h) was met
+// within the limit; NoConvergence at the limit; NumericalIssue after a singular
 // matrix or a failed evaluation.
 struct [[nodiscard]] SicmReestimate {
   NumericStatus status = NumericStatus::InvalidInput;

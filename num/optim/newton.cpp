@@ -1,8 +1,10 @@
 #include "num/optim/newton.h"
 
 #include <Eigen/Cholesky>
+#include <Eigen/QR>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "num/linalg/matrix_inversion.h"
 
@@ -36,12 +38,53 @@ double LargestChange(const Eigen::VectorXd& from, const Eigen::VectorXd& to) {
   return change;
 }
 
+// The squared length of the step to next = b - H^-1 g in standard errors:
+// n |g' H^-1 g| for a log-likelihood (the information is -n H), and for a
+// sum of squares S, whose Gauss-Newton matrix H is 2 J'J / n and whose
+// error variance is S / n, n^2 |g' H^-1 g| / (2 S).
+double Decrement(const NewtonObjective& objective, const Eigen::VectorXd& b, const Eigen::VectorXd& g,
+                 const Eigen::VectorXd& next, double value) {
+  const double n = objective.observations, gHg = std::abs(g.dot(next - b));
+  if (objective.criterion == NewtonCriterion::LogLikelihood) return n * gHg;
+  if (gHg == 0) return 0;
+  return value > 0 ? n * n * gHg / (2 * value) : std::numeric_limits<double>::infinity();
+}
+
+// n g' J^+ g with J the average outer product of the observations' scores,
+// when the objective gives it (0 otherwise): a score test of the point, as
+// free of units as the decrement. Where one observation's curvature swamps
+// the Hessian (a regressor value far from the rest, whose term's curvature
+// fades exponentially as its index grows) the decrement is tiny far from
+// the maximum, but the scores of the other observations keep this one large.
+double ScoreStatistic(const NewtonObjective& objective, const NewtonDerivatives& d) {
+  if (d.scoreProducts.size() == 0) return 0;
+  if (d.scoreProducts.rows() != d.g.size() || d.scoreProducts.cols() != d.g.size() || !d.scoreProducts.allFinite())
+    return std::numeric_limits<double>::infinity();
+  const Eigen::VectorXd solved = d.scoreProducts.completeOrthogonalDecomposition().solve(d.g);
+  const double s = objective.observations * std::abs(d.g.dot(solved));
+  return std::isfinite(s) ? s : std::numeric_limits<double>::infinity();
+}
+
+// The change of the last step in the measure of the stopping rule: of the
+// likelihood for a log-likelihood, of the sum relative to itself for a sum
+// of squares.
+double RelativeChange(NewtonCriterion criterion, double value, double previous) {
+  if (criterion == NewtonCriterion::LogLikelihood) return std::expm1(value - previous);
+  if (previous == 0) return value == 0 ? 0 : std::numeric_limits<double>::infinity();
+  return (value - previous) / std::abs(previous);
+}
+
+// A step's value may fall short of the last one by rounding only.
+bool NotLower(NewtonCriterion criterion, double value, double previous) {
+  const double slack = 1e-12 * (1 + std::abs(previous));
+  return criterion == NewtonCriterion::LogLikelihood ? value >= previous - slack : value <= previous + slack;
+}
+
 // Full Newton steps with the exact Hessian from a converged point. A matrix
 // that is not negative definite gives no ascent direction, and a point that
 // is lower than rounding allows is no step towards the maximum: either ends
 // the refinement where it stands.
-void RefineWithExactHessian(const NewtonObjective& objective, const NewtonOptions& options, bool hasValue,
-                            double previous, NewtonResult& r) {
+void RefineWithExactHessian(const NewtonObjective& objective, const NewtonOptions& options, NewtonResult& r) {
   const Eigen::Index K = r.b.size();
   for (int s = 0; s < options.maxRefinementSteps; ++s) {
     const NewtonDerivatives d = objective.exactDerivatives(r.b);
@@ -49,23 +92,18 @@ void RefineWithExactHessian(const NewtonObjective& objective, const NewtonOption
     if (Eigen::LLT<Eigen::MatrixXd>(-d.H).info() != Eigen::Success) return;
     const NewtonStepResult step = NewtonStep(r.b, d.g, d.H);
     if (step.singular || !step.b.allFinite()) return;
-    double value = previous;
-    if (hasValue) {
-      const NewtonValue v = objective.value(step.b);
-      if (v.status != NumericStatus::Success || !std::isfinite(v.value) || v.movedTo) return;
-      if (v.value < previous - 1e-12 * (1 + std::abs(previous))) return;
-      value = v.value;
-    }
+    const NewtonValue v = objective.value(step.b);
+    if (v.status != NumericStatus::Success || !std::isfinite(v.value) || v.movedTo) return;
+    if (!NotLower(objective.criterion, v.value, r.value)) return;
+    const double decrement = Decrement(objective, r.b, d.g, step.b, r.value);
     r.change = LargestChange(r.b, step.b);
     r.b = step.b;
-    if (hasValue) {
-      const double pct = (std::exp(value - previous) - 1.0) * 100.0;
-      if (std::isfinite(pct)) r.percentChange = pct;
-      previous = value;
-      r.value = value;
-    }
+    const double pct = RelativeChange(objective.criterion, v.value, r.value) * 100.0;
+    if (std::isfinite(pct)) r.percentChange = pct;
+    r.value = v.value;
+    r.decrement = decrement;
     ++r.iterations;
-    if (r.change < options.refinementTolerance) return;
+    if (decrement < options.refinementTolerance * options.refinementTolerance) return;
   }
 }
 
@@ -76,29 +114,38 @@ NewtonResult MaximizeByNewton(const NewtonObjective& objective, const Eigen::Vec
   NewtonResult r;
   r.b = start;
   const Eigen::Index K = start.size();
-  if (K < 1 || !objective.derivatives || !(options.tolerance > 0) || options.maxIterations < 1 || !start.allFinite())
+  if (K < 1 || !objective.value || !objective.derivatives || !(options.tolerance > 0) || options.maxIterations < 1 ||
+      !(objective.observations > 0) || !start.allFinite())
     return r;
-  const bool hasValue = static_cast<bool>(objective.value);
   auto fail = [&r](IterationEnding stop, NumericStatus failed) {
     r.stop = stop;
     r.status = NumericStatus::NumericalIssue;
     r.failedStatus = failed;
   };
+  // The value at b, or false after the run was ended as failed.
+  auto evaluate = [&](const Eigen::VectorXd& b) {
+    const NewtonValue v = objective.value(b);
+    if (v.status == NumericStatus::Success && std::isfinite(v.value)) {
+      r.value = v.value;
+      return true;
+    }
+    fail(IterationEnding::EvaluationFailed,
+         v.status == NumericStatus::Success ? NumericStatus::NumericalIssue : v.status);
+    return false;
+  };
+  const NewtonCriterion criterion = objective.criterion;
+  const double tolerance = options.tolerance;
 
-  double previous = 0;
-  if (hasValue) {
-    const NewtonValue v = objective.value(r.b);
-    if (v.status != NumericStatus::Success || !std::isfinite(v.value)) {
-      fail(IterationEnding::EvaluationFailed,
-           v.status == NumericStatus::Success ? NumericStatus::NumericalIssue : v.status);
+  if (!evaluate(r.b)) return r;
+  double previous = r.value;
+  r.change = 0;
+  r.percentChange = 100;
+  while (true) {
+    if (r.iterations >= options.maxIterations) {
+      r.stop = IterationEnding::IterationLimit;
+      r.status = NumericStatus::NoConvergence;
       return r;
     }
-    previous = v.value;
-    r.value = v.value;
-  }
-  r.change = 2 * options.tolerance;
-  r.percentChange = 100;
-  while (r.change >= options.tolerance && r.iterations < options.maxIterations) {
     if (options.progress) options.progress({r.iterations, r.change, r.percentChange, r.value});
     if (options.cancelled && options.cancelled()) {
       r.stop = IterationEnding::Interrupted;
@@ -115,16 +162,8 @@ NewtonResult MaximizeByNewton(const NewtonObjective& objective, const Eigen::Vec
       // The objective restarted elsewhere: its point replaces b, and the value
       // there is the one the next step is compared with.
       r.b = *d.movedTo;
-      if (hasValue) {
-        const NewtonValue v = objective.value(r.b);
-        if (v.status != NumericStatus::Success || !std::isfinite(v.value)) {
-          fail(IterationEnding::EvaluationFailed,
-               v.status == NumericStatus::Success ? NumericStatus::NumericalIssue : v.status);
-          return r;
-        }
-        previous = v.value;
-        r.value = v.value;
-      }
+      if (!evaluate(r.b)) return r;
+      previous = r.value;
     }
     const NewtonStepResult step = NewtonStep(r.b, d.g, d.H);
     if (step.singular) {
@@ -132,45 +171,54 @@ NewtonResult MaximizeByNewton(const NewtonObjective& objective, const Eigen::Vec
       fail(IterationEnding::SingularMatrix, NumericStatus::NumericalIssue);
       return r;
     }
+    r.decrement = Decrement(objective, r.b, d.g, step.b, r.value);
+    // At the start and at a point the objective moved to, previous is the
+    // value there: no step has raised it yet.
+    const double squared = tolerance * tolerance;
+    if (std::abs(RelativeChange(criterion, r.value, previous)) <= tolerance && r.decrement <= squared &&
+        ScoreStatistic(objective, d) <= squared) {
+      // The step the rule was checked with is taken when it does not lower
+      // the value: it costs one evaluation and squares the distance left.
+      const NewtonValue v = objective.value(step.b);
+      if (v.status == NumericStatus::Success && std::isfinite(v.value) && !v.movedTo &&
+          NotLower(criterion, v.value, r.value)) {
+        r.change = LargestChange(r.b, step.b);
+        r.b = step.b;
+        const double pct = RelativeChange(criterion, v.value, r.value) * 100.0;
+        if (std::isfinite(pct)) r.percentChange = pct;
+        r.value = v.value;
+        ++r.iterations;
+      }
+      break;
+    }
     Eigen::VectorXd next = step.b;
-    double value = previous;
-    if (hasValue) {
-      NewtonValue v = objective.value(next);
-      for (int h = 0; h < options.maxHalvings; ++h) {
-        const bool usable = v.status == NumericStatus::Success && std::isfinite(v.value) && v.value >= previous;
-        if (usable) break;
-        next = r.b + 0.5 * (next - r.b);
-        v = objective.value(next);
-      }
-      if (v.status != NumericStatus::Success || !std::isfinite(v.value)) {
-        fail(IterationEnding::EvaluationFailed,
-             v.status == NumericStatus::Success ? NumericStatus::NumericalIssue : v.status);
-        return r;
-      }
-      value = v.value;
-      if (v.movedTo) next = *v.movedTo;
+    NewtonValue v = objective.value(next);
+    for (int h = 0; h < options.maxHalvings; ++h) {
+      const bool usable =
+          v.status == NumericStatus::Success && std::isfinite(v.value) && NotLower(criterion, v.value, r.value);
+      if (usable) break;
+      next = r.b + 0.5 * (next - r.b);
+      v = objective.value(next);
     }
-    const double change = LargestChange(r.b, next);
+    if (v.status != NumericStatus::Success || !std::isfinite(v.value)) {
+      fail(IterationEnding::EvaluationFailed,
+           v.status == NumericStatus::Success ? NumericStatus::NumericalIssue : v.status);
+      return r;
+    }
+    if (v.movedTo) next = *v.movedTo;
+    r.change = LargestChange(r.b, next);
     r.b = next;
-    r.change = change;
-    if (hasValue) {
-      // The percentage change of the likelihood itself; an increase beyond
-      // the range of exp keeps the last one shown.
-      const double pct = (std::exp(value - previous) - 1.0) * 100.0;
-      if (std::isfinite(pct)) r.percentChange = pct;
-      previous = value;
-      r.value = value;
-    }
+    // A point the objective moved to is compared with its own value.
+    previous = v.movedTo ? v.value : r.value;
+    r.value = v.value;
+    // An increase beyond the range of exp keeps the last percentage shown.
+    const double pct = RelativeChange(criterion, r.value, previous) * 100.0;
+    if (std::isfinite(pct)) r.percentChange = pct;
     ++r.iterations;
-  }
-  if (r.iterations >= options.maxIterations) {
-    r.stop = IterationEnding::IterationLimit;
-    r.status = NumericStatus::NoConvergence;
-    return r;
   }
   r.stop = IterationEnding::Converged;
   r.status = NumericStatus::Success;
-  if (objective.exactDerivatives) RefineWithExactHessian(objective, options, hasValue, previous, r);
+  if (objective.exactDerivatives) RefineWithExactHessian(objective, options, r);
   return r;
 }
 

@@ -6,11 +6,31 @@
 // inverted by the decimal Gauss-Jordan routine (num/linalg/matrix_inversion.h)
 // and is left as the objective gave it (not negated).
 //
-// The loop runs while the largest absolute parameter change of the last step
-// is at least the tolerance and fewer steps than the limit were made; the
-// first step is always made. A run that made as many steps as the limit
-// allows counts as stopped by the limit, even when its last step also met
-// the tolerance: such estimates are never reported as converged.
+// The run stops where the maximum is, whatever the units of the parameters
+// or the data, at a point b where, with t the tolerance,
+//   - the step that led to b no longer raised the objective: for a
+//     log-likelihood the likelihood changed by at most t,
+//     |exp(LL - LLprev) - 1| (the percentage change the texts print), for a
+//     sum of squares the sum changed by at most t relative to itself (at
+//     the start, and at a point the objective moved to, no step led there);
+//   - the next step is shorter than t standard errors: its squared length
+//     in them, the Newton decrement n |g' H^-1 g| (g and H the averages over
+//     the n observations; for a sum of squares S, n^2 |g' H^-1 g| / (2 S)),
+//     is at most t^2. It is the unit-free counterpart of the largest
+//     parameter change, and twice the rise the next step promises;
+//   - where the objective gives the average outer product J of the
+//     observations' scores, the score statistic n g' J^+ g is at most t^2.
+//     One observation whose curvature swamps the Hessian (a regressor value
+//     far from the rest) makes the decrement and each step's rise tiny far
+//     from the maximum, while its coefficient creeps on step by step; the
+//     other observations' scores keep this statistic large until the
+//     maximum is reached.
+// The step computed at that point is taken when its value is not lower (it
+// squares the distance left), so the run makes at least one step when it
+// can. A run that made as many steps as the limit allows without meeting
+// the rule stopped by the limit: such estimates are never reported as
+// converged. The largest absolute parameter change of the last step is kept
+// for the report only.
 //
 // Every evaluation returns a status. When one fails (an overflow, a
 // probability of 0), the run stops at once with that failure; nothing of the
@@ -24,14 +44,16 @@
 // run), and stops with Cancelled.
 //
 // Steps with minus the outer product of the scores converge only linearly,
-// so the tolerance on the change leaves the estimates about that far from
+// and the decrement with that matrix only approximates the exact one, so
+// the rule leaves the estimates about the tolerance in standard errors from
 // the maximum. An objective that can also give its exact Hessian has it
 // used once those steps have converged: a few full Newton steps with that
 // matrix, each taken only when it can be evaluated and does not lower the
-// value beyond rounding, until the change is below the refinement
+// value beyond rounding, until a step's decrement is below the refinement
 // tolerance. They count as iterations; when one cannot be taken, the run
 // ends where the converged steps left it, still converged.
 #include <Eigen/Core>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -53,35 +75,49 @@ struct NewtonDerivatives {
   NumericStatus status = NumericStatus::Success;
   Eigen::VectorXd g;  // average score
   Eigen::MatrixXd H;  // average Hessian or minus the average outer product, not negated
+  // Optional: the average outer product of the observations' scores, for
+  // the score test of the stopping rule (empty: no such test).
+  Eigen::MatrixXd scoreProducts;
   // An objective that had to leave b (a restart from other start values)
   // gives the point it moved to; g and H are then at that point.
   std::optional<Eigen::VectorXd> movedTo;
 };
 
+// What the value of an objective is, which decides how the stopping rule
+// measures its changes.
+enum class NewtonCriterion : uint8_t {
+  LogLikelihood,  // a log-likelihood, raised; its differences are free of units
+  SumOfSquares,   // a sum of squares, lowered by Gauss-Newton steps; measured relative to itself
+};
+
 struct NewtonObjective {
-  // Optional: without it no value and no percentage change are formed
-  // (Gauss-Newton iterations of a least-squares criterion).
   std::function<NewtonValue(const Eigen::VectorXd& b)> value;
   std::function<NewtonDerivatives(const Eigen::VectorXd& b)> derivatives;
   // Optional: g and the exact average Hessian, for the refinement of a
   // converged run whose derivatives give another matrix.
   std::function<NewtonDerivatives(const Eigen::VectorXd& b)> exactDerivatives;
+  NewtonCriterion criterion = NewtonCriterion::LogLikelihood;
+  // The number of observations that g and H are averages over: n g' H^-1 g
+  // is then in the units of the value.
+  double observations = 1;
 };
 
 struct NewtonProgress {
   int iteration = 0;         // steps made so far
   double change = 0;         // largest absolute parameter change of the last step
-  double percentChange = 0;  // 100 (exp(LL - LLprev) - 1) of the last step
+  double percentChange = 0;  // 100 (exp(LL - LLprev) - 1) of the last step (sum of squares: 100 (S / Sprev - 1))
   double value = 0;          // at the current point
 };
 
 struct NewtonOptions {
+  // Of the change of the likelihood, and in standard errors of the step (see above).
   double tolerance = 1e-5;
   int maxIterations = 100;
   // 0: every step is the full Newton step.
   int maxHalvings = 0;
-  // The refinement with the exact Hessian: it ends once a step changes no
-  // parameter by this much, or after this many steps.
+  // The refinement with the exact Hessian: it ends after a step shorter than
+  // this many standard errors (its decrement below the square), or after
+  // this many steps.
   double refinementTolerance = 1e-11;
   int maxRefinementSteps = 8;
   // Called before every step with the state after the previous one.
@@ -98,8 +134,11 @@ struct [[nodiscard]] NewtonResult {
   Eigen::VectorXd b;  // the last point reached (the start when no step was made)
   double value = 0;   // at b, when the objective has a value
   int iterations = 0;
-  double change = 0;
+  double change = 0;  // largest absolute parameter change of the last step
   double percentChange = 100;
+  // The decrement (the squared step in standard errors) where the rule was
+  // last checked: at the point the last step started from.
+  double decrement = 0;
   // The matrix that could not be inverted (SingularMatrix), for the report.
   Eigen::MatrixXd singularMatrix;
   // The status of the evaluation that failed (EvaluationFailed).

@@ -71,7 +71,7 @@ TEST_F(CensfitRun, TobitThroughToThePostEstimationMenu) {
                                             "form CENSFIT4",
                                             "equals Label0  Estimation results:",
                                             "equals Label1 Tobit model:",
-                                            "equals List1 Newton iteration successfully completed after 5 iterations",
+                                            "equals List1 Newton iteration successfully completed after 6 iterations",
                                             "equals List1 Tobit model: Y = max(Y*,0), with",
                                             "equals List1 Sample size (n):                     200",
                                             "enabled Command1 0",

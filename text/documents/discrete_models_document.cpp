@@ -55,8 +55,10 @@ std::string DiscreteModelsDocument() {
   d +=
       P("The parameters are estimated by maximum likelihood with Newton iteration from zero start values: "
         "each step solves with the matrix of second derivatives of the log-likelihood (for the ordered logit, "
-        "minus the average outer product of the scores). The iteration stops when no parameter changes by "
-        "more than 0.00001 in a step, or after 100 steps; both rules can be changed. An iteration that "
+        "minus the average outer product of the scores). The iteration stops where the likelihood no longer "
+        "changes by more than the stopping value (0.00001) in a step and the next step, measured in standard "
+        "errors, is shorter than it, whatever the units of the regressors; or after 100 steps. Both rules "
+        "can be changed. An iteration that "
         "reaches its limit has not converged: the results then carry a warning, and the estimates are those "
         "of the last step. When exp(b'x) of the Poisson model overflows, the iteration goes on once from the "
         "least-squares fit of exp(b'x) to Y.");

@@ -251,6 +251,59 @@ TEST(DiscreteModels, IterationLimitIsNotConvergence) {
   }
 }
 
+// One observation's regressor far from the rest (y = 1 there): at the
+// start its curvature in b(1) is that value squared, so every early step
+// moves b(1) by a tiny amount while the log-likelihood still rises by whole
+// units. The estimation goes on to the maximum, and its standard errors are
+// those of the Hessian there, whatever the size of that value.
+TEST(DiscreteModels, AnOutlyingRegressorValueStillReachesTheMaximum) {
+  const auto ref = test::DiscreteValues("outlying_regressor.csv");
+  const auto rows = test::DiscreteRows("outlying_regressor_input.csv");
+  const Eigen::Index n = static_cast<Eigen::Index>(rows.size()) + 1;
+  DiscreteData d;
+  d.y.resize(n);
+  d.X.resize(n, 2);
+  for (Eigen::Index t = 0; t + 1 < n; ++t) {
+    d.y(t) = test::DiscreteNumber(rows[t].at(0));
+    d.X(t, 0) = test::DiscreteNumber(rows[t].at(1));
+    d.X(t, 1) = 1;
+  }
+  d.y(n - 1) = 1;
+  d.X(n - 1, 1) = 1;
+  for (const auto& [model, name] :
+       {std::pair{DiscreteModel::Logit, "logit"}, std::pair{DiscreteModel::Probit, "probit"}})
+    for (int power = 3; power <= 8; ++power) {
+      const std::string key = std::string(name) + "_1e" + std::to_string(power);
+      SCOPED_TRACE(key);
+      d.X(n - 1, 0) = std::pow(10.0, power);
+      DiscreteEstimationInputs in;
+      in.model = model;
+      in.data = d;
+      // The documented rule leaves the estimates within sqrt(tolerance)
+      // standard errors of the maximum and the log-likelihood within the
+      // tolerance; a tight one shows the method's own accuracy.
+      for (const double tolerance : {1e-5, 1e-11}) {
+        in.tolerance = tolerance;
+        const DiscreteEstimate e = EstimateDiscreteModel(in);
+        ASSERT_EQ(e.status, NumericStatus::Success) << static_cast<int>(e.failure) << " after " << e.iterations;
+        EXPECT_TRUE(e.converged);
+        // A converged run's last step no longer raised the likelihood.
+        EXPECT_LE(std::abs(e.percentChange), 100 * tolerance);
+        EXPECT_CLOSE(e.logLikelihood, ref.at(key + "_ll"), test::Abs(tolerance));
+        const double rel = tolerance > 1e-6 ? 1e-2 : 1e-6;
+        EXPECT_CLOSE(e.b(0), ref.at(key + "_b1"), Rel(rel));
+        EXPECT_CLOSE(e.b(1), ref.at(key + "_b2"), Rel(rel));
+        EXPECT_CLOSE(std::sqrt(e.V(0, 0) / n), ref.at(key + "_se1"), Rel(rel));
+        EXPECT_CLOSE(std::sqrt(e.V(1, 1) / n), ref.at(key + "_se2"), Rel(rel));
+      }
+      // With too few steps for the maximum the run says it did not converge.
+      in.maxIterations = 3;
+      const DiscreteEstimate limited = EstimateDiscreteModel(in);
+      EXPECT_EQ(limited.status, NumericStatus::NoConvergence);
+      EXPECT_FALSE(limited.converged);
+    }
+}
+
 TEST(DiscreteModels, PoissonOverflowRestartsOnceFromLeastSquares) {
   // From zero the first full step overshoots far beyond exp's range; the
   // least-squares start takes the same first step and overflows too, which

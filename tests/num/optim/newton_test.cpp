@@ -1,5 +1,6 @@
 // The Newton driver on small objectives: a concave quadratic is solved in
-// one step, a failed evaluation ends the run without using anything of it,
+// one step, the stopping rule is free of the parameters' units, a failed
+// evaluation ends the run without using anything of it,
 // step halving rescues an overshooting step, the limit is never reported
 // as convergence, and a converged run is refined with the exact Hessian.
 #include "num/optim/newton.h"
@@ -26,11 +27,13 @@ NewtonObjective Quadratic() {
   return o;
 }
 
-TEST(Newton, SolvesAQuadraticAndStopsOnTheChangeRule) {
+TEST(Newton, SolvesAQuadraticAndStopsWhereTheValueNoLongerRises) {
   const NewtonResult r = MaximizeByNewton(Quadratic(), Eigen::VectorXd::Zero(1), {});
   EXPECT_EQ(r.stop, IterationEnding::Converged);
   EXPECT_EQ(r.status, NumericStatus::Success);
-  EXPECT_EQ(r.iterations, 2);  // the step to 3, then a step of 0
+  // The step to 3, a step of 0 after which the value no longer rises, and
+  // the step the rule was checked with.
+  EXPECT_EQ(r.iterations, 3);
   EXPECT_EQ(r.b(0), 3.0);
   EXPECT_EQ(r.value, 0.0);
 }
@@ -41,6 +44,47 @@ TEST(Newton, TheLimitIsNotConvergenceEvenWhenTheLastStepMetTheRule) {
   const NewtonResult r = MaximizeByNewton(Quadratic(), Eigen::VectorXd::Zero(1), options);
   EXPECT_EQ(r.stop, IterationEnding::IterationLimit);
   EXPECT_EQ(r.status, NumericStatus::NoConvergence);
+}
+
+// -n cosh(b / c - 3) summed over n observations, in a parameter of units
+// c: the exact Newton steps in b / c are the same for every c.
+NewtonObjective Scaled(double c, double n) {
+  NewtonObjective o;
+  o.observations = n;
+  o.value = [c, n](const Eigen::VectorXd& b) {
+    return NewtonValue{NumericStatus::Success, -n * std::cosh(b(0) / c - 3), std::nullopt};
+  };
+  o.derivatives = [c](const Eigen::VectorXd& b) {
+    NewtonDerivatives d;
+    d.g = Eigen::VectorXd::Constant(1, -std::sinh(b(0) / c - 3) / c);
+    d.H = Eigen::MatrixXd::Constant(1, 1, -std::cosh(b(0) / c - 3) / (c * c));
+    return d;
+  };
+  return o;
+}
+
+TEST(Newton, TheStoppingRuleIsFreeOfTheParametersUnits) {
+  const NewtonResult unit = MaximizeByNewton(Scaled(1, 50), Eigen::VectorXd::Zero(1), {});
+  ASSERT_EQ(unit.stop, IterationEnding::Converged);
+  EXPECT_NEAR(unit.b(0), 3, 1e-6);
+  EXPECT_LE(unit.decrement, 1e-10);
+  EXPECT_LE(std::abs(unit.percentChange), 1e-3);
+  for (const double c : {1e-9, 1e-3, 1e3, 1e9}) {
+    SCOPED_TRACE(c);
+    const NewtonResult r = MaximizeByNewton(Scaled(c, 50), Eigen::VectorXd::Zero(1), {});
+    EXPECT_EQ(r.stop, IterationEnding::Converged);
+    EXPECT_EQ(r.iterations, unit.iterations);
+    EXPECT_NEAR(r.b(0) / c, unit.b(0), 1e-9);
+  }
+  // The rule counts the observations the averages are over: a decrement
+  // that is small per observation is not small in the whole likelihood.
+  NewtonOptions loose;
+  loose.tolerance = 1e-3;
+  const NewtonResult few = MaximizeByNewton(Scaled(1, 1), Eigen::VectorXd::Zero(1), loose);
+  const NewtonResult many = MaximizeByNewton(Scaled(1, 1e6), Eigen::VectorXd::Zero(1), loose);
+  ASSERT_EQ(few.stop, IterationEnding::Converged);
+  ASSERT_EQ(many.stop, IterationEnding::Converged);
+  EXPECT_GT(many.iterations, few.iterations);
 }
 
 TEST(Newton, AFailedEvaluationEndsTheRunWithTheLastGoodPoint) {
@@ -126,7 +170,7 @@ TEST(Newton, AConvergedRunIsRefinedWithTheExactHessian) {
       EXPECT_NEAR(r.b(0), 3, 1e-14);
       EXPECT_GT(r.iterations, plain.iterations);  // the refinement's steps count
       EXPECT_LE(r.iterations, plain.iterations + 4);
-      EXPECT_LT(r.change, 1e-11);
+      EXPECT_LT(r.decrement, 1e-11);
     } else {
       EXPECT_EQ(r.b(0), plain.b(0));
       EXPECT_EQ(r.iterations, plain.iterations);

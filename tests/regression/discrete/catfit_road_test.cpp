@@ -209,5 +209,50 @@ TEST_F(CatfitRoad, FailedTValueRemovesTheEstimationFilesAndWritesTheTextOnce) {
   EXPECT_EQ(test::ReadWholeFile((dir_ / "OUTPUT.TMP").string()), r.sessionText);
 }
 
+// One regressor value of 1e7 (y = 1 there): the session text says the
+// iteration succeeded only at the maximum, with the likelihood's last
+// change printed as none, and says it did not converge when the limit
+// comes first.
+TEST_F(CatfitRoad, AnOutlyingRegressorValueIsEstimatedToTheMaximumOrReportedAsUnfinished) {
+  const auto ref = test::ReferenceValueTable("discrete", "outlying_regressor.csv");
+  const auto rows = test::DiscreteReferenceRows("outlying_regressor_input.csv");
+  const int N = static_cast<int>(rows.size()) + 1;
+  SeriesSet y{{"y"}, Eigen::MatrixXd(N, 1)}, x{{"x", "1"}, Eigen::MatrixXd(N, 2)};
+  ObservationFlagsFile obs;
+  for (int t = 0; t < N; ++t) {
+    const bool last = t + 1 == N;
+    y.values(t, 0) = last ? 1 : rows[t][0];
+    x.values.row(t) << (last ? 1e7 : rows[t][1]), 1.0;
+    obs.labels.push_back(std::to_string(t + 1));
+    obs.flags.push_back({1, 1, 1});
+  }
+  ASSERT_TRUE(WriteVariableFile(dir_ / kYFile, y));
+  ASSERT_TRUE(WriteVariableFile(dir_ / kXFile, x));
+  ASSERT_TRUE(WriteObservationFlagsFile(dir_ / kObservationFlagsFile, obs));
+  const auto s = LoadCatfitSample(dir_, kDefaultMissingValueCode);
+  ASSERT_TRUE(s);
+  for (const auto& [model, name] :
+       {std::pair{DiscreteModel::Logit, "logit"}, std::pair{DiscreteModel::Probit, "probit"}}) {
+    SCOPED_TRACE(name);
+    CatfitRunOptions o;
+    o.model = model;
+    const CatfitOutcome r = RunCatfit(*s, o);
+    ASSERT_EQ(r.stage, CatfitStage::Estimated);
+    EXPECT_TRUE(r.estimate.converged);
+    EXPECT_CLOSE(r.estimate.logLikelihood, ref.at(std::string(name) + "_1e7_ll"), test::Abs(1e-5));
+    EXPECT_NE(r.sessionText.find("\r\nNewton iteration successfully completed after"), std::string::npos);
+    EXPECT_NE(r.sessionText.find("\r\nLast percentage change of the likelihood = 0.0000\r\n"), std::string::npos)
+        << r.sessionText;
+
+    o.maxIterations = 4;
+    const CatfitOutcome limited = RunCatfit(*s, o);
+    ASSERT_EQ(limited.stage, CatfitStage::Estimated);
+    EXPECT_FALSE(limited.estimate.converged);
+    EXPECT_EQ(limited.sessionText.find("successfully completed"), std::string::npos) << limited.sessionText;
+    EXPECT_NE(limited.sessionText.find("\r\n Newton iteration aborted after 4 iterations\r\n"), std::string::npos)
+        << limited.sessionText;
+  }
+}
+
 }  // namespace
 }  // namespace tav
