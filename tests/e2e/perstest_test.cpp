@@ -82,7 +82,7 @@ class PerstestRun : public SuiteFolders {
     const auto c = ReadDickeyFullerColumn(fs::path(mainFolder) / kDickeyFullerTableFile, DickeyFullerColumn(dfCase));
     const auto r = static_cast<size_t>(DickeyFullerRecordForLevel(level));
     return SimulatedValueText(DickeyFullerQuantileInHundredths((*c)[r - 1]).value,
-                              QuantileMonteCarloError(*c, level / 100, kDickeyFullerReplications), 2) +
+                              DickeyFullerLimitError(*c, level / 100, kDickeyFullerReplications), 2) +
            " [the test uses " + FormatNum((*c)[r - 1], "0.0000") + "]";
   }
 };
