@@ -49,6 +49,27 @@ std::vector<float> Column(size_t c) {
   return v;
 }
 
+// The Monte Carlo errors the table's comment states, from the spread of the
+// generator's groups: "# 1.0%: rho 1 -13.698 (0.013) rho 2 ..." gives
+// error[{"1", column}].
+std::map<std::pair<std::string, size_t>, double> GroupErrors() {
+  std::map<std::pair<std::string, size_t>, double> error;
+  std::istringstream lines(ShippedText());
+  for (std::string line; std::getline(lines, line) && line.starts_with("#");) {
+    std::istringstream in(line.substr(1));
+    std::string level;
+    if (!(in >> level) || !level.ends_with("%:")) continue;
+    level = level.substr(0, level.size() - 2);
+    if (level.ends_with(".0")) level.resize(level.size() - 2);
+    std::string word, kind;
+    int number = 0;
+    double value = 0;
+    for (size_t c = 0; c < 6 && in >> kind >> number >> value >> word; ++c)
+      error[{level, c}] = test::ReferenceCellNumber(word.substr(1, word.size() - 2));
+  }
+  return error;
+}
+
 TEST(ShippedDickeyFullerTable, TextRoundTripsAndColumnsNeverDecrease) {
   const DickeyFullerTableSource& t = Shipped();
   ASSERT_EQ(t.records.size(), 10000u);
@@ -169,21 +190,7 @@ TEST(ShippedDickeyFullerTable, QuantilesAgreeWithThePublishedCriticalValues) {
 // The sample of 2000 that served before sat 0.13 above the limit at 1% of
 // rho 3 and 0.27 at 0.1%, and its table stated no error.
 TEST(ShippedDickeyFullerTable, RhoQuantilesAreTheLimitsWithinTheStatedErrors) {
-  // "# 1.0%: rho 1 -13.698 (0.013) rho 2 ..." gives error[{"1", column}].
-  std::map<std::pair<std::string, size_t>, double> error;
-  std::istringstream lines(ShippedText());
-  for (std::string line; std::getline(lines, line) && line.starts_with("#");) {
-    std::istringstream in(line.substr(1));
-    std::string level;
-    if (!(in >> level) || !level.ends_with("%:")) continue;
-    level = level.substr(0, level.size() - 2);
-    if (level.ends_with(".0")) level.resize(level.size() - 2);
-    std::string word, kind;
-    int number = 0;
-    double value = 0;
-    for (size_t c = 0; c < 6 && in >> kind >> number >> value >> word; ++c)
-      error[{level, c}] = test::ReferenceCellNumber(word.substr(1, word.size() - 2));
-  }
+  const std::map<std::pair<std::string, size_t>, double> error = GroupErrors();
   const auto cells = test::ReferenceCells("unitroot", "dickey_fuller_limit.csv");
   int checked = 0;
   for (size_t i = 1; i < cells.size(); ++i) {
@@ -207,20 +214,8 @@ TEST(ShippedDickeyFullerTable, RhoQuantilesAreTheLimitsWithinTheStatedErrors) {
 // one quantile alone stood 1.04 to 1.12 times below them, and in the far
 // tails, where the slope was a one-sided difference, 1.4 times.
 TEST(ShippedDickeyFullerTable, StatedErrorsCoverTheSpreadOfTheGroups) {
-  std::map<std::pair<std::string, size_t>, double> group;
-  std::istringstream lines(ShippedText());
-  for (std::string line; std::getline(lines, line) && line.starts_with("#");) {
-    std::istringstream in(line.substr(1));
-    std::string level;
-    if (!(in >> level) || !level.ends_with("%:")) continue;
-    level = level.substr(0, level.size() - 2);
-    std::string word, kind;
-    int number = 0;
-    double value = 0;
-    for (size_t c = 0; c < 6 && in >> kind >> number >> value >> word; ++c)
-      group[{level, c}] = test::ReferenceCellNumber(word.substr(1, word.size() - 2));
-  }
-  for (const char* level : {"0.1", "1.0", "99.0"}) {
+  const std::map<std::pair<std::string, size_t>, double> group = GroupErrors();
+  for (const char* level : {"0.1", "1", "99"}) {
     double ratio = 0;
     for (size_t c = 0; c < 6; ++c) {
       const auto stated = group.find({level, c});
