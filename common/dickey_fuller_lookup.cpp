@@ -46,7 +46,7 @@ DickeyFullerLookup DickeyFullerCriticalFromTable(const std::filesystem::path& ma
   // still gives the value.
   const ReadResult<std::vector<float>> c = ReadDickeyFullerColumn(mainFolder / kDickeyFullerTableFile, column);
   out.error =
-      c ? QuantileMonteCarloError(*c, record / static_cast<double>(kDickeyFullerRecords), kDickeyFullerReplications)
+      c ? DickeyFullerLimitError(*c, record / static_cast<double>(kDickeyFullerRecords), kDickeyFullerReplications)
         : std::nan("");
   return out;
 }

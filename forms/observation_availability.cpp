@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "common/dialogs.h"
@@ -56,9 +57,8 @@ bool CountLine(std::vector<std::string>& lines, int flag) {
   return S().DataType > 0;
 }
 
-bool Refuse() {
-  ShowMessage("Missing variables are only allowed at the beginning and/or end of the data file for time series data!",
-              0, "Error in data file");
+bool Refuse(int flag) {
+  ShowMessage(InnerGapMessage(flag), 0, "Error in data file");
   RestartVariableSelection();
   return false;
 }
@@ -101,6 +101,34 @@ int IncompleteObservationCount(int flag) {
   return incomplete;
 }
 
+std::string InnerGapMessage(int flag) {
+  std::string message =
+      "Missing values are only allowed at the beginning and/or end of the data file for time series data!";
+  const int first = std::max(flag != 0 ? Sel().FirstChosenObs : FirstCommonObservation(), 1);
+  const int last = flag != 0 ? Sel().LastChosenObs : LastCommonObservation();
+  const double code = S().MissingValueCode;
+  const int count = SelectedVariableCount();
+  for (int t = first; t <= last; ++t) {
+    std::vector<std::string> missing;
+    for (int j = 1; j <= count; ++j)
+      if (SelectedDataValue(t, j) == code) missing.push_back(SelectedVariableName(j));
+    if (missing.empty()) continue;
+    std::string names;
+    for (size_t i = 0; i < missing.size(); ++i)
+      names += (i == 0 ? "" : i + 1 == missing.size() ? " and " : ", ") + missing[i];
+    message += " The value" + std::string(missing.size() > 1 ? "s" : "") + " of " + names +
+               (missing.size() > 1 ? " are" : " is") + " missing at t =" + NumToText(t);
+    const std::string label = LabelPart(t);
+    if (!label.empty()) message += " " + label;
+    const int more = IncompleteObservationCount(flag) - 1;
+    if (more > 0)
+      message +=
+          ", and values are missing at" + NumToText(more) + " more observation" + (more > 1 ? "s" : "") + " in between";
+    return message + ".";
+  }
+  return message;
+}
+
 std::string InformativeLabel(int t) {
   const ObservationLabelResult r = InformativeLabelOf(t, SessionDating());
   if (r.brokenHeader) {
@@ -137,14 +165,14 @@ bool DescribeAvailableObservations(ui::Control& list, int& count) {
   std::vector<std::string> lines;
   const bool accepted = AvailableObservationLines(lines, count);
   AppendTo(list, lines);
-  return accepted ? true : Refuse();
+  return accepted ? true : Refuse(0);
 }
 
 bool DescribeChosenObservations(ui::Control& list, int& count, int& first, int& last) {
   std::vector<std::string> lines;
   const bool accepted = ChosenObservationLines(lines, count, first, last);
   AppendTo(list, lines);
-  return accepted ? true : Refuse();
+  return accepted ? true : Refuse(1);
 }
 
 }  // namespace tav

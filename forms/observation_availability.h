@@ -21,6 +21,12 @@ int LastValidYObservation();
 // subsample (any other flag).
 int IncompleteObservationCount(int flag);
 
+// The refusal of a time series with incomplete observations inside the
+// common range (flag 0) or the chosen subsample (any other flag): that only
+// values at the beginning and end may be missing, which variables miss a
+// value at the first such observation, and at how many more.
+std::string InnerGapMessage(int flag);
+
 // The label of observation t when it says more than t itself (dated
 // series); empty otherwise.
 std::string InformativeLabel(int t);

@@ -404,13 +404,14 @@ SimplexSequenceResult MinimizeSimplexSequence(const SimplexObjective& objective,
   return out;
 }
 
-std::vector<SimplexSeedEnd> OtherSimplexMinima(const SimplexSequenceResult& result, double r) {
+std::vector<SimplexSeedEnd> OtherSimplexEnds(const SimplexSequenceResult& result, double r) {
   // Converged sequences that met one minimum still end some 1e-12 apart.
   constexpr double kSameMinimum = 1e-6;
   const double best = result.best.f;
   std::vector<SimplexSeedEnd> other;
   for (const SimplexSeedEnd& end : result.seedEnds)
-    if (end.seed != result.seed && end.ending == IterationEnding::Converged &&
+    if (end.seed != result.seed && end.ending != IterationEnding::EvaluationFailed &&
+        end.ending != IterationEnding::Interrupted && end.ending != IterationEnding::InvalidInput &&
         !SimplexThresholdReached(end.f, best, r) &&
         end.f - best > kSameMinimum * std::max(std::fabs(end.f), std::fabs(best)))
       other.push_back(end);

@@ -172,12 +172,15 @@ struct SimplexSequenceOptions {
 // The seed of the i-th sequence of a start (0: the seed itself).
 uint32_t SimplexSeedOf(uint32_t seed, int i);
 
-// How the sequence from one seed ended.
+// How the sequence from one seed ended. A caller that judges the point
+// further (a singular matrix, a flat direction, a bound) says so in
+// `ending`, with the coordinates of a FlatDirection in `flat`.
 struct SimplexSeedEnd {
   uint32_t seed = 0;
   double f = 0.0;
   std::vector<double> b;
   IterationEnding ending = IterationEnding::Converged;
+  std::vector<size_t> flat = {};
 };
 
 struct SimplexSequenceCallbacks {
@@ -208,14 +211,20 @@ struct [[nodiscard]] SimplexSequenceResult {
   // FlatDirection: the coordinates in which the objective does not move at
   // the best vertex (FlatSimplexCoordinates), from 0.
   std::vector<size_t> flatCoordinates;
+  // SingularMatrix, as a caller judges it: the matrix is singular at the
+  // best vertex but not at the start values, so the model identifies the
+  // parameters elsewhere and the sequence stopped where it does not.
+  bool singularHereOnly = false;
   bool converged() const { return ending == IterationEnding::Converged; }
 };
 
-// The ends of the other seeds' converged sequences whose values lie above
-// the best one by more than the stopping rule r and by more than a millionth
-// of it (so that the seven digits a text shows of them differ from the
-// best's): other minima, so the best may be a local minimum as well.
-std::vector<SimplexSeedEnd> OtherSimplexMinima(const SimplexSequenceResult& result, double r);
+// The ends of the other seeds' sequences whose values lie above the best
+// one by more than the stopping rule r and by more than a millionth of it
+// (so that the seven digits a text shows of them differ from the best's),
+// whatever their ending but a failed evaluation, an interruption or no
+// input: the converged ones are other minima, so the best may be a local
+// minimum as well; the others say where the runs stopped short of one.
+std::vector<SimplexSeedEnd> OtherSimplexEnds(const SimplexSequenceResult& result, double r);
 
 SimplexSequenceResult MinimizeSimplexSequence(const SimplexObjective& objective, const SimplexInputs& inputs,
                                               const SimplexSequenceOptions& options,

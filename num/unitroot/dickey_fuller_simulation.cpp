@@ -164,15 +164,27 @@ double QuantileMonteCarloError(std::span<const float> column, double p, int repl
   // (fifty records), which the table resolves at every level. The last
   // record is the largest draw, no quantile of a level below 1, and a slope
   // that reaches it (from 99.99 % on) is many times the true one, so the
-  // records taken stop one short of it; the slope is then the difference
-  // of the records over the levels that lie between them.
+  // records taken stop one short of it.
   const auto size = static_cast<double>(column.size());
   const double h = std::min({0.005, p / 2, (1 - p) / 2});
   const auto record = [&](double level) { return std::clamp(std::round(level * size), 1.0, size - 1); };
   const double low = record(p - h), high = std::max(record(p + h), std::min(low + 1, size - 1));
   const double lowest = std::min(low, high - 1);
   const auto at = [&](double i) { return static_cast<double>(column[static_cast<size_t>(i) - 1]); };
-  return (at(high) - at(lowest)) / ((high - lowest) / size) * std::sqrt(p * (1 - p) / replications);
+  // The slope is taken in the log-odds of the level, in which the quantile
+  // function of a tail is all but straight (a + c ln p for an exponential
+  // tail, nearly so for a normal one), and turned into the slope in the
+  // level at p. In the far tails the records about p lie to one side of it
+  // only: a difference quotient in the level itself is the slope between
+  // 0.01 and 0.02 percent, about 0.7 times the one at 0.01 percent, and the
+  // error it gave stood some 1.4 times below the spread of the values.
+  const auto logOdds = [&](double i) { return std::log(i / (size - i)); };
+  const double perLogOdds = (at(high) - at(lowest)) / (logOdds(high) - logOdds(lowest));
+  return perLogOdds / std::sqrt(p * (1 - p) * replications);
+}
+
+double DickeyFullerLimitError(std::span<const float> column, double p, int replications) {
+  return kDickeyFullerExtrapolationSpread * QuantileMonteCarloError(column, p, replications);
 }
 
 }  // namespace tav

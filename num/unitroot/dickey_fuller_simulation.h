@@ -62,9 +62,22 @@ std::vector<std::array<float, 6>> DickeyFullerLimitRecords(const DickeyFullerDra
 // The Monte Carlo standard error of the quantile of level p (in (0, 1))
 // in a column of quantiles at evenly spaced levels (the table's records)
 // made from R draws: sqrt(p(1 - p)/R) times the slope of the quantile
-// function, taken over half a percent on either side of p, and never from
-// the last record (the largest draw): from 99.99 % on, over the two records
-// below it. NaN for fewer than three records.
+// function at p, taken in the log-odds of the level over half a percent on
+// either side of p (so that it holds in the far tails, where the records
+// lie to one side of p only), and never from the last record (the largest
+// draw): from 99.99 % on, over the two records below it. NaN for fewer
+// than three records.
 double QuantileMonteCarloError(std::span<const float> column, double p, int replications);
+
+// The Monte Carlo standard error of a limit of the table (a column of
+// DickeyFullerLimitRecords of R draws): each limit is 2 q(T) - q(T/2) of two
+// quantiles of the same walks, whose errors do not cancel in full, so its
+// spread exceeds the error of one quantile. The generator's groups (the
+// errors in the comment of dickey_fuller_table.txt) stand on average 1.14
+// to 1.23 times above QuantileMonteCarloError at 0.1, 1 and 99 percent,
+// less towards the median: the error is the one of a quantile times
+// kDickeyFullerExtrapolationSpread, which covers them.
+inline constexpr double kDickeyFullerExtrapolationSpread = 1.25;
+double DickeyFullerLimitError(std::span<const float> column, double p, int replications);
 
 }  // namespace tav

@@ -141,9 +141,7 @@ void PrepareMomentModel() {
   if (incomplete > 0) {
     ranges.push_back("Number of missing variables in between: " + NumToText(incomplete));
     if (dataType > 0) {
-      ShowMessage(
-          "Missing variables are only allowed at the beginning and/or end of the data file for time series data!", 0,
-          "Error in data file");
+      ShowMessage(InnerGapMessage(0), 0, "Error in data file");
       RestartVariableSelection();
       return;
     }

@@ -56,7 +56,7 @@
 #include "text/core/text_cells.h"
 #include "text/core/text_lines.h"
 #include "text/nonlinear/evaluation_messages.h"
-#include "text/optim/iteration_ending.h"
+#include "text/optim/simplex_ending.h"
 
 namespace tav {
 namespace {
@@ -126,8 +126,7 @@ bool AnyOnBound(const std::vector<double>& b, const std::vector<double>& lower, 
 // How the runs of one start ended, as Label0 says it: success only where a
 // restart confirmed the minimum and it lies inside the bounds.
 std::string SequenceCaption(const SimplexSequenceResult& r, const NonlinearRunState& run) {
-  return IterationEndingText(OnBoundIf(r.ending, AnyOnBound(r.best.b, run.lower, run.upper)),
-                             EndingWording::NonlinearCaption);
+  return SimplexSequenceCaption(OnBoundIf(r.ending, AnyOnBound(r.best.b, run.lower, run.upper)), r.singularHereOnly);
 }
 
 ObjectiveMode ObjectiveModeOf(const NonlinearMode& mode) {
@@ -642,7 +641,8 @@ class NLModel3 : public ui::Form {
       outcome.converged = r.converged();
       outcome.runs = r.runs;
       outcome.seed = r.seed;
-      outcome.otherMinima = OtherSimplexMinima(r, simplex_.rules.r);
+      outcome.otherEnds = OtherSimplexEnds(r, simplex_.rules.r);
+      outcome.singularHereOnly = r.singularHereOnly;
       outcome.flat = r.flatCoordinates;
     }
     return outcome;

@@ -102,8 +102,8 @@ NonlinearRoadInputs GatherNonlinearInputs(const NonlinearRunState& run, const Si
   in.text.timeSeries = S().DataType > 0;
   in.progressBox = progressBox;
   if (solution.runsKnown)
-    in.simplexRuns = NonlinearRoadInputs::SimplexRuns{solution.ending, solution.runs, solution.seed,
-                                                      solution.otherMinima, solution.flat};
+    in.simplexRuns = NonlinearRoadInputs::SimplexRuns{solution.ending,    solution.runs, solution.seed,
+                                                      solution.otherEnds, solution.flat, solution.singularHereOnly};
   const bool firstGmmStage = e.model.mode == ObjectiveMode::Moments && e.gmmRound <= 1;
   if (!firstGmmStage) {
     if (run.files)

@@ -30,8 +30,9 @@ struct SimplexSolution {
   IterationEnding ending = IterationEnding::Converged;
   int runs = 0;
   uint32_t seed = 0;
-  std::vector<SimplexSeedEnd> otherMinima = {};  // where sequences from other seeds converged, above the solution
-  std::vector<size_t> flat = {};                 // FlatDirection: the parameters the objective does not move in
+  std::vector<SimplexSeedEnd> otherEnds = {};  // where sequences from other seeds ended, above the solution
+  std::vector<size_t> flat = {};               // FlatDirection: the parameters the objective does not move in
+  bool singularHereOnly = false;               // SingularMatrix at the solution, not at the start values
 };
 
 // The road's inputs: the prepared run, the program's mode, the series of the

@@ -99,7 +99,8 @@ NonlinearEstimation RunNonlinearEstimation(const NonlinearRoadInputs& in) {
   NonlinearEstimation e;
   e.result = EstimateNonlinearInference(in.estimate);
   const NonlinearProgressText progress =
-      WriteNonlinearProgress(e.result, in.seriesFailure.empty() ? kXFile : in.seriesFailure);
+      WriteNonlinearProgress(e.result, in.seriesFailure.empty() ? kXFile : in.seriesFailure,
+                             in.simplexRuns && in.simplexRuns->singularHereOnly);
   e.progressBox = progress.replaces ? progress.text : in.progressBox + progress.text;
   if (e.result.status != NumericStatus::Success) return e;
   if (e.result.firstGmmStage) {
@@ -113,12 +114,12 @@ NonlinearEstimation RunNonlinearEstimation(const NonlinearRoadInputs& in) {
     e.text +=
         SimplexEndingLine(runs.ending, runs.runs, runs.seed, BoundParameterNames(e.result), ParameterNames(runs.flat)) +
         kCrLf;
-    if (!runs.otherMinima.empty()) {
+    if (!runs.otherEnds.empty()) {
       const bool likelihood = e.result.mode == ObjectiveMode::NegativeLogLikelihood;
       const char* label = likelihood                                ? "Log-Likelihood"
                           : e.result.mode == ObjectiveMode::Moments ? "GMM objective function"
                                                                     : "RSS";
-      e.text += SimplexOtherMinimaLine(runs.otherMinima, label, likelihood) + kCrLf;
+      e.text += SimplexOtherEndsLine(runs.otherEnds, label, likelihood, ParameterNames) + kCrLf;
     }
   }
   e.text += kCrLf;

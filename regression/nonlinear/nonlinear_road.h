@@ -33,8 +33,9 @@ struct NonlinearRoadInputs {
     IterationEnding ending = IterationEnding::Converged;
     int runs = 0;
     uint32_t seed = 0;
-    std::vector<SimplexSeedEnd> otherMinima = {};  // OtherSimplexMinima of the sequences behind the solution
-    std::vector<size_t> flat = {};                 // FlatDirection: the parameters, from 0
+    std::vector<SimplexSeedEnd> otherEnds = {};  // OtherSimplexEnds of the sequences behind the solution
+    std::vector<size_t> flat = {};               // FlatDirection: the parameters, from 0
+    bool singularHereOnly = false;               // SimplexSequenceResult's
   };
   std::optional<SimplexRuns> simplexRuns;
 };

@@ -1,9 +1,11 @@
 #include "regression/nonlinear/simplex_runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <utility>
 
+#include "num/nonlinear/nonlinear_estimate.h"
 #include "num/nonlinear/nonlinear_inference.h"
 
 namespace tav {
@@ -82,16 +84,39 @@ SimplexSequenceResult RunSimplexSequence(const SimplexRunRequest& request, const
   // The model's objective depends on b alone.
   options.reuseStartValues = true;
   SimplexSequenceResult result = MinimizeSimplexSequence(f, inputs, options, callbacks);
-  if (!result.converged()) return result;
-  if (DerivativesSingularAt(request.objective, result.best.b)) {
-    result.ending = IterationEnding::SingularMatrix;
-    return result;
+  // Every seed's sequence that met the stopping rule is judged as the
+  // solution is, so that the text says how the others ended as well.
+  for (SimplexSeedEnd& end : result.seedEnds) {
+    if (end.ending != IterationEnding::Converged) continue;
+    if (DerivativesSingularAt(request.objective, end.b)) {
+      end.ending = IterationEnding::SingularMatrix;
+      continue;
+    }
+    // Near such a point the matrix can still be inverted, and the estimates
+    // would go on as converged with a t-value of 0.
+    end.flat =
+        FlatSimplexCoordinates(f, end.b, end.f, inputs.lower, inputs.upper, inputs.rules.r, inputs.rejectedValue);
+    if (!end.flat.empty()) {
+      end.ending = IterationEnding::FlatDirection;
+      continue;
+    }
+    for (size_t i = 0; i < end.b.size() && i < inputs.lower.size() && i < inputs.upper.size(); ++i)
+      if (BoundSideOf(end.b[i], inputs.lower[i], inputs.upper[i]) != BoundSide::Interior)
+        end.ending = IterationEnding::OnBound;
   }
-  // Near such a point the matrix can still be inverted, and the estimates
-  // would go on as converged with a t-value of 0.
-  result.flatCoordinates = FlatSimplexCoordinates(f, result.best.b, result.best.f, inputs.lower, inputs.upper,
-                                                  inputs.rules.r, inputs.rejectedValue);
-  if (!result.flatCoordinates.empty()) result.ending = result.lastStop = IterationEnding::FlatDirection;
+  if (!result.converged()) return result;
+  const auto best = std::find_if(result.seedEnds.begin(), result.seedEnds.end(), [&](const SimplexSeedEnd& end) {
+    return end.seed == result.seed && end.f == result.best.f;
+  });
+  if (best == result.seedEnds.end()) return result;
+  // On a bound the solution still converged: its text names the parameters there.
+  if (best->ending == IterationEnding::SingularMatrix) {
+    result.ending = IterationEnding::SingularMatrix;
+    result.singularHereOnly = !DerivativesSingularAt(request.objective, request.start);
+  } else if (best->ending == IterationEnding::FlatDirection) {
+    result.flatCoordinates = best->flat;
+    result.ending = result.lastStop = IterationEnding::FlatDirection;
+  }
   return result;
 }
 

@@ -67,10 +67,12 @@ bool DerivativesSingularAt(const NonlinearObjectiveInputs& model, std::span<cons
 // The runs of one Start in the calling thread: the engine's sequence from
 // request.start, restarted besides while autoRestart() holds after a run. A
 // sequence that converged where Continue would refuse its solution as
-// singular ends SingularMatrix, and one that converged where the objective
+// singular ends SingularMatrix (singularHereOnly where the matrix is not
+// singular at request.start), and one that converged where the objective
 // does not move in a parameter (FlatSimplexCoordinates) FlatDirection, the
 // last run's ending too: the spread rule is met on a flat as well as at a
-// minimum.
+// minimum. Each seed's end in seedEnds is judged so, and one that
+// converged on a bound ends OnBound there.
 SimplexSequenceResult RunSimplexSequence(const SimplexRunRequest& request, const SimplexSequenceEvents& events,
                                          const std::function<bool()>& autoRestart,
                                          const std::function<bool()>& interrupted);

@@ -23,6 +23,7 @@
 #include "num/unitroot/long_run_tests.h"
 #include "tests/support/reference_tables.h"
 #include "tests/support/run_program.h"
+#include "text/core/numtext.h"
 #include "text/distributions/tailprob_text.h"
 #include "text/unitroot/adf_text.h"
 #include "text/unitroot/long_run_text.h"
@@ -168,10 +169,13 @@ TEST_F(ShippedTable, TheDistributionsProgramShowsTheTableToItsErrorsDigit) {
 // The p-values are the limit's distribution function to the three decimals
 // printed: within half the last digit, the table's own Monte Carlo error
 // (three of sqrt(F(1 - F)/R)) and its resolution of 0.0001. Whole
-// percentages (0.54000 where the limit is 0.5390) are not.
+// percentages (0.54000 where the limit is 0.5390) are not. Where three
+// decimals would read as the level 0.05 or 0.10 itself (0.0499 as 0.050,
+// beside a rejection), the fourth shows the side.
 TEST_F(ShippedTable, PrintedPValuesAreTheLimitsToTheirDigits) {
   const auto cells = test::ReferenceCells("unitroot", "dickey_fuller_cdf.csv");
   ASSERT_EQ(cells.size(), 10u);
+  int besideALevel = 0;
   for (size_t i = 1; i < cells.size(); ++i) {
     const auto& row = cells[i];
     const int type = row[0].back() - '0';
@@ -181,11 +185,16 @@ TEST_F(ShippedTable, PrintedPValuesAreTheLimitsToTheirDigits) {
     ASSERT_NE(at, std::string::npos);
     const std::string shown = pp.substr(at + 10, pp.find("\r\n", at) - at - 10);
     SCOPED_TRACE(row[0] + " at " + row[1] + ": " + shown);
-    EXPECT_EQ(shown.substr(shown.find_first_not_of(' ')).size(), 5u) << "three decimals";
+    const std::string digits = shown.substr(shown.find_first_not_of(' '));
+    const std::string three = FormatNum(std::stod(digits), "0.000");
+    const bool hidesTheSide = (three == "0.050" || three == "0.100") && std::stod(digits) != std::stod(three);
+    EXPECT_EQ(digits.size(), hidesTheSide ? 6u : 5u) << "three decimals, four beside a level";
+    besideALevel += hidesTheSide;
     EXPECT_NEAR(
         std::stod(shown), F,
         0.0005 + 3 * std::sqrt(F * (1 - F) / kDickeyFullerReplications) + 0.0001 + test::ReferenceCellNumber(row[3]));
   }
+  EXPECT_GE(besideALevel, 1) << "the reference holds statistics at the 5 and 10 percent quantiles";
 }
 
 // A statistic between the table's quantile and its two-decimal value is

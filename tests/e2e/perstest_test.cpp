@@ -82,7 +82,7 @@ class PerstestRun : public SuiteFolders {
     const auto c = ReadDickeyFullerColumn(fs::path(mainFolder) / kDickeyFullerTableFile, DickeyFullerColumn(dfCase));
     const auto r = static_cast<size_t>(DickeyFullerRecordForLevel(level));
     return SimulatedValueText(DickeyFullerQuantileInHundredths((*c)[r - 1]).value,
-                              QuantileMonteCarloError(*c, level / 100, kDickeyFullerReplications), 2) +
+                              DickeyFullerLimitError(*c, level / 100, kDickeyFullerReplications), 2) +
            " [the test uses " + FormatNum((*c)[r - 1], "0.0000") + "]";
   }
 };
@@ -556,6 +556,34 @@ TEST_F(PerstestRun, LongRunVarianceTestsOnAnAnnualAndAQuarterlySeries) {
     for (const std::string& line : c.lines)
       EXPECT_NE(out.find(line + "\r\n"), std::string::npos) << line << "\n" << out;
   }
+}
+
+// A constant series is named as the cause where the ADF model cannot be
+// estimated, as KPSS and Phillips-Perron name it, not as multicollinearity;
+// a gap inside the series is refused as missing values, with the first
+// observation that misses one.
+TEST_F(PerstestRun, AConstantSeriesAndAGapAreNamedAsSuch) {
+  InstallTable();
+  WriteSeries(1, std::vector<double>(50, 3.0));
+  const auto constant =
+      Run("PERSTEST",
+          Join(ToMenu(),
+               {"mouse-click Command1", "form UnitRMenuADF", "mouse-click Test2", "form URTest1",
+                "mouse-click Command3", "visible Text4 1", "keyboard Text4 0", "mouse-click Command5",
+                "visible Command4 1", "expect Text1 Program aborted: the series is constant, so that its differences",
+                "mouse-click Command4", "form UnitRMenu", "mouse-click Back", "form SelVar1", "mouse-click Command2"}));
+  EXPECT_EQ(constant.exitCode, 0) << constant.err;
+  std::vector<double> y;
+  for (const auto& row : ReferenceNumberRows("unitroot", "unitroot_series.csv"))
+    if (row[0] == 1) y.push_back(row[1]);
+  y[19] = -99999.99;
+  y[30] = -99999.99;
+  WriteSeries(1, y);
+  const auto gap = Run("PERSTEST", {"form SelVar1", "mouse-click Command1", "form MyMessageBoxFrm",
+                                    "expect Label2 Missing values are only allowed", "expect Label2 lgnp is missing",
+                                    "expect Label2 t = 20 (=1928)", "expect Label2 1 more observation", "answer 1",
+                                    "form SelVar1", "mouse-click Command2"});
+  EXPECT_EQ(gap.exitCode, 0) << gap.err;
 }
 
 // A typed p beyond what the observations serve is refused with the

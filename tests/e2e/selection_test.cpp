@@ -259,8 +259,9 @@ TEST_F(SelectionRun, ATimeSeriesWithAnInnerGapSendsTheUserBackToTheVariables) {
   WriteWholeFile(dataFolder + "/KEEP.TXT", "user data");
   const auto run =
       Run("SELTEST", {"form SelVar1", "dblclick List2 0", "click Command1", "form MyMessageBoxFrm",
-                      "expect Label2 Missing variables are only allowed at the beginning and/or end of the data",
-                      "expect Label2 for time series data!", "expect Label1 Error in data file", "answer 1",
+                      "expect Label2 Missing values are only allowed at the beginning and/or end of the data",
+                      "expect Label2 for time series data!", "expect Label2 Gap is missing at t = 5 (=1964).",
+                      "expect Label1 Error in data file", "answer 1",
                       // The selection starts again; the full series alone passes.
                       "form SelVar1", "enabled Command1 0", "dblclick List2 1", "click Command1", "form SELOBS",
                       "equals List1 Last available observation: t = 10 (=1969)", "click GoBack", "form SelVar1",

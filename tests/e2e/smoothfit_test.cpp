@@ -262,8 +262,8 @@ TEST_F(SmoothfitRun, AnXTooLargeForItsSquaresIsSaidAsSuch) {
         Run("SMOOTHFIT", Join({ToTheVariablesForm(xs),
                                {"mouse-click Command2", "form KREGOPT", "keyboard c1 1", "press Enter", "keyboard c2 1",
                                 "mouse-click c2ok", "mouse-click Continue", "equals Label0  Fatal error!",
-                                "expect Text1 The values of X variable big are too large for the computation: their "
-                                "squares pass the largest number the computer holds (1.7E+308).",
+                                "expect Text1 The values of X variable big are too large for the computation: the "
+                                "sum of their squares passes the largest number the computer holds (1.7E+308).",
                                 "mouse-click Command1", "form SelVar1", "mouse-click Command2"}}));
     EXPECT_EQ(run.exitCode, 0) << run.err;
   }

@@ -265,6 +265,23 @@ TEST_F(VolfitRun, AModelFileThatCannotBeWrittenHandsOverNothingAndCancelRestores
   EXPECT_FALSE(Exists(dataFolder + "/VARGARCH.TMP"));
 }
 
+// A constant series has no variance to model: the estimation form says so
+// before any run, instead of a simplex whose every likelihood is refused
+// and a "Log-Likelihood" of the refusal value, and leaves the earlier files
+// as they were.
+TEST_F(VolfitRun, AConstantSeriesIsSaidToHaveNoVariance) {
+  WriteSeries(std::vector<double>(200, 0.25));
+  const auto run =
+      Run("VOLFIT",
+          Join(UpToLags(), {"mouse-dblclick List6 0", "mouse-click Command1", "form MyMessageBoxFrm",
+                            "expect Label2 The series dax takes the value .25 at every observation of the",
+                            "expect Label2 it has no variance to model. Choose a series that varies.", "answer 1"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.find("E+30"), std::string::npos);
+  EXPECT_FALSE(Exists(dataFolder + "/VARGARCH.TMP"));
+  EXPECT_EQ(ReadModelRoute(dataFolder + "/ROUTE.TMP").value(), "LINFIT");
+}
+
 TEST_F(VolfitRun, ASessionTextThatCannotBeClearedEndsTheProgramAtOnce) {
   WriteSeries({0.1, -0.2, 0.4, 0.3, -0.1, 0.2, 0.0, 0.5});
   std::filesystem::create_directory(dataFolder + "/OUTPUT.TMP");

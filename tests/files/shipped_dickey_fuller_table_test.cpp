@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -46,6 +47,27 @@ std::vector<float> Column(size_t c) {
   std::vector<float> v;
   for (const auto& r : Shipped().records) v.push_back(r[c]);
   return v;
+}
+
+// The Monte Carlo errors the table's comment states, from the spread of the
+// generator's groups: "# 1.0%: rho 1 -13.698 (0.013) rho 2 ..." gives
+// error[{"1", column}].
+std::map<std::pair<std::string, size_t>, double> GroupErrors() {
+  std::map<std::pair<std::string, size_t>, double> error;
+  std::istringstream lines(ShippedText());
+  for (std::string line; std::getline(lines, line) && line.starts_with("#");) {
+    std::istringstream in(line.substr(1));
+    std::string level;
+    if (!(in >> level) || !level.ends_with("%:")) continue;
+    level = level.substr(0, level.size() - 2);
+    if (level.ends_with(".0")) level.resize(level.size() - 2);
+    std::string word, kind;
+    int number = 0;
+    double value = 0;
+    for (size_t c = 0; c < 6 && in >> kind >> number >> value >> word; ++c)
+      error[{level, c}] = test::ReferenceCellNumber(word.substr(1, word.size() - 2));
+  }
+  return error;
 }
 
 TEST(ShippedDickeyFullerTable, TextRoundTripsAndColumnsNeverDecrease) {
@@ -109,6 +131,33 @@ TEST(ShippedDickeyFullerTable, QuantileErrorsFollowTheSlopeIntoTheTails) {
   }
 }
 
+// The tau columns' tails are all but normal. On a column of the exact
+// standard normal quantiles (the last record the largest of R draws) the
+// error lies within 10 % of the exact sqrt(p (1 - p) / R) / phi(q) at every
+// level, 0.01 % and 99.99 % too, where the records lie to one side of the
+// level only: a slope taken there in the level itself, not its log-odds,
+// put the error 0.72 times the exact one.
+TEST(ShippedDickeyFullerTable, QuantileErrorsHoldInTheFarTailsOfANormalColumn) {
+  constexpr int kReplications = 24000000;
+  const auto quantile = [](double p) {
+    double lo = -10, hi = 10;
+    for (int i = 0; i < 200; ++i) {
+      const double mid = (lo + hi) / 2;
+      (0.5 * std::erfc(-mid / std::sqrt(2.0)) < p ? lo : hi) = mid;
+    }
+    return (lo + hi) / 2;
+  };
+  std::vector<float> column;
+  for (int i = 1; i < 10000; ++i) column.push_back(static_cast<float>(quantile(i / 10000.0)));
+  column.push_back(static_cast<float>(std::sqrt(2 * std::log(static_cast<double>(kReplications)))));
+  for (const double p : {0.0001, 0.0002, 0.001, 0.01, 0.05, 0.5, 0.95, 0.99, 0.999, 0.9998, 0.9999}) {
+    const double q = quantile(p);
+    const double density = std::exp(-q * q / 2) / std::sqrt(2 * std::numbers::pi);
+    const double exact = std::sqrt(p * (1 - p) / kReplications) / density;
+    EXPECT_NEAR(QuantileMonteCarloError(column, p, kReplications) / exact, 1.0, 0.1) << p;
+  }
+}
+
 TEST(ShippedDickeyFullerTable, QuantilesAgreeWithThePublishedCriticalValues) {
   const auto cells = test::ReferenceCells("unitroot", "dickey_fuller_published.csv");
   ASSERT_EQ(cells.size(), 19u);
@@ -141,21 +190,7 @@ TEST(ShippedDickeyFullerTable, QuantilesAgreeWithThePublishedCriticalValues) {
 // The sample of 2000 that served before sat 0.13 above the limit at 1% of
 // rho 3 and 0.27 at 0.1%, and its table stated no error.
 TEST(ShippedDickeyFullerTable, RhoQuantilesAreTheLimitsWithinTheStatedErrors) {
-  // "# 1.0%: rho 1 -13.698 (0.013) rho 2 ..." gives error[{"1", column}].
-  std::map<std::pair<std::string, size_t>, double> error;
-  std::istringstream lines(ShippedText());
-  for (std::string line; std::getline(lines, line) && line.starts_with("#");) {
-    std::istringstream in(line.substr(1));
-    std::string level;
-    if (!(in >> level) || !level.ends_with("%:")) continue;
-    level = level.substr(0, level.size() - 2);
-    if (level.ends_with(".0")) level.resize(level.size() - 2);
-    std::string word, kind;
-    int number = 0;
-    double value = 0;
-    for (size_t c = 0; c < 6 && in >> kind >> number >> value >> word; ++c)
-      error[{level, c}] = test::ReferenceCellNumber(word.substr(1, word.size() - 2));
-  }
+  const std::map<std::pair<std::string, size_t>, double> error = GroupErrors();
   const auto cells = test::ReferenceCells("unitroot", "dickey_fuller_limit.csv");
   int checked = 0;
   for (size_t i = 1; i < cells.size(); ++i) {
@@ -170,6 +205,26 @@ TEST(ShippedDickeyFullerTable, RhoQuantilesAreTheLimitsWithinTheStatedErrors) {
     ++checked;
   }
   EXPECT_EQ(checked, 24) << "the table states its errors at 0.1, 1, 5, 10, 50, 90, 95 and 99 percent";
+}
+
+// The errors a lookup states cover the spread of the table's limits: at
+// the levels where the generator's groups were told apart to two digits
+// (0.1, 1 and 99 percent) the groups' errors in the comment stand, on
+// average over the six columns, at most at the stated errors. The error of
+// one quantile alone stood 1.04 to 1.12 times below them, and in the far
+// tails, where the slope was a one-sided difference, 1.4 times.
+TEST(ShippedDickeyFullerTable, StatedErrorsCoverTheSpreadOfTheGroups) {
+  const std::map<std::pair<std::string, size_t>, double> group = GroupErrors();
+  for (const char* level : {"0.1", "1", "99"}) {
+    double ratio = 0;
+    for (size_t c = 0; c < 6; ++c) {
+      const auto stated = group.find({level, c});
+      ASSERT_NE(stated, group.end()) << level;
+      ratio += stated->second /
+               DickeyFullerLimitError(Column(c), test::ReferenceCellNumber(level) / 100, Shipped().replications) / 6;
+    }
+    EXPECT_LE(ratio, 1.0) << level;
+  }
 }
 
 }  // namespace

@@ -202,6 +202,11 @@ TEST(DensityEstimates, RefusesWhatTheFormulasCannotTake) {
       // spread of 0, but values too large.
       {"x 1E+300", KernelDensityCurve(sqft * 1e300, 0, 1, 100, 1).failure,
        "The values of the variable are too large for the computation"},
+      // Each square below the largest double (9.0E+307 at most), their sum
+      // beyond it: the sum is what overflows.
+      {"x 1E+153", KernelDensityCurve(Eigen::VectorXd::LinSpaced(20, 1, 9.5) * 1e153, 0, 1, 100, 1).failure,
+       "The values of the variable are too large for the computation: the sum of their squares passes the largest "
+       "number the computer holds (1.7E+308)."},
       // Values near 1E-170: their squared differences underflow; too small,
       // not without spread. Near 1E-150 they are inside the range.
       {"x 1E-170", KernelDensityCurve(sqft * 1e-170, 0, 1, 100, 1).failure,

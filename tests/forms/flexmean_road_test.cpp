@@ -36,8 +36,8 @@ TEST(FlexmeanRoad, RefusedSamplesAreSaid) {
       {Eigen::MatrixXd::Constant(5, 1, 3.0), "X variable x1 is (almost) constant!"},
       {collinear, "X variables x1 and x2 are multicollinear, or one of them is almost constant!"},
       {Eigen::MatrixXd(Eigen::VectorXd::LinSpaced(5, 0, 1e300)),
-       "The values of X variable x1 are too large for the computation: their squares pass the largest number the "
-       "computer holds (1.7E+308). Divide the variable by a power of ten."},
+       "The values of X variable x1 are too large for the computation: the sum of their squares passes the largest "
+       "number the computer holds (1.7E+308). Divide the variable by a power of ten."},
       // Values near 1E-170 differ by squares below the smallest double of
       // full precision: too small, not constant.
       {Eigen::MatrixXd(Eigen::VectorXd::LinSpaced(5, 0, 1e-170)),

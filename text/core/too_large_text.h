@@ -14,8 +14,8 @@ inline std::string SquareRangeText(SquareRange range, const std::string& subject
       break;
     case SquareRange::TooLarge:
       return subject +
-             " are too large for the computation: their squares pass the largest number the computer holds "
-             "(1.7E+308). Divide the variable by a power of ten.";
+             " are too large for the computation: the sum of their squares passes the largest number the computer "
+             "holds (1.7E+308). Divide the variable by a power of ten.";
     case SquareRange::TooSmall:
       return subject +
              " are too small for the computation: the squares of their differences fall below the smallest "

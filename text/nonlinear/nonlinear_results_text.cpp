@@ -12,6 +12,7 @@
 #include "text/core/text_lines.h"
 #include "text/distributions/test_conclusion.h"
 #include "text/optim/iteration_ending.h"
+#include "text/optim/simplex_ending.h"
 
 namespace tav {
 namespace {
@@ -332,11 +333,18 @@ NonlinearResultText WriteGmmResults(const NonlinearEstimate& r, const NonlinearT
   return out;
 }
 
-std::string SingularOuterProductText(const Eigen::MatrixXd& M) {
+std::string SingularOuterProductText(const Eigen::MatrixXd& M, bool singularHereOnly) {
   const int k = static_cast<int>(M.rows());
-  return std::string("Attempt to invert a singular matrix. Respecify your model!") + kCrLf +
-         ScientificMatrixText(M, k, k, "Singular matrix:") + kCrLf + kOuterProductSentence +
-         ZeroRowNote(M, MatrixRowSubject::Parameters);
+  std::string text = std::string("Attempt to invert a singular matrix.") +
+                     (singularHereOnly ? "" : " Respecify your model!") + kCrLf +
+                     ScientificMatrixText(M, k, k, "Singular matrix:") + kCrLf + kOuterProductSentence +
+                     ZeroRowNote(M, MatrixRowSubject::Parameters);
+  if (singularHereOnly) {
+    if (text.back() != '\n') text += std::string(kCrLf) + kCrLf;
+    AppendWrappedText(text, kSingularHereOnlySentence, 70);
+    text += kCrLf;
+  }
+  return text;
 }
 
 std::string NonPositiveVarianceText(const Eigen::MatrixXd& inverse, int position, const Eigen::MatrixXd& M) {
@@ -413,7 +421,8 @@ std::string SeriesFailureText(std::string_view file) {
          kCrLf;
 }
 
-NonlinearProgressText WriteNonlinearProgress(const NonlinearEstimate& r, std::string_view seriesFile) {
+NonlinearProgressText WriteNonlinearProgress(const NonlinearEstimate& r, std::string_view seriesFile,
+                                             bool singularHereOnly) {
   using F = NonlinearEstimateFailure;
   const std::string done = std::string("Done") + kCrLf;
   const std::string notEnough = "Not enough observations. Program aborted";
@@ -425,7 +434,7 @@ NonlinearProgressText WriteNonlinearProgress(const NonlinearEstimate& r, std::st
     if (r.failure == F::DerivativesFailed) return false;
     s += done + varianceStep;
     if (r.failure == F::SingularOuterProduct) {
-      s += SingularOuterProductText(r.outerProduct);
+      s += SingularOuterProductText(r.outerProduct, singularHereOnly);
       return false;
     }
     if (r.failure == F::NonPositiveInverseDiagonal) {

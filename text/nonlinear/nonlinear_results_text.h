@@ -93,7 +93,11 @@ struct NonlinearProgressText {
   std::string text;
   bool replaces = false;
 };
-NonlinearProgressText WriteNonlinearProgress(const NonlinearEstimate& r, std::string_view seriesFile);
+// With `singularHereOnly` a singular outer product is the solution's, not
+// the model's (SimplexSequenceResult::singularHereOnly): the text says so
+// instead of asking for another model.
+NonlinearProgressText WriteNonlinearProgress(const NonlinearEstimate& r, std::string_view seriesFile,
+                                             bool singularHereOnly = false);
 // The progress after a hand-over file of the model's series could not be read.
 std::string SeriesFailureText(std::string_view file);
 
@@ -101,7 +105,7 @@ std::string SeriesFailureText(std::string_view file);
 // of the derivatives cannot be inverted; or its inverse has a diagonal entry
 // at `position` (from 1) not above 0 ("based on" when the matrix shown is
 // built from the inverse rather than being it).
-std::string SingularOuterProductText(const Eigen::MatrixXd& M);
+std::string SingularOuterProductText(const Eigen::MatrixXd& M, bool singularHereOnly = false);
 std::string NonPositiveVarianceText(const Eigen::MatrixXd& inverse, int position, const Eigen::MatrixXd& M);
 // GMM: the outer product A of the moments cannot be inverted.
 std::string SingularMomentProductText(const Eigen::MatrixXd& A);

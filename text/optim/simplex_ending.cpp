@@ -1,5 +1,7 @@
 #include "text/optim/simplex_ending.h"
 
+#include <functional>
+
 #include "text/core/numtext.h"
 #include "text/optim/iteration_ending.h"
 
@@ -22,16 +24,69 @@ std::string SimplexEndingLine(IterationEnding ending, int runs, uint32_t seed, c
          "). Solution is not optimal" + tail;
 }
 
-std::string SimplexOtherMinimaLine(const std::vector<SimplexSeedEnd>& other, const std::string& label, bool negated) {
-  if (other.empty()) return {};
-  std::string line = std::string("WARNING: the solution may be a local ") + (negated ? "maximum" : "minimum") +
-                     " only: the runs from other seeds converged at ";
-  for (size_t i = 0; i < other.size(); ++i) {
-    if (i > 0) line += ", ";
-    line += label + " = " + FormatNum(negated ? -other[i].f : other[i].f, "0.000000E+000") + " (seed " +
-            std::to_string(other[i].seed) + ")";
+namespace {
+
+// How a sequence that did not converge ended, after "seed N, ".
+std::string StoppedWhere(const SimplexSeedEnd& end,
+                         const std::function<std::string(const std::vector<size_t>&)>& names) {
+  switch (end.ending) {
+    case IterationEnding::OnBound:
+      return "converged on a bound";
+    case IterationEnding::IterationLimit:
+      return "at the maximum number of iterations";
+    case IterationEnding::StillImproving:
+      return "still improving at the last restart allowed";
+    case IterationEnding::Flat:
+      return "on a flat start simplex";
+    case IterationEnding::FlatDirection:
+      return "where the objective function does not move in " + (names ? names(end.flat) : std::string("a parameter"));
+    case IterationEnding::SingularMatrix:
+      return "where the derivatives of the model give a singular matrix";
+    case IterationEnding::Converged:
+    case IterationEnding::EvaluationFailed:
+    case IterationEnding::Interrupted:
+    case IterationEnding::InvalidInput:
+      break;
   }
+  return ToString(end.ending);
+}
+
+}  // namespace
+
+std::string SimplexOtherEndsLine(const std::vector<SimplexSeedEnd>& other, const std::string& label, bool negated,
+                                 const std::function<std::string(const std::vector<size_t>&)>& names) {
+  const auto value = [&](const SimplexSeedEnd& end) {
+    return label + " = " + FormatNum(negated ? -end.f : end.f, "0.000000E+000");
+  };
+  std::string converged, stopped;
+  for (const SimplexSeedEnd& end : other) {
+    if (end.ending == IterationEnding::Converged) {
+      converged += (converged.empty() ? "" : ", ") + value(end) + " (seed " + std::to_string(end.seed) + ")";
+    } else {
+      stopped += (stopped.empty() ? "" : ", ") + value(end) + " (seed " + std::to_string(end.seed) + ", " +
+                 StoppedWhere(end, names) + ")";
+    }
+  }
+  std::string line;
+  if (!converged.empty())
+    line = std::string("WARNING: the solution may be a local ") + (negated ? "maximum" : "minimum") +
+           " only: the runs from other seeds converged at " + converged;
+  if (!stopped.empty())
+    line += (line.empty() ? "The runs from other seeds" : "; the runs from other seeds") +
+            std::string(" stopped without convergence at ") + stopped;
   return line;
+}
+
+const char* const kSingularHereOnlySentence =
+    "The simplex stopped where a parameter is not identified: the derivatives of the model give a singular "
+    "matrix there, though not at the start values. Other start values, or a Start from another seed, may reach "
+    "the minimum.";
+
+std::string SimplexSequenceCaption(IterationEnding ending, bool singularHereOnly) {
+  if (ending == IterationEnding::SingularMatrix && singularHereOnly)
+    return " WARNING: SIMPLEX procedure stopped where a parameter is not identified. Other start values may reach "
+           "the minimum";
+  return IterationEndingText(ending, EndingWording::NonlinearCaption);
 }
 
 }  // namespace tav

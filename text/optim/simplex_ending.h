@@ -2,6 +2,7 @@
 // How a simplex sequence ended (num/optim/nelder_mead.h), in the words of
 // the session text: whether the estimates are a confirmed minimum or why
 // they are not, with the runs made and the seed that repeats them.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,26 @@ namespace tav {
 std::string SimplexEndingLine(IterationEnding ending, int runs, uint32_t seed, const std::string& onBound = {},
                               const std::string& flat = {});
 
-// The line after it when sequences from other seeds converged elsewhere
-// (OtherSimplexMinima): the solution may be a local optimum only, and where
-// the others ended, as "RSS = 1.523057E+004 (seed 3455069539)". `label`
-// names the objective as the text shows it; with `negated` the text shows
-// -f (a log-likelihood maximised by minimising its negative). Empty when
-// there are none.
-std::string SimplexOtherMinimaLine(const std::vector<SimplexSeedEnd>& other, const std::string& label, bool negated);
+// The line after it when sequences from other seeds ended above the
+// solution (OtherSimplexEnds): where those that converged ended, as
+// "RSS = 1.523057E+004 (seed 3455069539)", after a warning that the
+// solution may be a local optimum only, and where and how the others
+// stopped short of convergence, as "RSS = 9.771500E+003 (seed 7, where the
+// derivatives of the model give a singular matrix)". `label` names the
+// objective as the text shows it; with `negated` the text shows -f (a
+// log-likelihood maximised by minimising its negative); `names` names the
+// parameters of a flat direction. Empty when there are none.
+std::string SimplexOtherEndsLine(const std::vector<SimplexSeedEnd>& other, const std::string& label, bool negated,
+                                 const std::function<std::string(const std::vector<size_t>&)>& names = {});
+
+// The estimation form's caption of how the runs of a start ended
+// (EndingWording::NonlinearCaption), where a singular matrix at the
+// solution that is not singular at the start values (`singularHereOnly`)
+// is the point's, not the model's: a parameter is not identified there, and
+// other start values may reach the minimum.
+std::string SimplexSequenceCaption(IterationEnding ending, bool singularHereOnly);
+
+// The sentence that says so after the singular matrix.
+extern const char* const kSingularHereOnlySentence;
 
 }  // namespace tav

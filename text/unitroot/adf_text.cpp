@@ -52,22 +52,6 @@ std::string AdfDescription(int type) {
          references;
 }
 
-namespace {
-
-std::string FixedDecimals(double value, int decimals) {
-  return FormatNum(value, "0." + std::string(static_cast<size_t>(decimals), '0'));
-}
-
-int DecimalsApart(double statistic, double quantile) {
-  int decimals = 4;
-  while (decimals < 7 && statistic != quantile &&
-         FixedDecimals(statistic, decimals) == FixedDecimals(quantile, decimals))
-    ++decimals;
-  return decimals;
-}
-
-}  // namespace
-
 int DickeyFullerDecidingDecimals(const DickeyFullerValues& df, double statistic) {
   return std::max(DecimalsApart(statistic, df.quantile5), DecimalsApart(statistic, df.quantile10));
 }
@@ -93,7 +77,7 @@ std::string AdfResultText(const AdfRegression& r, const std::string& seriesName,
   s +=
       Coefficient("z(t-1)", r.b[0], r.t[0]) + " < " + DickeyFullerCriticalText(df, 5, r.tValue(), 4) + "  (5%)" + kCrLf;
   s += std::string(48, ' ') + " < " + DickeyFullerCriticalText(df, 10, r.tValue(), 4) + " (10%)" + kCrLf;
-  s += std::string(48, ' ') + " p-value = " + FormatNum(df.pValue, "0.000") + kCrLf;
+  s += std::string(48, ' ') + " p-value = " + PValueText(df.pValue) + kCrLf;
   for (int j = 1; j <= r.p; ++j)
     s += Coefficient("z(t-" + Whole(j) + ")-z(t-" + Whole(j + 1) + ")", r.b[static_cast<size_t>(j)],
                      r.t[static_cast<size_t>(j)]) +

@@ -1,5 +1,7 @@
 #include "text/unitroot/long_run_text.h"
 
+#include <algorithm>
+
 #include "num/distributions/critical_values.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
@@ -60,7 +62,7 @@ std::string PhillipsPerronResultText(int type, const std::string& seriesName, co
   return UnitRootLines({"Variable to be tested: ", "z(t) = " + seriesName, kHypotheses[type - 1],
                         LeftAligned("Alpha =", 20) + RightAligned(FormatNum(pp.alpha, "######0.0000"), 15),
                         LeftAligned("Test statistic:", 20) + RightAligned(statistic, 15),
-                        LeftAligned("p-value = ", 20) + RightAligned(FormatNum(df.pValue, "0.000"), 15),
+                        LeftAligned("p-value = ", 20) + RightAligned(PValueText(df.pValue), 15),
                         "5%  Critical region: < " + DickeyFullerCriticalText(df, 5, pp.z, decimals),
                         "10% Critical region: < " + DickeyFullerCriticalText(df, 10, pp.z, decimals), "",
                         "Test result: "}) +
@@ -90,11 +92,13 @@ std::string KpssDescription(int type) {
 
 std::string KpssResultText(int type, double statistic) {
   const double cv5 = kKpssCritical[type - 1][0], cv10 = kKpssCritical[type - 1][1];
+  // The statistic to the digits that set it apart from both critical values.
+  const int decimals = std::max(DecimalsApart(statistic, cv5), DecimalsApart(statistic, cv10));
   return UnitRootLines(
       {" 5% critical region 10% critical region ",
        LeftAligned(" > " + Trimmed(FormatNum(cv5, "0.000")), 20) + " > " + Trimmed(FormatNum(cv10, "0.000")),
        "Test results:", "Test statistic   Conclusion (5%) Conclusion (10%) ",
-       LeftAligned(Trimmed(FormatNum(statistic, "######0.0000")), 15) + " " + Conclusion(statistic > cv5) + " " +
+       LeftAligned(FixedDecimals(statistic, decimals), 15) + " " + Conclusion(statistic > cv5) + " " +
            Conclusion(statistic > cv10) + " "});
 }
 

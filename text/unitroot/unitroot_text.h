@@ -24,4 +24,16 @@ inline std::string UnitRootLines(std::initializer_list<std::string_view> lines) 
 // most cv10.
 std::string LeftTailDecision(double statistic, double cv5, double cv10);
 
+// The value in that many decimals ("0.0000" for four).
+std::string FixedDecimals(double value, int decimals);
+// The decimals, from `fewest` up to 7, that set the statistic's text apart
+// from the critical value's, so that the text shows on which side of it the
+// statistic lies (fewest when they are equal).
+int DecimalsApart(double statistic, double critical, int fewest = 4);
+
+// A p-value in three decimals, or in as many more as set it apart from
+// 0.05 and 0.10 where three would read as the level itself, which stands
+// beside either decision.
+std::string PValueText(double p);
+
 }  // namespace tav

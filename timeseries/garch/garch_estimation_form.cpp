@@ -146,6 +146,11 @@ class Garch2 : public ui::Form {
       RestoreGarchBackupsOrSay(in_.backups);
       EndModule();
     }
+    if (const std::string flat = GarchNoVarianceMessage(*sample); !flat.empty()) {
+      ShowMessage(flat, 16, "Model with GARCH errors");
+      RestoreGarchBackupsOrSay(in_.backups);
+      EndModule();
+    }
     sample_ = std::move(*sample);
     b_ = ConstantMeanStartValues(sample_, in_.lags);
     estimated_ = false;
@@ -292,7 +297,11 @@ class Garch2 : public ui::Form {
     // Wrapped to the box, whose width shows 48 characters.
     std::string ending = GarchRunEndingText(run.ending, labels, run.onBound);
     WrapText(ending, 46);
-    Say(ending + " Log-Likelihood: " + Trimmed(FormatNum(run.logLikelihood, "0.000000000E+00")) + kCrLf);
+    // A run that found no admissible point holds the objective's rejection
+    // value, no likelihood.
+    Say(ending +
+        (estimated_ ? " Log-Likelihood: " + Trimmed(FormatNum(run.logLikelihood, "0.000000000E+00")) : std::string()) +
+        kCrLf);
     Frame1->setVisible(true);
     Check1->setVisible(true);
     Command1->setVisible(false);

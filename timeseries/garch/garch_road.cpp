@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "files/estimation_handover.h"
@@ -173,6 +174,19 @@ std::optional<GarchSample> LoadConstantMeanSample(const fs::path& data, double m
     }
   }
   return s;
+}
+
+std::string GarchNoVarianceMessage(const GarchSample& sample) {
+  std::optional<double> value;
+  for (size_t t = 0; t < sample.obs.flags.size() && t < sample.yAll.size(); ++t) {
+    if (sample.obs.flags[t].c != 1) continue;
+    if (value && sample.yAll[t] != *value) return {};
+    value = sample.yAll[t];
+  }
+  if (!value) return {};
+  return "The series " + sample.name + " takes the value " + Trimmed(NumToText(*value)) +
+         " at every observation of the estimation sample: it has no variance to model. Choose a series that "
+         "varies.";
 }
 
 GarchModel ConstantMeanGarchModel(const GarchSample& sample, const GarchLags& lags, bool scoreRows) {

@@ -95,6 +95,11 @@ struct GarchSample {
 std::optional<GarchSample> LoadConstantMeanSample(const std::filesystem::path& dataFolder, double missingCode,
                                                   ReadFailure* failure = nullptr);
 
+// Empty when the series varies over the estimation sample; otherwise what
+// to tell the user: a series that takes one value there has no variance to
+// model, and every likelihood would be refused.
+std::string GarchNoVarianceMessage(const GarchSample& sample);
+
 // The model over the sample rows (estimating) or over every score row.
 GarchModel ConstantMeanGarchModel(const GarchSample& sample, const GarchLags& lags, bool scoreRows = false);
 // mu and d from the sample, rounded to single precision; lag parameters 0.

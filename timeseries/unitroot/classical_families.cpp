@@ -1,5 +1,6 @@
 // The families whose tests run on the parameter form: ADF, Phillips and
 // Phillips-Perron, KPSS and the Cauchy-type stationarity tests.
+#include <algorithm>
 #include <cmath>
 
 #include "common/dickey_fuller_lookup.h"
@@ -41,6 +42,13 @@ std::optional<DickeyFullerValues> DickeyFullerValuesOf(double statistic, int dfC
 
 UnitRootRun RunAdf(int type, const std::vector<double>& y, const std::string& name, int p) {
   UnitRootRun out;
+  // Its differences are all 0: no regression to tell multicollinearity from.
+  if (y.size() >= 2 && std::all_of(y.begin(), y.end(), [&](double v) { return v == y.front(); })) {
+    out.abort =
+        "Program aborted: the series is constant, so that its differences are all 0 and the ADF model has "
+        "nothing to explain.";
+    return out;
+  }
   const AdfRegression r = AdfTestRegression(y, type, p);
   switch (r.failure) {
     case AdfFailure::None:

@@ -27,6 +27,7 @@
 #include "num/random/uniform_random.h"
 #include "regression/nonlinear/simplex_runner.h"
 #include "text/nonlinear/step_text.h"
+#include "text/optim/simplex_ending.h"
 
 namespace tav {
 namespace {
@@ -556,7 +557,7 @@ TEST(NistNonlinear, DefaultSeedsLeaveThurbersLocalMinimumAndNameIt) {
   const SimplexSequenceResult one = RunSimplexSequence(request, {}, never, never);
   EXPECT_EQ(one.ending, IterationEnding::Converged);
   EXPECT_NEAR(one.best.f, 15230.57, 0.01);
-  EXPECT_TRUE(OtherSimplexMinima(one, request.rules.r).empty());
+  EXPECT_TRUE(OtherSimplexEnds(one, request.rules.r).empty());
 
   request.seeds = SimplexRunRequest{}.seeds;
   ASSERT_GT(request.seeds, 1);
@@ -566,7 +567,7 @@ TEST(NistNonlinear, DefaultSeedsLeaveThurbersLocalMinimumAndNameIt) {
   EXPECT_NE(several.seed, request.seed);
   ASSERT_EQ(several.seedEnds.size(), static_cast<size_t>(request.seeds));
   EXPECT_EQ(several.seedEnds.front().seed, request.seed);
-  const std::vector<SimplexSeedEnd> other = OtherSimplexMinima(several, request.rules.r);
+  const std::vector<SimplexSeedEnd> other = OtherSimplexEnds(several, request.rules.r);
   ASSERT_FALSE(other.empty());
   EXPECT_EQ(other.front().seed, request.seed);
   EXPECT_NEAR(other.front().f, 15230.57, 0.01);
@@ -592,7 +593,7 @@ TEST(NistNonlinear, SequencesAtTheSameMinimumAreNoOtherMinimum) {
       if (end.seed != r.seed && end.ending == IterationEnding::Converged && end.f != r.best.f &&
           end.f / r.best.f - 1 < 1e-9)
         ++same;
-    const std::vector<SimplexSeedEnd> other = OtherSimplexMinima(r, request.rules.r);
+    const std::vector<SimplexSeedEnd> other = OtherSimplexEnds(r, request.rules.r);
     if (seed == 5) {
       ASSERT_EQ(other.size(), 1u);
       EXPECT_NEAR(other[0].f, 7682.24, 0.01);
@@ -667,6 +668,64 @@ TEST(NistNonlinear, BoxBodsPlateauIsAFlatDirectionNotConverged) {
   EXPECT_TRUE(FlatSimplexCoordinates(f, certified, f(certified), request.objective.lower, request.objective.upper,
                                      request.rules.r)
                   .empty());
+}
+
+// BoxBOD within bounds a thousand times the start values' size from the
+// seed 1: the solution's sequence stops on the plateau, singular where the
+// start values are not; the model identifies the rate elsewhere.
+TEST(NistNonlinear, BoxBodsSingularPlateauIsThePointsNotTheModels) {
+  const Problem p = ReadProblem("BoxBOD");
+  const auto never = [] { return false; };
+  const SimplexSequenceResult r = RunSimplexSequence(BoxBodRequest(p, 1000, 1), {}, never, never);
+  EXPECT_EQ(r.ending, IterationEnding::SingularMatrix);
+  EXPECT_TRUE(r.singularHereOnly);
+}
+
+// BoxBOD and Rat42 within bounds two hundred times the start values' size:
+// Start's sequence from one seed reaches the certified minimum, those from
+// the other two stop above it where the derivatives of the model give a
+// singular matrix (on BoxBOD's plateau, the rate so large that it no longer
+// moves the fit). Each is judged as the solution is, and the line after the
+// results says how they ended, never that they converged there.
+TEST(NistNonlinear, OtherSeedsOnAPlateauAreSaidToHaveStoppedThere) {
+  const auto never = [] { return false; };
+  const struct {
+    const char* name;
+    uint32_t seed;
+    const char* line;
+  } cases[] = {
+      {"BoxBOD", 21,
+       "The runs from other seeds stopped without convergence at RSS = 9.771500E+003 (seed 869593788, where the "
+       "derivatives of the model give a singular matrix), RSS = 9.771500E+003 (seed 1285335565, where the "
+       "derivatives of the model give a singular matrix)"},
+      {"Rat42", 4,
+       "The runs from other seeds stopped without convergence at RSS = 1.107445E+003 (seed 1486870344, where the "
+       "derivatives of the model give a singular matrix), RSS = 4.648063E+003 (seed 755456664, where the "
+       "derivatives of the model give a singular matrix)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Written* w = nullptr;
+    for (const Written& m : Models())
+      if (m.name == std::string(c.name)) w = &m;
+    ASSERT_NE(w, nullptr);
+    const Problem p = ReadProblem(c.name);
+    SimplexRunRequest request;
+    request.objective = ObjectiveFor(*w, p);
+    request.start = Ours(*w, p.start);
+    BoundsAround(request.start, request.objective.lower, request.objective.upper, 200);
+    request.seed = c.seed;
+    const SimplexSequenceResult r = RunSimplexSequence(request, {}, never, never);
+    EXPECT_EQ(r.ending, IterationEnding::Converged);
+    EXPECT_LE(r.best.f / p.certifiedRss - 1, 1e-6);
+    const std::vector<SimplexSeedEnd> other = OtherSimplexEnds(r, request.rules.r);
+    ASSERT_EQ(other.size(), 2u);
+    for (const SimplexSeedEnd& end : other) {
+      EXPECT_EQ(end.ending, IterationEnding::SingularMatrix) << end.seed;
+      EXPECT_TRUE(DerivativesSingularAt(request.objective, end.b)) << end.seed;
+    }
+    EXPECT_EQ(SimplexOtherEndsLine(other, "RSS", false), c.line);
+  }
 }
 
 // Runs cut short by the iteration limit (m = 20) report no convergence,

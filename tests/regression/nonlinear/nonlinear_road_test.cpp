@@ -162,6 +162,32 @@ TEST_F(NonlinearRoad, AFailureAddsItsProgressToTheSessionAndHandsNothingOver) {
   EXPECT_EQ(Data("MODEL.TMP"), "CURVFIT model:\r\nModel: g(x,b)\r\n");
 }
 
+// A singular matrix at the solution whose start values gave none (a run
+// that stopped on a plateau) is said to be the point's: a parameter is not
+// identified there, and other start values may reach the minimum; no other
+// model is asked for. Where the start values were singular too, it still is.
+TEST_F(NonlinearRoad, ASingularSolutionTheModelAvoidsElsewhereAsksForNoOtherModel) {
+  WriteSeries();
+  NonlinearRoadInputs in = Inputs(
+      ObjectiveMode::NegativeLogLikelihood,
+      {test::S({1}, "Linear combination"), test::S({1}, "Linear combination"), test::S({2}, "Model")}, {0.5, 2.0}, 3.0);
+  for (const bool hereOnly : {true, false}) {
+    SCOPED_TRACE(hereOnly);
+    in.simplexRuns = NonlinearRoadInputs::SimplexRuns{IterationEnding::SingularMatrix, 4, 1, {}, {}, hereOnly};
+    const NonlinearEstimation e = RunNonlinearEstimation(in);
+    EXPECT_FALSE(e.estimated);
+    ASSERT_EQ(e.result.failure, NonlinearEstimateFailure::SingularOuterProduct);
+    const bool respecify = e.progressBox.find("Respecify your model!") != std::string::npos;
+    const bool notIdentified =
+        e.progressBox.find(
+            "\r\n\r\nThe simplex stopped where a parameter is not identified: the\r\nderivatives of "
+            "the model give a singular matrix there, though not at\r\nthe start values. Other start "
+            "values, or a Start from another seed,\r\nmay reach the minimum.\r\n") != std::string::npos;
+    EXPECT_EQ(respecify, !hereOnly) << e.progressBox;
+    EXPECT_EQ(notIdentified, hereOnly) << e.progressBox;
+  }
+}
+
 TEST_F(NonlinearRoad, AnEstimateOnItsBoundAfterTheIterationLimitSaysBoth) {
   WriteSeries();
   NonlinearRoadInputs in = Inputs(ObjectiveMode::SumOfSquares, Exponential(), {0.75, 1.4}, 0.5);

@@ -111,19 +111,56 @@ TEST(SimplexEndingLine, ConvergedOnlyWhenConfirmedAndInterior) {
   }
 }
 
-// Sequences from other seeds that converged above the solution: the line
-// says the solution may be a local optimum only and where they ended, in
-// the objective as the text shows it.
-TEST(SimplexOtherMinimaLine, NamesWhereTheOtherSeedsConverged) {
-  EXPECT_EQ(SimplexOtherMinimaLine({}, "RSS", false), "");
+// Sequences from other seeds that ended above the solution: the line says
+// the solution may be a local optimum only where some converged, and how
+// the others stopped without converging, in the objective as the text
+// shows it.
+TEST(SimplexOtherEndsLine, SaysHowTheOtherSeedsEnded) {
+  EXPECT_EQ(SimplexOtherEndsLine({}, "RSS", false), "");
   const std::vector<SimplexSeedEnd> other = {{3455069539u, 15230.571405, {}, IterationEnding::Converged},
                                              {7u, 7682.24, {}, IterationEnding::Converged}};
-  EXPECT_EQ(SimplexOtherMinimaLine(other, "RSS", false),
+  EXPECT_EQ(SimplexOtherEndsLine(other, "RSS", false),
             "WARNING: the solution may be a local minimum only: the runs from other seeds converged at "
             "RSS = 1.523057E+004 (seed 3455069539), RSS = 7.682240E+003 (seed 7)");
-  EXPECT_EQ(SimplexOtherMinimaLine({other.back()}, "Log-Likelihood", true),
+  EXPECT_EQ(SimplexOtherEndsLine({other.back()}, "Log-Likelihood", true),
             "WARNING: the solution may be a local maximum only: the runs from other seeds converged at "
             "Log-Likelihood = -7.682240E+003 (seed 7)");
+  // BoxBOD's plateau: the others met the stopping rule where the model
+  // does not identify the rate, which is no minimum.
+  const auto names = [](const std::vector<size_t>& i) { return "b(" + std::to_string(i.front() + 1) + ")"; };
+  const std::vector<SimplexSeedEnd> plateau = {{2u, 9771.5, {}, IterationEnding::SingularMatrix},
+                                               {3u, 9771.5, {}, IterationEnding::FlatDirection, {0}}};
+  EXPECT_EQ(SimplexOtherEndsLine(plateau, "RSS", false, names),
+            "The runs from other seeds stopped without convergence at RSS = 9.771500E+003 (seed 2, where the "
+            "derivatives of the model give a singular matrix), RSS = 9.771500E+003 (seed 3, where the objective "
+            "function does not move in b(1))");
+  const std::vector<SimplexSeedEnd> mixed = {{5u, 7682.24, {}, IterationEnding::Converged},
+                                             {6u, 8000, {}, IterationEnding::IterationLimit},
+                                             {8u, 9000, {}, IterationEnding::OnBound},
+                                             {9u, 9500, {}, IterationEnding::StillImproving},
+                                             {10u, 9600, {}, IterationEnding::Flat}};
+  EXPECT_EQ(SimplexOtherEndsLine(mixed, "RSS", false),
+            "WARNING: the solution may be a local minimum only: the runs from other seeds converged at "
+            "RSS = 7.682240E+003 (seed 5); the runs from other seeds stopped without convergence at "
+            "RSS = 8.000000E+003 (seed 6, at the maximum number of iterations), RSS = 9.000000E+003 (seed 8, "
+            "converged on a bound), RSS = 9.500000E+003 (seed 9, still improving at the last restart allowed), "
+            "RSS = 9.600000E+003 (seed 10, on a flat start simplex)");
+}
+
+// A singular matrix where the start values give none is the point's: the
+// caption says a parameter is not identified there, and asks for no other
+// model; where the start values are singular too, it still does.
+TEST(SimplexSequenceCaption, SingularPointIsNotTheModels) {
+  EXPECT_EQ(SimplexSequenceCaption(IterationEnding::SingularMatrix, true),
+            " WARNING: SIMPLEX procedure stopped where a parameter is not identified. Other start values may reach "
+            "the minimum");
+  EXPECT_EQ(SimplexSequenceCaption(IterationEnding::SingularMatrix, false),
+            " SIMPLEX procedure failed: Attempt to invert a singular matrix. Respecify your model!");
+  for (const IterationEnding e : kIterationEndings) {
+    if (e != IterationEnding::SingularMatrix) {
+      EXPECT_EQ(SimplexSequenceCaption(e, true), IterationEndingText(e, EndingWording::NonlinearCaption));
+    }
+  }
 }
 
 }  // namespace
