@@ -1,0 +1,212 @@
+// A text that is no number, Retry, and then Cancel or Escape in the "Try
+// again" box: in every program that reads a typed number this ends the entry
+// as the dialogue's Cancel does, never as a 0 nobody typed. Each row drives
+// one program to one such entry; the program ends (or its form waits as it
+// was), and the data folder and the work folder hold the same files, byte
+// for byte, as before the run: nothing was computed, stored or written.
+#include <Eigen/Core>
+
+#include <filesystem>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/dataset_files.h"
+#include "tests/e2e/frame_fixture.h"
+
+namespace tav::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every file below folder, by its path there, whole, but for those that a
+// program's start and end keep in the work folder whatever it did (its
+// frame's size and place, the running program's lock, the start-up folder
+// handed on).
+FolderFiles FilesBelow(const std::string& folder) {
+  static const std::set<std::string> kSessionFiles = {".ACTIVEMODULE.LCK", "FRAMESIZE.TXT", "TOPLEFT.TXT", "STARTDIR",
+                                                      "STARTDIR.TMP"};
+  FolderFiles files;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    const std::string name = fs::relative(e.path(), folder).string();
+    if (e.is_regular_file() && !kSessionFiles.contains(name)) files[name] = ReadWholeFile(e.path().string());
+  }
+  return files;
+}
+
+class NumberCancelRun : public SuiteFolders {
+ public:
+  // Installs the program and its fixture; the script lines up to the
+  // message box that refuses the text.
+  using Reach = std::vector<std::string> (NumberCancelRun::*)();
+
+  std::vector<std::string> Frametest() {
+    InstallProgram(std::string(TAVOLIN_TEST_BIN) + "/FRAMETEST", "FRAMETEST");
+    return {"form FrameTest1", "type Text1 12a", "click Command4"};
+  }
+
+  std::vector<std::string> SheetloadMissingCode() {
+    InstallProgram(MainFolderProgram("SHEETLOAD"), "SHEETLOAD");
+    const std::string csv = root + "/csv/cross.csv";
+    fs::create_directories(root + "/csv");
+    WriteWholeFile(csv, "\"GDP\",\"Rate\"\r\n1.5,-2\r\n2.25,\r\n3,100\r\n");
+    std::vector<std::string> lines{"form CSV0", "mouse-click Command1", "form FindFile", "mouse-click OK"};
+    for (const auto& part : fs::path(csv).parent_path().relative_path())
+      lines.insert(lines.end(), {"pick Dir1 " + part.string(), "dblclick Dir1"});
+    return Join(lines, {"pick List1 " + csv, "dblclick List1", "form CSVDataType", "click Option1", "click Command3",
+                        "form CSV1", "keyboard Frame1Text1 -9x", "mouse-click Frame1Command1"});
+  }
+
+  std::vector<std::string> TextloadDataCell() {
+    InstallProgram(MainFolderProgram("TEXTLOAD"), "TEXTLOAD");
+    const std::string file = root + "/text/cross.txt";
+    fs::create_directories(root + "/text");
+    WriteWholeFile(file, "2 -99\r\nA\r\nB\r\n1 abc\r\n3 4\r\n");
+    std::vector<std::string> lines{"form TLDDATA0",      "select List1 1",       "visible Frame2 1",
+                                   "enabled Command1 0", "keyboard Text2 *.txt", "mouse-click Command2",
+                                   "form FindFile",      "mouse-click OK"};
+    for (const auto& part : fs::path(file).parent_path().relative_path())
+      lines.insert(lines.end(), {"pick Dir1 " + part.string(), "dblclick Dir1"});
+    return Join(lines, {"pick List1 " + file, "dblclick List1", "form TLDDataType", "click Option1", "click Command3",
+                        "form TLDDATA1", "mouse-click Command1"});
+  }
+
+  std::vector<std::string> RecodeThreshold() {
+    InstallProgram(MainFolderProgram("RECODE"), "RECODE");
+    WriteResearchGlobals();
+    EXPECT_TRUE(WriteHousesDataSet());
+    return {"form IRECODE", "mouse-click Command7", "keyboard Text2 abc", "press Enter"};
+  }
+
+  std::vector<std::string> MatrixEntry() {
+    InstallProgram(MainFolderProgram("MATRIX"), "MATRIX");
+    return {"form Matrix1", "mouse-click Command1", "form MatrixIn",        "keyboard NameText A",
+            "press Enter",  "visible Frame1 1",     "keyboard Text1 2 abc", "mouse-click Command3"};
+  }
+
+  std::vector<std::string> TailprobNormalX() {
+    InstallProgram(MainFolderProgram("TAILPROB"), "TAILPROB");
+    EXPECT_TRUE(WriteHousesDataSet());
+    return {"form TailProbMenu",   "mouse-click Option1", "mouse-click Command1",
+            "form TailProbN_form", "keyboard Text1 abc",  "press Enter"};
+  }
+
+  std::vector<std::string> HumpviewLowerBound() {
+    InstallProgram(MainFolderProgram("HUMPVIEW"), "HUMPVIEW");
+    EXPECT_TRUE(WriteHousesDataSet());
+    return Join(HumpviewToOptions(), {"mouse-click Command2", "form HUMPVIEWInfo", "keyboard Text1 1",
+                                      "mouse-click Command2", "form KernelDensityOptions", "enabled NewOptions 1",
+                                      "keyboard Frame3Text1 abc", "mouse-click NewOptions"});
+  }
+
+  static std::vector<std::string> HumpviewToOptions() {
+    return {"form SelVar1",         "mouse-dblclick List2 1", "mouse-click Command1",     "form SELOBS",
+            "mouse-click SubsetNo", "mouse-click Continue",   "form KernelDensityOptions"};
+  }
+
+  std::vector<std::string> MockgenArimaCoefficient() {
+    InstallProgram(MainFolderProgram("MOCKGEN"), "MOCKGEN");
+    return {"form ARTDATA0",         "mouse-click Option2", "mouse-click Command1", "form artdata2", "pick List3 p = 1",
+            "mouse-click OptionsOK", "mouse-click Text1",   "keyboard Text1 abc",   "press Enter"};
+  }
+};
+
+struct CancelRoad {
+  const char* name;  // the entry
+  const char* program;
+  NumberCancelRun::Reach reach;
+  // The lines after the cancel while the form waits, up to the program's
+  // own end; none when the cancel ends the program.
+  std::vector<std::string> after;
+};
+
+const CancelRoad kRoads[] = {
+    {"FrametestNumber", "FRAMETEST", &NumberCancelRun::Frametest, {}},
+    {"SheetloadMissingValueCode", "SHEETLOAD", &NumberCancelRun::SheetloadMissingCode, {}},
+    {"TextloadDataCell", "TEXTLOAD", &NumberCancelRun::TextloadDataCell, {}},
+    {"RecodeThreshold",
+     "RECODE",
+     &NumberCancelRun::RecodeThreshold,
+     {"form IRECODE", "visible Text2 1", "equals Command13 Cancel", "mouse-click Command13"}},
+    {"MatrixEntry", "MATRIX", &NumberCancelRun::MatrixEntry, {}},
+    {"TailprobNormalX", "TAILPROB", &NumberCancelRun::TailprobNormalX, {}},
+    {"HumpviewLowerBound", "HUMPVIEW", &NumberCancelRun::HumpviewLowerBound, {}},
+    {"MockgenArimaCoefficient",
+     "MOCKGEN",
+     &NumberCancelRun::MockgenArimaCoefficient,
+     // The box is emptied for another number.
+     {"form artdata2", "equals Text1 ", "mouse-click Cancel", "form ARTDATA0", "mouse-click Command2"}},
+};
+
+struct CancelCase {
+  const CancelRoad* road;
+  bool escape;  // Escape in the input box, else its Cancel button
+};
+
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.road->name << (c.escape ? " by Escape" : " by Cancel"); }
+
+class NumberCancel : public NumberCancelRun, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(NumberCancel, LeavesEveryFileAsItWas) {
+  const CancelCase& c = GetParam();
+  std::vector<std::string> lines = (this->*(c.road->reach))();
+  lines = Join(lines, {"form MyMessageBoxFrm", "expect Label2 is not a valid number!", "answer 4", "form MyInputBoxFrm",
+                       "expect Label2 is not a valid number! Try again.", c.escape ? "press Escape" : "input"});
+  lines = Join(lines, c.road->after);
+  const FolderFiles data = FilesBelow(dataFolder), inWork = FilesBelow(work);
+  const auto run = Run(c.road->program, lines);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  EXPECT_EQ(FilesBelow(dataFolder), data);
+  EXPECT_EQ(FilesBelow(work), inWork);
+}
+
+std::vector<CancelCase> AllCases() {
+  std::vector<CancelCase> cases;
+  for (const CancelRoad& r : kRoads)
+    for (bool escape : {false, true}) cases.push_back({&r, escape});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProgram, NumberCancel, ::testing::ValuesIn(AllCases()),
+                         [](const ::testing::TestParamInfo<CancelCase>& info) {
+                           return std::string(info.param.road->name) + (info.param.escape ? "Escape" : "Cancel");
+                         });
+
+// A program that only reads the data set leaves it as it was, also when its
+// header holds no missing-value code (0): the code the selection works with
+// is the suite's default in memory, not a rewrite of INPUT1.RAN.
+class ReadingProgramRun : public SuiteFolders {};
+
+TEST_F(ReadingProgramRun, LeavesADataSetWithoutMissingValueCodeByteForByte) {
+  Eigen::MatrixXd x(60, 2);
+  for (int t = 0; t < 60; ++t) x.row(t) << ((t * 37) % 11) * 0.5 - 2, (t * 7) % 5 + 0.25 * t;
+  const struct {
+    const char* program;
+    std::vector<std::string> lines;
+  } runs[] = {
+      {"HUMPVIEW",
+       Join(NumberCancelRun::HumpviewToOptions(), {"mouse-click Quit", "form SelVar1", "mouse-click Command2"})},
+      {"VOLFIT",
+       {"form GARCH0", "mouse-click Continue", "form SelVar1", "mouse-dblclick List2 0", "mouse-click Command1",
+        "form SELOBS", "mouse-click SubsetNo", "mouse-click Continue", "form GARCH1", "mouse-click Command3"}},
+  };
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.program);
+    InstallProgram(MainFolderProgram(r.program), r.program);
+    DataSetHeader h{.dataType = 1, .firstYear = 1990, .firstPeriod = 1, .periodsPerYear = 1, .n = 60, .k = 2};
+    h.missingCode = 0;
+    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
+    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"a", "b"}, "no code"));
+    const std::string before = Data("INPUT1.RAN");
+    fs::remove(log);
+    const auto run = Run(r.program, r.lines);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+    EXPECT_EQ(Data("INPUT1.RAN"), before);
+  }
+}
+
+}  // namespace
+}  // namespace tav::test
