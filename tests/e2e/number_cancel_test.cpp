@@ -7,12 +7,14 @@
 #include <Eigen/Core>
 
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "common/dataset_files.h"
+#include "files/dickey_fuller_table.h"
 #include "tests/e2e/frame_fixture.h"
 
 namespace tav::test {
@@ -20,17 +22,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every file below folder, by its path there, whole, but for those that a
-// program's start and end keep in the work folder whatever it did (its
-// frame's size and place, the running program's lock, the start-up folder
-// handed on).
-FolderFiles FilesBelow(const std::string& folder) {
+// Every file below folder, by its path there, whole, but for those below
+// skip and those that a program's start and end keep in the work folder
+// whatever it did (its frame's size and place, the running program's lock,
+// the start-up folder handed on).
+FolderFiles FilesBelow(const std::string& folder, const std::set<std::string>& skip) {
   static const std::set<std::string> kSessionFiles = {".ACTIVEMODULE.LCK", "FRAMESIZE.TXT", "TOPLEFT.TXT", "STARTDIR",
                                                       "STARTDIR.TMP"};
   FolderFiles files;
-  for (const auto& e : fs::recursive_directory_iterator(folder)) {
-    const std::string name = fs::relative(e.path(), folder).string();
-    if (e.is_regular_file() && !kSessionFiles.contains(name)) files[name] = ReadWholeFile(e.path().string());
+  for (auto e = fs::recursive_directory_iterator(folder); e != fs::recursive_directory_iterator(); ++e) {
+    if (skip.contains(e->path().string())) {
+      e.disable_recursion_pending();
+      continue;
+    }
+    if (e->is_regular_file() && !kSessionFiles.contains(e->path().filename().string()))
+      files[fs::relative(e->path(), folder).string()] = ReadWholeFile(e->path().string());
   }
   return files;
 }
@@ -40,6 +46,8 @@ class NumberCancelRun : public SuiteFolders {
   // Installs the program and its fixture; the script lines up to the
   // message box that refuses the text.
   using Reach = std::vector<std::string> (NumberCancelRun::*)();
+  // The environment of the run, where a road needs one.
+  std::map<std::string, std::string> env;
 
   std::vector<std::string> Frametest() {
     InstallProgram(std::string(TAVOLIN_TEST_BIN) + "/FRAMETEST", "FRAMETEST");
@@ -100,6 +108,67 @@ class NumberCancelRun : public SuiteFolders {
                                       "keyboard Frame3Text1 abc", "mouse-click NewOptions"});
   }
 
+  std::vector<std::string> BinomialProbability() {
+    InstallProgram(MainFolderProgram("BINOMIAL"), "BINOMIAL");
+    return {"form BinMenu", "mouse-click Command8", "form BinProbN", "keyboard Text1 half", "press Enter"};
+  }
+
+  // An older data set (INPUT and DATINFO) in another folder of the history,
+  // a cell of it no number; the home volume is the test's own folder, so
+  // that the scan of folders stays inside it.
+  std::vector<std::string> SetfolderOlderFile() {
+    InstallProgram(MainFolderProgram("SETFOLDER"), "SETFOLDER");
+    const std::string other = root + "/projects/gdp";
+    fs::create_directories(other + "/TAVOLIN.DAT");
+    WriteWholeFile(other + "/TAVOLIN.DAT/DATINFO", "2 1990 2 4 3\r\n");
+    WriteWholeFile(other + "/TAVOLIN.DAT/INPUT", "2 -99\r\n GDP \r\nRate\r\n1.5 abc\r\n2\r\n3 4 5\r\n");
+    WriteWholeFile(work + "/HISTORY.TXT", "\"" + other + "\"\r\n");
+    env["HOME"] = root;
+    return {"form TLDAT0", "click Command2", "form TLDAT1",          "dblclick TavolinDatFolders 0",
+            "form TLDAT2", "click Command1", "type Text2 Converted", "click Command1"};
+  }
+
+  // An annual series of 62 observations and the lag p of a Dickey-Fuller test.
+  std::vector<std::string> PerstestLag() {
+    InstallProgram(MainFolderProgram("PERSTEST"), "PERSTEST");
+    WriteResearchGlobals();
+    fs::copy_file(MainFolderProgram(kDickeyFullerTableFile), fs::path(mainFolder) / kDickeyFullerTableFile);
+    Eigen::MatrixXd x(62, 1);
+    for (int t = 0; t < 62; ++t) x(t, 0) = 5 + 0.02 * t + 0.1 * ((t * 7) % 5);
+    DataSetHeader h{.dataType = 1, .firstYear = 1909, .firstPeriod = 1, .periodsPerYear = 1, .n = 62, .k = 1};
+    h.missingCode = kDefaultMissingValueCode;
+    EXPECT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
+    EXPECT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"lgnp"}, "annual"));
+    return {"form SelVar1",         "mouse-click Command1", "form SELOBS",          "mouse-click SubsetNo",
+            "mouse-click Continue", "form UnitRMenu",       "mouse-click Command1", "form UnitRMenuADF",
+            "mouse-click Test3",    "form URTest1",         "mouse-click Command3", "keyboard Text4 4x",
+            "mouse-click Command5"};
+  }
+
+  // price on sqft of the houses, to the kernel regression's variables form.
+  std::vector<std::string> KernelVariables(const char* program) {
+    InstallProgram(MainFolderProgram(program), program);
+    EXPECT_TRUE(WriteHousesDataSet());
+    return {"form SelVar1",
+            "mouse-dblclick List2 0",
+            "mouse-dblclick List2 1",
+            "mouse-click Command1",
+            "form SELOBS",
+            "mouse-click SubsetNo",
+            "mouse-click Continue",
+            "form SelVarY1",
+            "mouse-dblclick List1 0",
+            "mouse-click Command1",
+            "form KREGVAR",
+            "mouse-click Command2"};
+  }
+  std::vector<std::string> SmoothfitBandwidth() {
+    return Join(KernelVariables("SMOOTHFIT"), {"form KREGOPT", "keyboard c1 abc", "press Enter"});
+  }
+  std::vector<std::string> FlexmeanAlpha() {
+    return Join(KernelVariables("FLEXMEAN"), {"form FLEXMEANOptions1", "keyboard Text1 abc", "mouse-click Command3"});
+  }
+
   static std::vector<std::string> HumpviewToOptions() {
     return {"form SelVar1",         "mouse-dblclick List2 1", "mouse-click Command1",     "form SELOBS",
             "mouse-click SubsetNo", "mouse-click Continue",   "form KernelDensityOptions"};
@@ -119,6 +188,10 @@ struct CancelRoad {
   // The lines after the cancel while the form waits, up to the program's
   // own end; none when the cancel ends the program.
   std::vector<std::string> after;
+  // Files of the data folder that the steps before the entry write (the
+  // selection's hand-over files), which the entry's end is not to touch but
+  // which the folder did not hold before the run.
+  std::set<std::string> madeBefore = {};
 };
 
 const CancelRoad kRoads[] = {
@@ -132,6 +205,11 @@ const CancelRoad kRoads[] = {
     {"MatrixEntry", "MATRIX", &NumberCancelRun::MatrixEntry, {}},
     {"TailprobNormalX", "TAILPROB", &NumberCancelRun::TailprobNormalX, {}},
     {"HumpviewLowerBound", "HUMPVIEW", &NumberCancelRun::HumpviewLowerBound, {}},
+    {"BinomialProbability", "BINOMIAL", &NumberCancelRun::BinomialProbability, {}},
+    {"SetfolderOlderFile", "SETFOLDER", &NumberCancelRun::SetfolderOlderFile, {}},
+    {"PerstestLag", "PERSTEST", &NumberCancelRun::PerstestLag, {}},
+    {"SmoothfitBandwidth", "SMOOTHFIT", &NumberCancelRun::SmoothfitBandwidth, {}, {"Y.TMP", "NPXTYP.TMP"}},
+    {"FlexmeanAlpha", "FLEXMEAN", &NumberCancelRun::FlexmeanAlpha, {}, {"Y.TMP"}},
     {"MockgenArimaCoefficient",
      "MOCKGEN",
      &NumberCancelRun::MockgenArimaCoefficient,
@@ -154,12 +232,16 @@ TEST_P(NumberCancel, LeavesEveryFileAsItWas) {
   lines = Join(lines, {"form MyMessageBoxFrm", "expect Label2 is not a valid number!", "answer 4", "form MyInputBoxFrm",
                        "expect Label2 is not a valid number! Try again.", c.escape ? "press Escape" : "input"});
   lines = Join(lines, c.road->after);
-  const FolderFiles data = FilesBelow(dataFolder), inWork = FilesBelow(work);
-  const auto run = Run(c.road->program, lines);
+  // The suite's folders but the programs', and the run's script and log.
+  const std::set<std::string> skip = {mainFolder, log, script};
+  const FolderFiles before = FilesBelow(root, skip);
+  const auto run = Run(c.road->program, lines, {work}, env);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
-  EXPECT_EQ(FilesBelow(dataFolder), data);
-  EXPECT_EQ(FilesBelow(work), inWork);
+  FolderFiles after = FilesBelow(root, skip);
+  for (const std::string& made : c.road->madeBefore)
+    EXPECT_EQ(after.erase(fs::relative(dataFolder, root) / made), 1U) << made;
+  EXPECT_EQ(after, before);
 }
 
 std::vector<CancelCase> AllCases() {
