@@ -15,6 +15,7 @@
 
 #include "common/dataset_files.h"
 #include "files/dickey_fuller_table.h"
+#include "tests/e2e/danish_money_data_set.h"
 #include "tests/e2e/frame_fixture.h"
 
 namespace tav::test {
@@ -169,6 +170,53 @@ class NumberCancelRun : public SuiteFolders {
     return Join(KernelVariables("FLEXMEAN"), {"form FLEXMEANOptions1", "keyboard Text1 abc", "mouse-click Command3"});
   }
 
+  // The simplex options of FRAMETEST: a seed of 77 taken, then a seed that
+  // is no number (0 would be a seed).
+  std::vector<std::string> SimplexSeed() {
+    InstallProgram(std::string(TAVOLIN_TEST_BIN) + "/FRAMETEST", "FRAMETEST");
+    return {"form FrameTest1", "click Command9",  "form SimplexOptions", "type Text4 77",
+            "click Command1",  "form FrameTest1", "click Command9",      "form SimplexOptions",
+            "equals Text4 77", "type Text4 abc",  "click Command1"};
+  }
+
+  // The constant c of c*z in the log-likelihood builder of OPTLIK.
+  std::vector<std::string> OptlikConstant() {
+    InstallProgram(MainFolderProgram("OPTLIK"), "OPTLIK");
+    Eigen::MatrixXd x(20, 2);
+    for (int t = 0; t < 20; ++t) x.row(t) << (t % 3 == 0 ? 1 : 0), 0.25 * t - 2;
+    EXPECT_TRUE(WriteCrossSection(x, {"y", "x"}, "Probit test data"));
+    return {"form SelVar1",
+            "mouse-dblclick List2 0",
+            "mouse-dblclick List2 1",
+            "mouse-click Command1",
+            "form SELOBS",
+            "mouse-click SubsetNo",
+            "mouse-click Continue",
+            "form SelVarX",
+            "mouse-click Command1",
+            "form SelectConstants",
+            "mouse-click Command4",
+            "form ModelForY1",
+            "mouse-click Command2",
+            "form NLMODEL1",
+            "dblclick List1 1",
+            "click Command1",
+            "pick List2 c*z, with c a constant",
+            "dblclick List2",
+            "visible Frame4 1",
+            "type Text3 abc",
+            "key Text3 Enter"};
+  }
+
+  // The constant c of NPLINK's first form, on the Danish money data.
+  std::vector<std::string> NplinkConstant() {
+    InstallProgram(MainFolderProgram("NPLINK"), "NPLINK");
+    WriteResearchGlobals();
+    EXPECT_TRUE(WriteDanishMoneyDataSet(dataFolder));
+    return SelectWholeSample(
+        3, {"form SelvarYInfo", "mouse-click Command1", "form NPLINK1", "keyboard Text2 abc", "mouse-click Command3"});
+  }
+
   static std::vector<std::string> HumpviewToOptions() {
     return {"form SelVar1",         "mouse-dblclick List2 1", "mouse-click Command1",     "form SELOBS",
             "mouse-click SubsetNo", "mouse-click Continue",   "form KernelDensityOptions"};
@@ -210,6 +258,22 @@ const CancelRoad kRoads[] = {
     {"PerstestLag", "PERSTEST", &NumberCancelRun::PerstestLag, {}},
     {"SmoothfitBandwidth", "SMOOTHFIT", &NumberCancelRun::SmoothfitBandwidth, {}, {"Y.TMP", "NPXTYP.TMP"}},
     {"FlexmeanAlpha", "FLEXMEAN", &NumberCancelRun::FlexmeanAlpha, {}, {"Y.TMP"}},
+    {"SimplexSeed",
+     "FRAMETEST",
+     &NumberCancelRun::SimplexSeed,
+     // The seed taken before stays, in the box and in force.
+     {"form SimplexOptions", "equals Text4 77", "click Command1", "form FrameTest1", "click Command7",
+      "equals Text2 simplex r=.000000000001 m=10000 seed=77", "click Command5"}},
+    {"OptlikConstant",
+     "OPTLIK",
+     &NumberCancelRun::OptlikConstant,
+     {},
+     {"MODEL.TMP", "OBS.TMP", "X.TMP", "Y.TMP", "Z.TMP"}},
+    {"NplinkConstant",
+     "NPLINK",
+     &NumberCancelRun::NplinkConstant,
+     // c stays as it was.
+     {"form NPLINK1", "equals Text2 1", "mouse-click Command2", "form SelVar1", "mouse-click Command2"}},
     {"MockgenArimaCoefficient",
      "MOCKGEN",
      &NumberCancelRun::MockgenArimaCoefficient,
