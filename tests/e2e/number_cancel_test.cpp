@@ -217,6 +217,26 @@ class NumberCancelRun : public SuiteFolders {
         3, {"form SelvarYInfo", "mouse-click Command1", "form NPLINK1", "keyboard Text2 abc", "mouse-click Command3"});
   }
 
+  // The quantile regression's c, Output on Labour and the intercept.
+  std::vector<std::string> QuantileConstant() {
+    InstallProgram(MainFolderProgram("QUANTILE"), "QUANTILE");
+    WriteResearchGlobals();
+    Eigen::MatrixXd x(20, 2);
+    for (int t = 0; t < 20; ++t)
+      x.row(t) << 2 + 0.4 * ((t * 7) % 20) + ((t * 13) % 9 - 4) * 0.37, 1 + (t * 7 % 20) * 0.5;
+    EXPECT_TRUE(WriteCrossSection(x, {"Output", "Labour"}, "QUANTILE test data"));
+    return FirstOnTheOthers(
+        2, {"form ModelForY1", "mouse-click Command2", "form Quantile4", "keyboard Text1 abc", "mouse-click Command3"});
+  }
+
+  // FLEXDENS's alpha, sqft of the houses.
+  std::vector<std::string> FlexdensAlpha() {
+    InstallProgram(MainFolderProgram("FLEXDENS"), "FLEXDENS");
+    EXPECT_TRUE(WriteHousesDataSet());
+    return Join(HumpviewToOptions(),
+                {"mouse-click Command3", "form SMINKDInfo", "keyboard Text1 abc", "mouse-click Command3"});
+  }
+
   static std::vector<std::string> HumpviewToOptions() {
     return {"form SelVar1",         "mouse-dblclick List2 1", "mouse-click Command1",     "form SELOBS",
             "mouse-click SubsetNo", "mouse-click Continue",   "form KernelDensityOptions"};
@@ -274,6 +294,12 @@ const CancelRoad kRoads[] = {
      &NumberCancelRun::NplinkConstant,
      // c stays as it was.
      {"form NPLINK1", "equals Text2 1", "mouse-click Command2", "form SelVar1", "mouse-click Command2"}},
+    {"QuantileConstant",
+     "QUANTILE",
+     &NumberCancelRun::QuantileConstant,
+     {},
+     {"MODEL.TMP", "OBS.TMP", "QUANTILEMOD.TMP", "X.TMP", "Y.TMP", "Z.TMP"}},
+    {"FlexdensAlpha", "FLEXDENS", &NumberCancelRun::FlexdensAlpha, {}},
     {"MockgenArimaCoefficient",
      "MOCKGEN",
      &NumberCancelRun::MockgenArimaCoefficient,

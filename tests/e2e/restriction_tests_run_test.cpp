@@ -177,18 +177,18 @@ TEST_F(RestrictionTestsRun, CancelOfTheRetriedNumberStoresNothing) {
   for (const char* cancel : {"input", "press Escape"}) {
     SCOPED_TRACE(cancel);
     const FolderFiles before = DataFiles();
-    const std::vector<std::string> retry = {"form MyMessageBoxFrm", "expect Label2 is not a valid number!",
-                                            "answer 4", "form MyInputBoxFrm", cancel};
-    const auto run = Run(
-        "POSTTEST",
-        Join({{"form PostTest1", "click Command1", "form SWaldT3", "dblclick List1 0", "dblclick List1 1",
-               "click Command3", "type Text3 1 abc 1", "click Command4"},
-              retry,
-              {"form SWaldT3", "visible Command6 0", "equals Text3", "click Command5", "form SWaldT3", "click Command7", "form PostTest1",
-               "click Command4", "form ManualForecast", "equals Text1 x1", "type Text2 abc", "click Command1"},
-              retry,
-              {"form ManualForecast", "equals Text1 x1", "equals Text2", "click Command2", "form PostTest1",
-               "click Command5"}}));
+    const std::vector<std::string> retry = {"form MyMessageBoxFrm", "expect Label2 is not a valid number!", "answer 4",
+                                            "form MyInputBoxFrm", cancel};
+    const auto run =
+        Run("POSTTEST", Join({{"form PostTest1", "click Command1", "form SWaldT3", "dblclick List1 0",
+                               "dblclick List1 1", "click Command3", "type Text3 1 abc 1", "click Command4"},
+                              retry,
+                              {"form SWaldT3", "visible Command6 0", "equals Text3", "click Command5", "form SWaldT3",
+                               "click Command7", "form PostTest1", "click Command4", "form ManualForecast",
+                               "equals Text1 x1", "type Text2 abc", "click Command1"},
+                              retry,
+                              {"form ManualForecast", "equals Text1 x1", "equals Text2", "click Command2",
+                               "form PostTest1", "click Command5"}}));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(DataFiles(), before);
   }
