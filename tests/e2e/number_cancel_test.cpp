@@ -140,28 +140,16 @@ class NumberCancelRun : public SuiteFolders {
     h.missingCode = kDefaultMissingValueCode;
     EXPECT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
     EXPECT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"lgnp"}, "annual"));
-    return {"form SelVar1",         "mouse-click Command1", "form SELOBS",          "mouse-click SubsetNo",
-            "mouse-click Continue", "form UnitRMenu",       "mouse-click Command1", "form UnitRMenuADF",
-            "mouse-click Test3",    "form URTest1",         "mouse-click Command3", "keyboard Text4 4x",
-            "mouse-click Command5"};
+    return SelectWholeSample(0, {"form UnitRMenu", "mouse-click Command1", "form UnitRMenuADF", "mouse-click Test3",
+                                 "form URTest1", "mouse-click Command3", "keyboard Text4 4x", "mouse-click Command5"});
   }
 
   // price on sqft of the houses, to the kernel regression's variables form.
   std::vector<std::string> KernelVariables(const char* program) {
     InstallProgram(MainFolderProgram(program), program);
     EXPECT_TRUE(WriteHousesDataSet());
-    return {"form SelVar1",
-            "mouse-dblclick List2 0",
-            "mouse-dblclick List2 1",
-            "mouse-click Command1",
-            "form SELOBS",
-            "mouse-click SubsetNo",
-            "mouse-click Continue",
-            "form SelVarY1",
-            "mouse-dblclick List1 0",
-            "mouse-click Command1",
-            "form KREGVAR",
-            "mouse-click Command2"};
+    return SelectWholeSample(
+        2, {"form SelVarY1", "mouse-dblclick List1 0", "mouse-click Command1", "form KREGVAR", "mouse-click Command2"});
   }
   std::vector<std::string> SmoothfitBandwidth() {
     return Join(KernelVariables("SMOOTHFIT"), {"form KREGOPT", "keyboard c1 abc", "press Enter"});
@@ -185,27 +173,10 @@ class NumberCancelRun : public SuiteFolders {
     Eigen::MatrixXd x(20, 2);
     for (int t = 0; t < 20; ++t) x.row(t) << (t % 3 == 0 ? 1 : 0), 0.25 * t - 2;
     EXPECT_TRUE(WriteCrossSection(x, {"y", "x"}, "Probit test data"));
-    return {"form SelVar1",
-            "mouse-dblclick List2 0",
-            "mouse-dblclick List2 1",
-            "mouse-click Command1",
-            "form SELOBS",
-            "mouse-click SubsetNo",
-            "mouse-click Continue",
-            "form SelVarX",
-            "mouse-click Command1",
-            "form SelectConstants",
-            "mouse-click Command4",
-            "form ModelForY1",
-            "mouse-click Command2",
-            "form NLMODEL1",
-            "dblclick List1 1",
-            "click Command1",
-            "pick List2 c*z, with c a constant",
-            "dblclick List2",
-            "visible Frame4 1",
-            "type Text3 abc",
-            "key Text3 Enter"};
+    return SelectWholeSample(2, {"form SelVarX", "mouse-click Command1", "form SelectConstants", "mouse-click Command4",
+                                 "form ModelForY1", "mouse-click Command2", "form NLMODEL1", "dblclick List1 1",
+                                 "click Command1", "pick List2 c*z, with c a constant", "dblclick List2",
+                                 "visible Frame4 1", "type Text3 abc", "key Text3 Enter"});
   }
 
   // The constant c of NPLINK's first form, on the Danish money data.
@@ -361,8 +332,7 @@ TEST_F(ReadingProgramRun, LeavesADataSetWithoutMissingValueCodeByteForByte) {
       {"HUMPVIEW",
        Join(NumberCancelRun::HumpviewToOptions(), {"mouse-click Quit", "form SelVar1", "mouse-click Command2"})},
       {"VOLFIT",
-       {"form GARCH0", "mouse-click Continue", "form SelVar1", "mouse-dblclick List2 0", "mouse-click Command1",
-        "form SELOBS", "mouse-click SubsetNo", "mouse-click Continue", "form GARCH1", "mouse-click Command3"}},
+       Join({"form GARCH0", "mouse-click Continue"}, SelectWholeSample(1, {"form GARCH1", "mouse-click Command3"}))},
   };
   for (const auto& r : runs) {
     SCOPED_TRACE(r.program);
