@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/dataset_files.h"
+#include "common/session.h"
 #include "files/dickey_fuller_table.h"
 #include "tests/e2e/danish_money_data_set.h"
 #include "tests/e2e/frame_fixture.h"
