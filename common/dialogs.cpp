@@ -17,8 +17,10 @@ int MessageBox(const std::string& text, int style, const std::string& title) {
 
 int ShowMessage(const std::string& text, int /*style*/, const std::string& title) { return MessageBox(text, 0, title); }
 
-std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) {
-  return gProvider ? gProvider->inputBox(prompt, title, defaultText) : std::string();
+std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
+                                    const std::string& defaultText) {
+  if (!gProvider) return std::nullopt;
+  return gProvider->inputBox(prompt, title, defaultText);
 }
 
 }  // namespace tav

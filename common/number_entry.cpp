@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "common/dialogs.h"
 #include "common/session.h"
@@ -24,7 +26,11 @@ NumberEntry ParseWithDialogue(std::string& text, RetryDefault retryDefault, bool
     std::string prompt = "Text string\r\n";
     prompt += text;
     prompt += "\r\nis not a valid number! Try again. ";
-    text = InputBox(prompt, kTitle, offered);
+    // Cancel, Escape or a close of the input box cancel the entry as the
+    // message box's Cancel does: its empty text is no answer of 0.
+    std::optional<std::string> typed = InputBox(prompt, kTitle, offered);
+    if (!typed) return {0.0, true};
+    text = std::move(*typed);
   }
 }
 

@@ -16,7 +16,7 @@ class Control;
 
 struct [[nodiscard]] NumberEntry {
   double value = 0.0;
-  bool cancelled = false;  // the user chose Cancel or closed the box; value is then 0
+  bool cancelled = false;  // the user chose Cancel, pressed Escape or closed a box; value is then 0
 };
 
 // What the retry's input box offers as its answer: nothing (the analysis
@@ -25,8 +25,9 @@ enum class RetryDefault { Empty, RejectedText };
 
 // An empty or all-blank text gives 0. A text that is no number brings up the
 // Retry/Cancel dialogue: Retry asks for a new text through the input box,
-// which replaces the caller's text and is read in its turn (an empty answer
-// gives 0); Cancel ends the reading as cancelled.
+// which replaces the caller's text and is read in its turn (an empty text
+// given with OK gives 0); Cancel, Escape or a close of either box ends the
+// reading as cancelled.
 NumberEntry ParseNumber(std::string& text, RetryDefault retryDefault = RetryDefault::Empty);
 // The same reading; kept under both names because both are used in the suite.
 NumberEntry TextToNum(std::string& text);

@@ -63,11 +63,6 @@ struct SelectionTraits {
   // Programs that work on incomplete variables accept a selection without a
   // common complete observation.
   bool acceptsNoCommonObservation = false;
-  // Programs that only look at the data set, or add no variable to it, never
-  // have the selection write into it, and one that adds variables writes the
-  // code with them: a data set without a missing-value code gets the suite's
-  // default in memory only.
-  bool keepsDataSetUnchanged = false;
   // A title that replaces SelVarTitle, when not empty.
   std::string fixedSelVarTitle;
   // Shows a waiting title while the selection is read.

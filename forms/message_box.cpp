@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -32,6 +33,7 @@ struct BoxState {
   int buttonSet = 0;
   std::string answer;       // caption of the pressed button
   std::string inputAnswer;  // input box: the marker while waiting
+  bool inputCancelled = false;
 };
 BoxState gBox;
 
@@ -393,11 +395,13 @@ class MyInputBoxFrm : public ui::Form {
     Text1->onChange = [this] { OKButton->setEnabled(true); };
     OKButton->onClick = [this] {
       OKButton->setEnabled(false);
+      gBox.inputCancelled = false;
       gBox.inputAnswer = std::string(TrimBlanks(Text1->text()));
       unload();
     };
     CancelButton->onClick = [this] {
       CancelButton->setEnabled(false);
+      gBox.inputCancelled = true;
       gBox.inputAnswer.clear();
       unload();
     };
@@ -522,7 +526,8 @@ class SuiteDialogs : public DialogProvider {
   int messageBox(const std::string& text, int style, const std::string& title) override {
     return SuiteMessageBox(text, style, title);
   }
-  std::string inputBox(const std::string& prompt, const std::string& title, const std::string& def) override {
+  std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
+                                      const std::string& def) override {
     return SuiteInputBox(prompt, title, def);
   }
 };
@@ -532,6 +537,22 @@ int AnswerCode(const std::string& caption) {
   for (size_t i = 1; i < captions.size(); ++i)
     if (caption == captions[i]) return static_cast<int>(i);
   return 0;
+}
+
+// A box ended without a button (Escape, a close) answers as its Cancel, or
+// its No where it has no Cancel: a caller that asks "No?" must not read the
+// end of a question as its Yes.
+int AnswerOfAnEndWithoutAButton(int buttonSet) {
+  switch (buttonSet) {
+    case 1:
+    case 3:
+    case 5:
+      return kCancel;
+    case 4:
+      return kNo;
+    default:
+      return kNoAnswer;
+  }
 }
 
 }  // namespace
@@ -562,10 +583,12 @@ int SuiteMessageBox(const std::string& text, int style, const std::string& title
   CentreOnFrame(*box);
   ui::WaitUntil([box] { return !gBox.answer.empty() || !box->isLoaded(); });
   if (box->isLoaded()) box->unload();
-  return AnswerCode(gBox.answer);
+  const int answer = AnswerCode(gBox.answer);
+  return answer != kNoAnswer ? answer : AnswerOfAnEndWithoutAButton(gBox.buttonSet);
 }
 
-std::string SuiteInputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) {
+std::optional<std::string> SuiteInputBox(const std::string& prompt, const std::string& title,
+                                         const std::string& defaultText) {
   gBox.text = prompt;
   gBox.title = title;
   gBox.defaultText = defaultText;
@@ -574,14 +597,15 @@ std::string SuiteInputBox(const std::string& prompt, const std::string& title, c
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   const std::string marker = "\x01marker" + std::to_string(std::rand());
   gBox.inputAnswer = marker;
+  gBox.inputCancelled = false;
   ui::Form* box = ui::FormByName(ui::kInputBoxForm);
-  if (!box) return {};
+  if (!box) return std::nullopt;
   const ui::KeepKeyboardFocus keys;
   box->load();
   CentreOnFrame(*box);
   ui::WaitUntil([box, &marker] { return gBox.inputAnswer != marker || !box->isLoaded(); });
   if (box->isLoaded()) box->unload();
-  if (gBox.inputAnswer == marker) return {};
+  if (gBox.inputCancelled || gBox.inputAnswer == marker) return std::nullopt;
   return gBox.inputAnswer;
 }
 

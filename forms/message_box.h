@@ -2,6 +2,7 @@
 // The suite's own message box and input box: child windows of the frame with
 // a blue title bar, a wrapped text and their buttons; the caller waits in the
 // event loop until a button has been pressed.
+#include <optional>
 #include <string>
 
 namespace tav {
@@ -11,7 +12,9 @@ namespace tav {
 void InstallSuiteDialogs();
 
 int SuiteMessageBox(const std::string& text, int style, const std::string& title);
-std::string SuiteInputBox(const std::string& prompt, const std::string& title, const std::string& defaultText);
+// The typed text after OK; nothing after Cancel, Escape or a close.
+std::optional<std::string> SuiteInputBox(const std::string& prompt, const std::string& title,
+                                         const std::string& defaultText);
 
 // The button set a style gives: styles above 5 are taken modulo 16.
 int ReduceButtonSet(int style);

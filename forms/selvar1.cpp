@@ -161,20 +161,10 @@ class SelVar1 : public ui::Form {
     ui::SetScreenMousePointer(0);
   }
 
-  // A data set without a missing-value code gets the suite's default, in
-  // the program and in the file, so that later programs agree on it.
-  // The user hears once per program run that the file cannot take it.
-  static void GiveMissingValueCode() {
-    static bool writeRefused = false;
-    double code = kDefaultMissingValueCode;
-    if (!writeRefused && !CurrentTraits().keepsDataSetUnchanged && !EnsureMissingValueCode(CurrentValuesFile(), code)) {
-      writeRefused = true;
-      ShowMessage("The missing-value code could not be written into " + CurrentValuesFile().string() +
-                      " (the data folder cannot be written). The selection goes on without changing the data set.",
-                  0, "Tavolin module " + ProgramName());
-    }
-    S().MissingValueCode = code;
-  }
+  // A data set without a missing-value code gets the suite's default in the
+  // program only: choosing variables only reads the data set. A program that
+  // adds variables writes the code into the file with them.
+  static void GiveMissingValueCode() { S().MissingValueCode = kDefaultMissingValueCode; }
 
   void ShowSelectionLimits() {
     selection_forms::ShowSelectionLimits(*Label3, *List2, Sel().SelVarMinimum, Sel().SelVarMaximum);

@@ -121,8 +121,9 @@ void CopyDll1::FormLoad() {
 // The user says where the copy goes; the folder offered is one this user may
 // make.
 bool CopyDll1::ChooseTarget() {
-  std::string chosen(TrimBlanks(InputBox(
-      "The folder into which Tavolin is copied (made when it does not exist):", "Program " + ProgramName(), target_)));
+  std::string chosen(TrimBlanks(InputBox("The folder into which Tavolin is copied (made when it does not exist):",
+                                         "Program " + ProgramName(), target_)
+                                    .value_or(std::string())));
   while (chosen.size() > 1 && chosen.back() == '/') chosen.pop_back();
   if (chosen.empty()) return false;
   if (chosen[0] != '/') {

@@ -1,6 +1,8 @@
 // A test program: the frame, the message and input boxes, number reading and
 // the current data set, each behind a button of one form.
 #include <Eigen/Dense>
+#include <optional>
+#include <string>
 
 #include "common/dataset_files.h"
 #include "common/dialogs.h"
@@ -46,8 +48,8 @@ class FrameTest1 : public tav::ui::Form {
       Label1->setCaption("Answer" + tav::NumToText(answer));
     };
     buttons[1]->onClick = [this] {
-      const std::string answer = tav::InputBox("Type a value", "Input test", Text1->text());
-      Label1->setCaption("[" + answer + "]");
+      const std::optional<std::string> answer = tav::InputBox("Type a value", "Input test", Text1->text());
+      Label1->setCaption(answer ? "[" + *answer + "]" : std::string("Cancelled"));
     };
     buttons[2]->onClick = [this] { ReadData(); };
     buttons[3]->onClick = [this] {

@@ -30,7 +30,9 @@ class BrowserRecordingDialogs : public DialogProvider {
     texts.push_back(title + "|" + text);
     return kOK;
   }
-  std::string inputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
+  std::optional<std::string> inputBox(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
   std::vector<std::string> texts;
 };
 

@@ -728,7 +728,9 @@ class MessageRecorder : public DialogProvider {
     WriteWholeFile(file_.string(), std::to_string(style) + "|" + title + "|" + text);
     return kOK;
   }
-  std::string inputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
+  std::optional<std::string> inputBox(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
 
  private:
   fs::path file_;

@@ -34,7 +34,12 @@ class ScriptedDialogs : public DialogProvider {
     return *this;
   }
   ScriptedDialogs& Type(std::string text) {
-    typed_.push_back(std::move(text));
+    typed_.emplace_back(std::move(text));
+    return *this;
+  }
+  // Cancel, Escape or a close of the input box.
+  ScriptedDialogs& CancelInput() {
+    typed_.emplace_back(std::nullopt);
     return *this;
   }
 
@@ -48,16 +53,17 @@ class ScriptedDialogs : public DialogProvider {
     buttons_.pop_front();
     return b;
   }
-  std::string inputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override {
+  std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
+                                      const std::string& defaultText) override {
     shown.push_back({prompt, title, -1, true, defaultText});
     if (expectEmptyDefault) {
       EXPECT_EQ(defaultText, "");
     }
     if (typed_.empty()) {
       ADD_FAILURE() << "unexpected input box: " << prompt;
-      return {};
+      return std::string();
     }
-    std::string t = typed_.front();
+    std::optional<std::string> t = typed_.front();
     typed_.pop_front();
     return t;
   }
@@ -68,7 +74,7 @@ class ScriptedDialogs : public DialogProvider {
  private:
   DialogProvider* previous_ = nullptr;
   std::deque<int> buttons_;
-  std::deque<std::string> typed_;
+  std::deque<std::optional<std::string>> typed_;
 };
 
 // The reading runs in a decimal-comma world, and a dialogue no test expects
@@ -167,6 +173,34 @@ TEST_F(NumberEntryTest, CancelIsReportedToTheCaller) {
   EXPECT_TRUE(TextToNum(text).cancelled);
   EXPECT_EQ(text, "x");
   EXPECT_EQ(dialogs.shown.size(), 3u);
+}
+
+TEST_F(NumberEntryTest, CancelOfTheRetryInputBoxIsACancelNotAZero) {
+  // Its empty text after Cancel, Escape or a close is no answer: the reading
+  // ends as cancelled, and the caller's text is the one rejected.
+  for (RetryDefault offered : {RetryDefault::Empty, RetryDefault::RejectedText}) {
+    ScriptedDialogs dialogs;
+    dialogs.expectEmptyDefault = false;
+    dialogs.Answer(kRetry).CancelInput();
+    std::string text = "abc";
+    const NumberEntry entry = ParseNumber(text, offered);
+    EXPECT_TRUE(entry.cancelled);
+    EXPECT_EQ(text, "abc");
+    EXPECT_EQ(dialogs.shown.size(), 2u);
+  }
+  // Later in the dialogue, and in a list of numbers, just as well.
+  ScriptedDialogs dialogs;
+  dialogs.Answer(kRetry).Type("x").Answer(kRetry).CancelInput();
+  std::vector<double> values;
+  int16_t count = -1;
+  EXPECT_FALSE(ParseNumberList("5 abc 1", values, count, 3));
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(dialogs.shown.size(), 4u);
+  // A point-only number too.
+  ScriptedDialogs point;
+  point.Answer(kRetry).CancelInput();
+  std::string comma = "2,5";
+  EXPECT_TRUE(ParsePointNumber(comma).cancelled);
 }
 
 TEST_F(NumberEntryTest, ParseNumberListCountsBeyondMaximum) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,7 +29,9 @@ class SymmetricEigenMessagesRecordingDialogs : public DialogProvider {
     shown.push_back({text, title, style});
     return kOK;
   }
-  std::string inputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
+  std::optional<std::string> inputBox(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
 };
 
 class SymmetricEigenMessages : public ::testing::Test {

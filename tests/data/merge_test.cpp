@@ -172,7 +172,9 @@ TEST_F(MergeFiles, AWriteFailureIsReportedAsOneWithItsCause) {
         text += t;
         return kOK;
       }
-      std::string inputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
+      std::optional<std::string> inputBox(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+      }
     } dialogs;
     SetDialogProvider(&dialogs);
     return Merge() == 0 && dialogs.text == "The merged data could not be written to " + (work / "INPUT2.TMP").string() +

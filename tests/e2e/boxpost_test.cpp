@@ -191,8 +191,8 @@ TEST_F(BoxpostRun, CancelRestoresTheModelWithoutArmaErrors) {
   EXPECT_FALSE(fs::exists(dataFolder + "/G.TMP"));
 }
 
-TEST_F(BoxpostRun, AnEmptySampleIsRefusedAfterTheSmallSampleWarning) {
-  // The hand-over files of a model whose sample holds no observation.
+// The hand-over files of a model whose sample holds no observation.
+void WriteEmptySampleModel(const std::string& dataFolder) {
   ObservationFlagsFile obs;
   for (int t = 0; t < 100; ++t) {
     obs.labels.push_back(std::to_string(1990 + t / 4) + "." + std::to_string(t % 4 + 1));
@@ -207,6 +207,10 @@ TEST_F(BoxpostRun, AnEmptySampleIsRefusedAfterTheSmallSampleWarning) {
   ASSERT_TRUE(WriteWaldInputs(dataFolder + "/WALDT.TMP", w));
   WriteWholeFile(dataFolder + "/CURVFITMOD.TMP", "1\r\n1\r\n\"Linear combination\"\r\n1\r\n2\r\n\"Model\"\r\n");
   WriteWholeFile(dataFolder + "/OUTPUT.TMP", "OLS estimation results\r\n");
+}
+
+TEST_F(BoxpostRun, AnEmptySampleIsRefusedAfterTheSmallSampleWarning) {
+  WriteEmptySampleModel(dataFolder);
   const std::string u = Data("U.TMP");
   const auto run =
       Run("BOXPOST",
@@ -215,6 +219,21 @@ TEST_F(BoxpostRun, AnEmptySampleIsRefusedAfterTheSmallSampleWarning) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
   EXPECT_EQ(Data("U.TMP"), u);
+}
+
+// Escape at "Do you want to continue?" is its No: back to POSTFIT at once,
+// the model's hand-over files as they were.
+TEST_F(BoxpostRun, EscapeAtTheSmallSampleQuestionGoesBack) {
+  WriteEmptySampleModel(dataFolder);
+  const FolderFiles before = DataFiles();
+  const auto run = Run("BOXPOST", {"form MyMessageBoxFrm", "expect Label2 is actually too small", "press Escape"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
+  const FolderFiles after = DataFiles();
+  for (const auto& [name, bytes] : before) {
+    ASSERT_TRUE(after.contains(name)) << name;
+    EXPECT_EQ(after.at(name), bytes) << name;
+  }
 }
 
 }  // namespace

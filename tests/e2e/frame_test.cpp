@@ -236,6 +236,20 @@ TEST_F(FrameRun, MessageBoxAnswersEveryButtonOfEverySet) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
+TEST_F(FrameRun, EscapeAnswersAsCancelOrNoNeverAsYes) {
+  // A caller that asks only "No?" must read Escape as No: the box gives its
+  // Cancel, else its No; a box with neither gives no answer.
+  const struct { int style, answer; } cases[] = {{1, 2}, {3, 2}, {4, 7}, {5, 2}, {36, 7}, {52, 7}, {2, 0}};
+  std::vector<std::string> lines{"form FrameTest1", "type Text2 Choose one"};
+  for (const auto& c : cases)
+    lines.insert(lines.end(),
+                 {"form FrameTest1", "type Text1 " + std::to_string(c.style), "click Command1", "form MyMessageBoxFrm",
+                  "press Escape", "form FrameTest1", "equals Label1 Answer " + std::to_string(c.answer)});
+  lines.push_back("click Command5");
+  const auto run = Run("FRAMETEST", lines);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
 TEST_F(FrameRun, MessageBoxRefusesAnAnswerItHasNoButtonFor) {
   const auto run = Run("FRAMETEST", {"form FrameTest1", "type Text1 4", "click Command1", "answer 2"});
   EXPECT_EQ(run.exitCode, 3);
@@ -249,9 +263,13 @@ TEST_F(FrameRun, InputBoxEnablesOkOnlyAfterAChangeAndTrimsTheAnswer) {
                                      // A default enables OK at once and Enter returns it.
                                      "type Text1 abc", "click Command2", "form MyInputBoxFrm", "enabled OKButton 1",
                                      "key Text1 Enter", "form FrameTest1", "equals Label1 [abc]",
-                                     // Cancel gives the empty text whatever was typed.
+                                     // Cancel and Escape give no text, whatever was typed; OK
+                                     // with the text emptied gives the empty text.
                                      "click Command2", "form MyInputBoxFrm", "type Text1 typed", "click CancelButton",
-                                     "form FrameTest1", "equals Label1 []", "click Command5"});
+                                     "form FrameTest1", "equals Label1 Cancelled", "click Command2",
+                                     "form MyInputBoxFrm", "type Text1 typed", "press Escape", "form FrameTest1",
+                                     "equals Label1 Cancelled", "click Command2", "form MyInputBoxFrm", "type Text1 ",
+                                     "click OKButton", "form FrameTest1", "equals Label1 []", "click Command5"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 

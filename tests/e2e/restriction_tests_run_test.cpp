@@ -169,6 +169,31 @@ TEST_F(RestrictionTestsRun, KvbTestsMatchTheBartlettIdentityAndWriteTheHeaderOnc
   EXPECT_EQ(blocks, 2u);
 }
 
+// A text that is no number, Retry, then Cancel or Escape in the box that
+// asks again: the restriction row is not stored (no test to run), the
+// forecast value is asked for again, and no file changes.
+TEST_F(RestrictionTestsRun, CancelOfTheRetriedNumberStoresNothing) {
+  WriteModel(60, 4);
+  for (const char* cancel : {"input", "press Escape"}) {
+    SCOPED_TRACE(cancel);
+    const FolderFiles before = DataFiles();
+    const std::vector<std::string> retry = {"form MyMessageBoxFrm", "expect Label2 is not a valid number!", "answer 4",
+                                            "form MyInputBoxFrm", cancel};
+    const auto run =
+        Run("POSTTEST", Join({{"form PostTest1", "click Command1", "form SWaldT3", "dblclick List1 0",
+                               "dblclick List1 1", "click Command3", "type Text3 1 abc 1", "click Command4"},
+                              retry,
+                              {"form SWaldT3", "visible Command6 0", "equals Text3", "click Command5", "form SWaldT3",
+                               "click Command7", "form PostTest1", "click Command4", "form ManualForecast",
+                               "equals Text1 x1", "type Text2 abc", "click Command1"},
+                              retry,
+                              {"form ManualForecast", "equals Text1 x1", "equals Text2", "click Command2",
+                               "form PostTest1", "click Command5"}}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(DataFiles(), before);
+  }
+}
+
 TEST_F(RestrictionTestsRun, ManualForecastMatchesPredictLm) {
   const ReferenceValues ref("restriction_tests.csv");
   WriteModel(static_cast<int>(ref("n", 0, "forecast")), 3);

@@ -170,36 +170,32 @@ TEST_F(SelectionRun, OneVariableIsMarkedAtOnceAndTooHighAMinimumStopsThere) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
-TEST_F(SelectionRun, ADataSetWithoutMissingValueCodeGetsTheDefaultOne) {
-  Eigen::MatrixXd x(4, 2);
-  x << 1, 2, 3, 4, 5, 6, 7, 8;
-  WriteDataSet(2, 1990, 1, 4, {"GDP", "Rate"}, x, 0.0);
-  const std::string values = dataFolder + "/INPUT1.RAN";
-  const auto run = Run("SELTEST", {"form SelVar1", "expect List2 Rate", "click Command2"});
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  DataSetHeader h;
-  ASSERT_TRUE(ReadInto(ReadDataSetHeader(values), h));
-  EXPECT_EQ(h.missingCode, kDefaultMissingValueCode);
-  EXPECT_EQ(h.dataType, 2);
-  EXPECT_EQ(h.firstYear, 1990);
-}
-
-TEST_F(SelectionRun, AReadOnlyDataSetWithoutCodeIsReportedAndLeftAsItWas) {
+TEST_F(SelectionRun, ADataSetWithoutMissingValueCodeIsOnlyRead) {
+  // The selection works with the suite's default code in memory; the file
+  // keeps its code 0 and every byte.
   Eigen::MatrixXd x(4, 2);
   x << 1, 2, 3, 4, 5, 6, 7, 8;
   WriteDataSet(2, 1990, 1, 4, {"GDP", "Rate"}, x, 0.0);
   const std::string values = dataFolder + "/INPUT1.RAN";
   const std::string before = ReadWholeFile(values);
-  const std::vector<std::string> lines = {"form MyMessageBoxFrm",
-                                          "expect Label2 The missing-value code could not",
-                                          "answer 1",
-                                          "form SelVar1",
-                                          "dblclick List2 0",
-                                          "click Command1",
-                                          "form SELOBS",
-                                          "click GoBack",
-                                          "form SelVar1",
-                                          "click Command2"};
+  const auto run = Run("SELTEST", {"form SelVar1", "expect List2 Rate", "dblclick List2 0", "click Command1",
+                                   "form SELOBS", "click GoBack", "form SelVar1", "click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(values), before);
+  DataSetHeader h;
+  ASSERT_TRUE(ReadInto(ReadDataSetHeader(values), h));
+  EXPECT_EQ(h.missingCode, 0.0);
+}
+
+TEST_F(SelectionRun, AReadOnlyDataSetWithoutCodeIsUsedAndLeftAsItWas) {
+  Eigen::MatrixXd x(4, 2);
+  x << 1, 2, 3, 4, 5, 6, 7, 8;
+  WriteDataSet(2, 1990, 1, 4, {"GDP", "Rate"}, x, 0.0);
+  const std::string values = dataFolder + "/INPUT1.RAN";
+  const std::string before = ReadWholeFile(values);
+  // Nothing is to be written, so nothing is refused: no message.
+  const std::vector<std::string> lines = {"form SelVar1", "dblclick List2 0", "click Command1", "form SELOBS",
+                                          "click GoBack", "form SelVar1",     "click Command2"};
   ProgramRun run;
   if (geteuid() != 0) {
     fs::permissions(dataFolder, fs::perms::owner_read | fs::perms::owner_exec);

@@ -292,5 +292,17 @@ TEST_F(VolfitRun, ASessionTextThatCannotBeClearedEndsTheProgramAtOnce) {
   EXPECT_FALSE(Exists(dataFolder + "/OBS.TMP"));
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
 }
+
+// Escape at "Do you want to continue?" is its No: the program ends and
+// offers no lags.
+TEST_F(VolfitRun, EscapeAtTheSmallSampleQuestionEnds) {
+  WriteSeries({0.5, -0.25});
+  const auto run = Run("VOLFIT", {"form GARCH0", "mouse-click Continue", "form SelVar1", "mouse-click Command1",
+                                  "form SELOBS", "mouse-click SubsetNo", "mouse-click Continue", "form MyMessageBoxFrm",
+                                  "expect Label2 is actually too small to conduct (G)ARCH",
+                                  "expect Label2 Do you want to continue?", "press Escape"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+}
 }  // namespace
 }  // namespace tav::test

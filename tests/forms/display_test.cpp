@@ -412,7 +412,10 @@ TEST_F(BoxKeys, AFreshKeyAnswersWithTheButtonItNames) {
       {4, {{Qt::Key_Return, none}}, 6},
       {4, {{Qt::Key_Space, none}}, 6},
       {4, {{Qt::Key_N, alt}}, 7},
-      {4, {{Qt::Key_Escape, none}}, 0},
+      {4, {{Qt::Key_Escape, none}}, 7},  // Escape is No, or Cancel where the box has it
+      {3, {{Qt::Key_Escape, none}}, 2},
+      {5, {{Qt::Key_Escape, none}}, 2},
+      {0, {{Qt::Key_Escape, none}}, 0},
       {4, {{Qt::Key_Tab, none}, {Qt::Key_Return, none}}, 7},
       {0, {{Qt::Key_O, none}}, 1},
       {1, {{Qt::Key_C, none}}, 2},
@@ -465,6 +468,7 @@ TEST_F(BoxKeys, TabShowsTheFocusOnTheButtonItReaches) {
 // to the text. Enter and Escape held or typed ahead of the box answer
 // nothing.
 TEST_F(BoxKeys, TheInputBoxAnswersFromTheKeyboardAsTheMessageBoxDoes) {
+  static const std::string kCancelled = "(cancelled: no text)";
   std::vector<std::string> trail;
   auto tab = [&trail] {
     Stroke(Qt::Key_Tab);
@@ -484,8 +488,8 @@ TEST_F(BoxKeys, TheInputBoxAnswersFromTheKeyboardAsTheMessageBoxDoes) {
        },
        "12",
        {}},
-      {"abc", [] { Stroke(Qt::Key_Escape); }, "", {}},
-      {"abc", [] { Stroke(Qt::Key_C, Qt::AltModifier); }, "", {}},
+      {"abc", [] { Stroke(Qt::Key_Escape); }, kCancelled, {}},
+      {"abc", [] { Stroke(Qt::Key_C, Qt::AltModifier); }, kCancelled, {}},
       {"abc", [] { Stroke(Qt::Key_O, Qt::AltModifier); }, "abc", {}},
       {"",
        [&tab] {
@@ -504,14 +508,15 @@ TEST_F(BoxKeys, TheInputBoxAnswersFromTheKeyboardAsTheMessageBoxDoes) {
          tab();
          Stroke(Qt::Key_Space);
        },
-       "",
+       kCancelled,
        {"OKButton", "CancelButton"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer + " after " + c.given);
     trail.clear();
     std::string answer = "(none)";
-    const int ms = Timed({{10, c.keys}}, [&] { answer = SuiteInputBox("Text string", "Title", c.given); });
+    const int ms =
+        Timed({{10, c.keys}}, [&] { answer = SuiteInputBox("Text string", "Title", c.given).value_or(kCancelled); });
     EXPECT_EQ(answer, c.answer);
     EXPECT_EQ(trail, c.trail);
     EXPECT_LT(ms, 1000);
@@ -531,7 +536,7 @@ TEST_F(BoxKeys, TheInputBoxAnswersFromTheKeyboardAsTheMessageBoxDoes) {
   Down(Qt::Key_Return);
   Down(Qt::Key_Escape);
   std::string answer;
-  Timed(held, [&] { answer = SuiteInputBox("Text string", "Title", "abc"); });
+  Timed(held, [&] { answer = SuiteInputBox("Text string", "Title", "abc").value_or(kCancelled); });
   EXPECT_TRUE(standing) << "a key held or typed ahead answered";
   EXPECT_EQ(answer, "abc");
 }

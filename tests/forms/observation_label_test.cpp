@@ -23,7 +23,9 @@ class EchoDialogs : public DialogProvider {
     std::fprintf(stderr, "message: %s | %s\n", title.c_str(), text.c_str());
     return kOK;
   }
-  std::string inputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
+  std::optional<std::string> inputBox(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
 
  private:
   DialogProvider* previous_ = nullptr;

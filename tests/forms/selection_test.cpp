@@ -27,7 +27,9 @@ class RecordingDialogs : public DialogProvider {
     messages.push_back(title + ": " + text);
     return kOK;
   }
-  std::string inputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
+  std::optional<std::string> inputBox(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
   std::vector<std::string> messages;
 };
 

@@ -8,6 +8,5 @@ int main(int argc, char** argv) {
   setup.firstForm = "SelVar1";
   setup.registerForms = tav::RegisterAssoctabForms;
   setup.start = tav::StartAssoctab;
-  setup.selection.keepsDataSetUnchanged = true;
   return tav::RunModule(argc, argv, setup);
 }

@@ -8,7 +8,6 @@ int main(int argc, char** argv) {
   setup.firstForm = "SelVar1";
   setup.registerForms = tav::RegisterCrossTabForms;
   setup.start = tav::StartCrossTab;
-  setup.selection.keepsDataSetUnchanged = true;
   setup.selection.acceptsNoCommonObservation = true;
   return tav::RunModule(argc, argv, setup);
 }

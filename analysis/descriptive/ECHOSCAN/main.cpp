@@ -7,6 +7,5 @@ int main(int argc, char** argv) {
   setup.firstForm = "SelVar1";
   setup.registerForms = tav::RegisterEchoscanForms;
   setup.start = tav::StartEchoscan;
-  setup.selection.keepsDataSetUnchanged = true;
   return tav::RunModule(argc, argv, setup);
 }

@@ -384,7 +384,8 @@ class Plot3D : public ui::Form {
       } else {
         const std::string folder(
             TrimBlanks(InputBox("Folder for the files PlotData.txt, PlotDataHelp.txt and PlotData.csv:", "Plot data",
-                                fs::absolute(ui::ResolveCase(kDataFolder)).string())));
+                                fs::absolute(ui::ResolveCase(kDataFolder)).string())
+                           .value_or(std::string())));
         if (!folder.empty()) CopyPlotData(folder);
       }
     }

@@ -10,6 +10,5 @@ int main(int argc, char** argv) {
   // The choice may hold variables without a common observation, and the
   // data set gets no missing-value code from it: none is added.
   setup.selection.acceptsNoCommonObservation = true;
-  setup.selection.keepsDataSetUnchanged = true;
   return tav::RunModule(argc, argv, setup);
 }

@@ -10,6 +10,5 @@ int main(int argc, char** argv) {
   setup.start = tav::StartFreqShift;
   setup.startInSession = tav::RefuseDataSetNotMonthly;
   // Nothing is added to the data set, so it gets no missing-value code.
-  setup.selection.keepsDataSetUnchanged = true;
   return tav::RunModule(argc, argv, setup);
 }

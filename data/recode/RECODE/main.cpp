@@ -36,8 +36,5 @@ int main(int argc, char** argv) {
     InjectCommitFailureForThisRun();
     tav::RegisterRecodeForms();
   };
-  // The missing-value code goes into the data set with the first variable
-  // appended, not when a selection is made.
-  setup.selection.keepsDataSetUnchanged = true;
   return tav::RunModule(argc, argv, setup);
 }

@@ -64,7 +64,9 @@ class RecordedMessages : public DialogProvider {
     texts.push_back(text);
     return kOK;
   }
-  std::string inputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
+  std::optional<std::string> inputBox(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
   std::vector<std::string> texts;
 };
 
