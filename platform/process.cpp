@@ -87,6 +87,12 @@ DetachedStart StartDetached(const std::string& path, const std::vector<std::stri
     // Only async-signal-safe calls here: the starter may run threads. A
     // starter that has ended hears nothing: the write fails, harmlessly.
     close(pipefd[0]);
+    // The go-between lives as long as what it follows: it keeps none of
+    // the starter's open files, whose locks (the work folder's guard) would
+    // otherwise outlive the starter.
+    const auto keep = static_cast<unsigned>(pipefd[1]);
+    if (keep > 3) close_range(3, keep - 1, 0);
+    close_range(keep + 1, ~0U, 0);
     signal(SIGPIPE, SIG_IGN);
     setsid();
     pid_t child = 0;
