@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QRect>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
@@ -492,19 +493,25 @@ TEST_F(BoxKeys, AFreshKeyAnswersWithTheButtonItNames) {
 }
 
 // Tab walks the Cancel/Retry box's buttons round, and the button it reaches
-// shows that it has the focus.
+// shows that it has the focus by a frame inside its face: the face is drawn
+// otherwise than the face of the same button given the focus by a click,
+// which the style outlines as it outlines the default button, with no frame.
 TEST_F(BoxKeys, TabShowsTheFocusOnTheButtonItReaches) {
   std::vector<std::string> focus;
-  QImage focused, unfocused;
+  QImage focused, byClick;
   const std::vector<Step> steps = {{100, [&] {
                                       Stroke(Qt::Key_Tab);
                                       focus.push_back(FocusName(ui::kMessageBoxForm));
                                       QWidget* cancel = QApplication::focusWidget();
                                       ASSERT_NE(cancel, nullptr);
                                       focused = cancel->grab().toImage();
+                                      // The same button with the focus, as a click gives it.
+                                      QWidget* window = cancel->window();
+                                      window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+                                      byClick = cancel->grab().toImage();
+                                      window->setAttribute(Qt::WA_KeyboardFocusChange, true);
                                       Stroke(Qt::Key_Tab);
                                       focus.push_back(FocusName(ui::kMessageBoxForm));
-                                      unfocused = cancel->grab().toImage();
                                       Stroke(Qt::Key_Tab, Qt::ShiftModifier);
                                       focus.push_back(FocusName(ui::kMessageBoxForm));
                                       Stroke(Qt::Key_Escape);
@@ -513,7 +520,9 @@ TEST_F(BoxKeys, TabShowsTheFocusOnTheButtonItReaches) {
         [] { SuiteMessageBox("Text string\r\n12a\r\nis not a valid number!", 5, "Error in reading text as number"); });
   EXPECT_EQ(focus, (std::vector<std::string>{"NoButton", "YesButton", "NoButton"}));
   EXPECT_FALSE(focused.isNull());
-  EXPECT_NE(focused, unfocused) << "the focus does not show on the button";
+  ASSERT_EQ(focused.size(), byClick.size());
+  const QRect face = focused.rect().adjusted(2, 2, -2, -2);  // inside the outline
+  EXPECT_NE(focused.copy(face), byClick.copy(face)) << "the focus does not show on the button";
 }
 
 // The input box answers from the keyboard under the same rule: Enter gives
