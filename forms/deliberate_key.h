@@ -46,9 +46,9 @@ class DeliberateKey {
  private:
   bool repeatPress(const Event& e) const;
 
-  std::set<int> held_;                      // keys seen going down and not yet up
+  std::set<int> held_;                     // keys seen going down and not yet up
   std::map<int, std::uint64_t> released_;  // each key's last release
-  int code_ = 0;                            // the kept press's key
+  int code_ = 0;                           // the kept press's key
   ui::Control* target_ = nullptr;
   bool closes_ = false;
 };

@@ -6,8 +6,7 @@
 namespace tav::ui {
 
 std::string FoldCase(std::string_view utf8) {
-  const QByteArray folded =
-      QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toCaseFolded().toUtf8();
+  const QByteArray folded = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toCaseFolded().toUtf8();
   return std::string(folded.constData(), static_cast<size_t>(folded.size()));
 }
 

@@ -132,7 +132,8 @@ bool OwnedByInnerControl(QWidget* w) {
 class KeyInHand {
  public:
   explicit KeyInHand(const QKeyEvent* e)
-      : before_(std::exchange(gKeyAutoRepeat, e->isAutoRepeat())), timeBefore_(std::exchange(gKeyTime, e->timestamp())) {}
+      : before_(std::exchange(gKeyAutoRepeat, e->isAutoRepeat())),
+        timeBefore_(std::exchange(gKeyTime, e->timestamp())) {}
   ~KeyInHand() {
     gKeyAutoRepeat = before_;
     gKeyTime = timeBefore_;

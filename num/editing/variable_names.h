@@ -27,8 +27,7 @@ std::string TrimmedName(std::string_view name);
 // no other variable's trimmed name once both are folded by fold (without
 // regard to the case of any letter). The variable's own name, in whatever
 // case, is no duplicate.
-NameProblem CheckNewName(const std::vector<std::string>& names, std::string_view name, int index,
-                         const CaseFold& fold);
+NameProblem CheckNewName(const std::vector<std::string>& names, std::string_view name, int index, const CaseFold& fold);
 
 // The user's message for a blank or duplicate name ("" for None).
 std::string NameProblemMessage(NameProblem problem);

@@ -302,9 +302,8 @@ TEST_F(Folders, GuardIsTakenUnlessALiveProgramHoldsIt) {
   // A free work folder: the guard names this program, its process and computer.
   GuardAttempt a = TakeActiveModule();
   EXPECT_EQ(a.result, GuardAttempt::Result::Taken);
-  EXPECT_EQ(ReadWholeFile(guard),
-            "\"" + ProgramFileName() + "\"\r\n" + std::to_string(getpid()) + "\r\n\"" + ui::HostName() +
-                "\"\r\n\"held\"\r\n");
+  EXPECT_EQ(ReadWholeFile(guard), "\"" + ProgramFileName() + "\"\r\n" + std::to_string(getpid()) + "\r\n\"" +
+                                      ui::HostName() + "\"\r\n\"held\"\r\n");
   EXPECT_TRUE(ReadActiveModule().ours);
   EXPECT_EQ(TakeActiveModule().result, GuardAttempt::Result::Taken) << "its own guard";
   DeleteActiveModule();
@@ -345,8 +344,8 @@ TEST_F(Folders, AGuardWhoseProgramHasEndedNeverRefusesAStart) {
   S().TestRun = 0;
   const std::string guard = S().WorkFolder + "/ACTIVEMODULE.TXT";
   const test::NamedProcess perstest("PERSTEST");
-  const std::string held = "\"PERSTEST\"\r\n" + std::to_string(perstest.pid()) + "\r\n\"" + ui::HostName() +
-                           "\"\r\n\"held\"\r\n";
+  const std::string held =
+      "\"PERSTEST\"\r\n" + std::to_string(perstest.pid()) + "\r\n\"" + ui::HostName() + "\"\r\n\"held\"\r\n";
   WriteWholeFile(guard, held);
   EXPECT_TRUE(ReadActiveModule().stale) << "a process id given to another PERSTEST";
   EXPECT_EQ(TakeActiveModule().result, GuardAttempt::Result::Taken);

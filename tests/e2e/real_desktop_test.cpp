@@ -159,7 +159,7 @@ class RealDesktop : public MainProgramRun {
     if (!xvfb) return false;
     int fds[2];
     if (pipe(fds) != 0) return false;
-    std::vector<std::string> argv{*xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+    std::vector<std::string> argv{*xvfb,       "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
                                   "-nolisten", "tcp"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     server_ = std::make_unique<Child>(argv, std::map<std::string, std::string>{}, fds[1], cpus);
@@ -677,9 +677,10 @@ TEST_F(RealDesktop, AKeyHeldOnABusyMachineNeverAnswersTheDeleteQuestion) {
   std::string lines = "timeout 60\nform TavolinFront\n";
   for (size_t i = 0; i < holds.size(); ++i) {
     const std::string n = std::to_string(i);
-    lines += "mouse-click Label1(3)\nmouse-move Label2(3)\nmouse-move Label3(3)\n"
-             "expect Label3(3) Erase output text file\nshot " +
-             root + "/menu" + n + ".png\n";
+    lines +=
+        "mouse-click Label1(3)\nmouse-move Label2(3)\nmouse-move Label3(3)\n"
+        "expect Label3(3) Erase output text file\nshot " +
+        root + "/menu" + n + ".png\n";
     if (!holds[i].fromTheMenu) lines += "mouse-click Label3(3)\n";
     lines += "form MyMessageBoxFrm\nexpect Label2 " + output + "\nshot " + root + "/box" + n +
              ".png\nwait 3.5\nvisible YesButton 1\nenabled YesButton 1\npress N\nform TavolinFront\n";
@@ -687,10 +688,10 @@ TEST_F(RealDesktop, AKeyHeldOnABusyMachineNeverAnswersTheDeleteQuestion) {
   lines += "mouse-click Label1(7)\nmouse-click Label2(2)\n";
   WriteWholeFile(script, lines);
 
-  Child tavolin({mainFolder + "/TAVOLIN", work},
-                {{"DISPLAY", display}, {"QT_QPA_PLATFORM", "xcb"}, {"TAVOLIN_SCRIPT", script},
-                 {"TAVOLIN_SCRIPT_LOG", log}},
-                -1, &cpus);
+  Child tavolin(
+      {mainFolder + "/TAVOLIN", work},
+      {{"DISPLAY", display}, {"QT_QPA_PLATFORM", "xcb"}, {"TAVOLIN_SCRIPT", script}, {"TAVOLIN_SCRIPT_LOG", log}}, -1,
+      &cpus);
   ASSERT_TRUE(WaitForFile(root + "/menu0.png", std::chrono::seconds(60))) << "the menu did not open";
   const std::string windows = XDo("search --onlyvisible --pid " + std::to_string(tavolin.pid()));
   ASSERT_FALSE(windows.empty());
@@ -705,8 +706,8 @@ TEST_F(RealDesktop, AKeyHeldOnABusyMachineNeverAnswersTheDeleteQuestion) {
     for (size_t i = 0; i < holds.size(); ++i) {
       SCOPED_TRACE(std::string("hold ") + std::to_string(i) + " of " + holds[i].key);
       const std::string n = std::to_string(i);
-      ASSERT_TRUE(WaitForFile(root + "/" + (holds[i].fromTheMenu ? "menu" : "box") + n + ".png",
-                              std::chrono::seconds(60)))
+      ASSERT_TRUE(
+          WaitForFile(root + "/" + (holds[i].fromTheMenu ? "menu" : "box") + n + ".png", std::chrono::seconds(60)))
           << "the program did not get there";
       XDo(std::string("keydown ") + holds[i].key);
       std::this_thread::sleep_for(std::chrono::milliseconds(2500));

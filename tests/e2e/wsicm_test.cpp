@@ -187,22 +187,24 @@ TEST_F(WsicmRun, StopBootstrapKeepsTheSamplesFinishedInOrder) {
 // as it was, and the button is given back for another try.
 TEST_F(WsicmRun, DownloadThePaperOpensTheShownAddressOnly) {
   Settings(1);
-  const std::vector<std::string> asked = {
-      "form MyMessageBoxFrm", "equals Label1 Downloading the paper",
-      "expect Label2 Tavolin has asked the web browser to show", "expect Label2 https://tavolin.example.org/ICM_TS.PDF.",
-      "expect Label2 While it shows the paper, Tavolin is minimized", "answer 1"};
-  auto run = Run("WSICMTEST", Join({{"form WsicmTest1", "mouse-click Command1", "form WSICM0", "mouse-click Command3"},
-                                    asked,
-                                    {"form WSICM0", "visible Command3 0", "click Command2", "form WsicmTest1",
-                                     "click Command2"}}));
+  const std::vector<std::string> asked = {"form MyMessageBoxFrm",
+                                          "equals Label1 Downloading the paper",
+                                          "expect Label2 Tavolin has asked the web browser to show",
+                                          "expect Label2 https://tavolin.example.org/ICM_TS.PDF.",
+                                          "expect Label2 While it shows the paper, Tavolin is minimized",
+                                          "answer 1"};
+  auto run = Run("WSICMTEST",
+                 Join({{"form WsicmTest1", "mouse-click Command1", "form WSICM0", "mouse-click Command3"},
+                       asked,
+                       {"form WSICM0", "visible Command3 0", "click Command2", "form WsicmTest1", "click Command2"}}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(),
             (std::vector<ProgramStart>{{"xdg-open", {"https://tavolin.example.org/ICM_TS.PDF"}}, {"TAVOLIN", {work}}}));
 
   run = Run("WSICMTEST",
             {"form WsicmTest1", "mouse-click Command1", "form WSICM0", "mouse-click Command3", "form MyMessageBoxFrm",
-             "equals Label1 Browser Unavailable", "answer 1", "form WSICM0", "visible Command3 1",
-             "enabled Command3 1", "mouse-click Command2", "form WsicmTest1", "click Command2"},
+             "equals Label1 Browser Unavailable", "answer 1", "form WSICM0", "visible Command3 1", "enabled Command3 1",
+             "mouse-click Command2", "form WsicmTest1", "click Command2"},
             {work}, {{"TAVOLIN_SCRIPT_NO_DESKTOP", "1"}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
@@ -214,15 +216,16 @@ TEST_F(WsicmRun, DownloadThePaperOpensTheShownAddressOnly) {
   std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
   const std::vector<std::string> unavailable = {"equals Label1 Browser Unavailable", "answer 1", "form WSICM0",
                                                 "visible Command3 1", "enabled Command3 1"};
-  run = Run("WSICMTEST",
-            Join({{"form WsicmTest1", "mouse-click Command1", "form WSICM0", "mouse-click Command3", "enabled Command3 0"},
-                  asked,
-                  unavailable,
-                  {"mouse-click Command3"},
-                  asked,
-                  unavailable,
-                  {"mouse-click Command2", "form WsicmTest1", "click Command2"}}),
-            {work}, {{"TAVOLIN_SCRIPT_OPENER", opener}});
+  run = Run(
+      "WSICMTEST",
+      Join({{"form WsicmTest1", "mouse-click Command1", "form WSICM0", "mouse-click Command3", "enabled Command3 0"},
+            asked,
+            unavailable,
+            {"mouse-click Command3"},
+            asked,
+            unavailable,
+            {"mouse-click Command2", "form WsicmTest1", "click Command2"}}),
+      {work}, {{"TAVOLIN_SCRIPT_OPENER", opener}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
   WriteWholeFile(mainFolder + "/URLNWT.TXT", "\"/tmp/somewhere\"\r\n");
