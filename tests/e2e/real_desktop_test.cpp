@@ -7,7 +7,8 @@
 // opens where and as large as the last one left it. Every program's window
 // has the suite's window class and icon. The scripts only wait and take
 // pictures; every action is the X server's. Keys held on the server, with
-// its own key repeat, on busy processors, answer no question.
+// its own key repeat, on busy processors, answer no question (there the
+// script opens the menu and answers No after each hold).
 //
 // Skipped only where no Xvfb is installed (the README's set-up installs it
 // with xdotool, xprop and openbox), the window manager's test also where no
@@ -301,6 +302,18 @@ class RealDesktop : public MainProgramRun {
     return std::nullopt;
   }
 
+  // A data set of four quarters of two variables, which the menu needs.
+  void WriteSmallDataSet() {
+    DataSetHeader h;
+    h.dataType = 2;
+    h.firstYear = 1990;
+    h.firstPeriod = 1;
+    h.periodsPerYear = 4;
+    h.n = 4;
+    h.k = 2;
+    WriteDataSet(h, Eigen::MatrixXd::Constant(4, 2, 1.5), {"X1", "X2"}, "Test data");
+  }
+
   std::string display;
   std::unique_ptr<Child> server_, windowManager_;
   int runs_ = 0;
@@ -310,18 +323,7 @@ TEST_F(RealDesktop, TheMenuStartsAProgramUnderARealPointer) {
   if (!StartServer()) GTEST_SKIP() << "no Xvfb on this machine (scripts/setup.sh installs it)";
   ASSERT_TRUE(OnPath("xdotool")) << "Xvfb is here but xdotool is not (scripts/setup.sh installs both)";
 
-  WriteDataSet(
-      [] {
-        DataSetHeader h;
-        h.dataType = 2;
-        h.firstYear = 1990;
-        h.firstPeriod = 1;
-        h.periodsPerYear = 4;
-        h.n = 4;
-        h.k = 2;
-        return h;
-      }(),
-      Eigen::MatrixXd::Constant(4, 2, 1.5), {"X1", "X2"}, "Test data");
+  WriteSmallDataSet();
   InstallStub("LINFIT");
   const std::string hover = root + "/hover.png", sub = root + "/sub.png";
   WriteWholeFile(script, "timeout 60\nform TavolinFront\nshot " + root + "/front.png\nvisible Picture2 1\nshot " +
@@ -653,18 +655,7 @@ TEST_F(RealDesktop, AKeyHeldOnABusyMachineNeverAnswersTheDeleteQuestion) {
   // A window manager gives the frame the keyboard as a desktop does; without
   // one the keys go to the window under the pointer, which the test puts there.
   const bool managed = OnPath("openbox") && StartWindowManager(&cpus);
-  WriteDataSet(
-      [] {
-        DataSetHeader h;
-        h.dataType = 2;
-        h.firstYear = 1990;
-        h.firstPeriod = 1;
-        h.periodsPerYear = 4;
-        h.n = 4;
-        h.k = 2;
-        return h;
-      }(),
-      Eigen::MatrixXd::Constant(4, 2, 1.5), {"X1", "X2"}, "Test data");
+  WriteSmallDataSet();
   const std::string output = dataFolder + "/OUTPUT.TXT";
   WriteWholeFile(output, "results\r\n");
 
