@@ -63,23 +63,46 @@ void FollowOpen(ui::Form* form, AroundOpen around, std::function<void()> tellFai
     button->setEnabled(false);
     if (!around.busyCaption.empty()) button->setCaption(around.busyCaption);
   }
-  auto opened = [alive, minimize = around.minimize, then = std::move(around.opened)] {
+  // The opener may end while the caller's word on the open stands (a box):
+  // its end is then heard once that word is done, and the frame stays.
+  struct Progress {
+    bool saying = false, ended = false;
+    std::function<void()> heldEnd;
+  };
+  auto progress = std::make_shared<Progress>();
+  auto opened = [alive, progress, minimize = around.minimize, then = std::move(around.opened)] {
     if (!alive()) return;
+    progress->saying = true;
     if (then) then();
-    if (minimize)
+    progress->saying = false;
+    if (progress->heldEnd) return std::exchange(progress->heldEnd, {})();
+    if (minimize && !progress->ended)
       if (ui::Form* frame = ui::FrameWindow()) frame->setWindowState(1);
   };
-  auto ended = [=, quiet = around.quiet, then = std::move(around.ended), tell = std::move(tellFailure)](bool shown) {
-    if (button && alive())
-      if (ui::Control* b = owner->findMade(name, index)) {
-        b->setCaption(caption);
-        b->setEnabled(true);
-      }
-    if (!shown) ShowFrame();
-    if (!shown && !quiet && tell) tell();
-    if (then && alive()) then(shown);
+  auto ended = [=, quiet = around.quiet, then = std::move(around.ended),
+                tell = std::move(tellFailure)](bool shown) mutable {
+    auto end = [=, then = std::move(then), tell = std::move(tell)] {
+      progress->ended = true;
+      if (button && alive())
+        if (ui::Control* b = owner->findMade(name, index)) {
+          b->setCaption(caption);
+          b->setEnabled(true);
+        }
+      if (!shown) ShowFrame();
+      if (!shown && !quiet && tell) tell();
+      if (then && alive()) then(shown);
+    };
+    if (progress->saying)
+      progress->heldEnd = std::move(end);
+    else
+      end();
   };
-  start({std::move(opened), std::move(ended)});
+  // An opener that ran on with its viewer ends as the viewer closes: the
+  // frame that stepped aside for it comes back.
+  auto closed = [minimize = around.minimize] {
+    if (minimize) ShowFrame();
+  };
+  start({std::move(opened), std::move(ended), std::move(closed)});
 }
 
 // The answer of an open that went nowhere: the follow-up hears it at once.
@@ -156,18 +179,25 @@ std::string HomeAddress() {
 void ShowInTextEditor(const std::string& path, AroundOpen around) {
   // The file's type, where the desktop names no program for it, is known
   // once the opener has started, before it answers.
-  auto unserved = std::make_shared<std::string>();
+  auto unserved = std::make_shared<ui::UnservedText>();
   FollowOpen(
       nullptr, std::move(around),
       [path, unserved] {
-        if (unserved->empty())
+        if (unserved->type.empty())
           ShowMessage("No program of this desktop could show the file " + path +
                           ". You should check that a text editor is installed and that the desktop's opener "
                           "(xdg-open) opens text files with it.",
                       0, "Text Editor Unavailable");
+        else if (!unserved->terminalEditor.empty())
+          ShowMessage("No program of this desktop could show the file " + path +
+                          ": the desktop names no program for its type (" + unserved->type +
+                          "), and its text editor for text files (" + unserved->terminalEditor +
+                          ") runs only in a terminal, which Tavolin does not open. You should check that a text "
+                          "editor with a window of its own is installed and that the desktop opens text files with it.",
+                      0, "Text Editor Unavailable");
         else
           ShowMessage("No program of this desktop could show the file " + path +
-                          ": the desktop names no program for its type (" + *unserved +
+                          ": the desktop names no program for its type (" + unserved->type +
                           "), nor a text editor for text files (" + ui::kPlainText +
                           "). You should check that a text editor is installed and that the desktop opens text "
                           "files with it.",

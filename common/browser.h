@@ -20,8 +20,11 @@ struct AroundOpen {
   // while that is not empty), then given back, caption and all; may be null.
   ui::Control* button = nullptr;
   std::string busyCaption;
-  // The frame is minimized once something shows the document, and shown
-  // again before a failure is told: no box stands in a minimized frame.
+  // The frame is minimized once something shows the document (after
+  // opened), and shown again when the viewer that showed it closes, and
+  // before a failure is told: no box stands in a minimized frame. An opener
+  // that ends while opened still runs (its box stands) is heard after it,
+  // and the frame then stays.
   bool minimize = false;
   // Without a word to the user when nothing could show the document.
   bool quiet = false;

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "common/dataset_commit.h"
@@ -280,6 +281,49 @@ bool RunsProgram(long pid, const std::string& guardName) {
   return process == cut || process.rfind(name + ".", 0) == 0 || (cut.size() == 15 && process.rfind(cut, 0) == 0);
 }
 
+// The guard's fourth item, written where locks work on the work folder: the
+// program that wrote it holds a lock on the guard file for as long as it
+// runs, so that the lock, not a process id the system may give to another
+// process, tells whether it still runs.
+constexpr const char* kHeldMark = "held";
+
+// The open guard file whose lock this program holds; -1 when none. The
+// system lets go of the lock however the program ends.
+int& HeldGuardFd() {
+  static int fd = -1;
+  return fd;
+}
+
+void LetGoOfGuard() {
+  if (HeldGuardFd() >= 0) ::close(HeldGuardFd());
+  HeldGuardFd() = -1;
+}
+
+void HoldGuard() {
+  LetGoOfGuard();
+  const int fd = ::open(GuardPath().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return;
+  }
+  HeldGuardFd() = fd;
+}
+
+// Whether a program holds the lock on the guard file now; nullopt where the
+// file system cannot tell. A shared lock tried and let go at once: two
+// programs asking together do not take each other for the holder.
+std::optional<bool> GuardHeld() {
+  const int fd = ::open(GuardPath().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  const int rc = ::flock(fd, LOCK_SH | LOCK_NB);
+  const int error = errno;
+  ::close(fd);
+  if (rc == 0) return false;
+  if (error == EWOULDBLOCK) return true;
+  return std::nullopt;
+}
+
 int& GuardLockWait() {
   static int milliseconds = 5000;
   return milliseconds;
@@ -312,6 +356,8 @@ class GuardLock {
     if (fd_ >= 0) ::close(fd_);  // the lock goes with the file
   }
   bool busy() const { return busy_; }
+  // The lock is held: locks work on the work folder.
+  bool held() const { return fd_ >= 0; }
 
  private:
   int fd_ = -1;
@@ -340,6 +386,11 @@ ActiveModuleGuard ReadGuardFile() {
   if (!g.host.empty() && !here.empty() && g.host != here) return g;  // another computer's process
   g.ours = g.pid == ui::CurrentProcessId();
   if (g.ours) return g;
+  if (items.size() > 3 && Trimmed(items[3]) == kHeldMark)
+    if (const auto held = GuardHeld()) {
+      g.stale = !*held;
+      return g;
+    }
   g.stale = !ui::ProcessIsRunning(g.pid) || !RunsProgram(g.pid, g.name);
   return g;
 }
@@ -352,6 +403,7 @@ void RemoveOwnGuard() {
   if (ReadGuardFile().ours) {
     std::error_code ec;
     fs::remove(GuardPath(), ec);
+    LetGoOfGuard();
   }
 }
 
@@ -391,7 +443,7 @@ GuardAttempt TakeActiveModule() {
   if (fs::exists(kind) && !fs::is_regular_file(kind) && !fs::is_directory(kind) && !fs::is_symlink(kind))
     fs::remove(GuardPath(), ec);
   const std::string text = Quoted(ProgramFileName()) + "\r\n" + std::to_string(ui::CurrentProcessId()) + "\r\n" +
-                           Quoted(ui::HostName()) + "\r\n";
+                           Quoted(ui::HostName()) + "\r\n" + (lock.held() ? Quoted(kHeldMark) + "\r\n" : "");
   std::string cause;
   if (fs::is_directory(fs::symlink_status(GuardPath(), ec))) {
     attempt.result = GuardAttempt::Result::NotWritable;
@@ -403,6 +455,7 @@ GuardAttempt TakeActiveModule() {
     attempt.cause = cause;
     return attempt;
   }
+  if (lock.held()) HoldGuard();
   ui::SetExitHook(RemoveOwnGuard);
   return attempt;
 }

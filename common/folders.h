@@ -86,7 +86,10 @@ std::string EnterStartFolder();
 void ReadGlobalVar();
 
 // ACTIVEMODULE.TXT, the work-folder guard: the program's name in quotes,
-// then its process id, then the computer's name in quotes. One program of
+// then its process id, then the computer's name in quotes, then "held"
+// where the program holds a lock on the guard file while it runs (where
+// the work folder's file system keeps locks): such a guard stands exactly
+// as long as that lock, whoever has its process id meanwhile. One program of
 // the suite at a time runs on a work folder: a program takes the guard as it
 // starts and removes it as it ends. The guard is read and written under a
 // lock on a file beside it (.ACTIVEMODULE.LCK), so that of two programs
@@ -95,9 +98,10 @@ void ReadGlobalVar();
 // the guard.
 struct ActiveModuleGuard {
   bool present = false;  // the file exists and names a program
-  // The guard cannot stand for a running program: its process has gone or
-  // now runs another program, or its process id is 0, negative, beyond the
-  // system's largest or no number. A guard written on another computer, or
+  // The guard cannot stand for a running program: nothing holds the lock of
+  // a guard marked "held", or its process has gone or now runs another
+  // program, or its process id is 0, negative, beyond the system's largest
+  // or no number. A guard written on another computer, or
   // without a process id (an older program's), is never taken as stale.
   bool stale = false;
   bool ours = false;  // written by this process

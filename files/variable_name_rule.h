@@ -12,7 +12,8 @@
 namespace tav {
 
 // OutsideCodePage when the trimmed name holds a character Windows-1252
-// lacks; otherwise CheckNewName(names, name, index).
+// lacks; otherwise CheckNewName(names, name, index), without regard to the
+// case of any letter (ui::FoldCase).
 NameProblem CheckDataSetName(const std::vector<std::string>& names, std::string_view name, int index = -1);
 
 // The user's message for the problem CheckDataSetName found in name ("" for

@@ -10,6 +10,7 @@
 
 #include "common/dialogs.h"
 #include "common/session.h"
+#include "forms/deliberate_key.h"
 #include "forms/dialog_scaling.h"
 #include "platform/app.h"
 #include "platform/script.h"
@@ -67,38 +68,6 @@ class RescaleWatch {
  private:
   bool ticked_ = false;
   int seen_ = 0;
-};
-
-// A key answers a box only when it was meant for the box: it went down
-// after the box was shown and comes up in it. A key held from before the box
-// (its auto-repeat reaches the box) or typed ahead of it (its release does)
-// answers nothing, nor does a key held until an answer opens: each fresh
-// press tells what it would answer then, and that answer is given when the
-// same key comes up, if it is still open.
-class DeliberateKey {
- public:
-  // A key went down: target the button it answers with, or closes for an
-  // end without an answer.
-  void down(int code, Control* target, bool closes) {
-    if (ui::KeyAutoRepeat()) return;
-    code_ = code;
-    target_ = target;
-    closes_ = closes;
-  }
-  // A key came up: true when it ends a press kept by down(), with what that
-  // press answers.
-  bool up(int code, Control*& target, bool& closes) {
-    if (ui::KeyAutoRepeat() || code == 0 || code != code_) return false;
-    code_ = 0;
-    target = target_;
-    closes = closes_;
-    return true;
-  }
-
- private:
-  int code_ = 0;
-  Control* target_ = nullptr;
-  bool closes_ = false;
 };
 
 // Tab and Shift+Tab in a box: the focus goes round the open controls and
@@ -312,7 +281,8 @@ class MyMessageBoxFrm : public ui::Form {
     } else if ((shift & ui::CtrlKey) == 0) {
       target = ButtonOfLetter(buttons, key);
     }
-    if (target && target->visible() && target->enabled()) keys_.down(key, target, false);
+    // Every key that goes down is noted, so that its repeats are told as such.
+    keys_.down(key, target && target->visible() && target->enabled() ? target : nullptr, false);
   }
 
   void KeyUp(int& code, int) {
@@ -452,9 +422,8 @@ class MyInputBoxFrm : public ui::Form {
       target = focused;
     else if ((shift & ui::AltKey) != 0 && (shift & ui::CtrlKey) == 0)
       target = ButtonOfLetter(buttons, key);
-    if (!target) return;
-    code = 0;
-    if (target->visible() && target->enabled()) keys_.down(key, target, false);
+    keys_.down(key, target && target->visible() && target->enabled() ? target : nullptr, false);
+    if (target) code = 0;
   }
 
   void FocusHoveredButton(Control& b) {

@@ -87,6 +87,12 @@ DetachedStart StartDetached(const std::string& path, const std::vector<std::stri
     // Only async-signal-safe calls here: the starter may run threads. A
     // starter that has ended hears nothing: the write fails, harmlessly.
     close(pipefd[0]);
+    // The go-between lives as long as what it follows: it keeps none of
+    // the starter's open files, whose locks (the work folder's guard) would
+    // otherwise outlive the starter.
+    const auto keep = static_cast<unsigned>(pipefd[1]);
+    if (keep > 3) close_range(3, keep - 1, 0);
+    close_range(keep + 1, ~0U, 0);
     signal(SIGPIPE, SIG_IGN);
     setsid();
     pid_t child = 0;
@@ -122,12 +128,14 @@ constexpr int kOpenerRunsMs = 2000;
 // Looks at the pipe every 100 ms, without blocking the window, until the
 // exit code has come or the pipe has closed without it. The follow-up's
 // opened runs once: when the opener has ended well or still runs after
-// kOpenerRunsMs; ended runs when it has ended.
+// kOpenerRunsMs; closed and ended run when it has ended.
 void WatchOpener(int fd, pid_t mid, int waitedMs, const std::shared_ptr<OpenerFollowUp>& follow) {
   pollfd p{fd, POLLIN, 0};
   if (poll(&p, 1, 0) == 0) {
-    if (waitedMs >= kOpenerRunsMs && follow->opened) std::exchange(follow->opened, {})();
+    // Followed on while opened runs: what it says (a box) may stand until
+    // the opener has ended.
     After(100, [fd, mid, waitedMs, follow] { WatchOpener(fd, mid, waitedMs + 100, follow); });
+    if (waitedMs >= kOpenerRunsMs && follow->opened) std::exchange(follow->opened, {})();
     return;
   }
   int code = -1;
@@ -136,6 +144,8 @@ void WatchOpener(int fd, pid_t mid, int waitedMs, const std::shared_ptr<OpenerFo
   int status = 0;
   waitpid(mid, &status, 0);
   const bool shown = heard && code == 0;
+  // An opened already heard came from an opener that ran on with its viewer.
+  if (shown && !follow->opened && follow->closed) follow->closed();
   if (shown && follow->opened) std::exchange(follow->opened, {})();
   if (follow->ended) follow->ended(shown);
 }
@@ -227,7 +237,7 @@ bool OpenDocument(const std::string& pathOrAddress) {
   }
   bool shown = false;
   WatchOpener(started.fd, started.mid, 0,
-              std::make_shared<OpenerFollowUp>(OpenerFollowUp{{}, [&shown](bool s) { shown = s; }}));
+              std::make_shared<OpenerFollowUp>(OpenerFollowUp{{}, [&shown](bool s) { shown = s; }, {}}));
   return shown;
 }
 
@@ -317,8 +327,10 @@ std::vector<std::string> ApplicationFolders() {
 
 // The Exec line of a desktop entry taken apart into its arguments, with the
 // file put in for its field code (after the arguments when it has none), or
-// nullopt when the entry is not there, runs in a terminal or has no program.
-std::optional<std::vector<std::string>> DesktopEntryCommand(const std::string& entry, const std::string& file) {
+// nullopt when the entry is not there, runs in a terminal (needsTerminal
+// is then set) or has no program.
+std::optional<std::vector<std::string>> DesktopEntryCommand(const std::string& entry, const std::string& file,
+                                                            bool& needsTerminal) {
   if (entry.find('/') != std::string::npos) return std::nullopt;
   std::string exec;
   bool terminal = false, found = false;
@@ -348,6 +360,7 @@ std::optional<std::vector<std::string>> DesktopEntryCommand(const std::string& e
     std::fclose(f);
     break;
   }
+  needsTerminal = found && terminal;
   if (!found || terminal || exec.empty()) return std::nullopt;
   // The value's own escapes first, then the quoting of the arguments.
   std::string text;
@@ -465,7 +478,7 @@ void OpenInViewer(const std::string& pathOrAddress, OpenerFollowUp follow) {
   Follow(opener, {pathOrAddress}, std::move(follow));
 }
 
-std::string OpenInTextEditor(const std::string& path, OpenerFollowUp follow) {
+UnservedText OpenInTextEditor(const std::string& path, OpenerFollowUp follow) {
   std::optional<std::string> opener;
   if (ScriptActive()) {
     if (ScriptedOpener(path, follow, opener)) Follow(opener, {path}, std::move(follow));
@@ -486,18 +499,21 @@ std::string OpenInTextEditor(const std::string& path, OpenerFollowUp follow) {
   // The opener would find nothing for this type (text/csv, say) on a
   // desktop that names a text editor only for text files.
   const auto editor = DefaultProgramFor(*tool, kPlainText);
+  UnservedText unserved{type, {}};
   if (editor && !editor->empty()) {
-    if (auto command = DesktopEntryCommand(*editor, path)) {
+    bool needsTerminal = false;
+    if (auto command = DesktopEntryCommand(*editor, path, needsTerminal)) {
       std::optional<std::string> program = (*command)[0];
       if (program->find('/') == std::string::npos) program = DesktopTool(*program);
       command->erase(command->begin());
       Follow(program, *command, std::move(follow));
       return {};
     }
+    if (needsTerminal) unserved.terminalEditor = *editor;
   }
-  // Nothing named: the opener may still know a way.
+  // Nothing named that can be started: the opener may still know a way.
   Follow(opener, {path}, std::move(follow));
-  return type;
+  return unserved;
 }
 
 long CurrentProcessId() { return static_cast<long>(getpid()); }

@@ -32,9 +32,12 @@ bool OpenInImageProgram(const std::string& path);
 // true when it reported success by its exit status, with false when it failed
 // (it found no program for the document) or could not be started. A failure
 // may come after opened.
+// closed runs, before ended, when an opener that counted as showing the
+// document because it still ran has ended well: its viewer has closed.
 struct OpenerFollowUp {
   std::function<void()> opened;
   std::function<void(bool shown)> ended;
+  std::function<void()> closed;
 };
 // The type of text files, whose program the desktop's text editor is.
 inline constexpr const char* kPlainText = "text/plain";
@@ -47,9 +50,16 @@ void OpenInViewer(const std::string& pathOrAddress, OpenerFollowUp follow);
 // As OpenInViewer for a text file to be shown in the desktop's text editor:
 // where the desktop names no program for the file's own type (text/csv, say)
 // the one it names for text files (kPlainText) is started with the file,
-// from its desktop entry. Returns the file's type when the desktop names a
-// program for neither (the opener is then tried all the same), else empty.
-std::string OpenInTextEditor(const std::string& path, OpenerFollowUp follow);
+// from its desktop entry. Returns what the desktop lacks when it names a
+// program that can be started for neither (the opener is then tried all
+// the same), else empty values.
+struct UnservedText {
+  std::string type;  // the file's type, which the desktop names no program for
+  // The desktop entry of the text editor named for text files where it runs
+  // only in a terminal, which the suite does not open; else empty.
+  std::string terminalEditor;
+};
+UnservedText OpenInTextEditor(const std::string& path, OpenerFollowUp follow);
 
 long CurrentProcessId();
 bool ProcessIsRunning(long pid);

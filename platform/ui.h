@@ -72,6 +72,9 @@ enum ShiftMask : int { ShiftKey = 1, CtrlKey = 2, AltKey = 4 };
 // auto-repeat, not by the key going down or coming up; false outside a key
 // event.
 bool KeyAutoRepeat();
+// The windowing system's time stamp of the key event being handled now, in
+// milliseconds; 0 outside a key event and for events that carry none.
+std::uint64_t KeyTime();
 
 class Form;
 

@@ -117,6 +117,7 @@ bool PassToContainer(Control& c, QWidget* w, QMouseEvent* me) {
 }
 
 bool gKeyAutoRepeat = false;
+std::uint64_t gKeyTime = 0;
 
 // Whether the widget with the keyboard focus lies inside a control that
 // lies inside this widget: a key event that reaches the widget came from there.
@@ -126,16 +127,23 @@ bool OwnedByInnerControl(QWidget* w) {
   return false;
 }
 
-// Whether the key event in hand is an auto-repeat, for the handlers it runs.
+// Whether the key event in hand is an auto-repeat, and when it was made, for
+// the handlers it runs.
 class KeyInHand {
  public:
-  explicit KeyInHand(const QKeyEvent* e) : before_(std::exchange(gKeyAutoRepeat, e->isAutoRepeat())) {}
-  ~KeyInHand() { gKeyAutoRepeat = before_; }
+  explicit KeyInHand(const QKeyEvent* e)
+      : before_(std::exchange(gKeyAutoRepeat, e->isAutoRepeat())),
+        timeBefore_(std::exchange(gKeyTime, e->timestamp())) {}
+  ~KeyInHand() {
+    gKeyAutoRepeat = before_;
+    gKeyTime = timeBefore_;
+  }
   KeyInHand(const KeyInHand&) = delete;
   KeyInHand& operator=(const KeyInHand&) = delete;
 
  private:
   bool before_;
+  std::uint64_t timeBefore_;
 };
 
 // Keys that reach a form itself: its KeyDown and KeyPress, then Enter and
@@ -388,6 +396,7 @@ void Install(QWidget* w) { w->installEventFilter(Router()); }
 }  // namespace
 
 bool KeyAutoRepeat() { return gKeyAutoRepeat; }
+std::uint64_t KeyTime() { return gKeyTime; }
 
 void InstallEventRouter(QWidget* w) {
   Install(w);

@@ -27,7 +27,7 @@ std::string NameRefusal(const std::vector<std::string>& existing, const std::vec
     if (held == NameProblem::Duplicate)
       return "The data set already holds a variable named " + TrimmedName(name) +
              ": a second one of that name cannot be added.";
-    if (CheckNewName(given, name) == NameProblem::Duplicate)
+    if (CheckDataSetName(given, name) == NameProblem::Duplicate)
       return "Two new variables would both be named " + TrimmedName(name) + ".";
     given.push_back(name);
   }

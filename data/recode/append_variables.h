@@ -22,7 +22,7 @@ namespace tav {
 
 // Why the new names cannot be given (empty when they can): a blank name, a
 // name the data set already holds, or a name given twice, by the suite's one
-// name rule (CheckNewName, num/editing/variable_names.h).
+// name rule (CheckDataSetName, files/variable_name_rule.h).
 std::string NameRefusal(const std::vector<std::string>& existing, const std::vector<std::string>& newNames);
 
 struct AppendResult {

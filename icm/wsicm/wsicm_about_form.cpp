@@ -71,22 +71,29 @@ class Wsicm0 : public ui::Form {
   }
 
   void Download() {
-    Command3->setEnabled(false);
     if (!IsWebAddress(paper_)) {
+      Command3->setEnabled(false);
       ShowMessage("The address of the paper, " + paper_ +
                       ", is not a web address. The home address of Tavolin is the first line of the file URLNWT.TXT "
                       "in its main folder.",
                   0, "Oops");
       return;
     }
-    // Said once the browser has answered: a failure has been told by the
-    // browser's own message, in the frame as it stands.
+    // The button rests while the browser is asked, and comes back after a
+    // failure for another try; it goes once the paper has been shown. What
+    // is said of the open holds whatever the browser does after it: it may
+    // still fail, which is then said in the frame as it stands.
     AroundOpen around;
+    around.button = Command3;
     around.minimize = true;
     around.opened = [this] {
-      ShowMessage("The web browser shows " + paper_ + std::string("\r\n") + "Tavolin will now be minimized", 0,
-                  "Downloading the paper");
-      Command3->setVisible(false);
+      ShowMessage("Tavolin has asked the web browser to show " + paper_ +
+                      ".\r\nWhile it shows the paper, Tavolin is minimized: restore it from the desktop's list of "
+                      "open windows.",
+                  0, "Downloading the paper");
+    };
+    around.ended = [this](bool shown) {
+      if (shown) Command3->setVisible(false);
     };
     OpenWithBrowser(this, paper_, std::move(around));
   }

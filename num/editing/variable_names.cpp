@@ -9,13 +9,6 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
-}
-
 }  // namespace
 
 std::string TrimmedName(std::string_view name) {
@@ -25,12 +18,14 @@ std::string TrimmedName(std::string_view name) {
   return std::string(name.substr(first, last - first));
 }
 
-NameProblem CheckNewName(const std::vector<std::string>& names, std::string_view name, int index) {
+NameProblem CheckNewName(const std::vector<std::string>& names, std::string_view name, int index,
+                         const CaseFold& fold) {
   const std::string wanted = TrimmedName(name);
   if (wanted.empty()) return NameProblem::Blank;
+  const std::string folded = fold(wanted);
   for (std::size_t j = 0; j < names.size(); ++j) {
     if (static_cast<int>(j) == index) continue;
-    if (SameIgnoringCase(TrimmedName(names[j]), wanted)) return NameProblem::Duplicate;
+    if (fold(TrimmedName(names[j])) == folded) return NameProblem::Duplicate;
   }
   return NameProblem::None;
 }

@@ -8,18 +8,9 @@
 
 namespace tav {
 
-namespace {
-
-std::string Folded(std::string s, bool caseSensitive) {
-  if (!caseSensitive)
-    for (char& c : s)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-}  // namespace
-
-NameOrder OrderByName(const std::vector<std::string>& names, std::string_view text, bool caseSensitive, bool reverse) {
+NameOrder OrderByName(const std::vector<std::string>& names, std::string_view text, bool caseSensitive, bool reverse,
+                      const CaseFold& fold) {
+  auto Folded = [&](const std::string& s, bool sensitive) { return sensitive ? s : fold(s); };
   const std::string wanted = Folded(TrimmedName(text), caseSensitive);
   std::vector<int> matching, others;
   std::vector<std::string> full(names.size());

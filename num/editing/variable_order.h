@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "num/editing/variable_names.h"
+
 namespace tav {
 
 struct NameOrder {
@@ -19,13 +21,14 @@ struct NameOrder {
 };
 
 // The names (trimmed) that contain text (trimmed; an empty text is in
-// every name), compared letter for letter, or with the letters a-z taken as
-// A-Z when caseSensitive is false. They come first, in ascending order of
+// every name), compared letter for letter, or both folded by fold (without
+// regard to the case of any letter) when caseSensitive is false. They come first, in ascending order of
 // their full names by character code (digits before capitals, capitals
 // before small letters, "X10" before "X2"; equal names keep their order),
 // or in descending order when reverse; then every other variable in its
 // old order.
-NameOrder OrderByName(const std::vector<std::string>& names, std::string_view text, bool caseSensitive, bool reverse);
+NameOrder OrderByName(const std::vector<std::string>& names, std::string_view text, bool caseSensitive, bool reverse,
+                      const CaseFold& fold);
 
 // The positions 1 to k that are not deleted, in ascending order, whatever
 // the order of deleted; positions outside 1 to k in deleted are ignored.

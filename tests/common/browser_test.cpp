@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -153,12 +154,13 @@ class FakeDesktop : public Browser {
   }
   // Runs the event loop until every open has ended, 10 s at most.
   static void UntilEnded(const std::vector<const Heard*>& all) {
-    bool late = false;
-    ui::After(10000, [&late] { late = true; });
+    // The timer outlives the wait: it must not write into a wait that has gone.
+    auto late = std::make_shared<bool>(false);
+    ui::After(10000, [late] { *late = true; });
     ui::WaitUntil([&] {
-      return late || std::all_of(all.begin(), all.end(), [](const Heard* h) { return h->ended.has_value(); });
+      return *late || std::all_of(all.begin(), all.end(), [](const Heard* h) { return h->ended.has_value(); });
     });
-    ASSERT_FALSE(late);
+    ASSERT_FALSE(*late);
   }
   std::string bin_, opened_;
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
@@ -267,6 +269,72 @@ TEST_F(FakeDesktop, TheOpenerIsFollowedToItsEndAndAFailureIsSaidInTheShownFrame)
   EXPECT_EQ(frame.windowState(), 0);
 }
 
+// The frame steps aside only while something shows the document: a viewer
+// that ran on (its opener with it) gives it back when it closes, and an
+// opener that fails, or whose viewer closes, while the box saying that the
+// document was asked for stands is heard after that box: the frame stays,
+// and the failure is said once, after it, in the frame as it stands.
+TEST_F(FakeDesktop, TheFrameStepsAsideOnlyWhileTheDocumentShows) {
+  Tool("xdg-open", "case \"$1\" in *FAILS*) sleep 2.4; exit 3 ;; *) sleep 2.4; exit 0 ;; esac");
+  ui::Form frame("SteppingFrame", ui::FormStyle::TopLevel);
+  frame.move(0, 0, 6000, 4000);
+  frame.show();
+  ui::SetFrameWindow(&frame);
+  // Each box: its title, the frame's state and how many boxes stood under it.
+  struct Watching : BrowserRecordingDialogs {
+    int depth = 0;
+    std::vector<std::string> seen;
+    bool lingers = false;  // the "asked" box stands for a second
+    int messageBox(const std::string& text, int style, const std::string& title) override {
+      seen.push_back(title + " " + std::to_string(ui::FrameWindow()->windowState()) + " " + std::to_string(depth));
+      ++depth;
+      if (title == "Asked" && lingers) {
+        bool done = false;
+        ui::After(1000, [&done] { done = true; });
+        ui::WaitUntil([&done] { return done; });
+      }
+      --depth;
+      return BrowserRecordingDialogs::messageBox(text, style, title);
+    }
+  } watching;
+  DialogProvider* recording = SetDialogProvider(&watching);
+  struct Case {
+    const char* name;
+    bool lingers;
+    std::vector<std::string> seen;
+    int stateAfterOpened;  // the frame's state once opened has run
+  };
+  const Case cases[] = {
+      {"VIEWER.PDF", false, {"Asked 0 0"}, 1},
+      {"VIEWER.PDF", true, {"Asked 0 0"}, 0},
+      {"FAILS.PDF", true, {"Asked 0 0", "Document Unavailable 0 0"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.lingers ? ", the box standing" : ""));
+    test::WriteWholeFile(root_ + "/" + c.name, "%PDF-1.4\n");
+    watching.seen.clear();
+    watching.lingers = c.lingers;
+    Heard heard;
+    AroundOpen around = Listening(heard);
+    around.minimize = true;
+    int afterOpened = -1;
+    around.opened = [&, then = around.opened] {
+      then();
+      ShowMessage("asked", 0, "Asked");
+      ui::Post([&] { afterOpened = frame.windowState(); });
+    };
+    OpenWithBrowser(nullptr, root_ + "/" + c.name, std::move(around));
+    UntilEnded({&heard});
+    ui::DoEvents();  // what was posted as the open ended
+    EXPECT_EQ(watching.seen, c.seen);
+    EXPECT_EQ(afterOpened, c.stateAfterOpened);
+    EXPECT_EQ(frame.windowState(), 0) << "the frame stays minimized with nothing to show";
+    frame.setWindowState(0);
+  }
+  SetDialogProvider(recording);
+  ui::SetFrameWindow(nullptr);
+}
+
 // A desktop that names a text editor for text files but no program for
 // CSV files, whose opener therefore finds none: the file goes to the text
 // editor, started from its desktop entry (its quoted program name and its
@@ -281,6 +349,8 @@ TEST_F(FakeDesktop, ACsvFileGoesToTheTextEditorOfTextFiles) {
   test::WriteWholeFile(root_ + "/share/applications/tested-editor.desktop",
                        "[Desktop Entry]\nName=Editor\nExec=\"" + editor +
                            "\" --new-window %F\nTerminal=false\n[Desktop Action new]\nExec=other\n");
+  test::WriteWholeFile(root_ + "/share/applications/console-editor.desktop",
+                       "[Desktop Entry]\nName=Console editor\nExec=\"" + editor + "\" %F\nTerminal=true\n");
   const std::string csv = root_ + "/My Data.csv";
   test::WriteWholeFile(csv, "a;b\r\n1;2\r\n");
   struct Case {
@@ -292,6 +362,10 @@ TEST_F(FakeDesktop, ACsvFileGoesToTheTextEditorOfTextFiles) {
       {"", "",
        "Text Editor Unavailable|No program of this desktop could show the file " + csv +
            ": the desktop names no program for its type (text/csv), nor a text editor for text files (text/plain)."},
+      {"console-editor.desktop", "",
+       "Text Editor Unavailable|No program of this desktop could show the file " + csv +
+           ": the desktop names no program for its type (text/csv), and its text editor for text files "
+           "(console-editor.desktop) runs only in a terminal, which Tavolin does not open."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plainProgram);

@@ -1,6 +1,7 @@
 // Folders and session files of the work folder; the level switches.
 #include <fcntl.h>
 #include <grp.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -301,8 +302,8 @@ TEST_F(Folders, GuardIsTakenUnlessALiveProgramHoldsIt) {
   // A free work folder: the guard names this program, its process and computer.
   GuardAttempt a = TakeActiveModule();
   EXPECT_EQ(a.result, GuardAttempt::Result::Taken);
-  EXPECT_EQ(ReadWholeFile(guard),
-            "\"" + ProgramFileName() + "\"\r\n" + std::to_string(getpid()) + "\r\n\"" + ui::HostName() + "\"\r\n");
+  EXPECT_EQ(ReadWholeFile(guard), "\"" + ProgramFileName() + "\"\r\n" + std::to_string(getpid()) + "\r\n\"" +
+                                      ui::HostName() + "\"\r\n\"held\"\r\n");
   EXPECT_TRUE(ReadActiveModule().ours);
   EXPECT_EQ(TakeActiveModule().result, GuardAttempt::Result::Taken) << "its own guard";
   DeleteActiveModule();
@@ -331,6 +332,70 @@ TEST_F(Folders, GuardIsTakenUnlessALiveProgramHoldsIt) {
   S().TestRun = 1;
   EXPECT_EQ(TakeActiveModule().result, GuardAttempt::Result::Taken);
   EXPECT_EQ(ReadWholeFile(guard), live);
+}
+
+// A program that took the guard holds a lock on it until it ends, however
+// it ends: the lock, not the process id, tells whether it still runs. Its
+// guard, left behind by an end without a word, refuses no start, though its
+// process id now belongs to a live program of that name, or a viewer it
+// started still runs; while it runs, or a lock on its guard is held, a
+// start is refused.
+TEST_F(Folders, AGuardWhoseProgramHasEndedNeverRefusesAStart) {
+  S().TestRun = 0;
+  const std::string guard = S().WorkFolder + "/ACTIVEMODULE.TXT";
+  const test::NamedProcess perstest("PERSTEST");
+  const std::string held =
+      "\"PERSTEST\"\r\n" + std::to_string(perstest.pid()) + "\r\n\"" + ui::HostName() + "\"\r\n\"held\"\r\n";
+  WriteWholeFile(guard, held);
+  EXPECT_TRUE(ReadActiveModule().stale) << "a process id given to another PERSTEST";
+  EXPECT_EQ(TakeActiveModule().result, GuardAttempt::Result::Taken);
+  DeleteActiveModule();
+
+  WriteWholeFile(guard, held);
+  const int holder = ::open(guard.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  EXPECT_EQ(TakeActiveModule().result, GuardAttempt::Result::HeldByOther) << "its lock is held";
+  ::close(holder);
+
+  // A program of the suite that takes the guard and starts an opener that
+  // runs on (a viewer), then is killed.
+  fs::remove(guard);
+  const std::string tools = root_ + "/tools";
+  fs::create_directories(tools);
+  WriteWholeFile(tools + "/xdg-open", "#!/bin/sh\necho $$ >\"$0.pid\"\nexec /bin/sleep 20\n");
+  fs::permissions(tools + "/xdg-open", fs::perms::owner_all);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t program = fork();
+  if (program == 0) {
+    close(ready[0]);
+    setenv("PATH", tools.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int argc = 1;
+    char name[] = "PERSTEST";
+    char* argv[] = {name, nullptr};
+    ui::InitApp(argc, argv);
+    const char taken = TakeActiveModule().result == GuardAttempt::Result::Taken ? 1 : 0;
+    ui::OpenInViewer("https://tavolin.example.org/", {});
+    (void)!write(ready[1], &taken, 1);
+    for (;;) pause();
+  }
+  close(ready[1]);
+  char taken = 0;
+  ASSERT_EQ(read(ready[0], &taken, 1), 1);
+  close(ready[0]);
+  ASSERT_EQ(taken, 1);
+  EXPECT_EQ(TakeActiveModule().result, GuardAttempt::Result::HeldByOther) << "while the program runs";
+  kill(program, SIGKILL);
+  waitpid(program, nullptr, 0);
+  ASSERT_TRUE(fs::exists(guard));
+  EXPECT_EQ(TakeActiveModule().result, GuardAttempt::Result::Taken) << "once it has ended";
+  EXPECT_TRUE(ReadActiveModule().ours);
+  DeleteActiveModule();
+  // The viewer goes too (its go-between ends with it).
+  for (int i = 0; i < 100 && !fs::exists(tools + "/xdg-open.pid"); ++i) usleep(10000);
+  if (const long viewer = std::atol(ReadWholeFile(tools + "/xdg-open.pid").c_str()); viewer > 0) kill(viewer, SIGKILL);
 }
 
 // A program that stands between its check of the guard and the guard in

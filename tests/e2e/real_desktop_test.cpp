@@ -6,12 +6,15 @@
 // maximized by the window manager, its forms follow, and the next program
 // opens where and as large as the last one left it. Every program's window
 // has the suite's window class and icon. The scripts only wait and take
-// pictures; every action is the X server's.
+// pictures; every action is the X server's. Keys held on the server, with
+// its own key repeat, on busy processors, answer no question (there the
+// script opens the menu and answers No after each hold).
 //
 // Skipped only where no Xvfb is installed (the README's set-up installs it
 // with xdotool, xprop and openbox), the window manager's test also where no
 // openbox is.
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,9 +53,11 @@ std::optional<std::string> OnPath(const std::string& name) {
 // A child process with its own environment; killed when the object goes.
 class Child {
  public:
-  Child(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env, int keepFd = -1) {
+  Child(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env, int keepFd = -1,
+        const cpu_set_t* cpus = nullptr) {
     pid_ = fork();
     if (pid_ == 0) {
+      if (cpus) sched_setaffinity(0, sizeof *cpus, cpus);
       for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
       if (keepFd >= 0) fcntl(keepFd, F_SETFD, 0);
       std::vector<char*> args;
@@ -148,14 +153,17 @@ class RealDesktop : public MainProgramRun {
 
   // Starts the server, which picks a free display and names it on the pipe.
   // False (the test skipped) where there is no Xvfb.
-  bool StartServer() {
+  // With extra arguments for the server, on the processors cpus names
+  // (all of the test's when null).
+  bool StartServer(const std::vector<std::string>& extra = {}, const cpu_set_t* cpus = nullptr) {
     const auto xvfb = OnPath("Xvfb");
     if (!xvfb) return false;
     int fds[2];
     if (pipe(fds) != 0) return false;
-    server_ = std::make_unique<Child>(std::vector<std::string>{*xvfb, "-displayfd", std::to_string(fds[1]), "-screen",
-                                                               "0", "1280x1024x24", "-nolisten", "tcp"},
-                                      std::map<std::string, std::string>{}, fds[1]);
+    std::vector<std::string> argv{*xvfb,       "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+                                  "-nolisten", "tcp"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    server_ = std::make_unique<Child>(argv, std::map<std::string, std::string>{}, fds[1], cpus);
     close(fds[1]);
     std::string number;
     char ch = 0;
@@ -194,11 +202,11 @@ class RealDesktop : public MainProgramRun {
   std::string StartFrameTest(std::unique_ptr<Child>& child) { return StartShown(child, "FRAMETEST", "FrameTest1"); }
 
   // False where there is no openbox or it does not start managing windows.
-  bool StartWindowManager() {
+  bool StartWindowManager(const cpu_set_t* cpus = nullptr) {
     const auto openbox = OnPath("openbox");
     if (!openbox) return false;
     windowManager_ = std::make_unique<Child>(std::vector<std::string>{*openbox},
-                                             std::map<std::string, std::string>{{"DISPLAY", display}});
+                                             std::map<std::string, std::string>{{"DISPLAY", display}}, -1, cpus);
     // The window manager names itself on the root window once it manages
     // it: a program mapped before that would be framed later, somewhere else.
     for (int i = 0; i < 200; ++i) {
@@ -294,6 +302,18 @@ class RealDesktop : public MainProgramRun {
     return std::nullopt;
   }
 
+  // A data set of four quarters of two variables, which the menu needs.
+  void WriteSmallDataSet() {
+    DataSetHeader h;
+    h.dataType = 2;
+    h.firstYear = 1990;
+    h.firstPeriod = 1;
+    h.periodsPerYear = 4;
+    h.n = 4;
+    h.k = 2;
+    WriteDataSet(h, Eigen::MatrixXd::Constant(4, 2, 1.5), {"X1", "X2"}, "Test data");
+  }
+
   std::string display;
   std::unique_ptr<Child> server_, windowManager_;
   int runs_ = 0;
@@ -303,18 +323,7 @@ TEST_F(RealDesktop, TheMenuStartsAProgramUnderARealPointer) {
   if (!StartServer()) GTEST_SKIP() << "no Xvfb on this machine (scripts/setup.sh installs it)";
   ASSERT_TRUE(OnPath("xdotool")) << "Xvfb is here but xdotool is not (scripts/setup.sh installs both)";
 
-  WriteDataSet(
-      [] {
-        DataSetHeader h;
-        h.dataType = 2;
-        h.firstYear = 1990;
-        h.firstPeriod = 1;
-        h.periodsPerYear = 4;
-        h.n = 4;
-        h.k = 2;
-        return h;
-      }(),
-      Eigen::MatrixXd::Constant(4, 2, 1.5), {"X1", "X2"}, "Test data");
+  WriteSmallDataSet();
   InstallStub("LINFIT");
   const std::string hover = root + "/hover.png", sub = root + "/sub.png";
   WriteWholeFile(script, "timeout 60\nform TavolinFront\nshot " + root + "/front.png\nvisible Picture2 1\nshot " +
@@ -590,6 +599,121 @@ TEST_F(RealDesktop, TheUpdaterOpensWhereTheMainWindowStoodAndGetsItsDesignLayout
   EXPECT_NEAR(top, 200, 1);
   EXPECT_EQ(ClickUntilEnded(*run, window, kUpdaterCancelX, kUpdaterCancelY), 0)
       << "the design layout did not come back";
+}
+
+// Busy loops, one a child process, on the given processors, for as long as
+// the object lives.
+class BusyLoops {
+ public:
+  BusyLoops(int count, const cpu_set_t& cpus) {
+    for (int i = 0; i < count; ++i) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        sched_setaffinity(0, sizeof cpus, &cpus);
+        volatile unsigned long n = 0;
+        for (;;) n = n + 1;
+      }
+      if (pid > 0) pids_.push_back(pid);
+    }
+  }
+  BusyLoops(const BusyLoops&) = delete;
+  BusyLoops& operator=(const BusyLoops&) = delete;
+  ~BusyLoops() {
+    for (pid_t pid : pids_) kill(pid, SIGKILL);
+    for (pid_t pid : pids_) waitpid(pid, nullptr, 0);
+  }
+
+ private:
+  std::vector<pid_t> pids_;
+};
+
+// Two of the processors this test may run on (one where it has only one).
+cpu_set_t TwoOfTheTestsProcessors() {
+  cpu_set_t mine, two;
+  CPU_ZERO(&two);
+  if (sched_getaffinity(0, sizeof mine, &mine) != 0) return two;
+  int taken = 0;
+  for (int cpu = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
+    if (CPU_ISSET(cpu, &mine)) {
+      CPU_SET(cpu, &two);
+      ++taken;
+    }
+  return two;
+}
+
+// The question before the output text is erased, under the X server's own
+// key repeat (on, at its default delay and rate) on a machine whose
+// processors are busy: Enter held for 2.5 s from the menu item that asks
+// it, and Space and Y held as long from the moment the question shows, past
+// the pause after which Yes opens, answer nothing, hold after hold; N then
+// keeps the file. The server repeats a held key as releases and presses
+// that the toolkit does not always flag as repeats.
+TEST_F(RealDesktop, AKeyHeldOnABusyMachineNeverAnswersTheDeleteQuestion) {
+  const cpu_set_t cpus = TwoOfTheTestsProcessors();
+  if (!OnPath("xdotool")) GTEST_SKIP() << "no xdotool on this machine (scripts/setup.sh installs it)";
+  if (!StartServer({"r"}, &cpus)) GTEST_SKIP() << "no Xvfb on this machine (scripts/setup.sh installs it)";
+  // A window manager gives the frame the keyboard as a desktop does; without
+  // one the keys go to the window under the pointer, which the test puts there.
+  const bool managed = OnPath("openbox") && StartWindowManager(&cpus);
+  WriteSmallDataSet();
+  const std::string output = dataFolder + "/OUTPUT.TXT";
+  WriteWholeFile(output, "results\r\n");
+
+  struct Hold {
+    const char* key;  // xdotool's name
+    bool fromTheMenu;
+  };
+  const std::vector<Hold> holds = {{"Return", true}, {"Return", true}, {"space", false},
+                                   {"Return", true}, {"y", false},     {"Return", true}};
+  std::string lines = "timeout 60\nform TavolinFront\n";
+  for (size_t i = 0; i < holds.size(); ++i) {
+    const std::string n = std::to_string(i);
+    lines +=
+        "mouse-click Label1(3)\nmouse-move Label2(3)\nmouse-move Label3(3)\n"
+        "expect Label3(3) Erase output text file\nshot " +
+        root + "/menu" + n + ".png\n";
+    if (!holds[i].fromTheMenu) lines += "mouse-click Label3(3)\n";
+    lines += "form MyMessageBoxFrm\nexpect Label2 " + output + "\nshot " + root + "/box" + n +
+             ".png\nwait 3.5\nvisible YesButton 1\nenabled YesButton 1\npress N\nform TavolinFront\n";
+  }
+  lines += "mouse-click Label1(7)\nmouse-click Label2(2)\n";
+  WriteWholeFile(script, lines);
+
+  Child tavolin(
+      {mainFolder + "/TAVOLIN", work},
+      {{"DISPLAY", display}, {"QT_QPA_PLATFORM", "xcb"}, {"TAVOLIN_SCRIPT", script}, {"TAVOLIN_SCRIPT_LOG", log}}, -1,
+      &cpus);
+  ASSERT_TRUE(WaitForFile(root + "/menu0.png", std::chrono::seconds(60))) << "the menu did not open";
+  const std::string windows = XDo("search --onlyvisible --pid " + std::to_string(tavolin.pid()));
+  ASSERT_FALSE(windows.empty());
+  const std::string window = windows.substr(0, windows.find('\n'));
+  if (managed)
+    XDo("windowactivate --sync " + window);
+  else
+    XDo("mousemove --window " + window + " 600 400");
+
+  {
+    const BusyLoops busy(3 * CPU_COUNT(&cpus), cpus);
+    for (size_t i = 0; i < holds.size(); ++i) {
+      SCOPED_TRACE(std::string("hold ") + std::to_string(i) + " of " + holds[i].key);
+      const std::string n = std::to_string(i);
+      ASSERT_TRUE(
+          WaitForFile(root + "/" + (holds[i].fromTheMenu ? "menu" : "box") + n + ".png", std::chrono::seconds(60)))
+          << "the program did not get there";
+      XDo(std::string("keydown ") + holds[i].key);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+      XDo(std::string("keyup ") + holds[i].key);
+      ASSERT_TRUE(WaitForFile(root + "/box" + n + ".png", std::chrono::seconds(30))) << "the question did not show";
+      // The script answers N after the hold: by then an answer given by
+      // the held key has been acted on.
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      ASSERT_TRUE(fs::exists(output)) << "the held key answered Yes";
+    }
+  }
+  const auto code = tavolin.WaitExit(std::chrono::seconds(60));
+  ASSERT_TRUE(code.has_value()) << "the program did not end";
+  EXPECT_EQ(*code, 0) << ReadWholeFile(log);
+  EXPECT_EQ(ReadWholeFile(output), "results\r\n");
 }
 
 }  // namespace

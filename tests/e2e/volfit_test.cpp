@@ -67,8 +67,15 @@ class VolfitRun : public SuiteFolders {
 };
 
 std::vector<std::string> UpToLags() {
-  return {"form GARCH0", "mouse-click Continue", "form SelVar1",         "mouse-click Command1",
-          "form SELOBS", "mouse-click SubsetNo", "mouse-click Continue", "form GARCH1"};
+  return {"form GARCH0",
+          "expect Text1 This module is intended for financial time series, in particular stock returns.",
+          "mouse-click Continue",
+          "form SelVar1",
+          "mouse-click Command1",
+          "form SELOBS",
+          "mouse-click SubsetNo",
+          "mouse-click Continue",
+          "form GARCH1"};
 }
 
 TEST_F(VolfitRun, Garch11OnDailyReturnsMeetsRAndReachesTheMenu) {

@@ -7,6 +7,7 @@
 #include <Eigen/Core>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -180,27 +181,52 @@ TEST_F(WsicmRun, StopBootstrapKeepsTheSamplesFinishedInOrder) {
 }
 
 // The paper is only opened, at the address the text shows, and only when the
-// home address is a web address. What happened is said once the browser has
-// answered: the frame steps aside only when the paper is shown; without a
-// browser the box that says so stands in the frame as it was.
+// home address is a web address. What is said holds whatever the browser
+// does after it (it was asked to show the paper); without a browser, or with
+// one that fails after two seconds, the box that says so stands in the frame
+// as it was, and the button is given back for another try.
 TEST_F(WsicmRun, DownloadThePaperOpensTheShownAddressOnly) {
   Settings(1);
-  auto run = Run("WSICMTEST", {"form WsicmTest1", "mouse-click Command1", "form WSICM0", "mouse-click Command3",
-                               "form MyMessageBoxFrm", "equals Label1 Downloading the paper",
-                               "expect Label2 The web browser shows https://tavolin.example.org/ICM_TS.PDF",
-                               "expect Label2 Tavolin will now be minimized", "answer 1", "form WSICM0",
-                               "visible Command3 0", "click Command2", "form WsicmTest1", "click Command2"});
+  const std::vector<std::string> asked = {"form MyMessageBoxFrm",
+                                          "equals Label1 Downloading the paper",
+                                          "expect Label2 Tavolin has asked the web browser to show",
+                                          "expect Label2 https://tavolin.example.org/ICM_TS.PDF.",
+                                          "expect Label2 While it shows the paper, Tavolin is minimized",
+                                          "answer 1"};
+  auto run = Run("WSICMTEST",
+                 Join({{"form WsicmTest1", "mouse-click Command1", "form WSICM0", "mouse-click Command3"},
+                       asked,
+                       {"form WSICM0", "visible Command3 0", "click Command2", "form WsicmTest1", "click Command2"}}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(),
             (std::vector<ProgramStart>{{"xdg-open", {"https://tavolin.example.org/ICM_TS.PDF"}}, {"TAVOLIN", {work}}}));
 
   run = Run("WSICMTEST",
             {"form WsicmTest1", "mouse-click Command1", "form WSICM0", "mouse-click Command3", "form MyMessageBoxFrm",
-             "equals Label1 Browser Unavailable", "answer 1", "form WSICM0", "visible Command3 1",
+             "equals Label1 Browser Unavailable", "answer 1", "form WSICM0", "visible Command3 1", "enabled Command3 1",
              "mouse-click Command2", "form WsicmTest1", "click Command2"},
             {work}, {{"TAVOLIN_SCRIPT_NO_DESKTOP", "1"}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+
+  // A browser that starts, then fails after 2.4 s: asked, then unavailable;
+  // the button comes back, and a second try asks again.
+  const std::string opener = root + "/late-opener";
+  WriteWholeFile(opener, "#!/bin/sh\nsleep 2.4\nexit 3\n");
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  const std::vector<std::string> unavailable = {"equals Label1 Browser Unavailable", "answer 1", "form WSICM0",
+                                                "visible Command3 1", "enabled Command3 1"};
+  run = Run(
+      "WSICMTEST",
+      Join({{"form WsicmTest1", "mouse-click Command1", "form WSICM0", "mouse-click Command3", "enabled Command3 0"},
+            asked,
+            unavailable,
+            {"mouse-click Command3"},
+            asked,
+            unavailable,
+            {"mouse-click Command2", "form WsicmTest1", "click Command2"}}),
+      {work}, {{"TAVOLIN_SCRIPT_OPENER", opener}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
 
   WriteWholeFile(mainFolder + "/URLNWT.TXT", "\"/tmp/somewhere\"\r\n");
   run = Run("WSICMTEST",

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "files/codepage.h"
+#include "num/editing/variable_order.h"
+#include "platform/text_case.h"
 
 namespace tav {
 namespace {
 
 TEST(CheckDataSetName, CharactersOutsideTheCodePageAreRefusedByName) {
-  const std::vector<std::string> names = {"GDP", "caf\u00e9", "z?oty"};
+  const std::vector<std::string> names = {"GDP", "caf\u00e9", "z?oty", "\u00e4rger", "\u0153uvre", "\u00ffork"};
   struct Case {
     const char* name;
     NameProblem problem;
@@ -25,7 +27,11 @@ TEST(CheckDataSetName, CharactersOutsideTheCodePageAreRefusedByName) {
       {" \u0394GDP ", NameProblem::OutsideCodePage, "\u0394"},
       {"r\u00e9sum\u00e9 \u20ac", NameProblem::None, ""},  // Latin-1 letters and the euro sign are in it
       {"\u0152uvre\u2122", NameProblem::None, ""},
-      {"CAF\u00c9", NameProblem::None, ""},  // only A-Z are folded
+      // Every letter's case is folded, not only a to z's.
+      {"CAF\u00c9", NameProblem::Duplicate, ""},
+      {"\u00c4RGER", NameProblem::Duplicate, ""},
+      {"\u0152UVRE", NameProblem::Duplicate, ""},
+      {"\u0178ORK", NameProblem::Duplicate, ""},
       {"caf\u00e9", NameProblem::Duplicate, ""},
       {"a?b", NameProblem::None, ""},
       {"  ", NameProblem::Blank, ""},
@@ -43,6 +49,29 @@ TEST(CheckDataSetName, CharactersOutsideTheCodePageAreRefusedByName) {
   }
   EXPECT_EQ(DataSetNameMessage(NameProblem::Duplicate, "GDP"), NameProblemMessage(NameProblem::Duplicate));
   EXPECT_EQ(FirstCharacterOutsideCp1252("a\xC3"), "\xC3");  // a malformed byte alone
+}
+
+// Names are sought without regard to the case of any letter, as the data
+// set's names hold them: "\u00e4" finds "\u00c4rlig" and "ARG" finds "\u00e4rger"
+// only where the letters fold alike.
+TEST(OrderByName, WithoutRegardToCaseEveryLetterIsFolded) {
+  const std::vector<std::string> names = {"Zins", "\u00c4rlig", "\u00e4rger", "ARGUS", "\u00d6l"};
+  const struct {
+    const char* text;
+    std::vector<int> order;
+  } cases[] = {
+      {"\u00e4", {2, 3, 1, 4, 5}},
+      {"\u00c4R", {2, 3, 1, 4, 5}},
+      {"\u00f6L", {5, 1, 2, 3, 4}},
+      {"arg", {4, 1, 2, 3, 5}},  // a is no \u00e4
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const NameOrder got = OrderByName(names, c.text, false, false, ui::FoldCase);
+    EXPECT_EQ(got.outcome, NameOrder::Outcome::Sorted);
+    EXPECT_EQ(got.order, c.order);
+  }
+  EXPECT_EQ(OrderByName(names, "\u00e4", true, false, ui::FoldCase).order, (std::vector<int>{3, 1, 2, 4, 5}));
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QRect>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
@@ -306,10 +308,11 @@ class BoxKeys : public Display {
     Send(true, key, mods);
     Send(false, key, mods);
   }
-  // One auto-repeat of a held key, as the windowing system makes it.
-  static void Repeat(Qt::Key key) {
-    Send(false, key, Qt::NoModifier, true);
-    Send(true, key, Qt::NoModifier, true);
+  // One auto-repeat of a held key, as the windowing system makes it: on an
+  // X server a release and a press, which the toolkit does not always flag.
+  static void Repeat(Qt::Key key, bool flagged = true) {
+    Send(false, key, Qt::NoModifier, flagged);
+    Send(true, key, Qt::NoModifier, flagged);
   }
   static void TypeText(const char* text) {
     for (const char* c = text; *c; ++c) Stroke(static_cast<Qt::Key>(QChar(*c).toUpper().unicode()));
@@ -373,7 +376,8 @@ TEST_F(BoxKeys, KeysHeldOrTypedAheadOfAQuestionLeaveItUnanswered) {
     for (Qt::Key k : held) Repeat(k);
     for (Qt::Key k : held) Up(k);
     standing = BoxStands(ui::kMessageBoxForm);
-    Stroke(Qt::Key_Return);
+    // A person's next press of the key comes a while after its release.
+    QTimer::singleShot(60, &poll, [] { Stroke(Qt::Key_Return); });
   };
   steps.push_back({1450, [&] { afterThePause(); }});
   Down(Qt::Key_Space);
@@ -394,6 +398,60 @@ TEST_F(BoxKeys, KeysHeldOrTypedAheadOfAQuestionLeaveItUnanswered) {
                                     }}};
   Timed(early, [&] { answer = SuiteMessageBox(kDelete, 4, "Erasing output file"); });
   EXPECT_TRUE(standing) << "a key answered Yes before its pause";
+  EXPECT_EQ(answer, 7);
+}
+
+// The same keys held on an X server, whose repeats come as releases and
+// presses without the flag, each pair under one time stamp of the server:
+// Enter held from before the question, Space and Y pressed while Yes waits
+// for its pause (Space repeated as presses alone, as a server that reports
+// repeats so does), all held well past the pause, answer nothing; a fresh N
+// after their release answers No.
+TEST_F(BoxKeys, KeysRepeatedWithoutTheFlagLeaveAQuestionUnanswered) {
+  // The events carry the server's time, not the moment this test gets to
+  // send them: a busy machine must not part a pair.
+  static QElapsedTimer server;
+  server.start();
+  auto stamped = [](bool press, Qt::Key key, std::uint64_t time) {
+    QWindow* window = QGuiApplication::focusWindow();
+    ASSERT_NE(window, nullptr);
+    const QString text = key == Qt::Key_Return ? QStringLiteral("\r") : QString(QChar(key)).toLower();
+    QKeyEvent e(press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier, text);
+    e.setTimestamp(time);
+    QCoreApplication::sendEvent(window, &e);
+  };
+  auto now = [] { return static_cast<std::uint64_t>(server.elapsed()) + 1; };
+  int answer = -1;
+  bool standing = false;
+  // A repeat every 40 ms from 700 ms on, and on for twenty more once Yes
+  // has opened, however late a slow build lets its timer run.
+  QObject poll;
+  int afterOpen = 0;
+  std::function<void()> repeat = [&] {
+    if (!BoxStands(ui::kMessageBoxForm)) return;
+    const std::uint64_t t = now();
+    for (Qt::Key k : {Qt::Key_Return, Qt::Key_Y}) {
+      stamped(false, k, t);
+      stamped(true, k, t + 1);
+    }
+    stamped(true, Qt::Key_Space, t);
+    if (BoxControl(ui::kMessageBoxForm, "YesButton").enabled() && ++afterOpen > 20) {
+      standing = BoxStands(ui::kMessageBoxForm);
+      for (Qt::Key k : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Y}) stamped(false, k, now());
+      QTimer::singleShot(100, &poll, [&] {
+        stamped(true, Qt::Key_N, now());
+        stamped(false, Qt::Key_N, now());
+      });
+      return;
+    }
+    QTimer::singleShot(40, &poll, repeat);
+  };
+  const std::vector<Step> steps{{100, [&] { stamped(true, Qt::Key_Space, now()); }},
+                                {150, [&] { stamped(true, Qt::Key_Y, now()); }},
+                                {700, [&] { repeat(); }}};
+  stamped(true, Qt::Key_Return, now());
+  Timed(steps, [&] { answer = SuiteMessageBox(kDelete, 4, "Erasing output file"); });
+  EXPECT_TRUE(standing) << "a held key answered";
   EXPECT_EQ(answer, 7);
 }
 
@@ -438,19 +496,25 @@ TEST_F(BoxKeys, AFreshKeyAnswersWithTheButtonItNames) {
 }
 
 // Tab walks the Cancel/Retry box's buttons round, and the button it reaches
-// shows that it has the focus.
+// shows that it has the focus by a frame inside its face: the face is drawn
+// otherwise than the face of the same button given the focus by a click,
+// which the style outlines as it outlines the default button, with no frame.
 TEST_F(BoxKeys, TabShowsTheFocusOnTheButtonItReaches) {
   std::vector<std::string> focus;
-  QImage focused, unfocused;
+  QImage focused, byClick;
   const std::vector<Step> steps = {{100, [&] {
                                       Stroke(Qt::Key_Tab);
                                       focus.push_back(FocusName(ui::kMessageBoxForm));
                                       QWidget* cancel = QApplication::focusWidget();
                                       ASSERT_NE(cancel, nullptr);
                                       focused = cancel->grab().toImage();
+                                      // The same button with the focus, as a click gives it.
+                                      QWidget* window = cancel->window();
+                                      window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+                                      byClick = cancel->grab().toImage();
+                                      window->setAttribute(Qt::WA_KeyboardFocusChange, true);
                                       Stroke(Qt::Key_Tab);
                                       focus.push_back(FocusName(ui::kMessageBoxForm));
-                                      unfocused = cancel->grab().toImage();
                                       Stroke(Qt::Key_Tab, Qt::ShiftModifier);
                                       focus.push_back(FocusName(ui::kMessageBoxForm));
                                       Stroke(Qt::Key_Escape);
@@ -459,7 +523,9 @@ TEST_F(BoxKeys, TabShowsTheFocusOnTheButtonItReaches) {
         [] { SuiteMessageBox("Text string\r\n12a\r\nis not a valid number!", 5, "Error in reading text as number"); });
   EXPECT_EQ(focus, (std::vector<std::string>{"NoButton", "YesButton", "NoButton"}));
   EXPECT_FALSE(focused.isNull());
-  EXPECT_NE(focused, unfocused) << "the focus does not show on the button";
+  ASSERT_EQ(focused.size(), byClick.size());
+  const QRect face = focused.rect().adjusted(2, 2, -2, -2);  // inside the outline
+  EXPECT_NE(focused.copy(face), byClick.copy(face)) << "the focus does not show on the button";
 }
 
 // The input box answers from the keyboard under the same rule: Enter gives

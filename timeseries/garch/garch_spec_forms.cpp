@@ -68,7 +68,7 @@ class Garch0 : public ui::Form {
            kCrLf + kCrLf + "  sigma(t)^2 = delta + beta(1)(Y(t-1)-mu)^2 + ... + beta(p)(Y(t-p)-mu)^2" + kCrLf +
            "               + gamma(1)sigma(t-1)^2 + ... + gamma(q)sigma(t-q)^2," + kCrLf + kCrLf +
            "with delta > 0, beta(m) >= 0, gamma(k) >= 0, p a positive and q a nonnegative integer." + kCrLf + kCrLf +
-           "This module is intenden for financial time series, in particular stock returns. It is assumed that the "
+           "This module is intended for financial time series, in particular stock returns. It is assumed that the "
            "time series involved is stationary. Thus, you have to test for a unit root first, via Menu > Data "
            "analysis > Unit root tests (root1), and if you find evidence of a unit root then you have to difference "
            "the data first, via Menu > Input > Transform variables > Time series transformations > Difference." +

@@ -299,8 +299,9 @@ UnitRootSimulation AdfSimulation(int type, int p, double actual) {
   const char* against = type == 1   ? "zero-mean stationarity. "
                         : type == 2 ? "stationarity. "
                                     : "linear trend stationarity. ";
+  // A no-break space keeps "p =4" on one line wherever the text wraps.
   s.test.description = std::string("ADF test of the unit root hypothesis against ") + against +
-                       "Lag length p of the auxiliary regression: p =" + std::to_string(p) + ". ";
+                       "Lag length p of the auxiliary regression: p\u00a0=" + std::to_string(p) + ". ";
   s.test.names = {"ADF test " + std::to_string(type) + ": t-value of a"};
   s.statistics = OneStatistic([type, p](const std::vector<double>& z) { return AdfTStatistic(z, type, p); });
   s.actual = {actual};

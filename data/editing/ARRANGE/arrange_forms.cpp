@@ -15,6 +15,7 @@
 #include "num/editing/variable_names.h"
 #include "num/editing/variable_order.h"
 #include "platform/app.h"
+#include "platform/text_case.h"
 #include "platform/ui.h"
 
 namespace tav {
@@ -145,7 +146,7 @@ class ChoiceForm : public ui::Form {
     List1->setHeight(kFullListHeight);
     List1->setEnabled(false);
     const std::string text = TrimmedName(Text1->text());
-    NameOrder order = OrderByName(names_, text, Check2->value() == 1, Check1->value() == 1);
+    NameOrder order = OrderByName(names_, text, Check2->value() == 1, Check1->value() == 1, ui::FoldCase);
     switch (order.outcome) {
       case NameOrder::Outcome::NotFound:
         return Warn("\"" + text + "\" NOT FOUND!");

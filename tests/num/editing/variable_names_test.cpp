@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/num/editing/ascii_fold.h"
+
 namespace tav {
 namespace {
+
+using test::FoldAscii;
 
 TEST(CheckNewName, BlankAndDuplicateNamesAreRefused) {
   const std::vector<std::string> names = {"GDP", "  Cons", "inv"};
@@ -25,7 +29,7 @@ TEST(CheckNewName, BlankAndDuplicateNamesAreRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("'") + c.name + "' for " + std::to_string(c.index));
-    EXPECT_EQ(CheckNewName(names, c.name, c.index), c.problem);
+    EXPECT_EQ(CheckNewName(names, c.name, c.index, FoldAscii), c.problem);
   }
   EXPECT_EQ(NameProblemMessage(NameProblem::None), "");
   EXPECT_NE(NameProblemMessage(NameProblem::Blank), NameProblemMessage(NameProblem::Duplicate));

@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/num/editing/ascii_fold.h"
+
 namespace tav {
 namespace {
 
 using O = NameOrder::Outcome;
+
+using test::FoldAscii;
 
 TEST(OrderByName, MatchingNamesFirstSortedByCharacterCodeThenTheRestAsTheyWere) {
   const std::vector<std::string> macro = {"CONS", "GDP", "INV", "gdp_growth"};
@@ -43,7 +47,7 @@ TEST(OrderByName, MatchingNamesFirstSortedByCharacterCodeThenTheRestAsTheyWere) 
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("text '") + c.text + "' " + (c.caseSensitive ? "case" : "nocase") +
                  (c.reverse ? " reverse" : ""));
-    const NameOrder got = OrderByName(c.names, c.text, c.caseSensitive, c.reverse);
+    const NameOrder got = OrderByName(c.names, c.text, c.caseSensitive, c.reverse, FoldAscii);
     EXPECT_EQ(got.outcome, c.outcome);
     EXPECT_EQ(got.order, c.order);
   }
