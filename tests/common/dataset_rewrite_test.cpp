@@ -3,11 +3,15 @@
 // any step leaves one whole data set, the old or the new.
 #include "common/dataset_rewrite.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -172,6 +176,16 @@ class TwoEditorsOnOneDataFolder : public DataSetRewrite {
   void SetUp() override {
     DataSetRewrite::SetUp();
     SetCommitHoldWait(std::chrono::milliseconds(30));
+    // Run where the file system keeps no locks: the library that makes it
+    // so must be in, or the run tests the locks it means to leave out.
+    if (std::getenv("TAVOLIN_TEST_NO_FILE_LOCKS")) {
+      const int fd = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY);
+      ASSERT_GE(fd, 0);
+      const int locked = ::flock(fd, LOCK_EX | LOCK_NB);
+      const int err = errno;
+      ::close(fd);
+      ASSERT_TRUE(locked != 0 && err == ENOLCK) << "flock still locks: the preloaded library is not in";
+    }
   }
   void TearDown() override {
     SetCommitHoldWait(std::chrono::milliseconds(5000));
@@ -188,6 +202,13 @@ class TwoEditorsOnOneDataFolder : public DataSetRewrite {
     for (const auto& e : fs::directory_iterator(Data()))
       if (e.path().filename() != kCommitLockFile) fs::remove(e.path());
     fs::remove_all(Work());
+    if (linkedLock_) {
+      // A link in the lock file's place, to a file of the user's.
+      std::error_code ec;
+      fs::remove(Data() / kCommitLockFile, ec);
+      test::WriteWholeFile((root_ / "notes.txt").string(), kNotes);
+      fs::create_symlink(root_ / "notes.txt", Data() / kCommitLockFile);
+    }
     fs::create_directories(Work() / "a");
     fs::create_directories(Work() / "b");
     ASSERT_TRUE(WriteDataMatrix(Data() / kValuesFileName, old_.header, old_.values));
@@ -219,9 +240,14 @@ class TwoEditorsOnOneDataFolder : public DataSetRewrite {
                  },
                  {}};
   Editor sort_{"sort", [](const DataSetContents& s) { return *WithColumns(s, {3, 1, 2}); }, {}};
+  // Each run begins with a symbolic link where the lock file goes.
+  bool linkedLock_ = false;
+  static constexpr const char* kNotes = "the user's notes\n";
+
+  void OneStoppedAtEachStep();
 };
 
-TEST_F(TwoEditorsOnOneDataFolder, OneStoppedAtAnyStepKeepsTheFolderAndTheOtherRefuses) {
+void TwoEditorsOnOneDataFolder::OneStoppedAtEachStep() {
   for (const auto& [first, second] : {std::pair{&rename_, &sort_}, std::pair{&sort_, &rename_}}) {
     SCOPED_TRACE(std::string(first->name) + " stopped while " + second->name + " commits");
     Editor &a = *first, &b = *second;
@@ -246,6 +272,16 @@ TEST_F(TwoEditorsOnOneDataFolder, OneStoppedAtAnyStepKeepsTheFolderAndTheOtherRe
         });
     EXPECT_GE(stops, 5);
   }
+}
+
+TEST_F(TwoEditorsOnOneDataFolder, OneStoppedAtAnyStepKeepsTheFolderAndTheOtherRefuses) { OneStoppedAtEachStep(); }
+
+// The link is never followed (the file it leads to stays as it was) and
+// the folder is locked all the same.
+TEST_F(TwoEditorsOnOneDataFolder, ALinkInTheLockFilesPlaceLeavesTheFolderLocked) {
+  linkedLock_ = true;
+  OneStoppedAtEachStep();
+  EXPECT_EQ(test::ReadWholeFile((root_ / "notes.txt").string()), kNotes);
 }
 
 TEST_F(TwoEditorsOnOneDataFolder, OneKilledAtAnyStepLeavesItsEditWholeOrNone) {
