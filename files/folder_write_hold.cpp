@@ -324,6 +324,36 @@ std::string FolderCommitHold::busyCause() const {
   return folder_.string() + " is being written by another program (" + holder_ + ")";
 }
 
+bool AwaitCommitOfOthers(const std::filesystem::path& folder) {
+  const std::string key = FolderKey(folder);
+  if (key.empty()) return false;
+  {
+    // Within this program the commit is the reader's own, not to be waited for.
+    const std::lock_guard guard(CommitLocksMutex());
+    for (const CommitLock& l : CommitLocks())
+      if (l.key == key && l.pid == ::getpid()) return false;
+  }
+  const std::filesystem::path path = (folder.empty() ? std::filesystem::path(".") : folder) / kCommitLockFile;
+  const auto until = std::chrono::steady_clock::now() + CommitHoldWait();
+  bool waited = false;
+  for (;;) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return waited;  // no commit under way (any more)
+    struct stat st {};
+    bool held = false;
+    if (Lock(fd, LOCK_SH | LOCK_NB) == 0)
+      held = false;  // a file a killed writer left
+    else if (errno == EWOULDBLOCK)
+      held = true;
+    else
+      held = ::fstat(fd, &st) == 0 && !HolderEnded(ReadIdentity(fd), st);  // no locks: the file is the lock
+    ::close(fd);
+    if (!held || std::chrono::steady_clock::now() >= until) return waited || held;
+    waited = true;
+    ::usleep(10000);
+  }
+}
+
 void RemoveStaleCommitLock(const std::filesystem::path& folder) {
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::symlink_status(folder / kCommitLockFile, ec))) return;

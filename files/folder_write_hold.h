@@ -85,6 +85,11 @@ class FolderCommitHold {
   std::string refusal_;
 };
 
+// For a reader that found a file of folder missing: waits, as long as a
+// commit waits for another's, while another program holds the folder's
+// commit lock. True when one held it (the file may be in place now).
+bool AwaitCommitOfOthers(const std::filesystem::path& folder);
+
 // Removes the lock file a killed writer left in folder, unless a program
 // holds it now.
 void RemoveStaleCommitLock(const std::filesystem::path& folder);

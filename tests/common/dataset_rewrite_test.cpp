@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "files/folder_write_hold.h"
+#include "files/regular_file.h"
+#include "platform/process.h"
 #include "tests/support/commit_kills.h"
 #include "tests/support/run_program.h"
 
@@ -80,6 +82,7 @@ class DataSetRewrite : public ::testing::Test {
   }
   void TearDown() override {
     SetFileFaultInjector({});
+    SetOpenFaultInjector({});
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
@@ -338,6 +341,55 @@ TEST_F(TwoEditorsOnOneDataFolder, ACommitWaitsForAHoldThatEnds) {
   waitpid(pid, &status, 0);
   ::close(held[0]);
   ::close(held[1]);
+}
+
+// A network mount that looks a name up and opens it in two calls finds a
+// name gone at the open while another program's commit renames the files:
+// the reader waits for the commit and reads again. A file that is really
+// missing is said to be, without a wait when nobody commits.
+TEST_F(TwoEditorsOnOneDataFolder, AReadThatMeetsAFileGoneWhileAnotherCommitsReadsItAgain) {
+  SetCommitHoldWait(std::chrono::milliseconds(5000));
+  const auto read = [&] { return ReadDataSetContents(Data() / kValuesFileName, Data() / kNamesFileName); };
+  const auto holdAWhile = [&](int ms) {
+    int held[2];
+    EXPECT_EQ(::pipe(held), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const FolderCommitHold hold(Data());
+      char c = 'h';
+      if (::write(held[1], &c, 1) != 1) _exit(1);
+      ::usleep(ms * 1000);
+      _exit(0);
+    }
+    char c = 0;
+    EXPECT_EQ(::read(held[0], &c, 1), 1);
+    ::close(held[0]);
+    ::close(held[1]);
+    return pid;
+  };
+  const pid_t pid = holdAWhile(200);
+  SetOpenFaultInjector(
+      [pid](const fs::path& p) { return p.filename() == kNamesFileName && !ui::ProcessHasEnded(pid) ? ENOENT : 0; });
+  const auto whole = read();
+  SetOpenFaultInjector({});
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(whole) << whole.failure().cause;
+  ExpectSame(*whole, old_);
+
+  fs::remove(Data() / kNamesFileName);
+  for (const int ms : {0, 100}) {
+    SCOPED_TRACE(ms ? "missing while another commits" : "missing");
+    const pid_t holder = ms ? holdAWhile(ms) : 0;
+    const auto start = std::chrono::steady_clock::now();
+    const auto missing = read();
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.failure().cause, ErrorText(ENOENT));
+    if (!ms) {
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    }
+    if (holder) waitpid(holder, &status, 0);
+  }
 }
 
 }  // namespace
