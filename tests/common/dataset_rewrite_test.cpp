@@ -138,20 +138,32 @@ TEST_F(DataSetRewrite, AFailureAtAnyStepLeavesOneWholeDataSet) {
     const char* op;
     int nth;
     ReplaceOutcome outcome;
+    // The NEW file taken away before the step, which then goes ahead.
+    bool newFileGone = false;
+    const char* cause = "";
   } cases[] = {
       {"disk full while copying", "copy", 1, ReplaceOutcome::Unchanged},
       {"journal not written", "journal", 1, ReplaceOutcome::Unchanged},
       {"first rename refused", "rename", 1, ReplaceOutcome::Unchanged},
+      // Gone as the journal is written, before its rename: never a step
+      // counted as done.
+      {"the first NEW file gone", "journal", 1, ReplaceOutcome::Unchanged, true, "(No such file or directory)"},
       {"killed between the two renames", "rename", 2, ReplaceOutcome::Pending},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     int calls = 0;
-    SetFileFaultInjector([&](std::string_view op, const fs::path&) { return !(op == c.op && ++calls == c.nth); });
+    SetFileFaultInjector([&](std::string_view op, const fs::path& path) {
+      if (op != c.op || ++calls != c.nth) return true;
+      if (!c.newFileGone) return false;
+      fs::remove(NewFileOf(path.parent_path(), kValuesFileName));
+      return true;
+    });
     const DataSetReplacement r = ReplaceDataSet(Data(), Work(), *reordered);
     SetFileFaultInjector({});
     EXPECT_EQ(r.outcome, c.outcome);
     EXPECT_TRUE(fs::is_empty(Work()));
+    EXPECT_NE(r.message.find(c.cause), std::string::npos) << r.message;
     if (c.outcome == ReplaceOutcome::Unchanged) {
       EXPECT_NE(r.message.find("The data set is unchanged."), std::string::npos) << r.message;
       EXPECT_EQ(Files(), before);
