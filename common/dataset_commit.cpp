@@ -477,9 +477,9 @@ void RemoveLeftoverSetFiles(const fs::path& folder, std::chrono::seconds minimum
   if (JournalPresent(folder / kCommitJournalFile)) return;
   RemoveStaleCommitLock(folder);
   const auto now = fs::file_time_type::clock::now();
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+  // The folder's names as this program last read them, while it has not
+  // changed (one listing a start on a slow network mount).
+  for (const std::string& name : ui::FolderNames(folder.string())) {
     const std::string upper = UpperName(name);
     bool left = false;
     for (const char* suffix : {kNewFileSuffix, kOldFileSuffix, kSetScratchSuffix}) {
@@ -487,9 +487,9 @@ void RemoveLeftoverSetFiles(const fs::path& folder, std::chrono::seconds minimum
       left = left || (upper.size() > tail.size() && upper.compare(upper.size() - tail.size(), tail.size(), tail) == 0);
     }
     std::error_code fec;
-    if (!left || !fs::is_regular_file(it->symlink_status(fec))) continue;
-    const auto written = fs::last_write_time(it->path(), fec);
-    if (!fec && now - written >= minimumAge) RemoveFile(it->path());
+    if (!left || !fs::is_regular_file(fs::symlink_status(folder / name, fec))) continue;
+    const auto written = fs::last_write_time(folder / name, fec);
+    if (!fec && now - written >= minimumAge) RemoveFile(folder / name);
   }
 }
 
