@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -54,15 +53,8 @@ struct Listing {
   dev_t dev = 0;
   ino_t ino = 0;
   timespec mtime{};
-  std::chrono::steady_clock::time_point readAt;
   std::shared_ptr<const std::vector<std::string>> names;
 };
-// How long a listing answers a look for a name in another case however the
-// folder has changed: a start writes its session files one by one between its looks, and a file
-// this program writes is spelled as it asks for it (found without the
-// listing); only a name in another case that another program puts there
-// meanwhile is seen this much later.
-constexpr std::chrono::seconds kLookupListingLife{3};
 std::mutex& ListingsMutex() {
   static std::mutex m;
   return m;
@@ -80,20 +72,15 @@ bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_se
 // its second is well past.
 bool TimeTellsChanges(const timespec& mtime) { return mtime.tv_nsec != 0 || std::time(nullptr) > mtime.tv_sec + 2; }
 
-// lookup: for a look for one name in another case (ResolveCase), which a
-// young listing answers however the folder has changed since.
-std::shared_ptr<const std::vector<std::string>> CachedNames(const std::string& folder, bool lookup) {
+std::shared_ptr<const std::vector<std::string>> CachedNames(const std::string& folder) {
   const std::string dir = folder.empty() ? std::string(".") : folder;
   struct stat st {};
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::make_shared<std::vector<std::string>>();
-  const auto now = std::chrono::steady_clock::now();
   {
     const std::lock_guard guard(ListingsMutex());
     for (const Listing& l : Listings()) {
       if (l.dev != st.st_dev || l.ino != st.st_ino) continue;
-      if ((SameTime(l.mtime, st.st_mtim) && TimeTellsChanges(l.mtime)) ||
-          (lookup && now - l.readAt < kLookupListingLife))
-        return l.names;
+      if (SameTime(l.mtime, st.st_mtim) && TimeTellsChanges(l.mtime)) return l.names;
     }
   }
   auto names = std::make_shared<std::vector<std::string>>();
@@ -109,13 +96,13 @@ std::shared_ptr<const std::vector<std::string>> CachedNames(const std::string& f
   const auto same = std::find_if(listings.begin(), listings.end(),
                                  [&](const Listing& l) { return l.dev == st.st_dev && l.ino == st.st_ino; });
   if (same != listings.end()) listings.erase(same);
-  listings.push_back({st.st_dev, st.st_ino, st.st_mtim, now, names});
+  listings.push_back({st.st_dev, st.st_ino, st.st_mtim, names});
   return names;
 }
 
 }  // namespace
 
-std::vector<std::string> FolderNames(const std::string& folder) { return *CachedNames(folder, false); }
+std::vector<std::string> FolderNames(const std::string& folder) { return *CachedNames(folder); }
 
 std::string ResolveCase(const std::string& path) {
   std::error_code ec;
@@ -126,7 +113,7 @@ std::string ResolveCase(const std::string& path) {
   // Most names asked for are missing, and a start asks for many in one
   // folder: the folder is read once (CachedNames), and its names compared
   // with no path or string made for each.
-  const auto names = CachedNames(dir.string(), true);
+  const auto names = CachedNames(dir.string());
   std::string found;
   for (const std::string& name : *names) {
     if (SameWithoutCase(name.c_str(), want)) {

@@ -313,10 +313,8 @@ TEST_F(MainRun, SpecialFilesDoNotHoldUpTheStart) {
 // On a slow network mount each listing of a folder costs many round trips:
 // a start lists the data folder once or twice, however many names it looks
 // for there (hand-over files to clear, NEW files and journals of a commit,
-// each in any case), and the work folder, which it writes between its
-// scans, at most three times (a look for its guard, the clearing of what
-// killed writers left and that of the hand-over files).
-TEST_F(MainRun, AStartListsTheDataAndWorkFoldersOnlyAFewTimes) {
+// each in any case).
+TEST_F(MainRun, AStartListsTheDataFolderOnceOrTwice) {
   WriteDataSet(2, 2);
   WriteWholeFile(dataFolder + "/Y.TMP", "1\r\n");  // a hand-over file of an earlier analysis
   // The session files kept as the suite is left, so that the listings
@@ -333,12 +331,9 @@ TEST_F(MainRun, AStartListsTheDataAndWorkFoldersOnlyAFewTimes) {
   std::map<std::string, int> listed;
   std::istringstream lines(ReadWholeFile(counts));
   for (std::string line; std::getline(lines, line);) ++listed[line];
-  for (const auto& [folder, most] : {std::pair{dataFolder, 2}, std::pair{work, 3}}) {
-    SCOPED_TRACE(folder);
-    const int n = listed[fs::canonical(folder).string()];
-    EXPECT_GE(n, 1) << "the count of listings was not taken";
-    EXPECT_LE(n, most);
-  }
+  const int n = listed[fs::canonical(dataFolder).string()];
+  EXPECT_GE(n, 1) << "the count of listings was not taken";
+  EXPECT_LE(n, 2);
   EXPECT_FALSE(Exists(dataFolder + "/Y.TMP"));
 }
 
