@@ -187,7 +187,7 @@ LockTry TryCommitLock(const std::filesystem::path& path) {
   if (fd < 0 && errno == EEXIST) {
     made = false;
     fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0 && errno == EACCES)
+    if (fd < 0 && (errno == EACCES || errno == EROFS))
       fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);  // another user's
     if (fd < 0 && errno == ENOENT) return {};                                     // gone meanwhile
   }
