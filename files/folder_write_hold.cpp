@@ -86,7 +86,7 @@ struct LockIdentity {
 
 std::string OwnIdentity() {
   const long pid = ui::CurrentProcessId();
-  const auto field = [](std::string s) { return s.empty() ? std::string("-") : s; };
+  const auto field = [](const std::string& s) { return s.empty() ? std::string("-") : s; };
   return std::to_string(pid) + " " + field(ui::ProcessStartTime(pid)) + " " + field(ui::BootId()) + " " +
          field(ui::HostName()) + "\n";
 }
