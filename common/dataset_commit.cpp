@@ -19,6 +19,7 @@
 #include "files/regular_file.h"
 #include "files/session_file_names.h"
 #include "platform/files.h"
+#include "platform/process.h"
 
 namespace tav {
 
@@ -162,8 +163,17 @@ bool CanReplace(const fs::path& folder, const fs::path& target, std::string& cau
   if (::lstat(target.c_str(), &file) != 0) return true;  // nothing to replace
   const uid_t me = ::geteuid();
   if (me == 0 || file.st_uid == me || dir.st_uid == me) return true;
-  cause = ErrorText(EPERM) + ": the file belongs to another user";
+  cause = ErrorText(EPERM) + ": the file belongs to " + ui::UserName(file.st_uid);
   return false;
+}
+
+// Whose a file that stands in the way is, when it is another user's (a
+// shared folder's NEW file or journal that a killed program of that user
+// left): ": NAME was left there by alice"; empty otherwise.
+std::string LeftBy(const fs::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || st.st_uid == ::geteuid()) return {};
+  return ": " + path.filename().string() + " was left there by " + ui::UserName(st.st_uid);
 }
 
 bool Exists(const fs::path& path) {
@@ -239,7 +249,8 @@ ReplaceOutcome ReplaceFilesTogether(const fs::path& folder, const std::vector<Fi
   // which stops this replacement (its new files are what the readers read).
   std::string cause;
   if (!CompletePendingCommit(folder, &cause)) {
-    report("An earlier replacement in " + folder.string() + " could not be completed" + CauseSuffix(cause));
+    report("An earlier replacement in " + folder.string() + " could not be completed" + CauseSuffix(cause) +
+           LeftBy(folder / kCommitJournalFile));
     return ReplaceOutcome::Unchanged;
   }
   std::vector<JournalEntry> entries;
@@ -266,8 +277,10 @@ ReplaceOutcome ReplaceFilesTogether(const fs::path& folder, const std::vector<Fi
   for (std::size_t i = 0; i < files.size(); ++i) {
     const FileReplacement& f = files[i];
     bool took = false;
-    if (!CopyComplete(f, NewFileOf(folder, f.targetName), cause, took))
-      return fail("Cannot write " + (folder / f.targetName).string() + CauseSuffix(cause));
+    if (!CopyComplete(f, NewFileOf(folder, f.targetName), cause, took)) {
+      const std::string by = LeftBy(NewFileOf(folder, f.targetName));
+      return fail("Cannot write " + (folder / f.targetName).string() + CauseSuffix(cause) + by);
+    }
     if (took) {
       taken.push_back(NewFileOf(folder, f.targetName));
       takenFrom.push_back(i);
@@ -464,9 +477,9 @@ void RemoveLeftoverSetFiles(const fs::path& folder, std::chrono::seconds minimum
   if (JournalPresent(folder / kCommitJournalFile)) return;
   RemoveStaleCommitLock(folder);
   const auto now = fs::file_time_type::clock::now();
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+  // The folder's names as this program last read them, while it has not
+  // changed (one listing a start on a slow network mount).
+  for (const std::string& name : ui::FolderNames(folder.string())) {
     const std::string upper = UpperName(name);
     bool left = false;
     for (const char* suffix : {kNewFileSuffix, kOldFileSuffix, kSetScratchSuffix}) {
@@ -474,9 +487,9 @@ void RemoveLeftoverSetFiles(const fs::path& folder, std::chrono::seconds minimum
       left = left || (upper.size() > tail.size() && upper.compare(upper.size() - tail.size(), tail.size(), tail) == 0);
     }
     std::error_code fec;
-    if (!left || !fs::is_regular_file(it->symlink_status(fec))) continue;
-    const auto written = fs::last_write_time(it->path(), fec);
-    if (!fec && now - written >= minimumAge) RemoveFile(it->path());
+    if (!left || !fs::is_regular_file(fs::symlink_status(folder / name, fec))) continue;
+    const auto written = fs::last_write_time(folder / name, fec);
+    if (!fec && now - written >= minimumAge) RemoveFile(folder / name);
   }
 }
 

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 
 #include "common/dataset_commit.h"
 #include "common/selection_settings.h"
@@ -22,6 +23,7 @@
 #include "common/values_file_writer.h"
 #include "files/codepage.h"
 #include "files/file_replace.h"
+#include "files/folder_write_hold.h"
 #include "files/regular_file.h"
 #include "num/core/block_pool.h"
 #include "platform/files.h"
@@ -97,12 +99,25 @@ constexpr const char* kTooShort = "the file is too short";
 // damaged. A journal that could not be completed sends the reader to the
 // new file it names (common/dataset_commit.h), so that the two files read
 // always belong to one data set.
+//
+// A path-based network mount (a FUSE file system) looks a name up and opens
+// it in two calls, and a commit's rename in between leaves the name missing
+// for that moment: a file missing while another program commits in its
+// folder is opened again once the commit has ended, and one found missing
+// as no commit ends is missing.
 class InputFile {
  public:
-  InputFile(const fs::path& path, std::size_t recordBytes) : file_(DataSetFileToRead(path)) {
-    if (!file_.ok()) {
-      Fail(file_.cause());
-    } else if (file_.size() % recordBytes != 0) {
+  InputFile(const fs::path& path, std::size_t recordBytes) {
+    for (int tries = 1;; ++tries) {
+      const fs::path read = DataSetFileToRead(path);
+      file_.emplace(read);
+      if (file_->ok() || file_->openError() != ENOENT || tries == 4) break;
+      std::error_code ec;
+      if (!AwaitCommitOfOthers(read.parent_path()) && !fs::exists(DataSetFileToRead(path), ec)) break;
+    }
+    if (!file_->ok()) {
+      Fail(file_->cause());
+    } else if (file_->size() % recordBytes != 0) {
       Fail("the file's length is not a whole number of records");
     }
   }
@@ -118,8 +133,8 @@ class InputFile {
   // Up to count bytes from offset into dst; the number of bytes read.
   std::size_t ReadUpTo(uint64_t offset, std::size_t count, char* dst) {
     if (!ok() || count == 0) return 0;
-    const std::size_t got = file_.ReadAt(offset, count, dst);
-    if (file_.readError() != 0) Fail(ErrorText(file_.readError()));
+    const std::size_t got = file_->ReadAt(offset, count, dst);
+    if (file_->readError() != 0) Fail(ErrorText(file_->readError()));
     return got;
   }
 
@@ -130,7 +145,7 @@ class InputFile {
     return Size() >= offset + count || Fail(kTooShort);
   }
 
-  uint64_t Size() const { return ok() ? file_.size() : 0; }
+  uint64_t Size() const { return ok() ? file_->size() : 0; }
 
   bool Read(uint64_t offset, std::size_t count, char* dst) {
     return Holds(offset, count) && (ReadUpTo(offset, count, dst) == count || Fail(kTooShort));
@@ -143,7 +158,7 @@ class InputFile {
   }
 
  private:
-  RegularFile file_;
+  std::optional<RegularFile> file_;
   std::string cause_;
 };
 

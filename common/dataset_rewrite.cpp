@@ -79,8 +79,10 @@ DataSetReplacement ReplaceDataSet(const fs::path& dataFolder, const fs::path& st
   // so that no other program's change comes in between.
   const FolderCommitHold committing(dataFolder);
   if (!committing.held()) {
-    r.message = "The data set in " + dataFolder.string() + " is being changed by another program (" +
-                committing.holder() + "). Nothing has been written: try again once it has finished.";
+    r.message = committing.holder().empty()
+                    ? "The data set cannot be changed: " + committing.busyCause() + ". Nothing has been written."
+                    : "The data set in " + dataFolder.string() + " is being changed by another program (" +
+                          committing.holder() + "). Nothing has been written: try again once it has finished.";
     return r;
   }
   if (set.readFrom && DataSetStampNow(values, names) != set.readFrom) {

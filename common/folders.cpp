@@ -229,9 +229,17 @@ std::string EnterStartFolder() {
   if (s.StartFolder.empty() || s.StartFolder.back() != '/') s.StartFolder += '/';
   EnterFolder(s.StartFolder);
   // A data set replaced by a program that died half-way is completed before
-  // anything reads it, and what writes that died left in the work folder goes.
+  // anything reads it, and what writes that died left in the work folder goes:
+  // once a program, the work folder being the one program's that holds its
+  // guard, whose every write between the menu's refreshes would otherwise
+  // make the next one read the folder again (on a slow network mount, each
+  // reading many round trips).
   CompletePendingDataSetCommit();
-  RemoveLeftoverWrites(s.WorkFolder);
+  static std::string cleared;
+  if (cleared != s.WorkFolder) {
+    RemoveLeftoverWrites(s.WorkFolder);
+    cleared = s.WorkFolder;
+  }
   return problem;
 }
 

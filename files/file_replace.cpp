@@ -12,6 +12,7 @@
 
 #include "files/folder_write_hold.h"
 #include "files/regular_file.h"
+#include "platform/files.h"
 
 namespace tav {
 
@@ -315,13 +316,15 @@ int RemoveLeftoverTempFiles(const fs::path& folder, std::chrono::seconds minimum
   int removed = 0;
   std::error_code ec;
   const auto now = fs::file_time_type::clock::now();
-  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    if (!IsTempFileName(it->path().filename().string())) continue;
-    std::error_code fec;
-    if (!it->is_regular_file(fec) || it->is_symlink(fec)) continue;
-    const auto written = it->last_write_time(fec);
-    if (fec || now - written < minimumAge) continue;
-    if (fs::remove(it->path(), fec)) ++removed;
+  // The folder's names as this program last read them, while it has not
+  // changed (one listing a start on a slow network mount).
+  for (const std::string& name : ui::FolderNames(folder.string())) {
+    if (!IsTempFileName(name)) continue;
+    const fs::path path = folder / name;
+    if (!fs::is_regular_file(fs::symlink_status(path, ec))) continue;
+    const auto written = fs::last_write_time(path, ec);
+    if (ec || now - written < minimumAge) continue;
+    if (fs::remove(path, ec)) ++removed;
   }
   return removed;
 }

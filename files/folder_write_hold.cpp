@@ -6,12 +6,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <ctime>
 #include <mutex>
 #include <system_error>
 #include <vector>
 
+#include "files/regular_file.h"
 #include "platform/process.h"
 
 namespace tav {
@@ -32,12 +35,14 @@ int Lock(int fd, int operation) {
 // The commit locks this program holds, one a folder, with how many holds
 // share each: a second lock of the same file would wait for the first. A
 // child forked while one is held is another program: the lock is not its.
+// ownFile: held by having made the file, where the system keeps no lock.
 struct CommitLock {
   std::string key;
   pid_t pid = 0;
   int fd = -1;
   int holds = 0;
   std::filesystem::path path;
+  bool ownFile = false;
 };
 std::mutex& CommitLocksMutex() {
   static std::mutex m;
@@ -60,16 +65,176 @@ std::string FolderKey(const std::filesystem::path& folder) {
   return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 
-// What the holder wrote in the lock file: its process, named when it can be.
-std::string HolderOf(int fd) {
-  char text[32] = {};
-  const ssize_t got = ::pread(fd, text, sizeof text - 1, 0);
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether fd is still the file at path (a holder takes its file away as it
+// lets go; a lock on a file no longer there holds nothing).
+bool StillAt(int fd, const std::filesystem::path& path) {
+  struct stat open {};
+  struct stat there {};
+  return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &there) == 0 && SameFile(open, there);
+}
+
+// Who holds a lock file, as its holder wrote it: "pid start boot host", the
+// process with when it began, on which start of which computer, so that a
+// process id used again by another process is not taken for the holder.
+// Older holders wrote the process id alone.
+struct LockIdentity {
   long pid = 0;
-  if (got > 0) std::from_chars(text, text + got, pid);
-  if (pid <= 0) return "another program";
-  std::string name = ui::ProcessProgramName(pid);
-  if (name.empty()) name = ui::ProcessName(pid);
-  return (name.empty() ? std::string() : name + ", ") + "process " + std::to_string(pid);
+  std::string start, boot, host;
+};
+
+std::string OwnIdentity() {
+  const long pid = ui::CurrentProcessId();
+  const auto field = [](const std::string& s) { return s.empty() ? std::string("-") : s; };
+  return std::to_string(pid) + " " + field(ui::ProcessStartTime(pid)) + " " + field(ui::BootId()) + " " +
+         field(ui::HostName()) + "\n";
+}
+
+void WriteIdentity(int fd) {
+  // Where that cannot be written (another user's lock file) the holder goes
+  // unnamed.
+  if (::ftruncate(fd, 0) == 0) {
+    const std::string id = OwnIdentity();
+    [[maybe_unused]] const ssize_t put = ::pwrite(fd, id.data(), id.size(), 0);
+  }
+}
+
+LockIdentity ReadIdentity(int fd) {
+  char text[512] = {};
+  const ssize_t got = ::pread(fd, text, sizeof text - 1, 0);
+  LockIdentity id;
+  if (got <= 0) return id;
+  const std::string line(text, static_cast<std::size_t>(got));
+  std::vector<std::string> fields;
+  for (std::size_t at = 0; at < line.size() && line[at] != '\n';) {
+    const std::size_t end = std::min(line.find_first_of(" \n", at), line.size());
+    fields.push_back(line.substr(at, end - at));
+    at = end < line.size() && line[end] == ' ' ? end + 1 : line.size();
+  }
+  if (fields.empty()) return id;
+  std::from_chars(fields[0].data(), fields[0].data() + fields[0].size(), id.pid);
+  const auto field = [&](std::size_t i) { return i < fields.size() && fields[i] != "-" ? fields[i] : std::string(); };
+  id.start = field(1);
+  id.boot = field(2);
+  id.host = field(3);
+  return id;
+}
+
+bool OnAnotherComputer(const LockIdentity& id) { return !id.host.empty() && id.host != ui::HostName(); }
+
+// The holder as far as it can be told ("RELABEL, process 4242"), with the
+// user it runs for when that is another ("..., of alice") and the computer
+// when that is another.
+std::string HolderOf(const LockIdentity& id, const struct stat& file) {
+  std::string holder = "another program";
+  if (id.pid > 0) {
+    std::string name;
+    if (!OnAnotherComputer(id)) {
+      name = ui::ProcessProgramName(id.pid);
+      if (name.empty()) name = ui::ProcessName(id.pid);
+    }
+    holder = (name.empty() ? std::string() : name + ", ") + "process " + std::to_string(id.pid);
+    if (OnAnotherComputer(id)) holder += " on " + id.host;
+  }
+  if (file.st_uid != ::geteuid()) holder += ", of " + ui::UserName(file.st_uid);
+  return holder;
+}
+
+// Where the system keeps no lock, whether the program that made the lock
+// file has ended: a file of a process that still runs (the same process,
+// not another one given its id since) is held, and so is one of another
+// computer, whose processes cannot be seen from here. A file that names
+// nobody is being written by its maker, unless it has been so for a while.
+bool HolderEnded(const LockIdentity& id, const struct stat& file) {
+  if (id.pid <= 0) return std::time(nullptr) - file.st_mtime > 10;
+  if (OnAnotherComputer(id)) return false;
+  if (!id.boot.empty() && id.boot != ui::BootId()) return true;
+  if (id.pid == ui::CurrentProcessId() || ui::ProcessHasEnded(id.pid)) return true;  // ours would be registered
+  const std::string start = ui::ProcessStartTime(id.pid);
+  return !id.start.empty() && !start.empty() && start != id.start;
+}
+
+// Takes the file at path away if it is still the one seen (was): moved
+// aside first, so that a file another program made there meanwhile is
+// never removed in its place, but put back. False, with cause, when it
+// cannot be moved.
+bool TakeAway(const std::filesystem::path& path, const struct stat& was, std::string& cause) {
+  const std::filesystem::path aside = path.string() + "." + std::to_string(ui::CurrentProcessId()) + ".OLD";
+  if (::rename(path.c_str(), aside.c_str()) != 0) {
+    if (errno == ENOENT) return true;  // taken away by another program
+    cause = ErrorText(errno);
+    return false;
+  }
+  struct stat moved {};
+  if (::lstat(aside.c_str(), &moved) != 0 || !SameFile(moved, was))
+    ::link(aside.c_str(), path.c_str());  // another program's, made since: put back
+  ::unlink(aside.c_str());
+  return true;
+}
+
+// One try at a folder's commit lock.
+struct LockTry {
+  enum Kind { Held, Busy, Again, Refused, Nowhere } kind = Again;
+  int fd = -1;
+  bool ownFile = false;
+  std::string text;  // Busy: the holder; Refused: why the folder cannot be locked
+};
+
+LockTry TryCommitLock(const std::filesystem::path& path) {
+  bool made = true;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+  if (fd < 0 && errno == EEXIST) {
+    made = false;
+    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0 && (errno == EACCES || errno == EROFS))
+      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);  // another user's
+    if (fd < 0 && errno == ENOENT) return {};                                     // gone meanwhile
+  }
+  struct stat st {};
+  if (fd < 0) {
+    // A link in the lock file's place is never followed (it could lead to
+    // any file), nor does it leave the folder unlocked: it is taken away
+    // and a lock file made.
+    std::string cause = ErrorText(errno);
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {LockTry::Nowhere, -1, false, {}};
+    if (TakeAway(path, st, cause)) return {};
+    std::string why = path.string() + " is a symbolic link, and it cannot be taken away" + CauseSuffix(cause);
+    if (st.st_uid != ::geteuid()) why += ": it belongs to " + ui::UserName(st.st_uid);
+    return {LockTry::Refused, -1, false, why};
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return {LockTry::Refused, -1, false, path.string() + " is no plain file"};
+  }
+  if (Lock(fd, LOCK_EX | LOCK_NB) == 0) {
+    if (!StillAt(fd, path)) {
+      ::close(fd);
+      return {};
+    }
+    WriteIdentity(fd);
+    return {LockTry::Held, fd, false, {}};
+  }
+  if (errno == EWOULDBLOCK) {
+    LockTry busy{LockTry::Busy, -1, false, HolderOf(ReadIdentity(fd), st)};
+    ::close(fd);
+    return busy;
+  }
+  // The file system keeps no locks (an NFS mount without its lock service,
+  // a FUSE file system): the lock file itself is the lock, held by the
+  // program that made it until it takes it away or ends.
+  if (made) {
+    WriteIdentity(fd);
+    return {LockTry::Held, fd, true, {}};
+  }
+  const LockIdentity id = ReadIdentity(fd);
+  ::close(fd);
+  if (!HolderEnded(id, st)) return {LockTry::Busy, -1, false, HolderOf(id, st)};
+  std::string cause;
+  if (TakeAway(path, st, cause)) return {};
+  std::string why = path.string() + ", which a program that has ended left (" + HolderOf(id, st) +
+                    "), cannot be taken away" + CauseSuffix(cause);
+  return {LockTry::Refused, -1, false, why};
 }
 
 }  // namespace
@@ -109,37 +274,29 @@ FolderCommitHold::FolderCommitHold(const std::filesystem::path& folder, bool wai
   const std::filesystem::path path = (folder.empty() ? std::filesystem::path(".") : folder) / kCommitLockFile;
   const auto until = std::chrono::steady_clock::now() + (wait ? CommitHoldWait() : std::chrono::milliseconds(0));
   for (;;) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);  // another user's
-    if (fd < 0) {
-      key_.clear();  // nowhere to keep a lock: a folder that cannot be written
-      return;
-    }
-    while (Lock(fd, LOCK_EX | LOCK_NB) != 0) {
-      if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= until) {
-        if (errno == EWOULDBLOCK) holder_ = HolderOf(fd);
-        ::close(fd);
+    LockTry got = TryCommitLock(path);
+    switch (got.kind) {
+      case LockTry::Held:
+        CommitLocks().push_back({key_, ::getpid(), got.fd, 1, path, got.ownFile});
+        return;
+      case LockTry::Nowhere:
+        key_.clear();  // nowhere to keep a lock: a folder that cannot be written
+        return;
+      case LockTry::Refused:
+        refusal_ = std::move(got.text);
         key_.clear();
         return;
-      }
-      ::usleep(10000);
+      case LockTry::Busy:
+        if (std::chrono::steady_clock::now() >= until) {
+          holder_ = std::move(got.text);
+          key_.clear();
+          return;
+        }
+        ::usleep(10000);
+        break;
+      case LockTry::Again:
+        break;
     }
-    // The last holder takes the file away as it lets go: a lock taken on a
-    // file no longer there holds nothing, and is taken again on the new one.
-    struct stat locked {};
-    struct stat there {};
-    if (::fstat(fd, &locked) == 0 && ::lstat(path.c_str(), &there) == 0 && locked.st_dev == there.st_dev &&
-        locked.st_ino == there.st_ino) {
-      // Who holds it, for a program that finds it held; where that cannot
-      // be written (another user's lock file) the holder goes unnamed.
-      if (::ftruncate(fd, 0) == 0) {
-        const std::string pid = std::to_string(::getpid()) + "\n";
-        [[maybe_unused]] const ssize_t put = ::pwrite(fd, pid.data(), pid.size(), 0);
-      }
-      CommitLocks().push_back({key_, ::getpid(), fd, 1, path});
-      return;
-    }
-    ::close(fd);
   }
 }
 
@@ -151,8 +308,10 @@ FolderCommitHold::~FolderCommitHold() {
     if (it->key != key_ || it->pid != ::getpid()) continue;
     if (--it->holds == 0) {
       // Taken away while still held, so that no commit leaves a file behind
-      // (one that cannot be, another user's, stays and serves as well).
-      ::unlink(it->path.c_str());
+      // (one that cannot be, another user's, stays and serves as well). A
+      // lock file that is the lock itself goes only while it is this
+      // program's: never one that another program made since.
+      if (!it->ownFile || StillAt(it->fd, it->path)) ::unlink(it->path.c_str());
       ::close(it->fd);  // the lock goes with the file
       locks.erase(it);
     }
@@ -161,7 +320,38 @@ FolderCommitHold::~FolderCommitHold() {
 }
 
 std::string FolderCommitHold::busyCause() const {
+  if (!refusal_.empty()) return folder_.string() + " cannot be locked for writing: " + refusal_;
   return folder_.string() + " is being written by another program (" + holder_ + ")";
+}
+
+bool AwaitCommitOfOthers(const std::filesystem::path& folder) {
+  const std::string key = FolderKey(folder);
+  if (key.empty()) return false;
+  {
+    // Within this program the commit is the reader's own, not to be waited for.
+    const std::lock_guard guard(CommitLocksMutex());
+    for (const CommitLock& l : CommitLocks())
+      if (l.key == key && l.pid == ::getpid()) return false;
+  }
+  const std::filesystem::path path = (folder.empty() ? std::filesystem::path(".") : folder) / kCommitLockFile;
+  const auto until = std::chrono::steady_clock::now() + CommitHoldWait();
+  bool waited = false;
+  for (;;) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return waited;  // no commit under way (any more)
+    struct stat st {};
+    bool held = false;
+    if (Lock(fd, LOCK_SH | LOCK_NB) == 0)
+      held = false;  // a file a killed writer left
+    else if (errno == EWOULDBLOCK)
+      held = true;
+    else
+      held = ::fstat(fd, &st) == 0 && !HolderEnded(ReadIdentity(fd), st);  // no locks: the file is the lock
+    ::close(fd);
+    if (!held || std::chrono::steady_clock::now() >= until) return waited || held;
+    waited = true;
+    ::usleep(10000);
+  }
 }
 
 void RemoveStaleCommitLock(const std::filesystem::path& folder) {

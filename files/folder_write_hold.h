@@ -48,32 +48,47 @@ class FolderClearHold {
 // The holder takes the file away as it lets go, so that a folder keeps no
 // trace of a commit; one that a killed writer left goes with the next hold
 // (RemoveStaleCommitLock). Within one program a second hold of the same
-// folder shares the first.
+// folder shares the first. Where the file system keeps no locks (an NFS
+// mount without its lock service), the lock file is the lock: made only
+// where there is none, it names its holder's process, and one left by a
+// process that has ended is taken over. A symbolic link in its place is
+// never followed: it is taken away for a lock file.
 inline constexpr const char* kCommitLockFile = ".COMMIT.LCK";
 
 class FolderCommitHold {
  public:
   // Waits a few seconds for another program's commit to end (not at all
-  // without wait); a folder in which the lock cannot be kept (a read-only
-  // folder, a file system without locks) counts as held, and the writing
-  // fails or goes through as it would have.
+  // without wait). A folder in which no lock file can be made (a read-only
+  // folder) counts as held, and the writing fails as it would have; one
+  // whose lock file can neither be locked nor taken over (another user's
+  // link, or the file of another user's program that ended, in a folder
+  // where only the owner may remove it) is not held, with the cause.
   explicit FolderCommitHold(const std::filesystem::path& folder, bool wait = true);
   ~FolderCommitHold();
   FolderCommitHold(const FolderCommitHold&) = delete;
   FolderCommitHold& operator=(const FolderCommitHold&) = delete;
-  // False when another program went on holding the folder all the while.
-  bool held() const { return holder_.empty(); }
-  // Not held: the holder as far as it can be told ("RELABEL, process 4242").
+  // False when another program went on holding the folder all the while,
+  // or when the folder cannot be locked.
+  bool held() const { return holder_.empty() && refusal_.empty(); }
+  // Held by another program: the holder as far as it can be told ("RELABEL,
+  // process 4242"; "..., of alice" when it runs for another user).
   const std::string& holder() const { return holder_; }
   // Not held: why, for a message ("/d/TAVOLIN.DAT is being written by
-  // another program (RELABEL, process 4242)").
+  // another program (RELABEL, process 4242)", "/d/TAVOLIN.DAT cannot be
+  // locked for writing: ...").
   std::string busyCause() const;
 
  private:
   std::filesystem::path folder_;
   std::string key_;
   std::string holder_;
+  std::string refusal_;
 };
+
+// For a reader that found a file of folder missing: waits, as long as a
+// commit waits for another's, while another program holds the folder's
+// commit lock. True when one held it (the file may be in place now).
+bool AwaitCommitOfOthers(const std::filesystem::path& folder);
 
 // Removes the lock file a killed writer left in folder, unless a program
 // holds it now.

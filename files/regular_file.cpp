@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 #include "files/commit_journal.h"
 
@@ -23,13 +24,26 @@ std::string UpperFileName(std::string name) {
   return name;
 }
 
+namespace {
+OpenFaultInjector& OpenInjector() {
+  static OpenFaultInjector injector;
+  return injector;
+}
+}  // namespace
+
+void SetOpenFaultInjector(OpenFaultInjector injector) { OpenInjector() = std::move(injector); }
+
 RegularFile::RegularFile(const std::filesystem::path& path) {
   // Non-blocking, so that opening a FIFO does not wait for its writer; the
   // kind of file is then checked on what was opened, not on the name. A
   // file that a pending commit of its folder replaces is read as the
   // commit leaves it.
-  const int fd = ::open(JournaledFileToRead(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const std::filesystem::path file = JournaledFileToRead(path);
+  const int injected = OpenInjector() ? OpenInjector()(file) : 0;
+  const int fd =
+      injected != 0 ? (errno = injected, -1) : ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
+    openError_ = errno;
     cause_ = ErrorText(errno);
     return;
   }

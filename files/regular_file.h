@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace tav {
@@ -28,6 +29,9 @@ class RegularFile {
   // Why the file could not be opened ("No such file or directory", "not a
   // regular file"); empty when it is open.
   const std::string& cause() const { return cause_; }
+  // The error number of a failed open (ENOENT); 0 when it is open or was
+  // refused for its kind.
+  int openError() const { return openError_; }
   // The size when it was opened.
   uint64_t size() const { return size_; }
   // Up to count bytes from offset into dst; the number of bytes read (short
@@ -38,6 +42,7 @@ class RegularFile {
 
  private:
   int readError_ = 0;
+  int openError_ = 0;
   int fd_ = -1;
   uint64_t size_ = 0;
   std::string cause_;
@@ -47,6 +52,11 @@ class RegularFile {
 // False, with cause telling why when given, when it cannot be opened or read.
 bool ReadRegularFile(const std::filesystem::path& path, std::string& bytes, std::size_t limit,
                      std::string* cause = nullptr);
+
+// Tests: an error number for an open of path to fail with, as if the
+// system had answered it (0: the file is opened). Empty: no injection.
+using OpenFaultInjector = std::function<int(const std::filesystem::path& path)>;
+void SetOpenFaultInjector(OpenFaultInjector injector);
 
 // The text of an error number as the system gives it ("No space left on
 // device"), for the cause that messages name.

@@ -5,14 +5,18 @@
 #include <fnmatch.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <sstream>
 
 namespace tav::ui {
@@ -42,27 +46,81 @@ bool SameWithoutCase(const char* name, const std::string& want) {
 }
 }  // namespace
 
+namespace {
+
+// A folder's names as last read, with what its modification time was then.
+struct Listing {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  timespec mtime{};
+  std::shared_ptr<const std::vector<std::string>> names;
+};
+std::mutex& ListingsMutex() {
+  static std::mutex m;
+  return m;
+}
+std::vector<Listing>& Listings() {
+  static std::vector<Listing> listings;
+  return listings;
+}
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+// A listing read at a moment whose folder time has no fraction of a second
+// (a file system that keeps whole seconds) may miss a change made later in
+// the same second, which leaves that time as it is: it is kept only once
+// its second is well past.
+bool TimeTellsChanges(const timespec& mtime) { return mtime.tv_nsec != 0 || std::time(nullptr) > mtime.tv_sec + 2; }
+
+std::shared_ptr<const std::vector<std::string>> CachedNames(const std::string& folder) {
+  const std::string dir = folder.empty() ? std::string(".") : folder;
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::make_shared<std::vector<std::string>>();
+  {
+    const std::lock_guard guard(ListingsMutex());
+    for (const Listing& l : Listings()) {
+      if (l.dev != st.st_dev || l.ino != st.st_ino) continue;
+      if (SameTime(l.mtime, st.st_mtim) && TimeTellsChanges(l.mtime)) return l.names;
+    }
+  }
+  auto names = std::make_shared<std::vector<std::string>>();
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return names;
+  while (const dirent* entry = ::readdir(d)) {
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    names->emplace_back(entry->d_name);
+  }
+  ::closedir(d);
+  const std::lock_guard guard(ListingsMutex());
+  auto& listings = Listings();
+  const auto same = std::find_if(listings.begin(), listings.end(),
+                                 [&](const Listing& l) { return l.dev == st.st_dev && l.ino == st.st_ino; });
+  if (same != listings.end()) listings.erase(same);
+  listings.push_back({st.st_dev, st.st_ino, st.st_mtim, names});
+  return names;
+}
+
+}  // namespace
+
+std::vector<std::string> FolderNames(const std::string& folder) { return *CachedNames(folder); }
+
 std::string ResolveCase(const std::string& path) {
   std::error_code ec;
   if (fs::exists(path, ec)) return path;
   fs::path p(path);
   fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
   const std::string want = Lower(p.filename().string());
-  // Most names asked for are missing, and the folder (the main folder holds
-  // every program) is read entry by entry: the names are compared where the
-  // system put them, with no path or string made for each.
-  DIR* folder = ::opendir(dir.c_str());
-  if (!folder) return path;
+  // Most names asked for are missing, and a start asks for many in one
+  // folder: the folder is read once (CachedNames), and its names compared
+  // with no path or string made for each.
+  const auto names = CachedNames(dir.string());
   std::string found;
-  while (const dirent* entry = ::readdir(folder)) {
-    const char* name = entry->d_name;
-    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-    if (SameWithoutCase(name, want)) {
+  for (const std::string& name : *names) {
+    if (SameWithoutCase(name.c_str(), want)) {
       found = name;
       break;
     }
   }
-  ::closedir(folder);
   if (found.empty()) return path;
   return p.has_parent_path() ? (p.parent_path() / found).string() : found;
 }
@@ -71,11 +129,9 @@ std::vector<std::string> MatchFiles(const std::string& folder, const std::string
   std::vector<std::string> names;
   std::error_code ec;
   const std::string pat = Lower(pattern);
-  for (auto it = fs::directory_iterator(folder.empty() ? "." : folder, ec); !ec && it != fs::directory_iterator();
-       it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    const std::string name = it->path().filename().string();
-    if (fnmatch(pat.c_str(), Lower(name).c_str(), FNM_PERIOD) == 0) names.push_back(name);
+  for (const std::string& name : FolderNames(folder)) {
+    if (fnmatch(pat.c_str(), Lower(name).c_str(), FNM_PERIOD) != 0) continue;
+    if (fs::is_regular_file(JoinPath(folder.empty() ? "." : folder, name), ec)) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;

@@ -13,6 +13,13 @@ std::string JoinPath(const std::string& folder, const std::string& name);
 // The existing file or folder whose last component matches path's without
 // regard to case; path itself when none exists.
 std::string ResolveCase(const std::string& path);
+// The names in folder ("." and ".." left out; empty when it cannot be
+// read), read once and kept while the folder stays as it was: a later call
+// costs one look at the folder's modification time instead of a listing,
+// which on a slow network mount is many round trips. The names are read
+// again once the time has changed, and while it is too recent to tell a
+// change made in the same tick of a file system that keeps whole seconds.
+std::vector<std::string> FolderNames(const std::string& folder);
 // Names (not paths) of the files in folder matching a pattern with * and ?,
 // compared without regard to case.
 std::vector<std::string> MatchFiles(const std::string& folder, const std::string& pattern);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <poll.h>
+#include <pwd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -524,6 +525,19 @@ bool ProcessIsRunning(long pid) {
   return errno == EPERM;
 }
 
+bool ProcessHasEnded(long pid) {
+  if (!ProcessIsRunning(pid)) return true;
+  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "re");
+  if (!f) return false;
+  char buf[512];
+  const std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  // The state follows the name's closing parenthesis: Z or X, ended.
+  const std::string stat(buf, n);
+  const auto close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && (stat[close + 2] == 'Z' || stat[close + 2] == 'X');
+}
+
 long MaxProcessId() {
   // The kernel's limit (PID_MAX_LIMIT) when the setting cannot be read.
   long max = 4194304;
@@ -555,6 +569,45 @@ std::string ProcessProgramName(long pid) {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
   return ec ? std::string() : exe.stem().string();
+}
+
+std::string ProcessStartTime(long pid) {
+  if (pid <= 0) return {};
+  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "re");
+  if (!f) return {};
+  char buf[1024];
+  const std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  // The start is the 22nd field, the 20th after the name's closing
+  // parenthesis (the name may hold blanks and parentheses itself).
+  const std::string stat(buf, n);
+  std::size_t at = stat.rfind(')');
+  if (at == std::string::npos) return {};
+  for (int field = 2; field < 22 && at != std::string::npos; ++field) at = stat.find(' ', at + 1);
+  if (at == std::string::npos) return {};
+  const std::size_t end = stat.find(' ', at + 1);
+  return stat.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+}
+
+std::string BootId() {
+  std::FILE* f = std::fopen("/proc/sys/kernel/random/boot_id", "re");
+  if (!f) return {};
+  char buf[64] = {};
+  const std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  std::string id(buf, n);
+  while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+  return id;
+}
+
+std::string UserName(unsigned uid) {
+  passwd pw{};
+  passwd* found = nullptr;
+  char buf[4096];
+  if (getpwuid_r(static_cast<uid_t>(uid), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_name &&
+      *found->pw_name)
+    return found->pw_name;
+  return "user " + std::to_string(uid);
 }
 
 std::string HostName() {

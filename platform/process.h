@@ -63,6 +63,8 @@ UnservedText OpenInTextEditor(const std::string& path, OpenerFollowUp follow);
 
 long CurrentProcessId();
 bool ProcessIsRunning(long pid);
+// Not running, or ended and only waiting for its parent to collect it.
+bool ProcessHasEnded(long pid);
 // The highest process id the system hands out.
 long MaxProcessId();
 // The name the system keeps for a running process (its program file's name,
@@ -73,5 +75,13 @@ std::string ProcessName(long pid);
 std::string ProcessProgramName(long pid);
 // This computer's name; empty when unknown.
 std::string HostName();
+// When a running process began, in the system's clock ticks since the
+// computer started: with the process id it names one process, where an id
+// alone may by now be another's. Empty when it cannot be found out.
+std::string ProcessStartTime(long pid);
+// What tells this start of the computer from every other; empty when unknown.
+std::string BootId();
+// The login name of a user ("user 1001" when the system knows none).
+std::string UserName(unsigned uid);
 
 }  // namespace tav::ui

@@ -3,17 +3,23 @@
 // any step leaves one whole data set, the old or the new.
 #include "common/dataset_rewrite.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "files/folder_write_hold.h"
+#include "files/regular_file.h"
+#include "platform/process.h"
 #include "tests/support/commit_kills.h"
 #include "tests/support/run_program.h"
 
@@ -76,6 +82,7 @@ class DataSetRewrite : public ::testing::Test {
   }
   void TearDown() override {
     SetFileFaultInjector({});
+    SetOpenFaultInjector({});
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
@@ -131,20 +138,32 @@ TEST_F(DataSetRewrite, AFailureAtAnyStepLeavesOneWholeDataSet) {
     const char* op;
     int nth;
     ReplaceOutcome outcome;
+    // The NEW file taken away before the step, which then goes ahead.
+    bool newFileGone = false;
+    const char* cause = "";
   } cases[] = {
       {"disk full while copying", "copy", 1, ReplaceOutcome::Unchanged},
       {"journal not written", "journal", 1, ReplaceOutcome::Unchanged},
       {"first rename refused", "rename", 1, ReplaceOutcome::Unchanged},
+      // Gone as the journal is written, before its rename: never a step
+      // counted as done.
+      {"the first NEW file gone", "journal", 1, ReplaceOutcome::Unchanged, true, "(No such file or directory)"},
       {"killed between the two renames", "rename", 2, ReplaceOutcome::Pending},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     int calls = 0;
-    SetFileFaultInjector([&](std::string_view op, const fs::path&) { return !(op == c.op && ++calls == c.nth); });
+    SetFileFaultInjector([&](std::string_view op, const fs::path& path) {
+      if (op != c.op || ++calls != c.nth) return true;
+      if (!c.newFileGone) return false;
+      fs::remove(NewFileOf(path.parent_path(), kValuesFileName));
+      return true;
+    });
     const DataSetReplacement r = ReplaceDataSet(Data(), Work(), *reordered);
     SetFileFaultInjector({});
     EXPECT_EQ(r.outcome, c.outcome);
     EXPECT_TRUE(fs::is_empty(Work()));
+    EXPECT_NE(r.message.find(c.cause), std::string::npos) << r.message;
     if (c.outcome == ReplaceOutcome::Unchanged) {
       EXPECT_NE(r.message.find("The data set is unchanged."), std::string::npos) << r.message;
       EXPECT_EQ(Files(), before);
@@ -172,6 +191,16 @@ class TwoEditorsOnOneDataFolder : public DataSetRewrite {
   void SetUp() override {
     DataSetRewrite::SetUp();
     SetCommitHoldWait(std::chrono::milliseconds(30));
+    // Run where the file system keeps no locks: the library that makes it
+    // so must be in, or the run tests the locks it means to leave out.
+    if (std::getenv("TAVOLIN_TEST_NO_FILE_LOCKS")) {
+      const int fd = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY);
+      ASSERT_GE(fd, 0);
+      const int locked = ::flock(fd, LOCK_EX | LOCK_NB);
+      const int err = errno;
+      ::close(fd);
+      ASSERT_TRUE(locked != 0 && err == ENOLCK) << "flock still locks: the preloaded library is not in";
+    }
   }
   void TearDown() override {
     SetCommitHoldWait(std::chrono::milliseconds(5000));
@@ -188,6 +217,13 @@ class TwoEditorsOnOneDataFolder : public DataSetRewrite {
     for (const auto& e : fs::directory_iterator(Data()))
       if (e.path().filename() != kCommitLockFile) fs::remove(e.path());
     fs::remove_all(Work());
+    if (linkedLock_) {
+      // A link in the lock file's place, to a file of the user's.
+      std::error_code ec;
+      fs::remove(Data() / kCommitLockFile, ec);
+      test::WriteWholeFile((root_ / "notes.txt").string(), kNotes);
+      fs::create_symlink(root_ / "notes.txt", Data() / kCommitLockFile);
+    }
     fs::create_directories(Work() / "a");
     fs::create_directories(Work() / "b");
     ASSERT_TRUE(WriteDataMatrix(Data() / kValuesFileName, old_.header, old_.values));
@@ -219,9 +255,14 @@ class TwoEditorsOnOneDataFolder : public DataSetRewrite {
                  },
                  {}};
   Editor sort_{"sort", [](const DataSetContents& s) { return *WithColumns(s, {3, 1, 2}); }, {}};
+  // Each run begins with a symbolic link where the lock file goes.
+  bool linkedLock_ = false;
+  static constexpr const char* kNotes = "the user's notes\n";
+
+  void OneStoppedAtEachStep();
 };
 
-TEST_F(TwoEditorsOnOneDataFolder, OneStoppedAtAnyStepKeepsTheFolderAndTheOtherRefuses) {
+void TwoEditorsOnOneDataFolder::OneStoppedAtEachStep() {
   for (const auto& [first, second] : {std::pair{&rename_, &sort_}, std::pair{&sort_, &rename_}}) {
     SCOPED_TRACE(std::string(first->name) + " stopped while " + second->name + " commits");
     Editor &a = *first, &b = *second;
@@ -246,6 +287,16 @@ TEST_F(TwoEditorsOnOneDataFolder, OneStoppedAtAnyStepKeepsTheFolderAndTheOtherRe
         });
     EXPECT_GE(stops, 5);
   }
+}
+
+TEST_F(TwoEditorsOnOneDataFolder, OneStoppedAtAnyStepKeepsTheFolderAndTheOtherRefuses) { OneStoppedAtEachStep(); }
+
+// The link is never followed (the file it leads to stays as it was) and
+// the folder is locked all the same.
+TEST_F(TwoEditorsOnOneDataFolder, ALinkInTheLockFilesPlaceLeavesTheFolderLocked) {
+  linkedLock_ = true;
+  OneStoppedAtEachStep();
+  EXPECT_EQ(test::ReadWholeFile((root_ / "notes.txt").string()), kNotes);
 }
 
 TEST_F(TwoEditorsOnOneDataFolder, OneKilledAtAnyStepLeavesItsEditWholeOrNone) {
@@ -302,6 +353,55 @@ TEST_F(TwoEditorsOnOneDataFolder, ACommitWaitsForAHoldThatEnds) {
   waitpid(pid, &status, 0);
   ::close(held[0]);
   ::close(held[1]);
+}
+
+// A network mount that looks a name up and opens it in two calls finds a
+// name gone at the open while another program's commit renames the files:
+// the reader waits for the commit and reads again. A file that is really
+// missing is said to be, without a wait when nobody commits.
+TEST_F(TwoEditorsOnOneDataFolder, AReadThatMeetsAFileGoneWhileAnotherCommitsReadsItAgain) {
+  SetCommitHoldWait(std::chrono::milliseconds(5000));
+  const auto read = [&] { return ReadDataSetContents(Data() / kValuesFileName, Data() / kNamesFileName); };
+  const auto holdAWhile = [&](int ms) {
+    int held[2];
+    EXPECT_EQ(::pipe(held), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const FolderCommitHold hold(Data());
+      char c = 'h';
+      if (::write(held[1], &c, 1) != 1) _exit(1);
+      ::usleep(ms * 1000);
+      _exit(0);
+    }
+    char c = 0;
+    EXPECT_EQ(::read(held[0], &c, 1), 1);
+    ::close(held[0]);
+    ::close(held[1]);
+    return pid;
+  };
+  const pid_t pid = holdAWhile(200);
+  SetOpenFaultInjector(
+      [pid](const fs::path& p) { return p.filename() == kNamesFileName && !ui::ProcessHasEnded(pid) ? ENOENT : 0; });
+  const auto whole = read();
+  SetOpenFaultInjector({});
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(whole) << whole.failure().cause;
+  ExpectSame(*whole, old_);
+
+  fs::remove(Data() / kNamesFileName);
+  for (const int ms : {0, 100}) {
+    SCOPED_TRACE(ms ? "missing while another commits" : "missing");
+    const pid_t holder = ms ? holdAWhile(ms) : 0;
+    const auto start = std::chrono::steady_clock::now();
+    const auto missing = read();
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.failure().cause, ErrorText(ENOENT));
+    if (!ms) {
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    }
+    if (holder) waitpid(holder, &status, 0);
+  }
 }
 
 }  // namespace

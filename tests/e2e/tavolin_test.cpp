@@ -11,8 +11,11 @@
 
 #include <Eigen/Dense>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
+#include <sstream>
 
 #include "common/dataset_files.h"
 #include "tests/e2e/frame_fixture.h"
@@ -305,6 +308,33 @@ TEST_F(MainRun, SpecialFilesDoNotHoldUpTheStart) {
   fs::create_symlink("/dev/zero", data + "/INPUT2.RAN");
   const auto run = Run("TAVOLIN", {"form TavolinFront", "mouse-click Label1(7)", "mouse-click Label2(2)"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+// On a slow network mount each listing of a folder costs many round trips:
+// a start lists the data folder once or twice, however many names it looks
+// for there (hand-over files to clear, NEW files and journals of a commit,
+// each in any case).
+TEST_F(MainRun, AStartListsTheDataFolderOnceOrTwice) {
+  WriteDataSet(2, 2);
+  WriteWholeFile(dataFolder + "/Y.TMP", "1\r\n");  // a hand-over file of an earlier analysis
+  // The session files kept as the suite is left, so that the listings
+  // counted are the start's, not those of the clearing at the end.
+  WriteWholeFile(mainFolder + "/817256390.TXT", "keep\r\n");
+  const std::string counts = root + "/listings.txt";
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const auto run =
+      Run("TAVOLIN", {"form TavolinFront", "mouse-click Label1(7)", "mouse-click Label2(2)"}, {work},
+          {{"LD_PRELOAD", TAVOLIN_LISTING_COUNT},
+           {"ASAN_OPTIONS", std::string(asan && *asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0"},
+           {"TAVOLIN_TEST_COUNT_LISTINGS", counts}});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  std::map<std::string, int> listed;
+  std::istringstream lines(ReadWholeFile(counts));
+  for (std::string line; std::getline(lines, line);) ++listed[line];
+  const int n = listed[fs::canonical(dataFolder).string()];
+  EXPECT_GE(n, 1) << "the count of listings was not taken";
+  EXPECT_LE(n, 2);
+  EXPECT_FALSE(Exists(dataFolder + "/Y.TMP"));
 }
 
 // The question before the output text is erased is answered only on

@@ -169,8 +169,20 @@ TEST(DensityEstimates, TinyAndHugeDataHaveTheDensityOfTheirScale) {
     for (size_t i = 0; i < want.grid.values.size(); ++i)
       EXPECT_NEAR(got.grid.values[i] * s * s, want.grid.values[i], 1e-12 * want.grid.values[i] + subnormalStep) << i;
   };
+  // Two clusters with a gap many bandwidths wide between them: near 1E+150
+  // every term at the gap's grid points, divided by the normaliser, is
+  // below the smallest double, while their sum is not; the density there
+  // is the nearest double of its tiny value, not a bandwidth too small.
+  Eigen::MatrixXd gap(40, 2);
+  for (int i = 0; i < 40; ++i) gap.row(i) << (i < 20 ? 0.0 : 30.0) + 0.1 * (i % 20), 0.1 * (i % 7);
+  const double glo[2] = {gap.col(0).minCoeff(), gap.col(1).minCoeff()},
+               ghi[2] = {gap.col(0).maxCoeff(), gap.col(1).maxCoeff()};
+  const DensitySurface gapped = KernelDensitySurface(gap, names, glo, ghi, 20, 20, 0.1);
+  ASSERT_EQ(gapped.failure, "");
   for (const double s : {1e-150, 1e70, 1e80, 1e100, 1e150}) {
     SCOPED_TRACE(s);
+    const double plo[2] = {glo[0] * s, glo[1] * s}, phi[2] = {ghi[0] * s, ghi[1] * s};
+    expectScaled(KernelDensitySurface(Eigen::MatrixXd(gap * s), names, plo, phi, 20, 20, 0.1), gapped, s);
     const double slo[2] = {lo[0] * s, lo[1] * s}, shi[2] = {hi[0] * s, hi[1] * s};
     expectScaled(KernelDensitySurface(Eigen::MatrixXd(two * s), names, slo, shi, 20, 20, 1), surface, s);
     const double qlo[2] = {rlo[0] * s, rlo[1] * s}, qhi[2] = {rhi[0] * s, rhi[1] * s};
