@@ -549,15 +549,22 @@ long MaxProcessId() {
   return max;
 }
 
-std::string ProcessName(long pid) {
+namespace {
+// A process's status line, "pid (name) state ...", empty where there is no
+// such process; the name may itself hold blanks and parentheses.
+std::string ProcessStatLine(long pid) {
   if (pid <= 0) return {};
-  // "pid (name) state ...": the name may itself hold blanks and parentheses.
   std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "re");
   if (!f) return {};
-  char buf[512];
+  char buf[1024];
   const std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
   std::fclose(f);
-  const std::string stat(buf, n);
+  return std::string(buf, n);
+}
+}  // namespace
+
+std::string ProcessName(long pid) {
+  const std::string stat = ProcessStatLine(pid);
   const auto open = stat.find('(');
   const auto close = stat.rfind(')');
   if (open == std::string::npos || close == std::string::npos || close < open) return {};
@@ -572,15 +579,9 @@ std::string ProcessProgramName(long pid) {
 }
 
 std::string ProcessStartTime(long pid) {
-  if (pid <= 0) return {};
-  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "re");
-  if (!f) return {};
-  char buf[1024];
-  const std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
-  std::fclose(f);
   // The start is the 22nd field, the 20th after the name's closing
   // parenthesis (the name may hold blanks and parentheses itself).
-  const std::string stat(buf, n);
+  const std::string stat = ProcessStatLine(pid);
   std::size_t at = stat.rfind(')');
   if (at == std::string::npos) return {};
   for (int field = 2; field < 22 && at != std::string::npos; ++field) at = stat.find(' ', at + 1);
