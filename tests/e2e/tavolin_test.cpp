@@ -314,7 +314,7 @@ TEST_F(MainRun, SpecialFilesDoNotHoldUpTheStart) {
 // a start lists the data folder once or twice, however many names it looks
 // for there (hand-over files to clear, NEW files and journals of a commit,
 // each in any case).
-TEST_F(MainRun, AStartListsTheDataFolderOnceOrTwice) {
+TEST_F(MainRun, AStartListsTheDataAndWorkFoldersOnceOrTwice) {
   WriteDataSet(2, 2);
   WriteWholeFile(dataFolder + "/Y.TMP", "1\r\n");  // a hand-over file of an earlier analysis
   // The session files kept as the suite is left, so that the listings
@@ -331,9 +331,13 @@ TEST_F(MainRun, AStartListsTheDataFolderOnceOrTwice) {
   std::map<std::string, int> listed;
   std::istringstream lines(ReadWholeFile(counts));
   for (std::string line; std::getline(lines, line);) ++listed[line];
-  const int n = listed[fs::canonical(dataFolder).string()];
-  EXPECT_GE(n, 1) << "the count of listings was not taken";
-  EXPECT_LE(n, 2);
+  // The start writes its session files into the work folder between its
+  // lookups there: its own changes leave the folder's listing good.
+  for (const std::string& folder : {dataFolder, work}) {
+    const int n = listed[fs::canonical(folder).string()];
+    EXPECT_GE(n, 1) << folder << ": the count of listings was not taken";
+    EXPECT_LE(n, 2) << folder;
+  }
   EXPECT_FALSE(Exists(dataFolder + "/Y.TMP"));
 }
 
