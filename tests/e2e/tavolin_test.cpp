@@ -341,6 +341,16 @@ TEST_F(MainRun, AStartListsTheDataAndWorkFoldersOnceOrTwice) {
   EXPECT_FALSE(Exists(dataFolder + "/Y.TMP"));
 }
 
+// The main window is drawn before the rest of the start: the question of
+// the missing data is asked over the front page, its menu already there.
+TEST_F(MainRun, TheFrontPageIsUpBeforeTheNoDataQuestion) {
+  fs::remove_all(dataFolder);
+  const auto run = Run("TAVOLIN", {"timeout 5", "form MyMessageBoxFrm", "expect Label1 No data", "form TavolinFront",
+                                   "expect Label1(7) Exit", "form MyMessageBoxFrm", "answer 6", "form TavolinFront",
+                                   "mouse-click Label1(7)", "mouse-click Label2(2)"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
 // The question before the output text is erased is answered only on
 // purpose: a Y held from before the click, and Enter and Space held past
 // the pause after which Yes opens, leave it standing; N then keeps the file.
