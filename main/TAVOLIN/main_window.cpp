@@ -167,9 +167,9 @@ class WallPaper : public ui::Form {
     std::error_code ec;
     fs::remove(InFolder(s.MainFolder, "SUITEPATCH2"), ec);
     ShowFrontPage();
-    // The window is drawn first: on a slow mount what is left of the start
-    // (the folder history's look at each folder it names, the question of
-    // the missing data) would keep it blank.
+    // The window and its front page are up first: on a slow mount what is
+    // left of the start (the folder history's look at each folder it names,
+    // the question of the missing data) would keep the frame blank.
     ui::Post([this] { FinishStart(); });
   }
 
