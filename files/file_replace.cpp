@@ -31,10 +31,7 @@ class TempFile {
   TempFile& operator=(const TempFile&) = delete;
   ~TempFile() {
     if (file_ != nullptr) std::fclose(file_);
-    if (!path_.empty() && !committed_) {
-      std::error_code ec;
-      fs::remove(path_, ec);
-    }
+    if (!path_.empty() && !committed_) ui::RemovePath(path_.string());
   }
 
   // A fresh name beside target. Hidden, and ending in .tmp so that the
@@ -46,8 +43,11 @@ class TempFile {
       std::snprintf(suffix, sizeof suffix, ".%08llx.tmp", static_cast<unsigned long long>(random() & 0xFFFFFFFFu));
       fs::path candidate = target.parent_path() / ("." + target.filename().string() + suffix);
       // "x": never take over a file that happens to carry the name.
-      file_ = std::fopen(candidate.c_str(), "wbx");
-      if (file_ != nullptr) {
+      const bool made = ui::ChangeFolder(candidate.parent_path().string(), {candidate.filename().string()}, {}, [&] {
+        file_ = std::fopen(candidate.c_str(), "wbx");
+        return file_ != nullptr;
+      });
+      if (made) {
         path_ = std::move(candidate);
         return true;
       }
@@ -178,7 +178,10 @@ bool ReplaceWith(const fs::path& target, const std::function<bool(TempFile&, int
     if (!write(temp, error) || !temp.Close(error))
       return fail(error != 0 ? ErrorText(error) : std::string("the contents could not be made"));
     if (exists) fs::permissions(temp.path(), old.permissions(), ec);  // best effort
-    fs::rename(temp.path(), dest, ec);
+    ui::ChangeFolder(dest.parent_path().string(), {dest.filename().string()}, {temp.path().filename().string()}, [&] {
+      fs::rename(temp.path(), dest, ec);
+      return !ec;
+    });
     if (ec) return fail(ec.message());
     temp.Commit();
     return true;
@@ -304,7 +307,10 @@ void CopyFileOver(const fs::path& from, const fs::path& to, std::error_code& ec)
     std::string bytes;
     if (ReadRegularFile(from, bytes, kUnchangedCompareLimit + 1) && HoldsBytes(to, bytes)) return;
   }
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+  ui::ChangeFolder(to.parent_path().string(), {to.filename().string()}, {}, [&] {
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    return !ec;
+  });
 }
 
 bool ReadFileContents(const std::filesystem::path& path, std::string& bytes, std::string* cause) {
@@ -324,7 +330,7 @@ int RemoveLeftoverTempFiles(const fs::path& folder, std::chrono::seconds minimum
     if (!fs::is_regular_file(fs::symlink_status(path, ec))) continue;
     const auto written = fs::last_write_time(path, ec);
     if (ec || now - written < minimumAge) continue;
-    if (fs::remove(path, ec)) ++removed;
+    if (ui::RemovePath(path.string())) ++removed;
   }
   return removed;
 }

@@ -104,6 +104,39 @@ std::shared_ptr<const std::vector<std::string>> CachedNames(const std::string& f
 
 std::vector<std::string> FolderNames(const std::string& folder) { return *CachedNames(folder); }
 
+bool ChangeFolder(const std::string& folder, const std::vector<std::string>& added,
+                  const std::vector<std::string>& removed, const std::function<bool()>& change) {
+  const std::string dir = folder.empty() ? std::string(".") : folder;
+  struct stat before {};
+  const bool seen = ::stat(dir.c_str(), &before) == 0;
+  const bool made = change();
+  struct stat after {};
+  if (!made || !seen || ::stat(dir.c_str(), &after) != 0) return made;
+  if (after.st_dev != before.st_dev || after.st_ino != before.st_ino) return made;
+  const std::lock_guard guard(ListingsMutex());
+  for (Listing& l : Listings()) {
+    if (l.dev != before.st_dev || l.ino != before.st_ino) continue;
+    // A listing already behind the folder stays behind: it is read again.
+    if (!SameTime(l.mtime, before.st_mtim) || !TimeTellsChanges(l.mtime)) return made;
+    auto names = std::make_shared<std::vector<std::string>>(*l.names);
+    for (const std::string& name : removed) std::erase(*names, name);
+    for (const std::string& name : added)
+      if (std::find(names->begin(), names->end(), name) == names->end()) names->push_back(name);
+    l.names = std::move(names);
+    l.mtime = after.st_mtim;
+    return made;
+  }
+  return made;
+}
+
+bool RemovePath(const std::string& path) {
+  const fs::path p(path);
+  return ChangeFolder(p.parent_path().string(), {}, {p.filename().string()}, [&] {
+    std::error_code ec;
+    return fs::remove(p, ec);
+  });
+}
+
 std::string ResolveCase(const std::string& path) {
   std::error_code ec;
   if (fs::exists(path, ec)) return path;
@@ -140,8 +173,7 @@ std::vector<std::string> MatchFiles(const std::string& folder, const std::string
 int DeleteMatching(const std::string& folder, const std::string& pattern) {
   int n = 0;
   for (const std::string& name : MatchFiles(folder, pattern)) {
-    std::error_code ec;
-    if (fs::remove(JoinPath(folder, name), ec)) ++n;
+    if (RemovePath(JoinPath(folder, name))) ++n;
   }
   return n;
 }

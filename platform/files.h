@@ -3,6 +3,7 @@
 // to case (the suite spells some names in more than one case), wildcard
 // deletions are case-insensitive, and "drives" are the file-system root, the
 // home folder and the mounted volumes.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,19 @@ std::string ResolveCase(const std::string& path);
 // again once the time has changed, and while it is too recent to tell a
 // change made in the same tick of a file system that keeps whole seconds.
 std::vector<std::string> FolderNames(const std::string& folder);
+// Runs change, a change of this program's own to folder that adds the names
+// added and takes away the names removed (true when it was made), and keeps
+// folder's listing true to it: when the listing kept was still the folder's
+// just before the change, the names are put in or taken out of it and it is
+// kept for the folder's time after the change, so that a start that writes
+// its session files between its lookups reads the folder once. The folder's
+// time is looked at right before and after the change, so that a change of
+// another program's before it still makes the folder be read again.
+bool ChangeFolder(const std::string& folder, const std::vector<std::string>& added,
+                  const std::vector<std::string>& removed, const std::function<bool()>& change);
+// The file path removed (true when there was one to remove), kept out of
+// its folder's kept listing.
+bool RemovePath(const std::string& path);
 // Names (not paths) of the files in folder matching a pattern with * and ?,
 // compared without regard to case.
 std::vector<std::string> MatchFiles(const std::string& folder, const std::string& pattern);

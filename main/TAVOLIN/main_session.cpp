@@ -300,7 +300,7 @@ void ShowNoDataMessage() {
   const std::string work = S().WorkFolder;
   const std::string marker = InFolder(work, "NODATA.MSG");
   if (NonEmptyFileExists(marker, true) == 1) return;
-  CheckDataFolder();
+  // The data folder as the menu's availability just found it.
   if (M().folder.dataSetPresent) return;
   // A data folder whose data set cannot be used is not said to be missing.
   const std::string unusable = M().folder.unusable;

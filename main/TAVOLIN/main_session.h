@@ -70,7 +70,8 @@ void ShowCurrentInputFile(int removeFlag);
 void RunSuiteUpdater();
 void RunToursUpdater();
 
-// The no-data question of the start-up.
+// The no-data question of the start-up, on the data folder as
+// SetMenuAvailability last found it.
 void ShowNoDataMessage();
 
 }  // namespace tav

@@ -160,19 +160,29 @@ class WallPaper : public ui::Form {
     SetMainCaption();
     RestoreDatabaseFiles(s.MainFolder);
     SetMenuAvailability();
-    if (m.tree["CurInputFileShow"].enabled) UpdateFolderHistory();
     setCaption(LabelArial->caption());
-    ShowNoDataMessage();
     ApplyAboutFrameFont();
+    // Before the front page, which writes session files of its own.
     if (s.TestRun != 1) CleanWorkFolder(s.WorkFolder);
     std::error_code ec;
     fs::remove(InFolder(s.MainFolder, "SUITEPATCH2"), ec);
-
     ShowFrontPage();
-    WriteActiveModule();
+    // The window and its front page are up first: on a slow mount what is
+    // left of the start (the folder history's look at each folder it names,
+    // the question of the missing data) would keep the frame blank.
+    ui::Post([this] { FinishStart(); });
   }
 
  private:
+  // The part of the start the first view of the window does not wait for;
+  // it is done before the window answers anything, the posted events going
+  // first.
+  void FinishStart() {
+    if (M().tree["CurInputFileShow"].enabled) UpdateFolderHistory();
+    ShowNoDataMessage();
+    WriteActiveModule();
+  }
+
   // --- Start-up checks ------------------------------------------------------
 
   void CheckInstallation() {

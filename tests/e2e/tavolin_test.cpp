@@ -314,7 +314,7 @@ TEST_F(MainRun, SpecialFilesDoNotHoldUpTheStart) {
 // a start lists the data folder once or twice, however many names it looks
 // for there (hand-over files to clear, NEW files and journals of a commit,
 // each in any case).
-TEST_F(MainRun, AStartListsTheDataFolderOnceOrTwice) {
+TEST_F(MainRun, AStartListsTheDataAndWorkFoldersOnceOrTwice) {
   WriteDataSet(2, 2);
   WriteWholeFile(dataFolder + "/Y.TMP", "1\r\n");  // a hand-over file of an earlier analysis
   // The session files kept as the suite is left, so that the listings
@@ -331,10 +331,24 @@ TEST_F(MainRun, AStartListsTheDataFolderOnceOrTwice) {
   std::map<std::string, int> listed;
   std::istringstream lines(ReadWholeFile(counts));
   for (std::string line; std::getline(lines, line);) ++listed[line];
-  const int n = listed[fs::canonical(dataFolder).string()];
-  EXPECT_GE(n, 1) << "the count of listings was not taken";
-  EXPECT_LE(n, 2);
+  // The start writes its session files into the work folder between its
+  // lookups there: its own changes leave the folder's listing good.
+  for (const std::string& folder : {dataFolder, work}) {
+    const int n = listed[fs::canonical(folder).string()];
+    EXPECT_GE(n, 1) << folder << ": the count of listings was not taken";
+    EXPECT_LE(n, 2) << folder;
+  }
   EXPECT_FALSE(Exists(dataFolder + "/Y.TMP"));
+}
+
+// The main window is drawn before the rest of the start: the question of
+// the missing data is asked over the front page, its menu already there.
+TEST_F(MainRun, TheFrontPageIsUpBeforeTheNoDataQuestion) {
+  fs::remove_all(dataFolder);
+  const auto run = Run("TAVOLIN", {"timeout 5", "form MyMessageBoxFrm", "expect Label1 No data", "form TavolinFront",
+                                   "expect Label1(7) Exit", "form MyMessageBoxFrm", "answer 6", "form TavolinFront",
+                                   "mouse-click Label1(7)", "mouse-click Label2(2)"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
 // The question before the output text is erased is answered only on
