@@ -122,6 +122,11 @@ NewtonResult MaximizeByNewton(const NewtonObjective& objective, const Eigen::Vec
     r.status = NumericStatus::NumericalIssue;
     r.failedStatus = failed;
   };
+  // An evaluation that gave no usable value ends the run as failed.
+  auto failedEvaluation = [&fail](const NewtonValue& v) {
+    fail(IterationEnding::EvaluationFailed,
+         v.status == NumericStatus::Success ? NumericStatus::NumericalIssue : v.status);
+  };
   // The value at b, or false after the run was ended as failed.
   auto evaluate = [&](const Eigen::VectorXd& b) {
     const NewtonValue v = objective.value(b);
@@ -129,8 +134,7 @@ NewtonResult MaximizeByNewton(const NewtonObjective& objective, const Eigen::Vec
       r.value = v.value;
       return true;
     }
-    fail(IterationEnding::EvaluationFailed,
-         v.status == NumericStatus::Success ? NumericStatus::NumericalIssue : v.status);
+    failedEvaluation(v);
     return false;
   };
   const NewtonCriterion criterion = objective.criterion;
@@ -201,8 +205,7 @@ NewtonResult MaximizeByNewton(const NewtonObjective& objective, const Eigen::Vec
       v = objective.value(next);
     }
     if (v.status != NumericStatus::Success || !std::isfinite(v.value)) {
-      fail(IterationEnding::EvaluationFailed,
-           v.status == NumericStatus::Success ? NumericStatus::NumericalIssue : v.status);
+      failedEvaluation(v);
       return r;
     }
     if (v.movedTo) next = *v.movedTo;
