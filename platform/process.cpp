@@ -525,15 +525,24 @@ bool ProcessIsRunning(long pid) {
   return errno == EPERM;
 }
 
-bool ProcessHasEnded(long pid) {
-  if (!ProcessIsRunning(pid)) return true;
+namespace {
+// A process's status line, "pid (name) state ...", empty where there is no
+// such process; the name may itself hold blanks and parentheses.
+std::string ProcessStatLine(long pid) {
+  if (pid <= 0) return {};
   std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "re");
-  if (!f) return false;
-  char buf[512];
+  if (!f) return {};
+  char buf[1024];
   const std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
   std::fclose(f);
+  return std::string(buf, n);
+}
+}  // namespace
+
+bool ProcessHasEnded(long pid) {
+  if (!ProcessIsRunning(pid)) return true;
   // The state follows the name's closing parenthesis: Z or X, ended.
-  const std::string stat(buf, n);
+  const std::string stat = ProcessStatLine(pid);
   const auto close = stat.rfind(')');
   return close != std::string::npos && close + 2 < stat.size() && (stat[close + 2] == 'Z' || stat[close + 2] == 'X');
 }
@@ -548,20 +557,6 @@ long MaxProcessId() {
   }
   return max;
 }
-
-namespace {
-// A process's status line, "pid (name) state ...", empty where there is no
-// such process; the name may itself hold blanks and parentheses.
-std::string ProcessStatLine(long pid) {
-  if (pid <= 0) return {};
-  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "re");
-  if (!f) return {};
-  char buf[1024];
-  const std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
-  std::fclose(f);
-  return std::string(buf, n);
-}
-}  // namespace
 
 std::string ProcessName(long pid) {
   const std::string stat = ProcessStatLine(pid);
