@@ -107,7 +107,8 @@ int main(int argc, char** argv) {
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("%10u %.6f %-12s", o.seed, run.logLikelihood, tav::ToString(run.ending));
     for (double b : run.b) std::printf(" %.6g", b);
-    std::printf(" %.3fs runs %d\n", s, run.runs);
+    std::printf(" %.3fs runs %d, %d of %d starts%s\n", s, run.runs, run.search.reached, run.search.starts,
+                run.search.confirmed() ? "" : " (not confirmed)");
     std::fflush(stdout);
     all.push_back({o.seed, std::move(run), s});
   }
@@ -117,16 +118,18 @@ int main(int argc, char** argv) {
     seconds += s.seconds;
     slowest = std::max(slowest, s.seconds);
   }
-  int reached = 0;
+  int reached = 0, unconfirmed = 0;
   std::map<std::string, int> below;
   for (const Session& s : all) {
+    unconfirmed += s.run.search.confirmed() ? 0 : 1;
     if (s.run.logLikelihood > best - 0.01)
       ++reached;
     else
-      ++below[tav::ToString(s.run.ending)];
+      ++below[tav::ToString(s.run.ending) + std::string(s.run.search.confirmed() ? "" : ", not confirmed")];
   }
   std::printf("best log-likelihood %.6f; %d of %d sessions reached it; mean %.3f s, slowest %.3f s a session\n", best,
               reached, sessions, seconds / sessions, slowest);
   for (const auto& [ending, count] : below) std::printf("  below it, reported %s: %d\n", ending.c_str(), count);
+  std::printf("  not confirmed by a second start: %d\n", unconfirmed);
   return 0;
 }
