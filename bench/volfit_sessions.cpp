@@ -24,6 +24,14 @@
 // restart from the bound all 2000 reach -1104.2747 (those 39 in 0.03-0.07 s),
 // 0.025 s a session on average, 0.075 s the slowest. The series times 0.01
 // and times 100 give the same picture (981 of 1000, then 1000 of 1000).
+//
+// The same returns with a crash day (observation 1001 at -20,
+// tests/reference/garch/garch_crash_day_input.csv), 60 sessions of one start
+// each: 29 reached -1914.3883, 25 ended on the bound gamma(1) = 0 at
+// -1950.27 and 6 at the explosive -1962.43 reported converged. With the
+// form's seven starts checking each other, 300 sessions from the default
+// base all reach -1914.3883, 4 of them said to be unconfirmed (one start
+// alone reached it); 0.21 s a session on average, 0.29 s the slowest.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -204,12 +204,11 @@ TEST_F(VolfitRun, TwoSessionsOfACrashDayPrintTheSameMaximum) {
   for (int session = 0; session < 2; ++session) {
     SCOPED_TRACE(session);
     std::filesystem::remove(start + "/TAVOLIN.DAT/OUTPUT.TXT");
-    const auto run = Run("VOLFIT", Join(UpToLags(), {"mouse-dblclick List2 0", "mouse-dblclick List6 0",
-                                                     "mouse-click Command1", "form GARCH2", "mouse-click Command1",
-                                                     "timeout 120", "visible Command3 1",
-                                                     "expect Text1 Log-Likelihood: -1.914388296E+03",
-                                                     "mouse-click Command3", "form GARCHPOSTFIT",
-                                                     "mouse-click Command3", "mouse-click Command1"}));
+    const auto run =
+        Run("VOLFIT", Join(UpToLags(), {"mouse-dblclick List2 0", "mouse-dblclick List6 0", "mouse-click Command1",
+                                        "form GARCH2", "mouse-click Command1", "timeout 120", "visible Command3 1",
+                                        "expect Text1 Log-Likelihood: -1.914388296E+03", "mouse-click Command3",
+                                        "form GARCHPOSTFIT", "mouse-click Command3", "mouse-click Command1"}));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::string out = ReadWholeFile(start + "/TAVOLIN.DAT/OUTPUT.TXT");
     const size_t from = out.find("Model type: GARCH(1,1)");

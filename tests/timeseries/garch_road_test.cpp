@@ -57,6 +57,14 @@ GarchSeriesChoice Choice(std::vector<double> y, bool timeSeries, int first, int 
   return c;
 }
 
+// The default model of the forms: GARCH(1,1).
+GarchLags Garch11() {
+  GarchLags lags;
+  lags.groups[GarchLags::Garch] = {1};
+  lags.groups[GarchLags::Arch] = {1};
+  return lags;
+}
+
 // The constant-mean model of the whole series y, as the start writes it
 // and the estimation form reads it back.
 std::optional<GarchSample> WrittenSample(const fs::path& data, const std::vector<double>& y) {
@@ -172,9 +180,7 @@ TEST_F(GarchRoad, Garch11OnDailyReturnsMeetsRAndLeavesTheMenusFiles) {
   const auto sample = LoadConstantMeanSample(data, kDefaultMissingValueCode);
   ASSERT_TRUE(sample);
   EXPECT_EQ(sample->n, n);
-  GarchLags lags;
-  lags.groups[GarchLags::Garch] = {1};
-  lags.groups[GarchLags::Arch] = {1};
+  const GarchLags lags = Garch11();
   GarchRunOptions o;
   o.rules.r = 1e-15;
   o.rules.m = 30000;
@@ -248,9 +254,7 @@ TEST_F(GarchRoad, Garch11OnDailyReturnsMeetsRAndLeavesTheMenusFiles) {
 TEST_F(GarchRoad, ASessionThatWentToTheBoundRestartsFromThereAndReachesTheMaximum) {
   const auto sample = WrittenSample(data, ReferenceReturns("garch_dem2gbp_input.csv"));
   ASSERT_TRUE(sample);
-  GarchLags lags;
-  lags.groups[GarchLags::Garch] = {1};
-  lags.groups[GarchLags::Arch] = {1};
+  const GarchLags lags = Garch11();
   const GarchModel model = ConstantMeanGarchModel(*sample, lags);
   const std::vector<double> ref = ReferenceRow("dem2gbp_repeat");
   ASSERT_EQ(ref.size(), 5u);
@@ -275,9 +279,7 @@ TEST_F(GarchRoad, ASessionThatWentToTheBoundRestartsFromThereAndReachesTheMaximu
 // prints as it does for the returns in per cent.
 TEST_F(GarchRoad, ReturnsInOtherUnitsGiveTheSameTValuesAndKeepTheDigitsOfTheEstimates) {
   const std::vector<double> returns = ReferenceReturns("garch_dem2gbp_input.csv");
-  GarchLags lags;
-  lags.groups[GarchLags::Garch] = {1};
-  lags.groups[GarchLags::Arch] = {1};
+  const GarchLags lags = Garch11();
   // The rows of the results table: name, estimate, t-value, [p-value].
   const auto table = [&](double scale) {
     const fs::path folder = data / ("x" + std::to_string(scale));
@@ -350,9 +352,7 @@ TEST_F(GarchRoad, ReturnsInOtherUnitsGiveTheSameTValuesAndKeepTheDigitsOfTheEsti
 // than in per cent, and the estimates stopped 5e-5 apart.
 TEST_F(GarchRoad, TheDefaultRuleStopsAtThePointItStopsAtInOtherUnits) {
   const std::vector<double> returns = ReferenceReturns("garch_dem2gbp_input.csv");
-  GarchLags lags;
-  lags.groups[GarchLags::Garch] = {1};
-  lags.groups[GarchLags::Arch] = {1};
+  const GarchLags lags = Garch11();
   const auto sample = WrittenSample(data, returns);
   ASSERT_TRUE(sample);
   const std::vector<double> start = ConstantMeanStartValues(*sample, lags);
@@ -453,9 +453,7 @@ TEST_F(GarchRoad, AutoRestartIsTheRestartsByHandUntilTheLikelihoodStopsRising) {
   y.resize(500);
   const auto sample = WrittenSample(data, y);
   ASSERT_TRUE(sample);
-  GarchLags lags;
-  lags.groups[GarchLags::Garch] = {1};
-  lags.groups[GarchLags::Arch] = {1};
+  const GarchLags lags = Garch11();
   const GarchModel model = ConstantMeanGarchModel(*sample, lags);
   GarchRunOptions o;
   o.rules.r = 1e-3;
@@ -501,17 +499,17 @@ TEST_F(GarchRoad, CancelBetweenTheStepsOfTheEndStopsThere) {
   EXPECT_FALSE(fs::exists(data / "GARCHMODEL.TMP"));
 }
 
-// The maxima of the crash-day series (tests/reference/garch/garch_crash_day.R):
-// mu, d, gamma(1), beta(1), the log-likelihood and the persistence of each.
-std::map<std::string, std::vector<double>> CrashDayMaxima() {
-  std::map<std::string, std::vector<double>> rows;
-  const auto cells = test::ReferenceCells("garch", "garch_crash_day.csv");
-  for (size_t t = 1; t < cells.size(); ++t) {
-    if (cells[t].size() < 7) continue;
-    std::vector<double>& row = rows[cells[t][0]];
-    for (size_t j = 1; j < 7; ++j) row.push_back(test::ReferenceCellNumber(cells[t][j]));
+// A maximum of the crash-day series (tests/reference/garch/garch_crash_day.R):
+// mu, d, gamma(1), beta(1), the log-likelihood and the persistence (empty
+// when the table has no such row).
+std::vector<double> CrashDayMaximum(const std::string& name) {
+  for (const auto& row : test::ReferenceCells("garch", "garch_crash_day.csv")) {
+    if (row.size() < 7 || row[0] != name) continue;
+    std::vector<double> values;
+    for (size_t j = 1; j < 7; ++j) values.push_back(test::ReferenceCellNumber(row[j]));
+    return values;
   }
-  return rows;
+  return {};
 }
 
 // The DM/GBP returns with one crash day (observation 1001 at -20): the
@@ -525,15 +523,12 @@ std::map<std::string, std::vector<double>> CrashDayMaxima() {
 // and none stands as the maximum where a start of another session went
 // higher.
 TEST_F(GarchRoad, ACrashDayReachesTheHighestMaximumFromEverySeedOrSaysItWasNotConfirmed) {
-  const auto maxima = CrashDayMaxima();
-  ASSERT_EQ(maxima.count("maximum"), 1u);
-  const std::vector<double>& top = maxima.at("maximum");
+  const std::vector<double> top = CrashDayMaximum("maximum");
+  ASSERT_EQ(top.size(), 6u);
   const auto sample = WrittenSample(data, ReferenceReturns("garch_crash_day_input.csv"));
   ASSERT_TRUE(sample);
   ASSERT_EQ(sample->n, 1974);
-  GarchLags lags;
-  lags.groups[GarchLags::Garch] = {1};
-  lags.groups[GarchLags::Arch] = {1};
+  const GarchLags lags = Garch11();
   const GarchModel model = ConstantMeanGarchModel(*sample, lags);
   const std::vector<double> start = ConstantMeanStartValues(*sample, lags);
   const std::vector<std::string> labels = ConstantMeanGarchLabels(lags);
@@ -571,14 +566,11 @@ TEST_F(GarchRoad, ACrashDayReachesTheHighestMaximumFromEverySeedOrSaysItWasNotCo
 // search from there stays, and both the form and the results say that the
 // variance process is explosive.
 TEST_F(GarchRoad, AnExplosiveEstimateIsSaidToBeSo) {
-  const auto maxima = CrashDayMaxima();
-  ASSERT_EQ(maxima.count("explosive"), 1u);
-  const std::vector<double>& e = maxima.at("explosive");
+  const std::vector<double> e = CrashDayMaximum("explosive");
+  ASSERT_EQ(e.size(), 6u);
   const auto sample = WrittenSample(data, ReferenceReturns("garch_crash_day_input.csv"));
   ASSERT_TRUE(sample);
-  GarchLags lags;
-  lags.groups[GarchLags::Garch] = {1};
-  lags.groups[GarchLags::Arch] = {1};
+  const GarchLags lags = Garch11();
   GarchRunOptions o;
   o.seeds = 1;
   o.staged = false;
@@ -643,15 +635,11 @@ TEST_F(GarchRoad, ARunWithNoAdmissiblePointShowsNoLogLikelihood) {
 // starts draw from streams of the seed alone, one after the other, and the
 // likelihood's scratch is each thread's own.
 TEST_F(GarchRoad, TheSameEstimationGivesTheSameBitsOnAnyThread) {
-  std::vector<double> y = DaxReturns();
-  y.resize(400);
-  const auto sample = WrittenSample(data, y);
+  const std::vector<double> dax = DaxReturns();
+  const auto sample = WrittenSample(data, std::vector<double>(dax.begin(), dax.begin() + 400));
   ASSERT_TRUE(sample);
-  GarchLags lags;
-  lags.groups[GarchLags::Garch] = {1};
-  lags.groups[GarchLags::Arch] = {1};
-  const GarchModel model = ConstantMeanGarchModel(*sample, lags);
-  const std::vector<double> start = ConstantMeanStartValues(*sample, lags);
+  const GarchModel model = ConstantMeanGarchModel(*sample, Garch11());
+  const std::vector<double> start = ConstantMeanStartValues(*sample, Garch11());
   GarchRunOptions o;
   o.seed = kGarchDefaultSeed;
   const GarchRun first = EstimateGarch(model, start, o);

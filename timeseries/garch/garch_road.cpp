@@ -278,8 +278,7 @@ class GarchSearch {
     // From the bound, a search along each coordinate steps off it wherever the
     // likelihood rises there (its first trial point on the other side is
     // refused); it draws no random numbers, so the seed plays no part.
-    for (int i = 0; i < kGarchBoundRestarts && run.ending == IterationEnding::Converged && !run.onBound.empty();
-         ++i) {
+    for (int i = 0; i < kGarchBoundRestarts && run.ending == IterationEnding::Converged && !run.onBound.empty(); ++i) {
       SimplexInputs in = InputsAround(start, start, full_);
       in.startSimplex = SimplexStart::CoordinateLineSearch;
       in.startValue = f;
@@ -386,8 +385,8 @@ GarchRun EstimateGarch(const GarchModel& model, std::vector<double> start, const
     runs += one.runs;
     interrupted = one.ending == IterationEnding::Interrupted;
     ends.seedEnds.push_back({seed, -one.logLikelihood, one.b, one.ending});
-    const bool better = Ended(one.ending) && (!Ended(run.ending) ||
-                                              one.logLikelihood - run.logLikelihood > kGarchFreshSequenceGain);
+    const bool better =
+        Ended(one.ending) && (!Ended(run.ending) || one.logLikelihood - run.logLikelihood > kGarchFreshSequenceGain);
     if (i == 0 || better) {
       run = std::move(one);
       ends.seed = seed;

@@ -149,7 +149,7 @@ struct GarchRun {
   IterationEnding ending = IterationEnding::InvalidInput;
   std::vector<int> onBound;  // the positions (from 0) of the parameters on the bound 0
   int runs = 0;
-  GarchSearchSummary search;  // the starts behind the estimate
+  GarchSearchSummary search;                                      // the starts behind the estimate
   double persistence = std::numeric_limits<double>::quiet_NaN();  // GarchPersistence of the estimate
   // False when no start found an admissible point: b and logLikelihood are
   // then no estimate (the likelihood is the objective's rejection value).
