@@ -358,7 +358,7 @@ bool Ended(IterationEnding e) {
 
 }  // namespace
 
-GarchRun EstimateGarch(const GarchModel& model, std::vector<double> start, const GarchRunOptions& o) {
+GarchRun EstimateGarch(const GarchModel& model, const std::vector<double>& start, const GarchRunOptions& o) {
   GarchRun run;
   if (static_cast<int>(start.size()) != model.fullCount()) return run;
   const GarchSearch search(model, o);

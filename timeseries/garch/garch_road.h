@@ -172,7 +172,7 @@ struct GarchRun {
 // reached while others ended lower is not confirmed (GarchUnconfirmedText).
 // A single start is taken as it ended.
 // The outcome is a function of the inputs and the seed alone.
-GarchRun EstimateGarch(const GarchModel& model, std::vector<double> start, const GarchRunOptions& options);
+GarchRun EstimateGarch(const GarchModel& model, const std::vector<double>& start, const GarchRunOptions& options);
 
 // What the estimation form says once a run has ended: how it ended, the
 // warnings of an estimate the starts do not confirm and of an explosive
