@@ -24,6 +24,14 @@
 // restart from the bound all 2000 reach -1104.2747 (those 39 in 0.03-0.07 s),
 // 0.025 s a session on average, 0.075 s the slowest. The series times 0.01
 // and times 100 give the same picture (981 of 1000, then 1000 of 1000).
+//
+// The same returns with a crash day (observation 1001 at -20,
+// tests/reference/garch/garch_crash_day_input.csv), 60 sessions of one start
+// each: 29 reached -1914.3883, 25 ended on the bound gamma(1) = 0 at
+// -1950.27 and 6 at the explosive -1962.43 reported converged. With the
+// form's seven starts checking each other, 300 sessions from the default
+// base all reach -1914.3883, 4 of them said to be unconfirmed (one start
+// alone reached it); 0.21 s a session on average, 0.29 s the slowest.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -107,7 +115,8 @@ int main(int argc, char** argv) {
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("%10u %.6f %-12s", o.seed, run.logLikelihood, tav::ToString(run.ending));
     for (double b : run.b) std::printf(" %.6g", b);
-    std::printf(" %.3fs runs %d\n", s, run.runs);
+    std::printf(" %.3fs runs %d, %d of %d starts%s\n", s, run.runs, run.search.reached, run.search.starts,
+                run.search.confirmed() ? "" : " (not confirmed)");
     std::fflush(stdout);
     all.push_back({o.seed, std::move(run), s});
   }
@@ -117,16 +126,18 @@ int main(int argc, char** argv) {
     seconds += s.seconds;
     slowest = std::max(slowest, s.seconds);
   }
-  int reached = 0;
+  int reached = 0, unconfirmed = 0;
   std::map<std::string, int> below;
   for (const Session& s : all) {
+    unconfirmed += s.run.search.confirmed() ? 0 : 1;
     if (s.run.logLikelihood > best - 0.01)
       ++reached;
     else
-      ++below[tav::ToString(s.run.ending)];
+      ++below[tav::ToString(s.run.ending) + std::string(s.run.search.confirmed() ? "" : ", not confirmed")];
   }
   std::printf("best log-likelihood %.6f; %d of %d sessions reached it; mean %.3f s, slowest %.3f s a session\n", best,
               reached, sessions, seconds / sessions, slowest);
   for (const auto& [ending, count] : below) std::printf("  below it, reported %s: %d\n", ending.c_str(), count);
+  std::printf("  not confirmed by a second start: %d\n", unconfirmed);
   return 0;
 }

@@ -21,8 +21,9 @@ struct SimplexSettings {
   SimplexStoppingRules rules;
   int16_t maximize = 0;     // 1: the simplex maximizes its objective
   int16_t randomStart = 0;  // 1: the program offers restarts from random start values
-  // The seed of the start simplices' random numbers: drawn afresh when the
-  // estimation form loads, shown and changeable in SimplexOptions.
+  // The seed of the start simplices' random numbers: set when the
+  // estimation form loads (drawn afresh, or VOLFIT's fixed one, so that its
+  // sessions repeat), shown and changeable in SimplexOptions.
   uint32_t seed = 0;
 };
 

@@ -355,6 +355,15 @@ OuterProductResult OuterProductVariance(const Eigen::MatrixXd& scores, const std
   return r;
 }
 
+double GarchPersistence(const GarchLags& lags, std::span<const double> w) {
+  const CoefficientsInUse c = AssignCoefficients(lags, w);
+  std::array<double, 4> sum{};
+  for (int g = 0; g < 4; ++g)
+    for (double v : c.coef[g]) sum[g] += v;
+  return 1.0 - (1.0 - sum[GarchLags::Garch]) * (1.0 - sum[GarchLags::SeasonalGarch]) +
+         sum[GarchLags::Arch] * (1.0 + sum[GarchLags::SeasonalArch]);
+}
+
 GarchCriteria GarchInformationCriteria(double logLikelihood, double n, double m, double shift) {
   GarchCriteria c;
   if (!(n > 1.0) || !std::isfinite(logLikelihood)) return c;

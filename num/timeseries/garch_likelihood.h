@@ -131,6 +131,13 @@ struct [[nodiscard]] OuterProductResult {
 // Rows of `scores` are observations; only the rows `use` marks count (all when empty).
 OuterProductResult OuterProductVariance(const Eigen::MatrixXd& scores, const std::vector<bool>& use = {});
 
+// The persistence of the variance process at w = (d, every coefficient of
+// the lags): with the lag polynomials at L = 1,
+// 1 - [1 - r1(1)][1 - s1(1)] + r2(1)[1 + s2(1)], for GARCH(1,1) the sum
+// gamma + beta. At 1 or more the process is explosive: the variance has no
+// finite long-run level, and a shock to it never dies out.
+double GarchPersistence(const GarchLags& lags, std::span<const double> w);
+
 // -2LL/n + 2m/n, + 2m ln(ln n)/n and + m ln(n)/n, each plus `shift`.
 // InvalidInput when n <= 1 (ln ln n does not exist).
 struct [[nodiscard]] GarchCriteria {

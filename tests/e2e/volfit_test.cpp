@@ -192,6 +192,37 @@ TEST_F(VolfitRun, ASeedThatWentToTheBoundStillReachesTheMaximum) {
   EXPECT_EQ(ReadWholeFile(start + "/TAVOLIN.DAT/OUTPUT.TXT").find("lower bound"), std::string::npos);
 }
 
+// The DM/GBP returns with a crash day (observation 1001 at -20), whose
+// likelihood has three maxima that a start of the simplex settles in
+// (tests/reference/garch/garch_crash_day.R), through the forms with their own
+// seed: both sessions reach the highest, say that beta(1) lies on its bound,
+// record the seed, and print the same numbers to the last digit.
+TEST_F(VolfitRun, TwoSessionsOfACrashDayPrintTheSameMaximum) {
+  WriteSeries(ReferenceReturns("garch_crash_day_input.csv"));
+  std::filesystem::remove(work + "/SIMPLEXSTOP.TXT");
+  std::vector<std::string> results;
+  for (int session = 0; session < 2; ++session) {
+    SCOPED_TRACE(session);
+    std::filesystem::remove(start + "/TAVOLIN.DAT/OUTPUT.TXT");
+    const auto run =
+        Run("VOLFIT", Join(UpToLags(), {"mouse-dblclick List2 0", "mouse-dblclick List6 0", "mouse-click Command1",
+                                        "form GARCH2", "mouse-click Command1", "timeout 120", "visible Command3 1",
+                                        "expect Text1 Log-Likelihood: -1.914388296E+03", "mouse-click Command3",
+                                        "form GARCHPOSTFIT", "mouse-click Command3", "mouse-click Command1"}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::string out = ReadWholeFile(start + "/TAVOLIN.DAT/OUTPUT.TXT");
+    const size_t from = out.find("Model type: GARCH(1,1)");
+    ASSERT_NE(from, std::string::npos);
+    out = out.substr(from);
+    EXPECT_NE(out.find("Log-Likelihood = -19.143882963E+02"), std::string::npos) << out;
+    EXPECT_NE(out.find("(seed 20261229)"), std::string::npos) << out;
+    EXPECT_NE(out.find("Warning: the estimate of beta(1) lies on its lower bound 0."), std::string::npos) << out;
+    EXPECT_EQ(out.find("explosive"), std::string::npos) << out;
+    results.push_back(out);
+  }
+  EXPECT_EQ(results[0], results[1]);
+}
+
 // Where the maximum lies on the bound (squared errors that alternate large
 // and small leave beta(1) at 0), the form and the session text say that the
 // iteration ended there, and which estimate lies on it.

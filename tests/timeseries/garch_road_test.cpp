@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "common/session.h"
 #include "files/estimation_handover.h"
@@ -54,6 +55,14 @@ GarchSeriesChoice Choice(std::vector<double> y, bool timeSeries, int first, int 
   c.first = first;
   c.last = last;
   return c;
+}
+
+// The default model of the forms: GARCH(1,1).
+GarchLags Garch11() {
+  GarchLags lags;
+  lags.groups[GarchLags::Garch] = {1};
+  lags.groups[GarchLags::Arch] = {1};
+  return lags;
 }
 
 // The constant-mean model of the whole series y, as the start writes it
@@ -171,9 +180,7 @@ TEST_F(GarchRoad, Garch11OnDailyReturnsMeetsRAndLeavesTheMenusFiles) {
   const auto sample = LoadConstantMeanSample(data, kDefaultMissingValueCode);
   ASSERT_TRUE(sample);
   EXPECT_EQ(sample->n, n);
-  GarchLags lags;
-  lags.groups[GarchLags::Garch] = {1};
-  lags.groups[GarchLags::Arch] = {1};
+  const GarchLags lags = Garch11();
   GarchRunOptions o;
   o.rules.r = 1e-15;
   o.rules.m = 30000;
@@ -247,9 +254,7 @@ TEST_F(GarchRoad, Garch11OnDailyReturnsMeetsRAndLeavesTheMenusFiles) {
 TEST_F(GarchRoad, ASessionThatWentToTheBoundRestartsFromThereAndReachesTheMaximum) {
   const auto sample = WrittenSample(data, ReferenceReturns("garch_dem2gbp_input.csv"));
   ASSERT_TRUE(sample);
-  GarchLags lags;
-  lags.groups[GarchLags::Garch] = {1};
-  lags.groups[GarchLags::Arch] = {1};
+  const GarchLags lags = Garch11();
   const GarchModel model = ConstantMeanGarchModel(*sample, lags);
   const std::vector<double> ref = ReferenceRow("dem2gbp_repeat");
   ASSERT_EQ(ref.size(), 5u);
@@ -274,9 +279,7 @@ TEST_F(GarchRoad, ASessionThatWentToTheBoundRestartsFromThereAndReachesTheMaximu
 // prints as it does for the returns in per cent.
 TEST_F(GarchRoad, ReturnsInOtherUnitsGiveTheSameTValuesAndKeepTheDigitsOfTheEstimates) {
   const std::vector<double> returns = ReferenceReturns("garch_dem2gbp_input.csv");
-  GarchLags lags;
-  lags.groups[GarchLags::Garch] = {1};
-  lags.groups[GarchLags::Arch] = {1};
+  const GarchLags lags = Garch11();
   // The rows of the results table: name, estimate, t-value, [p-value].
   const auto table = [&](double scale) {
     const fs::path folder = data / ("x" + std::to_string(scale));
@@ -291,8 +294,11 @@ TEST_F(GarchRoad, ReturnsInOtherUnitsGiveTheSameTValuesAndKeepTheDigitsOfTheEsti
     // printed digit, so mu must stop within 1e-6 of itself, a change of
     // 1e-13 in the likelihood. The default rule (r = 1e-12 of a value of
     // some 2600) leaves the estimates 5e-5 apart in any units alike.
+    // One start of the seed (with the start of its own), which reaches the
+    // maximum here: the point is the units, not the search.
     GarchRunOptions o;
     o.seed = 2048066979u;
+    o.seeds = 1;
     o.rules.r = 1e-16;
     o.rules.m = 30000;
     const GarchRun run =
@@ -346,9 +352,7 @@ TEST_F(GarchRoad, ReturnsInOtherUnitsGiveTheSameTValuesAndKeepTheDigitsOfTheEsti
 // than in per cent, and the estimates stopped 5e-5 apart.
 TEST_F(GarchRoad, TheDefaultRuleStopsAtThePointItStopsAtInOtherUnits) {
   const std::vector<double> returns = ReferenceReturns("garch_dem2gbp_input.csv");
-  GarchLags lags;
-  lags.groups[GarchLags::Garch] = {1};
-  lags.groups[GarchLags::Arch] = {1};
+  const GarchLags lags = Garch11();
   const auto sample = WrittenSample(data, returns);
   ASSERT_TRUE(sample);
   const std::vector<double> start = ConstantMeanStartValues(*sample, lags);
@@ -440,7 +444,7 @@ TEST_F(GarchRoad, AnArchModelWithAGapInItsLagsWritesZerosForTheLagsLeftOut) {
   EXPECT_EQ(ReadSingleSeriesFile(data / "VARGARCH.TMP")->name, "ARCH(3) variances of r");
 }
 
-// Auto restart on a Restart: fresh sequences from the estimate, each in a
+// Auto restart on a Restart of one start: fresh sequences from the estimate, each in a
 // box around its own start and from the same seed, while the
 // log-likelihood rises by more than 1e-10; the same numbers as restarting
 // by hand until it stops rising.
@@ -449,14 +453,13 @@ TEST_F(GarchRoad, AutoRestartIsTheRestartsByHandUntilTheLikelihoodStopsRising) {
   y.resize(500);
   const auto sample = WrittenSample(data, y);
   ASSERT_TRUE(sample);
-  GarchLags lags;
-  lags.groups[GarchLags::Garch] = {1};
-  lags.groups[GarchLags::Arch] = {1};
+  const GarchLags lags = Garch11();
   const GarchModel model = ConstantMeanGarchModel(*sample, lags);
   GarchRunOptions o;
   o.rules.r = 1e-3;
   o.rules.m = 30000;
   o.seed = 4242;
+  o.seeds = 1;
   o.staged = false;
   std::vector<double> start = ConstantMeanStartValues(*sample, lags);
   // A Restart from values the user typed into the box.
@@ -494,6 +497,165 @@ TEST_F(GarchRoad, CancelBetweenTheStepsOfTheEndStopsThere) {
   EXPECT_EQ(out.stage, GarchDoneStage::Cancelled);
   EXPECT_EQ(ReadModelRoute(data / "ROUTE.TMP").value(), "LINFIT");
   EXPECT_FALSE(fs::exists(data / "GARCHMODEL.TMP"));
+}
+
+// A maximum of the crash-day series (tests/reference/garch/garch_crash_day.R):
+// mu, d, gamma(1), beta(1), the log-likelihood and the persistence (empty
+// when the table has no such row).
+std::vector<double> CrashDayMaximum(const std::string& name) {
+  for (const auto& row : test::ReferenceCells("garch", "garch_crash_day.csv")) {
+    if (row.size() < 7 || row[0] != name) continue;
+    std::vector<double> values;
+    for (size_t j = 1; j < 7; ++j) values.push_back(test::ReferenceCellNumber(row[j]));
+    return values;
+  }
+  return {};
+}
+
+// The DM/GBP returns with one crash day (observation 1001 at -20): the
+// likelihood has three maxima that a start settles in, the highest with
+// beta(1) on its bound 0, one on the bound gamma(1) = 0 (-1950.27) and an
+// explosive interior one (-1962.43). One start of each of these seeds (the
+// estimate of a session before the starts checked each other) ends at
+// -1962.43, called converged (the first three), at -1950.27 on the bound
+// gamma(1) = 0 (the next two), and at the maximum (the last). Every
+// session reaches the maximum, or says that no second start confirmed it,
+// and none stands as the maximum where a start of another session went
+// higher.
+TEST_F(GarchRoad, ACrashDayReachesTheHighestMaximumFromEverySeedOrSaysItWasNotConfirmed) {
+  const std::vector<double> top = CrashDayMaximum("maximum");
+  ASSERT_EQ(top.size(), 6u);
+  const auto sample = WrittenSample(data, ReferenceReturns("garch_crash_day_input.csv"));
+  ASSERT_TRUE(sample);
+  ASSERT_EQ(sample->n, 1974);
+  const GarchLags lags = Garch11();
+  const GarchModel model = ConstantMeanGarchModel(*sample, lags);
+  const std::vector<double> start = ConstantMeanStartValues(*sample, lags);
+  const std::vector<std::string> labels = ConstantMeanGarchLabels(lags);
+  std::vector<GarchRun> sessions;
+  for (const uint32_t seed : {1937383562u, 4286812467u, 57433132u, 588686121u, 2372217166u, 2201769959u}) {
+    SCOPED_TRACE(seed);
+    GarchRunOptions o;
+    o.seed = seed;
+    GarchRun run = EstimateGarch(model, start, o);
+    EXPECT_EQ(run.search.starts, kGarchSeeds + 1);
+    const std::string report = GarchRunReport(run, labels, 46);
+    if (run.search.confirmed()) {
+      EXPECT_CLOSE(run.logLikelihood, top[4], test::Rel(1e-9));
+      EXPECT_GE(run.search.reached, 2);
+      // The maximum lies on the bound beta(1) = 0, and is said to.
+      EXPECT_EQ(run.ending, IterationEnding::OnBound);
+      EXPECT_EQ(run.onBound, std::vector<int>{3});
+      for (int i = 0; i < 3; ++i) EXPECT_CLOSE(run.b[i], top[i], test::RelAbs(1e-4, 1e-6)) << labels[i];
+    } else {
+      EXPECT_NE(report.find("Only one of the"), std::string::npos) << report;
+    }
+    EXPECT_EQ(report.find("The simplex iteration has converged."), std::string::npos) << report;
+    EXPECT_EQ(report.find("explosive"), std::string::npos) << report;
+    sessions.push_back(std::move(run));
+  }
+  double highest = -1e300;
+  for (const GarchRun& s : sessions) highest = std::max(highest, s.logLikelihood);
+  for (const GarchRun& s : sessions) {
+    if (!s.search.confirmed()) continue;
+    EXPECT_GT(s.logLikelihood, highest - 1e-6 * std::fabs(highest));
+  }
+}
+
+// The explosive maximum of the crash day (gamma(1) + beta(1) about 2.56): a
+// search from there stays, and both the form and the results say that the
+// variance process is explosive.
+TEST_F(GarchRoad, AnExplosiveEstimateIsSaidToBeSo) {
+  const std::vector<double> e = CrashDayMaximum("explosive");
+  ASSERT_EQ(e.size(), 6u);
+  const auto sample = WrittenSample(data, ReferenceReturns("garch_crash_day_input.csv"));
+  ASSERT_TRUE(sample);
+  const GarchLags lags = Garch11();
+  GarchRunOptions o;
+  o.seeds = 1;
+  o.staged = false;
+  const GarchRun run = EstimateGarch(ConstantMeanGarchModel(*sample, lags), {e[0], e[1], e[2], e[3]}, o);
+  ASSERT_EQ(run.ending, IterationEnding::Converged);
+  EXPECT_CLOSE(run.logLikelihood, e[4], test::Rel(1e-9));
+  EXPECT_CLOSE(run.persistence, e[5], test::Rel(1e-4));
+  const std::string report = GarchRunReport(run, ConstantMeanGarchLabels(lags), 46);
+  EXPECT_NE(report.find("explosive"), std::string::npos) << report;
+
+  GarchDoneInputs in;
+  in.lags = lags;
+  in.b = run.b;
+  in.logLikelihood = run.logLikelihood;
+  in.ending = run.ending;
+  in.search = run.search;
+  ASSERT_EQ(FinishConstantMeanGarch(data, *sample, in).stage, GarchDoneStage::Done);
+  std::string session = Read("OUTPUT.TMP");
+  for (size_t at = 0; (at = session.find("\r\n", at)) != std::string::npos;) session.replace(at, 2, " ");
+  EXPECT_NE(session.find("Warning: the estimated variance process is explosive: its persistence (the sum of the "
+                         "GARCH and ARCH coefficients) is 2.55"),
+            std::string::npos)
+      << session;
+  // The persistence of a seasonal model multiplies out its lag polynomials.
+  GarchLags seasonal;
+  seasonal.groups[GarchLags::Garch] = {1};
+  seasonal.groups[GarchLags::SeasonalGarch] = {1};
+  seasonal.groups[GarchLags::Arch] = {1};
+  seasonal.groups[GarchLags::SeasonalArch] = {1};
+  EXPECT_DOUBLE_EQ(GarchPersistence(seasonal, std::vector<double>{0.1, 0.5, 0.4, 0.1, 0.5}), 1 - 0.5 * 0.6 + 0.15);
+}
+
+// A series whose squares overflow has no admissible point, though it is not
+// constant: the run says that it found none, and holds no log-likelihood
+// (the objective's rejection value is none) for the form to show.
+TEST_F(GarchRoad, ARunWithNoAdmissiblePointShowsNoLogLikelihood) {
+  std::vector<double> y;
+  for (int t = 0; t < 40; ++t) y.push_back((t % 2 == 0 ? 1.0 : -1.0) * (1.0 + 0.01 * t) * 1e200);
+  const auto sample = WrittenSample(data, y);
+  ASSERT_TRUE(sample);
+  ASSERT_TRUE(GarchNoVarianceMessage(*sample).empty());
+  GarchLags lags;
+  lags.groups[GarchLags::Arch] = {1};
+  const GarchRun run = EstimateGarch(ConstantMeanGarchModel(*sample, lags), ConstantMeanStartValues(*sample, lags), {});
+  EXPECT_EQ(run.ending, IterationEnding::EvaluationFailed);
+  EXPECT_FALSE(run.estimated());
+  std::string report = GarchRunReport(run, ConstantMeanGarchLabels(lags), 46);
+  for (size_t at = 0; (at = report.find("\r\n", at)) != std::string::npos;) report.replace(at, 2, " ");
+  EXPECT_NE(report.find("found no admissible point"), std::string::npos) << report;
+  EXPECT_EQ(report.find("Log-Likelihood"), std::string::npos) << report;
+  EXPECT_EQ(report.find("E+30"), std::string::npos) << report;
+
+  // A run with an estimate shows its log-likelihood.
+  GarchRun estimated = run;
+  estimated.ending = IterationEnding::Converged;
+  estimated.logLikelihood = -1914.38829633;
+  EXPECT_NE(GarchRunReport(estimated, ConstantMeanGarchLabels(lags), 46).find(" Log-Likelihood: -1.914388296E+03"),
+            std::string::npos);
+}
+
+// The same estimation gives the same bits every time and on any thread: the
+// starts draw from streams of the seed alone, one after the other, and the
+// likelihood's scratch is each thread's own.
+TEST_F(GarchRoad, TheSameEstimationGivesTheSameBitsOnAnyThread) {
+  const std::vector<double> dax = DaxReturns();
+  const auto sample = WrittenSample(data, std::vector<double>(dax.begin(), dax.begin() + 400));
+  ASSERT_TRUE(sample);
+  const GarchModel model = ConstantMeanGarchModel(*sample, Garch11());
+  const std::vector<double> start = ConstantMeanStartValues(*sample, Garch11());
+  GarchRunOptions o;
+  o.seed = kGarchDefaultSeed;
+  const GarchRun first = EstimateGarch(model, start, o);
+  ASSERT_TRUE(first.estimated());
+  std::vector<GarchRun> others(3);
+  {
+    std::vector<std::thread> threads;
+    for (GarchRun& r : others) threads.emplace_back([&] { r = EstimateGarch(model, start, o); });
+    for (std::thread& t : threads) t.join();
+  }
+  for (const GarchRun& r : others) {
+    EXPECT_EQ(r.b, first.b);
+    EXPECT_EQ(r.logLikelihood, first.logLikelihood);
+    EXPECT_EQ(r.runs, first.runs);
+    EXPECT_EQ(r.search.reached, first.search.reached);
+  }
 }
 
 TEST(GarchRoadRestart, FullPrecisionUnlessTheUserEditedTheBox) {

@@ -10,6 +10,7 @@
 #include "text/core/text_cells.h"
 #include "text/core/text_lines.h"
 #include "text/optim/iteration_ending.h"
+#include "text/optim/simplex_ending.h"
 
 namespace tav {
 
@@ -80,6 +81,26 @@ std::string GarchRunEndingText(IterationEnding ending, const std::vector<std::st
   return note;
 }
 
+std::string GarchUnconfirmedText(const GarchSearchSummary& search) {
+  if (search.confirmed()) return {};
+  return "Only one of the " + Whole(search.starts) + " starts of the simplex iteration reached this log-likelihood. " +
+         SimplexOtherEndsLine(search.otherEnds, "Log-Likelihood", true) + ".";
+}
+
+std::string GarchExplosiveText(double persistence) {
+  if (!(persistence >= 1.0)) return {};
+  return "Warning: the estimated variance process is explosive: its persistence (the sum of the GARCH and ARCH "
+         "coefficients) is " +
+         Trimmed(FormatNum(persistence, "###########0.000000")) +
+         ", not below 1, so the variance has no finite long-run level and a shock to it never dies out.";
+}
+
+std::string GarchStartsText(const GarchSearchSummary& search) {
+  if (search.starts == 0) return {};
+  return "Starts of the simplex iteration: " + Whole(search.starts) + " (seed " + std::to_string(search.seed) + "), " +
+         Whole(search.reached) + " of them at the estimates below.";
+}
+
 GarchResultsText WriteGarchResults(const GarchResultsInputs& in) {
   GarchResultsText out;
   const int m = static_cast<int>(in.b.size());
@@ -87,6 +108,10 @@ GarchResultsText WriteGarchResults(const GarchResultsInputs& in) {
   t += kCrLf;
   t += std::string("The likelihood has been maximized using the simplex method of ") + kCrLf;
   t += std::string("Nelder and Mead.") + kCrLf;
+  if (std::string starts = GarchStartsText(in.search); !starts.empty()) {
+    WrapText(starts, 72);
+    t += starts;
+  }
   t += kCrLf;
   const ParameterInference inference{in.b, in.V, in.n};
   std::vector<bool> onBound(static_cast<size_t>(m), false);
@@ -105,6 +130,11 @@ GarchResultsText WriteGarchResults(const GarchResultsInputs& in) {
     WrapText(note, 72);
     t += note;
   }
+  for (std::string warning : {GarchUnconfirmedText(in.search), GarchExplosiveText(in.persistence)})
+    if (!warning.empty()) {
+      WrapText(warning, 72);
+      t += warning;
+    }
   for (int i = in.firstVarianceParameter; i < m; ++i)
     if (onBound[static_cast<size_t>(i)]) {
       std::string bound = "Warning: the estimate of " + in.labels[static_cast<size_t>(i)] +

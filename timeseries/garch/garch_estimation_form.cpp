@@ -14,7 +14,6 @@
 #include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/form_display.h"
-#include "common/random_numbers.h"
 #include "common/read_failure.h"
 #include "common/session.h"
 #include "common/simplex_stopping.h"
@@ -160,7 +159,7 @@ class Garch2 : public ui::Form {
     simplex_.rules = ReadSimplexStoppingRules(S().WorkFolder);
     simplex_.maximize = 0;
     simplex_.randomStart = 0;
-    simplex_.seed = FreshSeed();
+    simplex_.seed = kGarchDefaultSeed;
     show();
     Command1->setFocus();
   }
@@ -204,7 +203,7 @@ class Garch2 : public ui::Form {
     simplex_.rules = ReadSimplexStoppingRules(S().WorkFolder);
     simplex_.maximize = 0;
     simplex_.randomStart = 0;
-    simplex_.seed = FreshSeed();
+    simplex_.seed = kGarchDefaultSeed;
     show();
     Command1->setFocus();
   }
@@ -289,19 +288,14 @@ class Garch2 : public ui::Form {
     b_ = run.b;
     logLikelihood_ = run.logLikelihood;
     ending_ = run.ending;
-    estimated_ = run.ending != IterationEnding::EvaluationFailed && run.ending != IterationEnding::InvalidInput;
+    search_ = run.search;
+    estimated_ = run.estimated();
     ShowParameters();
     const std::vector<std::string> labels = in_.role == GarchRole::RegressionErrors
                                                 ? RegressionGarchLabels(regression_->k, regression_->armaLags, in_.lags)
                                                 : ConstantMeanGarchLabels(in_.lags);
     // Wrapped to the box, whose width shows 48 characters.
-    std::string ending = GarchRunEndingText(run.ending, labels, run.onBound);
-    WrapText(ending, 46);
-    // A run that found no admissible point holds the objective's rejection
-    // value, no likelihood.
-    Say(ending +
-        (estimated_ ? " Log-Likelihood: " + Trimmed(FormatNum(run.logLikelihood, "0.000000000E+00")) : std::string()) +
-        kCrLf);
+    Say(GarchRunReport(run, labels, 46));
     Frame1->setVisible(true);
     Check1->setVisible(true);
     Command1->setVisible(false);
@@ -326,6 +320,7 @@ class Garch2 : public ui::Form {
     in.b = b_;
     in.logLikelihood = logLikelihood_;
     in.ending = ending_;
+    in.search = search_;
     in.showVariance = Check2->value() == 1;
     in.specificationText = Text5->text();
     in.modelHead = modelHead_;
@@ -433,6 +428,7 @@ class Garch2 : public ui::Form {
   std::string shownParameters_;                      // the parameter box as last written
   double logLikelihood_ = 0.0;
   IterationEnding ending_ = IterationEnding::InvalidInput;
+  GarchSearchSummary search_;
   bool estimated_ = false;
   bool autoRestart_ = true;
   Control *Label0, *Text5, *Text1, *Frame1, *Frame1txt, *Check1, *Check2, *Command1, *Command2, *Command3, *Command4,

@@ -15,6 +15,7 @@
 #include "files/variable_file.h"
 #include "forms/simplex_stores.h"
 #include "text/core/numtext.h"
+#include "text/core/output_text.h"
 #include "text/core/text_cells.h"
 #include "text/core/text_lines.h"
 
@@ -219,95 +220,225 @@ std::vector<double> ConstantMeanStartValues(const GarchSample& sample, const Gar
   return b;
 }
 
-GarchRun EstimateGarch(const GarchModel& model, std::vector<double> start, const GarchRunOptions& o) {
-  GarchRun run;
-  const int mean = model.k + model.nA;
-  const int full = model.fullCount();
-  if (static_cast<int>(start.size()) != full) return run;
-  // The box the start simplices draw their trial points in, set around the
-  // point a sequence starts from (the stages all draw in the first one's);
-  // the objective itself bounds only the mean parameters and keeps the
-  // variance ones positive.
-  // Minus the log-likelihood shifts by n ln c when the series is kept c
-  // times larger, and so does n/2 ln of the data's mean square (the errors
-  // with the mean parameters at 0): measured from there, the spread rule
-  // stops the runs at the same point in any units. It depends on the data
-  // alone, so that a restart from any point measures as the first run did.
-  SimplexValueMeasure measure;
-  {
-    std::vector<double> zeros(static_cast<size_t>(mean), 0.0), e;
+namespace {
+
+// The searches of one estimation, which share the model, its objective, the
+// measure of its spread rule and the caller's callbacks.
+class GarchSearch {
+ public:
+  GarchSearch(const GarchModel& model, const GarchRunOptions& o)
+      : model_(model), o_(o), mean_(model.k + model.nA), full_(model.fullCount()) {
+    // Minus the log-likelihood shifts by n ln c when the series is kept c
+    // times larger, and so does n/2 ln of the data's mean square (the errors
+    // with the mean parameters at 0): measured from there, the spread rule
+    // stops the runs at the same point in any units. It depends on the data
+    // alone, so that a restart from any point measures as the first run did.
+    std::vector<double> zeros(static_cast<size_t>(mean_), 0.0), e;
     if (model.residuals && model.residuals(zeros, e) && !e.empty()) {
       double sum = 0;
       for (const double v : e) sum += v * v;
       if (sum > 0 && std::isfinite(sum))
-        measure.origin = 0.5 * static_cast<double>(e.size()) * std::log(sum / static_cast<double>(e.size()));
+        measure_.origin = 0.5 * static_cast<double>(e.size()) * std::log(sum / static_cast<double>(e.size()));
     }
+    objective_ = [this](std::span<const double> b) { return GarchObjective(model_, b); };
+    cb_.progress = o.progress;
+    cb_.interrupted = o.interrupted;
   }
-  const auto inputsAround = [&](std::span<const double> centre, std::span<const double> from, int used) {
-    const double scale = std::sqrt(std::max(centre[static_cast<size_t>(mean)], 1e-12));
+
+  double Value(std::span<const double> b) const { return GarchObjective(model_, b); }
+
+  // One start from `start`: the staged (or single) sequences of the stream
+  // of `seed`, their start simplices drawn in the box around `centre`, then,
+  // when they converged on the bound 0 of d or a lag parameter, restarts
+  // from there whose start simplices search along each coordinate.
+  GarchRun From(const std::vector<double>& centre, std::vector<double> start, uint32_t seed, bool staged,
+                int freshSequences) const {
+    GarchRun run;
+    const int firstStage = staged ? mean_ + 2 : full_;
+    for (int used = std::min(firstStage, full_); used <= full_; ++used) {
+      const SimplexInputs in = InputsAround(centre, start, used);
+      SimplexSequenceOptions so;
+      so.seed = seed + static_cast<uint32_t>(used);
+      if (used == full_ && freshSequences > 0) {
+        so.freshSequences = freshSequences;
+        so.freshSequenceGain = kGarchFreshSequenceGain;
+        so.freshSequenceInputs = [this](std::span<const double> from) { return InputsAround(from, from, full_); };
+      }
+      const SimplexSequenceResult r = MinimizeSimplexSequence(objective_, in, so, cb_);
+      run.runs += r.runs;
+      run.ending = r.ending;
+      if (r.ending != IterationEnding::InvalidInput && r.best.f < 1e30)
+        std::copy(r.best.b.begin(), r.best.b.end(), start.begin());
+      if (r.ending == IterationEnding::Interrupted) break;
+    }
+    double f = Value(start);
+    // The variances' scale, against which d is on its bound: d's start value.
+    const double scale = centre[static_cast<size_t>(mean_)];
+    run.onBound = GarchParametersOnBound(start, mean_, scale);
+    // From the bound, a search along each coordinate steps off it wherever the
+    // likelihood rises there (its first trial point on the other side is
+    // refused); it draws no random numbers, so the seed plays no part.
+    for (int i = 0; i < kGarchBoundRestarts && run.ending == IterationEnding::Converged && !run.onBound.empty(); ++i) {
+      SimplexInputs in = InputsAround(start, start, full_);
+      in.startSimplex = SimplexStart::CoordinateLineSearch;
+      in.startValue = f;
+      const SimplexSequenceResult r = MinimizeSimplexSequence(objective_, in, {}, cb_);
+      run.runs += r.runs;
+      const bool gained = f - r.best.f > kGarchFreshSequenceGain;
+      if (gained) {
+        start = r.best.b;
+        f = r.best.f;
+        run.ending = r.ending;
+        run.onBound = GarchParametersOnBound(start, mean_, scale);
+      }
+      if (r.ending == IterationEnding::Interrupted) run.ending = IterationEnding::Interrupted;
+      if (!gained) break;
+    }
+    run.b = start;
+    run.logLikelihood = -f;
+    run.ending = OnBoundIf(run.ending, !run.onBound.empty());
+    if (f >= 1e30 && run.ending != IterationEnding::Interrupted) run.ending = IterationEnding::EvaluationFailed;
+    return run;
+  }
+
+ private:
+  // The box the start simplices draw their trial points in, set around the
+  // point a sequence starts from (the stages all draw in the first one's);
+  // the objective itself bounds only the mean parameters and keeps the
+  // variance ones positive.
+  SimplexInputs InputsAround(std::span<const double> centre, std::span<const double> from, int used) const {
+    const double scale = std::sqrt(std::max(centre[static_cast<size_t>(mean_)], 1e-12));
     SimplexInputs in;
     in.start.assign(from.begin(), from.begin() + used);
     for (int j = 0; j < used; ++j) {
       const double c = centre[static_cast<size_t>(j)];
-      in.lower.push_back(j < mean ? c - 2 * scale : 0.0);
-      in.upper.push_back(j < mean ? c + 2 * scale : (j == mean ? 2.0 * c : 1.0));
+      in.lower.push_back(j < mean_ ? c - 2 * scale : 0.0);
+      in.upper.push_back(j < mean_ ? c + 2 * scale : (j == mean_ ? 2.0 * c : 1.0));
     }
-    in.rules = o.rules;
-    in.measure = measure;
-    in.startSimplex = o.startSimplex;
-    in.lineSearchStep = o.lineSearchStep;
+    in.rules = o_.rules;
+    in.measure = measure_;
+    in.startSimplex = o_.startSimplex;
+    in.lineSearchStep = o_.lineSearchStep;
     return in;
-  };
-  const std::vector<double> centre = start;
-  const SimplexObjective objective = [&](std::span<const double> b) { return GarchObjective(model, b); };
-  SimplexSequenceCallbacks cb;
-  cb.progress = o.progress;
-  cb.interrupted = o.interrupted;
-  const int firstStage = o.staged ? mean + 2 : full;
-  for (int used = std::min(firstStage, full); used <= full; ++used) {
-    const SimplexInputs in = inputsAround(centre, start, used);
-    SimplexSequenceOptions so;
-    so.seed = o.seed + static_cast<uint32_t>(used);
-    if (used == full && o.freshSequences > 0) {
-      so.freshSequences = o.freshSequences;
-      so.freshSequenceGain = kGarchFreshSequenceGain;
-      so.freshSequenceInputs = [&](std::span<const double> from) { return inputsAround(from, from, full); };
-    }
-    const SimplexSequenceResult r = MinimizeSimplexSequence(objective, in, so, cb);
-    run.runs += r.runs;
-    run.ending = r.ending;
-    if (r.ending != IterationEnding::InvalidInput && r.best.f < 1e30)
-      std::copy(r.best.b.begin(), r.best.b.end(), start.begin());
-    if (r.ending == IterationEnding::Interrupted) break;
   }
-  double f = GarchObjective(model, start);
-  // The variances' scale, against which d is on its bound: d's start value.
-  const double scale = centre[static_cast<size_t>(mean)];
-  run.onBound = GarchParametersOnBound(start, mean, scale);
-  // From the bound, a search along each coordinate steps off it wherever the
-  // likelihood rises there (its first trial point on the other side is
-  // refused); it draws no random numbers, so the seed plays no part.
-  for (int i = 0; i < kGarchBoundRestarts && run.ending == IterationEnding::Converged && !run.onBound.empty(); ++i) {
-    SimplexInputs in = inputsAround(start, start, full);
-    in.startSimplex = SimplexStart::CoordinateLineSearch;
-    in.startValue = f;
-    const SimplexSequenceResult r = MinimizeSimplexSequence(objective, in, {}, cb);
-    run.runs += r.runs;
-    const bool gained = f - r.best.f > kGarchFreshSequenceGain;
-    if (gained) {
-      start = r.best.b;
-      f = r.best.f;
-      run.ending = r.ending;
-      run.onBound = GarchParametersOnBound(start, mean, scale);
+
+  const GarchModel& model_;
+  const GarchRunOptions& o_;
+  const int mean_, full_;
+  SimplexValueMeasure measure_;
+  SimplexObjective objective_;
+  SimplexSequenceCallbacks cb_;
+};
+
+// The start of high persistence that daily returns typically show: the GARCH
+// coefficients sharing kGarchPersistentStart's first value, the ARCH ones its
+// second, d the part of the variance they leave. The staged start, whose lag
+// parameters begin at 0, settles first on the ARCH part alone, and from the
+// maximum of that a large GARCH coefficient lies across a valley.
+std::vector<double> PersistentStart(const GarchModel& model, std::vector<double> start) {
+  constexpr double kGarchShare = 0.9, kArchShare = 0.05;
+  const auto& garch = model.lags.groups[GarchLags::Garch];
+  const auto& arch = model.lags.groups[GarchLags::Arch];
+  if (garch.empty() || arch.empty()) return {};
+  const int d = model.k + model.nA;
+  start[static_cast<size_t>(d)] *= 1.0 - kGarchShare - kArchShare;
+  int at = d + 1;
+  for (int g = 0; g < 4; ++g)
+    for (size_t j = 0; j < model.lags.groups[g].size(); ++j, ++at)
+      start[static_cast<size_t>(at)] = g == GarchLags::Garch  ? kGarchShare / static_cast<double>(garch.size())
+                                       : g == GarchLags::Arch ? kArchShare / static_cast<double>(arch.size())
+                                                              : 0.0;
+  return start;
+}
+
+bool Ended(IterationEnding e) {
+  return e != IterationEnding::EvaluationFailed && e != IterationEnding::Interrupted &&
+         e != IterationEnding::InvalidInput;
+}
+
+}  // namespace
+
+GarchRun EstimateGarch(const GarchModel& model, const std::vector<double>& start, const GarchRunOptions& o) {
+  GarchRun run;
+  if (static_cast<int>(start.size()) != model.fullCount()) return run;
+  const GarchSearch search(model, o);
+  // A start simplex that searches along each coordinate draws no random
+  // numbers: a second seed would repeat the first start.
+  const int seeds = o.startSimplex == SimplexStart::CoordinateLineSearch ? 1 : std::max(o.seeds, 1);
+  std::vector<std::vector<double>> starts(static_cast<size_t>(seeds), start);
+  if (o.staged)
+    if (std::vector<double> persistent = PersistentStart(model, start); !persistent.empty())
+      starts.push_back(std::move(persistent));
+  // Every start from a stream of its own and the best of them taken, so
+  // that a valley one stream settles in is found out by the others. A later
+  // start is taken only where it raises the log-likelihood by more than
+  // kGarchFreshSequenceGain: starts that reached one maximum differ by
+  // rounding there, which would pick another of them in other units.
+  SimplexSequenceResult ends;
+  int runs = 0;
+  bool interrupted = false;
+  for (size_t i = 0; i < starts.size() && !interrupted; ++i) {
+    const uint32_t seed = SimplexSeedOf(o.seed, static_cast<int>(i));
+    // The spec's start values go by stages; the start of its own goes all together.
+    const bool staged = o.staged && i < static_cast<size_t>(seeds);
+    GarchRun one = search.From(start, starts[i], seed, staged, o.freshSequences);
+    runs += one.runs;
+    interrupted = one.ending == IterationEnding::Interrupted;
+    ends.seedEnds.push_back({seed, -one.logLikelihood, one.b, one.ending});
+    const bool better =
+        Ended(one.ending) && (!Ended(run.ending) || one.logLikelihood - run.logLikelihood > kGarchFreshSequenceGain);
+    if (i == 0 || better) {
+      run = std::move(one);
+      ends.seed = seed;
+      ends.best.f = -run.logLikelihood;
     }
-    if (r.ending == IterationEnding::Interrupted) run.ending = IterationEnding::Interrupted;
-    if (!gained) break;
   }
-  run.b = start;
-  run.logLikelihood = -f;
-  run.ending = OnBoundIf(run.ending, !run.onBound.empty());
-  if (f >= 1e30 && run.ending != IterationEnding::Interrupted) run.ending = IterationEnding::EvaluationFailed;
+  run.search.seed = o.seed;
+  run.search.starts = static_cast<int>(ends.seedEnds.size());
+  run.runs = runs;
+  if (interrupted) run.ending = IterationEnding::Interrupted;
+  const int d = model.k + model.nA;
+  if (Ended(run.ending))
+    run.persistence = GarchPersistence(model.lags, std::span<const double>(run.b).subspan(static_cast<size_t>(d)));
+  run.search.reached = Ended(run.ending) ? 1 : 0;
+  // One start has no other to check it against.
+  if (!Ended(run.ending) || starts.size() == 1) return run;
+  // A restart from the best point: a start that stopped short of the
+  // maximum it found goes on from there, one that reached it confirms it.
+  const uint32_t confirming = SimplexSeedOf(o.seed, static_cast<int>(starts.size()));
+  GarchRun again = search.From(run.b, run.b, confirming, false, 0);
+  run.runs += again.runs;
+  if (again.ending == IterationEnding::Interrupted) {
+    run.ending = IterationEnding::Interrupted;
+    return run;
+  }
+  if (Ended(again.ending) && again.logLikelihood - run.logLikelihood > kGarchFreshSequenceGain) {
+    run.b = std::move(again.b);
+    run.logLikelihood = again.logLikelihood;
+    run.ending = again.ending;
+    run.onBound = std::move(again.onBound);
+    ends.seed = confirming;
+    ends.best.f = -run.logLikelihood;
+  }
+  // The starts that ended well below the estimate; the others reached it.
+  run.search.otherEnds = OtherSimplexEnds(ends, o.rules.r);
+  int ended = 0;
+  for (const SimplexSeedEnd& end : ends.seedEnds) ended += Ended(end.ending) ? 1 : 0;
+  run.search.reached = ended - static_cast<int>(run.search.otherEnds.size());
+  run.persistence = GarchPersistence(model.lags, std::span<const double>(run.b).subspan(static_cast<size_t>(d)));
   return run;
+}
+
+std::string GarchRunReport(const GarchRun& run, const std::vector<std::string>& labels, int width) {
+  std::string text;
+  for (std::string piece : {GarchRunEndingText(run.ending, labels, run.onBound), GarchUnconfirmedText(run.search),
+                            GarchExplosiveText(run.persistence)})
+    if (!piece.empty()) {
+      WrapText(piece, width);
+      text += piece;
+    }
+  if (run.estimated()) text += " Log-Likelihood: " + Trimmed(FormatNum(run.logLikelihood, "0.000000000E+00"));
+  return text + kCrLf;
 }
 
 std::optional<std::vector<double>> GarchRestartValues(const std::string& box, const std::string& shown,
@@ -352,6 +483,9 @@ GarchResultsInputs GarchResultsInputsOf(const GarchDoneInputs& in, std::vector<s
   r.rss = ss.rss;
   r.tss = ss.tss;
   r.ending = in.ending;
+  r.search = in.search;
+  const size_t d = in.b.size() - 1 - static_cast<size_t>(in.lags.count());
+  if (d < in.b.size()) r.persistence = GarchPersistence(in.lags, std::span<const double>(in.b).subspan(d));
   r.criteriaShift = in.criteriaShift;
   r.showVariance = in.showVariance;
   return r;

@@ -13,6 +13,7 @@
 //   VARGARCH.TMP and EPSILONGARCH.TMP.
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,6 +106,16 @@ GarchModel ConstantMeanGarchModel(const GarchSample& sample, const GarchLags& la
 // mu and d from the sample, rounded to single precision; lag parameters 0.
 std::vector<double> ConstantMeanStartValues(const GarchSample& sample, const GarchLags& lags);
 
+// The starts the estimation form makes from one point: which maximum a
+// start's simplices find depends on where its trial points fall (a series
+// with one crash day has three, and one start in two misses the highest), so
+// the starts check each other.
+inline constexpr int kGarchSeeds = 6;
+// The form's seed: the same for every session, so that two sessions of the
+// same estimation print the same numbers (the results record it, and the
+// simplex options change it).
+inline constexpr uint32_t kGarchDefaultSeed = 20261229u;
+
 struct GarchRunOptions {
   SimplexStoppingRules rules;
   uint32_t seed = 0;
@@ -119,6 +130,10 @@ struct GarchRunOptions {
   // sequences while each raises the log-likelihood by more than
   // kGarchFreshSequenceGain.
   int freshSequences = 0;
+  // The starts from the start point, each from the stream
+  // SimplexSeedOf(seed, i); 1: the one start of the seed itself (and, for
+  // a restart, nothing more).
+  int seeds = kGarchSeeds;
 };
 
 inline constexpr int kGarchAutoRestarts = 100;
@@ -134,15 +149,37 @@ struct GarchRun {
   IterationEnding ending = IterationEnding::InvalidInput;
   std::vector<int> onBound;  // the positions (from 0) of the parameters on the bound 0
   int runs = 0;
+  GarchSearchSummary search;                                      // the starts behind the estimate
+  double persistence = std::numeric_limits<double>::quiet_NaN();  // GarchPersistence of the estimate
+  // False when no start found an admissible point: b and logLikelihood are
+  // then no estimate (the likelihood is the objective's rejection value).
+  bool estimated() const {
+    return ending != IterationEnding::EvaluationFailed && ending != IterationEnding::InvalidInput;
+  }
 };
 
-// The staged (or single) sequences from `start`, then, when they converged
-// on the bound 0 of d or a lag parameter, restarts from there whose start
-// simplices search along each coordinate: a start simplex drawn towards the
-// bounds has its vertex of such a coordinate on the bound as well, so no run
-// of it leaves the bound even where the likelihood rises off it. An
-// estimate that stays on the bound ends OnBound.
-GarchRun EstimateGarch(const GarchModel& model, std::vector<double> start, const GarchRunOptions& options);
+// Each start: the staged (or single) sequences from `start`, then, when they
+// converged on the bound 0 of d or a lag parameter, restarts from there whose
+// start simplices search along each coordinate: a start simplex drawn
+// towards the bounds has its vertex of such a coordinate on the bound as
+// well, so no run of it leaves the bound even where the likelihood rises
+// off it. An estimate that stays on the bound ends OnBound.
+// The starts: `seeds` of them from `start` and, for a staged estimation of a
+// model with GARCH and ARCH lags, one more from a point of high persistence
+// (all together); the best of them is taken, and a restart from it goes on
+// where it had stopped short. search says how many starts reached the
+// estimate and where the others ended; an estimate that one start alone
+// reached while others ended lower is not confirmed (GarchUnconfirmedText).
+// A single start is taken as it ended.
+// The outcome is a function of the inputs and the seed alone.
+GarchRun EstimateGarch(const GarchModel& model, const std::vector<double>& start, const GarchRunOptions& options);
+
+// What the estimation form says once a run has ended: how it ended, the
+// warnings of an estimate the starts do not confirm and of an explosive
+// variance process, and the log-likelihood where the run has one (a run
+// that found no admissible point holds the objective's rejection value,
+// which is no likelihood). Each piece wrapped to `width`.
+std::string GarchRunReport(const GarchRun& run, const std::vector<std::string>& labels, int width);
 
 // The parameter box shows the estimates rounded to six decimals. A restart
 // takes the estimates at full precision unless the user changed the box;
@@ -164,6 +201,7 @@ struct GarchDoneInputs {
   std::vector<double> b;
   double logLikelihood = 0.0;
   IterationEnding ending = IterationEnding::Converged;
+  GarchSearchSummary search;  // the starts behind the estimate (GarchRun's)
   bool showVariance = false;
   // The criteria's constant: 0, or kGaussianCriteriaShift when the program
   // re-estimates a regression (its criteria compare with the least-squares fit's).
