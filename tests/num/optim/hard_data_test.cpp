@@ -1,0 +1,205 @@
+// The table of hard data: each estimation road run on its reference input
+// with one value changed (an outlying regressor value, an outlying y, a
+// crash day, one very long duration) or a regressor made constant or nearly
+// collinear, as tests/reference/hard_data/hard_data.R changes it. A run may
+// end without an estimate, which its program then names; what it may never
+// do is call an estimate a success where the reference's lies elsewhere, or
+// where none exists. The binary, ordered and censored models, the selection
+// model and the GARCH road have their hard rows beside their own tests.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "num/duration/hazard_model.h"
+#include "num/quantile/quantile_regression.h"
+#include "num/regression/least_squares.h"
+#include "num/regression/two_stage_least_squares.h"
+#include "num/timeseries/arima_cls.h"
+#include "num/var/var_estimation.h"
+#include "tests/num/duration/hazard_reference.h"
+#include "tests/num/regression/reference_models.h"
+#include "tests/num/regression/reference_values.h"
+#include "tests/num/timeseries/arima_reference.h"
+#include "tests/support/reference_tables.h"
+#include "tests/support/run_program.h"
+#include "tests/support/tolerance.h"
+
+namespace tav {
+namespace {
+
+// What a road ended with: whether it calls its result an estimate, the
+// estimates in the program's order, and the objective where the row has one.
+struct RoadEnd {
+  bool estimated = false;
+  std::vector<double> b;
+  std::optional<double> objective;
+};
+
+struct Reference {
+  bool exists = true;
+  std::vector<double> b;
+  std::optional<double> objective;
+};
+
+std::map<std::string, Reference> HardDataReferences() {
+  std::istringstream csv(test::ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/hard_data/hard_data.csv"));
+  std::string line;
+  std::getline(csv, line);
+  std::map<std::string, Reference> refs;
+  while (std::getline(csv, line)) {
+    if (line.empty()) continue;
+    const std::vector<std::string> f = test::CsvFields(line);
+    Reference& r = refs[f.at(0) + " " + f.at(1)];
+    if (f.at(2) == "none")
+      r.exists = false;
+    else if (f.at(2) == "objective")
+      r.objective = std::stod(f.at(3));
+    else
+      r.b.push_back(std::stod(f.at(3)));
+  }
+  return refs;
+}
+
+RoadEnd Linfit(const std::function<void(LeastSquaresSpecification&)>& change) {
+  LeastSquaresSpecification s = test::LeastSquaresCrossSectionModel();
+  change(s);
+  const LeastSquaresResult e = EstimateLeastSquares(s);
+  return {e.status == NumericStatus::Success, std::vector<double>(e.b.data(), e.b.data() + e.b.size()), {}};
+}
+
+// x3 = x2 + d (-1)^t, missing where x2 is.
+void NearlyCollinear(LeastSquaresSpecification& s, double d) {
+  for (Eigen::Index t = 0; t < s.X.rows(); ++t)
+    s.X(t, 2) = s.X(t, 1) == s.missingCode ? s.missingCode : s.X(t, 1) + (t % 2 == 0 ? d : -d);
+}
+
+RoadEnd Ivfit(const std::function<void(TwoStageLeastSquaresSpecification&)>& change) {
+  TwoStageLeastSquaresSpecification s = test::TwoStageReferenceModel();
+  change(s);
+  const TwoStageLeastSquaresResult e = EstimateTwoStageLeastSquares(s);
+  return {e.status == NumericStatus::Success, std::vector<double>(e.b.data(), e.b.data() + e.b.size()), {}};
+}
+
+RoadEnd Quantile(const std::function<void(QuantileRegressionSpecification&)>& change) {
+  QuantileRegressionSpecification s = test::QuantileReferenceModel();
+  change(s);
+  const QuantileRegressionResult e = EstimateQuantileRegression(s);
+  return {e.status == NumericStatus::Success, std::vector<double>(e.b.data(), e.b.data() + e.b.size()), {}};
+}
+
+// HAZFITA's two simplex stages with the program's defaults.
+RoadEnd Hazfita() {
+  HazardEstimateInputs in;
+  in.model.interval = false;
+  in.model.rightData = test::HazardRightFixture();
+  in.model.rightData.T(0) *= 1000;
+  in.model.baseline = {HazardOption::Weibull, {}};
+  in.model.alphaCount = 2;
+  const HazardEstimate e = EstimateHazardModel(in);
+  return {e.status == NumericStatus::Success && e.converged() && e.interior(),
+          std::vector<double>(e.b.data(), e.b.data() + e.b.size()), e.logLikelihood};
+}
+
+// BOXFIT: ARMA(1,1) with an intercept by conditional least squares.
+RoadEnd Boxfit() {
+  ArimaData data;
+  const std::vector<double> y = test::ArimaReferenceColumns("arima_arma11_input.csv")[0];
+  data.y = Eigen::Map<const Eigen::VectorXd>(y.data(), static_cast<long>(y.size()));
+  data.y(149) -= 20;
+  data.x = Eigen::MatrixXd::Ones(data.y.size(), 1);
+  data.sampleSize = 300;
+  data.lags = {{1}, {}, {1}, {}};
+  const ArimaEstimate e = EstimateArimaCls(data, ArimaStartValues(data), {});
+  return {e.status == NumericStatus::Success && e.ending == IterationEnding::Converged, e.theta, e.rss};
+}
+
+RoadEnd Var() {
+  const auto rows = test::ReferenceNumberRows("var", "var_estimation_input.csv");
+  VarSpecification spec;
+  spec.series.resize(static_cast<Eigen::Index>(rows.size()), 3);
+  for (size_t t = 0; t < rows.size(); ++t)
+    for (int j = 0; j < 3; ++j) spec.series(static_cast<Eigen::Index>(t), j) = rows[t][static_cast<size_t>(j)];
+  spec.series(99, 0) = -0.5;
+  spec.order = 2;
+  spec.deterministic = Eigen::MatrixXd::Ones(spec.series.rows() - 2, 1);
+  const VarSystemResult built = BuildVarSystem(spec);
+  if (built.status != NumericStatus::Success) return {};
+  const VarEstimate e = EstimateVarOls(built.system);
+  return {e.status == NumericStatus::Success, std::vector<double>(e.b.data(), e.b.data() + e.b.size()), {}};
+}
+
+TEST(HardData, EveryRoadReachesTheReferenceOrSaysItHasNoEstimate) {
+  const auto x1At = [](double v) { return [v](LeastSquaresSpecification& s) { s.X(0, 0) = v; }; };
+  const auto ivXAt = [](double v) { return [v](TwoStageLeastSquaresSpecification& s) { s.X(0, 0) = v; }; };
+  // Tolerances are those of the printed digits (six significant), but for
+  // the roads that stop on a simplex or keep their data in single
+  // precision, whose own stopping noise is of about that size.
+  const struct {
+    const char* road;
+    const char* hardCase;
+    std::function<RoadEnd()> run;
+    double tolerance;
+  } rows[] = {
+      {"LINFIT", "x1[0]=1000", [&] { return Linfit(x1At(1e3)); }, 1e-6},
+      {"LINFIT", "x1[0]=1e+06", [&] { return Linfit(x1At(1e6)); }, 1e-6},
+      {"LINFIT", "x1[0]=1e+10", [&] { return Linfit(x1At(1e10)); }, 1e-6},
+      {"LINFIT", "x1[0]=1e+14", [&] { return Linfit(x1At(1e14)); }, 1e-6},
+      {"LINFIT", "y[0]=1e+12", [] { return Linfit([](LeastSquaresSpecification& s) { s.y(0) = 1e12; }); }, 1e-6},
+      {"LINFIT", "x3 constant", [] { return Linfit([](LeastSquaresSpecification& s) { s.X.col(2).setConstant(7); }); },
+       1e-6},
+      {"LINFIT", "x3=x2+0.0001*(-1)^t",
+       [] { return Linfit([](LeastSquaresSpecification& s) { NearlyCollinear(s, 1e-4); }); }, 1e-6},
+      {"LINFIT", "x3=x2+3e-08*(-1)^t",
+       [] { return Linfit([](LeastSquaresSpecification& s) { NearlyCollinear(s, 3e-8); }); }, 1e-6},
+      {"IVFIT", "x[0]=1e+06", [&] { return Ivfit(ivXAt(1e6)); }, 1e-6},
+      {"IVFIT", "x[0]=1e+14", [&] { return Ivfit(ivXAt(1e14)); }, 1e-6},
+      {"IVFIT", "y[0]=1e+12", [] { return Ivfit([](TwoStageLeastSquaresSpecification& s) { s.y(0) = 1e12; }); }, 1e-6},
+      {"IVFIT", "w constant",
+       [] {
+         return Ivfit([](TwoStageLeastSquaresSpecification& s) {
+           s.X.col(1).setConstant(3);
+           s.Z.col(0).setConstant(3);
+         });
+       },
+       1e-6},
+      {"QUANTILE", "x1[0]=1e+06", [] { return Quantile([](QuantileRegressionSpecification& s) { s.X(0, 0) = 1e6; }); },
+       1e-5},
+      {"QUANTILE", "y[0]=1e+12", [] { return Quantile([](QuantileRegressionSpecification& s) { s.y(0) = 1e12; }); },
+       1e-5},
+      {"HAZFITA", "T[0]*1000", Hazfita, 1e-5},
+      {"BOXFIT", "y[149]-20", Boxfit, 1e-5},
+      {"VAR", "g[99]=-0.5", Var, 1e-9},
+  };
+  const std::map<std::string, Reference> refs = HardDataReferences();
+  for (const auto& row : rows) {
+    const std::string key = std::string(row.road) + " " + row.hardCase;
+    SCOPED_TRACE(key);
+    ASSERT_EQ(refs.count(key), 1u);
+    const Reference& ref = refs.at(key);
+    const RoadEnd end = row.run();
+    if (!ref.exists) {
+      EXPECT_FALSE(end.estimated) << "an estimate where none exists";
+      continue;
+    }
+    if (!end.estimated) {  // said so: the program names why
+      std::cout << key << ": no estimate\n";
+      continue;
+    }
+    ASSERT_EQ(end.b.size(), ref.b.size());
+    for (size_t i = 0; i < ref.b.size(); ++i)
+      EXPECT_CLOSE(end.b[i], ref.b[i], test::Rel(row.tolerance)) << "estimate " << i;
+    if (ref.objective && end.objective) {
+      EXPECT_CLOSE(*end.objective, *ref.objective, test::Rel(row.tolerance * 1e-3)) << "objective";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tav
