@@ -21,11 +21,15 @@ struct SimplexSettings {
   SimplexStoppingRules rules;
   int16_t maximize = 0;     // 1: the simplex maximizes its objective
   int16_t randomStart = 0;  // 1: the program offers restarts from random start values
-  // The seed of the start simplices' random numbers: set when the
-  // estimation form loads (drawn afresh, or VOLFIT's fixed one, so that its
-  // sessions repeat), shown and changeable in SimplexOptions.
+  // The seed of the start simplices' random numbers: kDefaultSimplexSeed
+  // when the estimation form loads, so that two sessions of the same
+  // estimation print the same numbers; shown and changeable in
+  // SimplexOptions.
   uint32_t seed = 0;
 };
+
+// The seed every simplex form starts from. The results record it.
+inline constexpr uint32_t kDefaultSimplexSeed = 20261229u;
 
 // r and m from SIMPLEXSTOP.TXT in the folder, held to the limits the form
 // SimplexOptions applies (0 < r < 1; m a whole number above 1 within the

@@ -286,7 +286,10 @@ class NLModel3 : public ui::Form {
 
     simplex_.rules = ReadSimplexStoppingRules(S().WorkFolder);
     simplex_.randomStart = 1;
-    simplex_.seed = FreshSeed();
+    simplex_.seed = kDefaultSimplexSeed;
+    // The random start values come from the same seed, so that a session
+    // repeats from its first draw on.
+    if (!ProgramRandomState().runSeed) ProgramRandomState().runSeed = simplex_.seed;
     // A default that cannot be read only means the standard grid.
     const ReadResult<int16_t> grid = ReadNumericalIntegrationGrid();
     run_.integrationGridSize = grid ? *grid : kDefaultIntegrationGrid;

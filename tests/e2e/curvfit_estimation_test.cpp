@@ -166,6 +166,24 @@ TEST_F(CurvfitEstimation, TwoRunsDoneAndContinue) {
   EXPECT_TRUE(Exists(dataFolder + "/WALDT.TMP"));
 }
 
+// Two sessions of the same estimation, at the default stopping rule where
+// each seed's runs end at points of their own within it, keep the same
+// records: the form starts from the same seed in every session.
+TEST_F(CurvfitEstimation, TwoSessionsOfTheSameEstimationKeepTheSameRuns) {
+  std::filesystem::remove(work + "/SIMPLEXSTOP.TXT");
+  std::vector<std::string> records;
+  for (int session = 0; session < 2; ++session) {
+    SCOPED_TRACE(session);
+    const auto run = Run("CURVFIT", Join(ToTheEstimation(), {"form NLMODEL3", "timeout 60", "type Text4 0.25",
+                                                             "click Command1", "visible Command2 1", "click Command2",
+                                                             "visible Command3 1", "click Command4"}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    records.push_back(Data("TEMP.TMP"));
+    ASSERT_FALSE(records.back().empty());
+  }
+  EXPECT_EQ(records[0], records[1]);
+}
+
 // Without the post-estimation menu the estimation form stays after Continue:
 // its title says the iteration succeeded, its progress ends in "Done", and
 // Cancel leaves the program.

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/handover_set.h"
+#include "common/simplex_stopping.h"
 #include "files/garch_files.h"
 #include "files/observation_flags_file.h"
 #include "num/optim/nelder_mead.h"
@@ -111,10 +112,8 @@ std::vector<double> ConstantMeanStartValues(const GarchSample& sample, const Gar
 // with one crash day has three, and one start in two misses the highest), so
 // the starts check each other.
 inline constexpr int kGarchSeeds = 6;
-// The form's seed: the same for every session, so that two sessions of the
-// same estimation print the same numbers (the results record it, and the
-// simplex options change it).
-inline constexpr uint32_t kGarchDefaultSeed = 20261229u;
+// The form's seed: that of every simplex form.
+inline constexpr uint32_t kGarchDefaultSeed = kDefaultSimplexSeed;
 
 struct GarchRunOptions {
   SimplexStoppingRules rules;

@@ -9,7 +9,6 @@
 #include "common/dialogs.h"
 #include "common/form_display.h"
 #include "common/program_hooks.h"
-#include "common/random_numbers.h"
 #include "common/session.h"
 #include "common/session_header.h"
 #include "common/simplex_stopping.h"
@@ -237,7 +236,7 @@ class SvarEstimationForm : public ui::Form {
     model_ = StructuralModel::FromPattern(in_.A);
     simplex_.rules = ReadSimplexStoppingRules(S().WorkFolder);
     simplex_.maximize = 1;
-    simplex_.seed = FreshSeed();
+    simplex_.seed = kDefaultSimplexSeed;
     if (!StartStructuralRunLog(Log(), model_.unknownCount()))
       Say("The run log TAVOLIN.DAT/" + std::string(kStructuralRunLogFile) + " cannot be written.");
     show();
@@ -311,8 +310,9 @@ class SvarEstimationForm : public ui::Form {
                             std::vector<double>(e.b.data(), e.b.data() + e.b.size())};
     if (!AppendStructuralRun(Log(), run)) Say("The run could not be added to the run log.");
     endings_.push_back(e.ending);
-    // A restart draws its start simplex afresh; the log keeps each seed.
-    simplex_.seed = FreshSeed();
+    // A restart draws its start simplex from the next seed of the stream,
+    // so that a session's restarts repeat too; the log keeps each seed.
+    simplex_.seed = SimplexSeedOf(simplex_.seed, 1);
     const Eigen::MatrixXd B = StructuralB(model_, e.b);
     std::string text = StructuralSolutionText(e.b, e.logLikelihood, NonstructuralLogLikelihood(ns.sigma, ns.n));
     text += "Matrix B'B:" + kCrLf + StructuralMatrixRows(B.transpose() * B) + "which should be close to:" + kCrLf +
