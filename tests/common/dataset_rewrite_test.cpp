@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "files/commit_journal.h"
+#include "files/file_replace.h"
 #include "files/folder_write_hold.h"
 #include "files/regular_file.h"
 #include "platform/process.h"
@@ -373,6 +375,43 @@ TEST_F(TwoEditorsOnOneDataFolder, ALockFileThatCannotBeOpenedRefusesTheCommitSay
     ExpectSame(Read(), old_);
     fs::remove_all(lock);
   }
+}
+
+// A start stopped in its clearing of the data folder (by a debugger, a
+// suspended program, a mount that stopped answering) holds back a writer no
+// longer than a commit waits for another: the writer is refused, saying
+// why, and the folder stays as it was.
+TEST_F(TwoEditorsOnOneDataFolder, AWriterBesideAStartStoppedInItsClearingIsRefusedSayingWhy) {
+  if (std::getenv("TAVOLIN_TEST_NO_FILE_LOCKS")) GTEST_SKIP() << "where no locks are kept a clearing holds nobody back";
+  const std::string says = " is being cleared by another program that is starting";
+  const std::vector<fs::path> left = {Data() / (std::string(kValuesFileName) + kNewFileSuffix),
+                                      Data() / (std::string(kNamesFileName) + kNewFileSuffix)};
+  const int stops = test::StopAtEachCommitStep(
+      [&] {
+        Restore(rename_, sort_);
+        for (const fs::path& file : left) test::WriteWholeFile(file.string(), "left by a writer that died");
+      },
+      [&] {
+        std::error_code ec;
+        fs::current_path(root_, ec);
+        return ec || !CompletePendingDataSetCommit(std::chrono::seconds(0)) ? 1 : 0;
+      },
+      [&](int) {
+        const DataSetReplacement r = ReplaceDataSet(Data(), Work() / "b", sort_.made);
+        EXPECT_EQ(r.outcome, ReplaceOutcome::Unchanged);
+        EXPECT_NE(r.message.find(Data().string() + says), std::string::npos) << r.message;
+        std::string cause;
+        EXPECT_FALSE(ReplaceFileContents(Data() / "NOTES.TXT", "notes", {}, &cause));
+        EXPECT_NE(cause.find(says), std::string::npos) << cause;
+        ExpectSame(Read(), old_);
+        EXPECT_FALSE(fs::exists(Data() / "NOTES.TXT"));
+      },
+      [&](int, int code) {
+        EXPECT_EQ(code, 0);
+        for (const fs::path& file : left) EXPECT_FALSE(fs::exists(file)) << file;
+        EXPECT_TRUE(ReplaceDataSet(Data(), Work() / "b", sort_.made).replaced()) << "once the start has gone on";
+      });
+  EXPECT_EQ(stops, 2);
 }
 
 TEST_F(TwoEditorsOnOneDataFolder, OneKilledAtAnyStepLeavesItsEditWholeOrNone) {
