@@ -43,8 +43,8 @@ class CoarseClockMount {
     const std::string behind = std::to_string(behindSeconds);
     pid_ = fork();
     if (pid_ == 0) {
-      ::execl(TAVOLIN_COARSE_CLOCK_FS, "coarse_clock_fs", (root_ + "/backing").c_str(), mount().c_str(),
-              behind.c_str(), listings().c_str(), static_cast<char*>(nullptr));
+      ::execl(TAVOLIN_COARSE_CLOCK_FS, "coarse_clock_fs", (root_ + "/backing").c_str(), mount().c_str(), behind.c_str(),
+              listings().c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     struct stat outer {};
