@@ -354,7 +354,10 @@ class GuardLock {
         taken_(TakeLockFile(path_, std::chrono::milliseconds(GuardLockWait()))) {}
   GuardLock(const GuardLock&) = delete;
   GuardLock& operator=(const GuardLock&) = delete;
-  ~GuardLock() { LetGoOfLockFile(taken_, path_); }
+  // The file stays where the system keeps the lock: one of the work
+  // folder's session files, whose coming and going at every start and end
+  // would have the folder read again.
+  ~GuardLock() { LetGoOfLockFile(taken_, path_, /*keep=*/true); }
   bool busy() const { return taken_.result == LockFileTake::Result::Busy; }
   // Why the lock can neither be had nor passed by (a folder in its place);
   // empty otherwise.

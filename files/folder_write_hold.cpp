@@ -282,8 +282,12 @@ LockFileTake TakeLockFile(const std::filesystem::path& path, std::chrono::millis
   }
 }
 
-void LetGoOfLockFile(const LockFileTake& taken, const std::filesystem::path& path) {
+void LetGoOfLockFile(const LockFileTake& taken, const std::filesystem::path& path, bool keep) {
   if (taken.fd < 0) return;
+  if (keep && !taken.ownFile) {
+    ::close(taken.fd);
+    return;
+  }
   // Taken away while still held, so that no holder leaves a file behind
   // (one that cannot be, another user's, stays and serves as well). A lock
   // file that is the lock itself goes only while it is this program's:

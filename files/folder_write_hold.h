@@ -82,8 +82,10 @@ struct LockFileTake {
 // holds it.
 LockFileTake TakeLockFile(const std::filesystem::path& path, std::chrono::milliseconds wait);
 // Lets go of a lock file taken: it is taken away while still held (only
-// while it is this program's own, where the file is the lock).
-void LetGoOfLockFile(const LockFileTake& taken, const std::filesystem::path& path);
+// while it is this program's own, where the file is the lock). keep: where
+// the system keeps the lock, the file stays for the next holder, so that
+// holding it changes the folder no more than the first time.
+void LetGoOfLockFile(const LockFileTake& taken, const std::filesystem::path& path, bool keep = false);
 
 class FolderCommitHold {
  public:

@@ -134,7 +134,7 @@ void LearnClockIn(const std::string& folder, dev_t dev) {
     const std::lock_guard guard(ListingsMutex());
     if (ClockOf(dev)) return;
   }
-  const std::string probe = JoinPath(folder, ".TavolinClock." + std::to_string(::getpid()) + ".tmp");
+  const std::string probe = JoinPath(folder, ".TavolinClock." + std::to_string(::getpid()) + ".probe");
   const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   struct stat st {};
   const bool known = fd >= 0 && ::fstat(fd, &st) == 0;
