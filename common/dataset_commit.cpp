@@ -243,6 +243,10 @@ ReplaceOutcome ReplaceFilesTogether(const fs::path& folder, const std::vector<Fi
   // Its NEW files and journal are this program's until the commit ends: no
   // start clears them meanwhile.
   const FolderWriteHold writing(folder);
+  if (!writing.refusal().empty()) {
+    report(writing.refusal());
+    return ReplaceOutcome::Unchanged;
+  }
   // A journal of an earlier, interrupted commit comes first, or its new
   // files would be taken for this one's: under the hold it can only be one
   // that a program left when it died, or one that could not be completed,

@@ -20,6 +20,7 @@
 #include "common/level_switches.h"
 #include "common/session.h"
 #include "files/file_replace.h"
+#include "files/folder_write_hold.h"
 #include "files/list_file.h"
 #include "files/regular_file.h"
 #include "platform/app.h"
@@ -337,39 +338,36 @@ int& GuardLockWait() {
   return milliseconds;
 }
 
-// An exclusive lock on the file beside the guard for as long as the object
-// lives; without it (a file system that has no locks) the guard is taken
-// all the same. One that another program goes on holding is busy: that
-// program stands between its check of the guard and the guard in place.
+// The lock file beside the guard, held for as long as the object lives, as
+// a commit holds its folder's (TakeLockFile): an exclusive lock on it, or,
+// on a file system that keeps no locks (a network share), the file made
+// only where there is none. One that another program goes on holding is
+// busy: that program stands between its check of the guard and the guard
+// in place. Where no file can be made (a folder that cannot be written) the
+// guard is tried all the same, and its writing names the cause.
 class GuardLock {
  public:
-  GuardLock() {
-    const std::string path = ui::JoinPath(S().WorkFolder, ".ACTIVEMODULE.LCK");
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
-    if (fd_ < 0) return;
-    // A program holds the lock only while it reads and writes the guard:
-    // a few seconds of waiting cover any of them.
-    for (int waited = 0;; waited += 10) {
-      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
-      if (waited >= GuardLockWait()) break;
-      ::usleep(10000);
-    }
-    busy_ = true;
-    ::close(fd_);
-    fd_ = -1;
-  }
+  GuardLock()
+      : path_(ui::JoinPath(S().WorkFolder, ".ACTIVEMODULE.LCK")),
+        // A program holds the lock only while it reads and writes the
+        // guard: a few seconds of waiting cover any of them.
+        taken_(TakeLockFile(path_, std::chrono::milliseconds(GuardLockWait()))) {}
   GuardLock(const GuardLock&) = delete;
   GuardLock& operator=(const GuardLock&) = delete;
-  ~GuardLock() {
-    if (fd_ >= 0) ::close(fd_);  // the lock goes with the file
-  }
-  bool busy() const { return busy_; }
-  // The lock is held: locks work on the work folder.
-  bool held() const { return fd_ >= 0; }
+  // The file stays where the system keeps the lock: one of the work
+  // folder's session files, whose coming and going at every start and end
+  // would have the folder read again.
+  ~GuardLock() { LetGoOfLockFile(taken_, path_, /*keep=*/true); }
+  bool busy() const { return taken_.result == LockFileTake::Result::Busy; }
+  // Why the lock can neither be had nor passed by (a folder in its place);
+  // empty otherwise.
+  std::string refusal() const { return taken_.result == LockFileTake::Result::Refused ? taken_.text : std::string(); }
+  // Held by a lock of the system: locks work on the work folder.
+  bool held() const { return taken_.fd >= 0 && !taken_.ownFile; }
 
  private:
-  int fd_ = -1;
-  bool busy_ = false;
+  std::string path_;
+  LockFileTake taken_;
 };
 
 ActiveModuleGuard ReadGuardFile() {
@@ -444,6 +442,11 @@ GuardAttempt TakeActiveModule() {
     attempt.holder = found;
     return attempt;
   }
+  if (!lock.refusal().empty()) {
+    attempt.result = GuardAttempt::Result::NotWritable;
+    attempt.cause = lock.refusal();
+    return attempt;
+  }
   // A FIFO or a device of the guard's name holds no guard; it would only
   // stop the guard from being written.
   std::error_code ec;
@@ -459,6 +462,13 @@ GuardAttempt TakeActiveModule() {
     return attempt;
   }
   if (!ReplaceHandOverFileContents(GuardPath(), text, &cause)) {
+    // A share refuses to rename over a file that another program has open:
+    // another program of the suite reading the guard as it starts there.
+    // The folder itself is fine.
+    if (cause == ErrorText(EBUSY)) {
+      attempt.result = GuardAttempt::Result::HeldByOther;
+      return attempt;
+    }
     attempt.result = GuardAttempt::Result::NotWritable;
     attempt.cause = cause;
     return attempt;

@@ -92,8 +92,10 @@ void ReadGlobalVar();
 // as long as that lock, whoever has its process id meanwhile. One program of
 // the suite at a time runs on a work folder: a program takes the guard as it
 // starts and removes it as it ends. The guard is read and written under a
-// lock on a file beside it (.ACTIVEMODULE.LCK), so that of two programs
-// started together one takes it and the other sees it taken; a program that
+// lock on a file beside it (.ACTIVEMODULE.LCK; where the file system keeps
+// no locks, a share, the file itself, made only where there is none, as a
+// commit's lock file), so that of two programs started together one takes
+// it and the other sees it taken; a program that
 // goes on holding that lock for longer than a start waits counts as holding
 // the guard.
 struct ActiveModuleGuard {

@@ -27,6 +27,10 @@ std::optional<DataSetStamp> CurrentDataSetStamp(const fs::path& folder) {
 }  // namespace
 
 HandOverSet::HandOverSet(fs::path folder) : folder_(std::move(folder)), writing_(folder_) {
+  if (!writing_.refusal().empty()) {
+    failedCause_ = writing_.refusal();  // no file of the set is to blame
+    return;
+  }
   // An earlier set left pending is completed first, so that the current
   // bytes a writer starts from are those the readers see.
   CompletePendingCommit(folder_);
@@ -52,7 +56,7 @@ fs::path HandOverSet::ScratchPath(const std::string& name, Start start) {
     if (start == Start::FromCurrent && fs::exists(fs::symlink_status(folder_ / name, ec))) {
       std::string bytes, cause;
       if (!ReadFileContents(folder_ / name, bytes, &cause) || !ReplaceHandOverFileContents(scratch, bytes, &cause)) {
-        if (failedFile_.empty()) {
+        if (failedCause_.empty()) {
           failedFile_ = name;
           failedCause_ = "Cannot write " + (folder_ / name).string() + CauseSuffix(cause);
         }
@@ -64,7 +68,7 @@ fs::path HandOverSet::ScratchPath(const std::string& name, Start start) {
 
 bool HandOverSet::Write(const std::string& name, const std::function<bool(const fs::path&)>& write, Start start) {
   const fs::path scratch = ScratchPath(name, start);
-  if (!failedFile_.empty()) return false;
+  if (!failedCause_.empty()) return false;
   if (write(scratch)) return true;
   // The writers say only that they failed; the folder tells why where it
   // can.
@@ -109,7 +113,7 @@ HandOverSet::Result HandOverSet::Commit() {
     Write(kHandOverDataSetFile, [&](const fs::path& p) { return WriteDataSetStamp(p, *stamp); });
   else if (std::error_code ec; fs::exists(fs::symlink_status(folder_ / kHandOverDataSetFile, ec)))
     Remove(kHandOverDataSetFile);
-  if (!failedFile_.empty()) {
+  if (!failedCause_.empty()) {
     RemoveScratchFiles();
     return Failed(failedFile_, failedCause_, ReplaceOutcome::Unchanged);
   }

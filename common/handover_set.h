@@ -51,7 +51,7 @@ class HandOverSet {
   // had that the new one has not); what the set wrote for it is dropped.
   void Remove(const std::string& name);
   // A writer of the set failed: Commit will hand over nothing.
-  bool failed() const { return !failedFile_.empty(); }
+  bool failed() const { return !failedCause_.empty(); }
   const std::filesystem::path& folder() const { return folder_; }
 
   struct Result {

@@ -172,6 +172,7 @@ bool ReplaceWith(const fs::path& target, const std::function<bool(TempFile&, int
     if (exists && unchanged && HoldsBytes(dest, *unchanged)) return true;
 
     const FolderWriteHold writing(dest.parent_path());
+    if (!writing.refusal().empty()) return fail(writing.refusal());
     TempFile temp;
     if (!temp.Create(dest, error)) return fail(ErrorText(error));
     error = 0;

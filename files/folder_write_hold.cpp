@@ -35,14 +35,12 @@ int Lock(int fd, int operation) {
 // The commit locks this program holds, one a folder, with how many holds
 // share each: a second lock of the same file would wait for the first. A
 // child forked while one is held is another program: the lock is not its.
-// ownFile: held by having made the file, where the system keeps no lock.
 struct CommitLock {
   std::string key;
   pid_t pid = 0;
-  int fd = -1;
+  LockFileTake lock;
   int holds = 0;
   std::filesystem::path path;
-  bool ownFile = false;
 };
 std::mutex& CommitLocksMutex() {
   static std::mutex m;
@@ -173,17 +171,28 @@ bool TakeAway(const std::filesystem::path& path, const struct stat& was, std::st
   return true;
 }
 
-// One try at a folder's commit lock.
+// One try at a lock file.
 struct LockTry {
-  enum Kind { Held, Busy, Again, Refused, Nowhere } kind = Again;
+  enum Kind { Held, Busy, Unopenable, Again, Refused, Nowhere } kind = Again;
   int fd = -1;
   bool ownFile = false;
-  std::string text;  // Busy: the holder; Refused: why the folder cannot be locked
+  std::string text;  // Busy: the holder; Unopenable, Refused: why the folder cannot be locked
 };
 
-LockTry TryCommitLock(const std::filesystem::path& path) {
+// Another user's program must open the lock file (read-only is enough for
+// the lock) and read who holds it, whatever the umask of the program that
+// made it; one that may write the folder may write the file too, where the
+// file is the lock and its holder's name goes in it.
+void LetEveryWriterRead(int fd, const std::filesystem::path& path) {
+  struct stat folder {};
+  const mode_t writers = ::stat(path.parent_path().c_str(), &folder) == 0 ? folder.st_mode & 0022 : 0;
+  ::fchmod(fd, 0644 | writers);
+}
+
+LockTry TryLockFile(const std::filesystem::path& path) {
   bool made = true;
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+  if (fd >= 0) LetEveryWriterRead(fd, path);
   if (fd < 0 && errno == EEXIST) {
     made = false;
     fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -193,11 +202,19 @@ LockTry TryCommitLock(const std::filesystem::path& path) {
   }
   struct stat st {};
   if (fd < 0) {
+    // Only a folder where no file can be made is one that cannot be
+    // written. A file there that cannot be opened is another's lock, or
+    // something in its place: never passed by as though the folder were
+    // unlocked.
+    std::string cause = ErrorText(errno);
+    if (made || ::lstat(path.c_str(), &st) != 0) return {made ? LockTry::Nowhere : LockTry::Again, -1, false, {}};
+    if (S_ISDIR(st.st_mode)) return {LockTry::Refused, -1, false, path.string() + " is a folder, not a file"};
+    if (!S_ISLNK(st.st_mode))
+      return {LockTry::Unopenable, -1, false,
+              path.string() + " cannot be opened" + CauseSuffix(cause) + ": it belongs to " + ui::UserName(st.st_uid)};
     // A link in the lock file's place is never followed (it could lead to
     // any file), nor does it leave the folder unlocked: it is taken away
     // and a lock file made.
-    std::string cause = ErrorText(errno);
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {LockTry::Nowhere, -1, false, {}};
     if (TakeAway(path, st, cause)) return {};
     std::string why = path.string() + " is a symbolic link, and it cannot be taken away" + CauseSuffix(cause);
     if (st.st_uid != ::geteuid()) why += ": it belongs to " + ui::UserName(st.st_uid);
@@ -239,10 +256,61 @@ LockTry TryCommitLock(const std::filesystem::path& path) {
 
 }  // namespace
 
+LockFileTake TakeLockFile(const std::filesystem::path& path, std::chrono::milliseconds wait) {
+  using Result = LockFileTake::Result;
+  const auto until = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    LockTry got = TryLockFile(path);
+    switch (got.kind) {
+      case LockTry::Held:
+        return {Result::Held, got.fd, got.ownFile, {}};
+      case LockTry::Nowhere:
+        return {Result::Nowhere, -1, false, {}};
+      case LockTry::Refused:
+        return {Result::Refused, -1, false, std::move(got.text)};
+      case LockTry::Busy:
+      case LockTry::Unopenable:
+        // A file that cannot be opened may be the lock of a commit under
+        // way, gone when it ends: it is waited for as a holder is.
+        if (std::chrono::steady_clock::now() >= until)
+          return {got.kind == LockTry::Busy ? Result::Busy : Result::Refused, -1, false, std::move(got.text)};
+        ::usleep(10000);
+        break;
+      case LockTry::Again:
+        break;
+    }
+  }
+}
+
+void LetGoOfLockFile(const LockFileTake& taken, const std::filesystem::path& path, bool keep) {
+  if (taken.fd < 0) return;
+  if (keep && !taken.ownFile) {
+    ::close(taken.fd);
+    return;
+  }
+  // Taken away while still held, so that no holder leaves a file behind
+  // (one that cannot be, another user's, stays and serves as well). A lock
+  // file that is the lock itself goes only while it is this program's:
+  // never one that another program made since.
+  if (!taken.ownFile || StillAt(taken.fd, path)) ::unlink(path.c_str());
+  ::close(taken.fd);  // the lock goes with the file
+}
+
 FolderWriteHold::FolderWriteHold(const std::filesystem::path& folder) : fd_(OpenFolder(folder)) {
-  if (fd_ >= 0 && Lock(fd_, LOCK_SH) != 0) {
+  if (fd_ < 0) return;
+  const auto until = std::chrono::steady_clock::now() + CommitHoldWait();
+  while (Lock(fd_, LOCK_SH | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK && std::chrono::steady_clock::now() < until) {
+      ::usleep(10000);
+      continue;
+    }
+    if (errno == EWOULDBLOCK)
+      refusal_ = (folder.empty() ? std::string(".") : folder.string()) +
+                 " is being cleared by another program that is starting, and it has not finished in a few seconds "
+                 "(it may be stopped, or its disk may not answer)";
     ::close(fd_);
     fd_ = -1;
+    return;
   }
 }
 
@@ -272,32 +340,21 @@ FolderCommitHold::FolderCommitHold(const std::filesystem::path& folder, bool wai
     }
   }
   const std::filesystem::path path = (folder.empty() ? std::filesystem::path(".") : folder) / kCommitLockFile;
-  const auto until = std::chrono::steady_clock::now() + (wait ? CommitHoldWait() : std::chrono::milliseconds(0));
-  for (;;) {
-    LockTry got = TryCommitLock(path);
-    switch (got.kind) {
-      case LockTry::Held:
-        CommitLocks().push_back({key_, ::getpid(), got.fd, 1, path, got.ownFile});
-        return;
-      case LockTry::Nowhere:
-        key_.clear();  // nowhere to keep a lock: a folder that cannot be written
-        return;
-      case LockTry::Refused:
-        refusal_ = std::move(got.text);
-        key_.clear();
-        return;
-      case LockTry::Busy:
-        if (std::chrono::steady_clock::now() >= until) {
-          holder_ = std::move(got.text);
-          key_.clear();
-          return;
-        }
-        ::usleep(10000);
-        break;
-      case LockTry::Again:
-        break;
-    }
+  LockFileTake got = TakeLockFile(path, wait ? CommitHoldWait() : std::chrono::milliseconds(0));
+  switch (got.result) {
+    case LockFileTake::Result::Held:
+      CommitLocks().push_back({key_, ::getpid(), got, 1, path});
+      return;
+    case LockFileTake::Result::Nowhere:
+      break;  // nowhere to keep a lock: a folder that cannot be written
+    case LockFileTake::Result::Refused:
+      refusal_ = std::move(got.text);
+      break;
+    case LockFileTake::Result::Busy:
+      holder_ = std::move(got.text);
+      break;
   }
+  key_.clear();
 }
 
 FolderCommitHold::~FolderCommitHold() {
@@ -307,12 +364,7 @@ FolderCommitHold::~FolderCommitHold() {
   for (auto it = locks.begin(); it != locks.end(); ++it) {
     if (it->key != key_ || it->pid != ::getpid()) continue;
     if (--it->holds == 0) {
-      // Taken away while still held, so that no commit leaves a file behind
-      // (one that cannot be, another user's, stays and serves as well). A
-      // lock file that is the lock itself goes only while it is this
-      // program's: never one that another program made since.
-      if (!it->ownFile || StillAt(it->fd, it->path)) ::unlink(it->path.c_str());
-      ::close(it->fd);  // the lock goes with the file
+      LetGoOfLockFile(it->lock, it->path);
       locks.erase(it);
     }
     return;

@@ -14,15 +14,22 @@ namespace tav {
 
 class FolderWriteHold {
  public:
-  // Waits while a start clears the folder (a moment); a folder that cannot
-  // be opened is not held, and the writing fails as it would have.
+  // Waits while a start clears the folder, as long as a commit waits for
+  // another's: a clearing takes a moment, and one that goes on longer is a
+  // program stopped in it (a debugger, a suspended program, a mount that
+  // does not answer), which is named, not waited for. A folder that cannot
+  // be opened or locked is not held, and the writing fails as it would have.
   explicit FolderWriteHold(const std::filesystem::path& folder);
   ~FolderWriteHold();
   FolderWriteHold(const FolderWriteHold&) = delete;
   FolderWriteHold& operator=(const FolderWriteHold&) = delete;
+  // Why nothing may be written into the folder now ("/d/TAVOLIN.DAT is
+  // being cleared by another program ..."); empty when the writing may go on.
+  const std::string& refusal() const { return refusal_; }
 
  private:
   int fd_ = -1;
+  std::string refusal_;
 };
 
 // The folder taken for clearing: held while no program holds it for
@@ -55,14 +62,40 @@ class FolderClearHold {
 // never followed: it is taken away for a lock file.
 inline constexpr const char* kCommitLockFile = ".COMMIT.LCK";
 
+// A lock file held by this program: an exclusive lock on the file, or,
+// where the file system keeps no locks, the file itself, made only where
+// there is none and naming its holder's process. The file is made readable
+// by every user who may write the folder, whatever the umask, so that
+// another user's program can lock it and read who holds it.
+struct LockFileTake {
+  enum class Result {
+    Held,
+    Busy,     // another program goes on holding it (text: the holder)
+    Refused,  // it can neither be locked nor taken over (text: why)
+    Nowhere,  // no file can be made in the folder: it cannot be written
+  } result = Result::Nowhere;
+  int fd = -1;
+  bool ownFile = false;  // held by having made the file
+  std::string text;
+};
+// Takes the lock file at path, waiting up to wait while another program
+// holds it.
+LockFileTake TakeLockFile(const std::filesystem::path& path, std::chrono::milliseconds wait);
+// Lets go of a lock file taken: it is taken away while still held (only
+// while it is this program's own, where the file is the lock). keep: where
+// the system keeps the lock, the file stays for the next holder, so that
+// holding it changes the folder no more than the first time.
+void LetGoOfLockFile(const LockFileTake& taken, const std::filesystem::path& path, bool keep = false);
+
 class FolderCommitHold {
  public:
   // Waits a few seconds for another program's commit to end (not at all
   // without wait). A folder in which no lock file can be made (a read-only
   // folder) counts as held, and the writing fails as it would have; one
   // whose lock file can neither be locked nor taken over (another user's
-  // link, or the file of another user's program that ended, in a folder
-  // where only the owner may remove it) is not held, with the cause.
+  // link, a file that cannot be opened, a folder in its place, or the file
+  // of another user's program that ended, in a folder where only the owner
+  // may remove it) is not held, with the cause.
   explicit FolderCommitHold(const std::filesystem::path& folder, bool wait = true);
   ~FolderCommitHold();
   FolderCommitHold(const FolderCommitHold&) = delete;

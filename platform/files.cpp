@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -48,13 +49,31 @@ bool SameWithoutCase(const char* name, const std::string& want) {
 
 namespace {
 
-// A folder's names as last read, with what its modification time was then.
+using Steady = std::chrono::steady_clock;
+
+// A folder's names as last read, with what its modification time was then
+// and when they were read.
 struct Listing {
   dev_t dev = 0;
   ino_t ino = 0;
   timespec mtime{};
+  Steady::time_point read{};
+  time_t readWall = 0;
   std::shared_ptr<const std::vector<std::string>> names;
 };
+
+// What this program last learned of a file system's own clock, which sets
+// its files' times (a network share's server, whose clock may run behind or
+// ahead of this computer's): at since the clock showed at least shown, a
+// time the file system had just given a change of this program's. Nothing
+// learned (known false) where no file could be made to learn it.
+struct FolderClock {
+  dev_t dev = 0;
+  bool known = false;
+  time_t shown = 0;
+  Steady::time_point since{};
+};
+
 std::mutex& ListingsMutex() {
   static std::mutex m;
   return m;
@@ -63,14 +82,69 @@ std::vector<Listing>& Listings() {
   static std::vector<Listing> listings;
   return listings;
 }
+std::vector<FolderClock>& Clocks() {
+  static std::vector<FolderClock> clocks;
+  return clocks;
+}
 
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
-// A listing read at a moment whose folder time has no fraction of a second
-// (a file system that keeps whole seconds) may miss a change made later in
-// the same second, which leaves that time as it is: it is kept only once
-// its second is well past.
-bool TimeTellsChanges(const timespec& mtime) { return mtime.tv_nsec != 0 || std::time(nullptr) > mtime.tv_sec + 2; }
+// A clock's reading is trusted for a minute: a share's clock may be set.
+constexpr auto kClockKept = std::chrono::minutes(1);
+
+// The file system's clock as last learned, while it is recent; under the mutex.
+const FolderClock* ClockOf(dev_t dev) {
+  for (const FolderClock& c : Clocks())
+    if (c.dev == dev && Steady::now() - c.since < kClockKept) return &c;
+  return nullptr;
+}
+
+// Notes that the file system of dev showed shown at a moment before now (a
+// time it gave a change just made); under the mutex.
+void LearnClock(dev_t dev, bool known, time_t shown) {
+  auto& clocks = Clocks();
+  std::erase_if(clocks, [dev](const FolderClock& c) { return c.dev == dev; });
+  clocks.push_back({dev, known, shown, Steady::now()});
+}
+
+// A listing is kept only where any later change must give the folder
+// another time. A file system with times to a fraction of a second gives
+// one at each change. One that keeps whole seconds (a network share, a FAT
+// stick: two seconds there, ext3) leaves the time as it was for a change
+// in the same tick: the listing is kept only when it was read at least a
+// tick after the folder's time by the file system's own clock, as learned
+// from a change of this program's, never by this computer's, which that
+// clock may run behind. Where that clock cannot be learned, only a folder
+// unchanged for days (further than any clock of a zone may be off) is kept.
+bool ListingKept(const Listing& l) {
+  if (l.mtime.tv_nsec != 0) return true;
+  const time_t tick = l.mtime.tv_sec % 2 != 0 ? 1 : 2;  // the times of a FAT stick are even
+  const FolderClock* clock = ClockOf(l.dev);
+  if (!clock || !clock->known) return l.readWall - l.mtime.tv_sec > 2 * 24 * 3600;
+  const auto ahead = std::chrono::floor<std::chrono::seconds>(l.read - clock->since).count();
+  return clock->shown + ahead >= l.mtime.tv_sec + tick;
+}
+
+// Learns the clock of the file system that holds folder (dev) from a file
+// made there and taken away at once: once a minute, where the folder's
+// times are whole seconds and this program has changed nothing there
+// lately. The folder's own time changes with it, before it is listed.
+void LearnClockIn(const std::string& folder, dev_t dev) {
+  {
+    const std::lock_guard guard(ListingsMutex());
+    if (ClockOf(dev)) return;
+  }
+  const std::string probe = JoinPath(folder, ".TavolinClock." + std::to_string(::getpid()) + ".probe");
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  struct stat st {};
+  const bool known = fd >= 0 && ::fstat(fd, &st) == 0;
+  if (fd >= 0) {
+    ::close(fd);
+    ::unlink(probe.c_str());
+  }
+  const std::lock_guard guard(ListingsMutex());
+  LearnClock(dev, known, known ? st.st_mtim.tv_sec : 0);
+}
 
 std::shared_ptr<const std::vector<std::string>> CachedNames(const std::string& folder) {
   const std::string dir = folder.empty() ? std::string(".") : folder;
@@ -80,10 +154,16 @@ std::shared_ptr<const std::vector<std::string>> CachedNames(const std::string& f
     const std::lock_guard guard(ListingsMutex());
     for (const Listing& l : Listings()) {
       if (l.dev != st.st_dev || l.ino != st.st_ino) continue;
-      if (SameTime(l.mtime, st.st_mtim) && TimeTellsChanges(l.mtime)) return l.names;
+      if (SameTime(l.mtime, st.st_mtim) && ListingKept(l)) return l.names;
     }
   }
+  if (st.st_mtim.tv_nsec == 0) {
+    LearnClockIn(dir, st.st_dev);
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::make_shared<std::vector<std::string>>();
+  }
   auto names = std::make_shared<std::vector<std::string>>();
+  const Steady::time_point read = Steady::now();
+  const time_t readWall = std::time(nullptr);
   DIR* d = ::opendir(dir.c_str());
   if (!d) return names;
   while (const dirent* entry = ::readdir(d)) {
@@ -96,7 +176,7 @@ std::shared_ptr<const std::vector<std::string>> CachedNames(const std::string& f
   const auto same = std::find_if(listings.begin(), listings.end(),
                                  [&](const Listing& l) { return l.dev == st.st_dev && l.ino == st.st_ino; });
   if (same != listings.end()) listings.erase(same);
-  listings.push_back({st.st_dev, st.st_ino, st.st_mtim, names});
+  listings.push_back({st.st_dev, st.st_ino, st.st_mtim, read, readWall, names});
   return names;
 }
 
@@ -109,21 +189,30 @@ bool ChangeFolder(const std::string& folder, const std::vector<std::string>& add
   const std::string dir = folder.empty() ? std::string(".") : folder;
   struct stat before {};
   const bool seen = ::stat(dir.c_str(), &before) == 0;
+  const Steady::time_point changing = Steady::now();
+  const time_t changingWall = std::time(nullptr);
   const bool made = change();
   struct stat after {};
   if (!made || !seen || ::stat(dir.c_str(), &after) != 0) return made;
   if (after.st_dev != before.st_dev || after.st_ino != before.st_ino) return made;
   const std::lock_guard guard(ListingsMutex());
+  // The time the change gave the folder is a reading of its file system's
+  // clock, taken since the change began.
+  if (!SameTime(after.st_mtim, before.st_mtim)) LearnClock(after.st_dev, true, after.st_mtim.tv_sec);
   for (Listing& l : Listings()) {
     if (l.dev != before.st_dev || l.ino != before.st_ino) continue;
     // A listing already behind the folder stays behind: it is read again.
-    if (!SameTime(l.mtime, before.st_mtim) || !TimeTellsChanges(l.mtime)) return made;
+    if (!SameTime(l.mtime, before.st_mtim) || !ListingKept(l)) return made;
     auto names = std::make_shared<std::vector<std::string>>(*l.names);
     for (const std::string& name : removed) std::erase(*names, name);
     for (const std::string& name : added)
       if (std::find(names->begin(), names->end(), name) == names->end()) names->push_back(name);
+    // As true as a listing read when the change began: another program's
+    // change in the tick of this one leaves the folder's time as it is.
     l.names = std::move(names);
     l.mtime = after.st_mtim;
+    l.read = changing;
+    l.readWall = changingWall;
     return made;
   }
   return made;

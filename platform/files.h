@@ -18,8 +18,11 @@ std::string ResolveCase(const std::string& path);
 // read), read once and kept while the folder stays as it was: a later call
 // costs one look at the folder's modification time instead of a listing,
 // which on a slow network mount is many round trips. The names are read
-// again once the time has changed, and while it is too recent to tell a
-// change made in the same tick of a file system that keeps whole seconds.
+// again once the time has changed, and, on a file system that keeps whole
+// seconds, while they were read less than a tick after the folder's time
+// by that file system's own clock (learned from a change of this
+// program's there, or a file made and taken away at once): another change
+// in that tick would leave the time as it was.
 std::vector<std::string> FolderNames(const std::string& folder);
 // Runs change, a change of this program's own to folder that adds the names
 // added and takes away the names removed (true when it was made), and keeps

@@ -11,6 +11,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libeigen3-dev libboost-math-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libfuse3-dev fuse3 util-linux
   fonts-liberation xdg-utils desktop-file-utils
   locales
   qt6-qpa-plugins libxcb-cursor0 xvfb xdotool x11-utils openbox

@@ -2,8 +2,6 @@
 #include "tests/support/read_into.h"
 #include "text/core/numtext.h"
 
-#include <grp.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -476,19 +474,9 @@ TEST_F(DataSetFiles, MissingValueCodeIsWrittenOnlyWhereThereIsNone) {
 
 // --- Failing writes ---------------------------------------------------------
 
-// Runs op in a child process without the privileges that let root write into
-// a read-only folder. Exit code: 0 op returned false, 1 true, 77 the
-// privileges could not be dropped.
-int RunUnprivileged(const std::function<bool()>& op) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
-    _exit(op() ? 1 : 0);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+// Run without the privileges that let root write into a read-only folder
+// (test::RunUnprivileged).
+using test::RunUnprivileged;
 
 TEST_F(DataSetFiles, WritesIntoReadOnlyFolderFailAndLeaveEveryFileAsItWas) {
   const fs::path values = Path("INPUT1.RAN"), names = Path("INPUT2.RAN"), csv = Path("INPUT.CSV");

@@ -6,17 +6,21 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "files/commit_journal.h"
+#include "files/file_replace.h"
 #include "files/folder_write_hold.h"
 #include "files/regular_file.h"
 #include "platform/process.h"
@@ -226,6 +230,13 @@ class TwoEditorsOnOneDataFolder : public DataSetRewrite {
     }
     fs::create_directories(Work() / "a");
     fs::create_directories(Work() / "b");
+    if (secondUser_) {
+      // A folder that two users share: anyone may add, replace or remove
+      // a file in it.
+      fs::permissions(root_, fs::perms(0755));
+      fs::permissions(Data(), fs::perms(0777));
+      fs::permissions(Work() / "b", fs::perms(0777));
+    }
     ASSERT_TRUE(WriteDataMatrix(Data() / kValuesFileName, old_.header, old_.values));
     ASSERT_TRUE(WriteVariableNames(Data() / kNamesFileName, old_.names, old_.comment));
     const DataSetContents read = Read();
@@ -257,6 +268,9 @@ class TwoEditorsOnOneDataFolder : public DataSetRewrite {
   Editor sort_{"sort", [](const DataSetContents& s) { return *WithColumns(s, {3, 1, 2}); }, {}};
   // Each run begins with a symbolic link where the lock file goes.
   bool linkedLock_ = false;
+  // The first editor keeps its files to itself (umask 077); the second is
+  // another user's program (nobody).
+  bool secondUser_ = false;
   static constexpr const char* kNotes = "the user's notes\n";
 
   void OneStoppedAtEachStep();
@@ -267,12 +281,24 @@ void TwoEditorsOnOneDataFolder::OneStoppedAtEachStep() {
     SCOPED_TRACE(std::string(first->name) + " stopped while " + second->name + " commits");
     Editor &a = *first, &b = *second;
     const int stops = test::StopAtEachCommitStep(
-        [&] { Restore(a, b); }, [&] { return Commit(Data(), Work() / "a", a.made); },
+        [&] { Restore(a, b); },
+        [&] {
+          if (secondUser_) ::umask(077);
+          return Commit(Data(), Work() / "a", a.made);
+        },
         [&](int) {
-          const DataSetReplacement r = ReplaceDataSet(Data(), Work() / "b", b.made);
-          EXPECT_EQ(r.outcome, ReplaceOutcome::Unchanged);
-          EXPECT_NE(r.message.find("is being changed by another program ("), std::string::npos) << r.message;
-          EXPECT_NE(r.message.find("process "), std::string::npos) << r.message;
+          const fs::path data = Data(), staging = Work() / "b";
+          const std::string owner = secondUser_ ? ", of " + ui::UserName(::geteuid()) : std::string("process ");
+          const auto refused = [&] {
+            const DataSetReplacement r = ReplaceDataSet(data, staging, b.made);
+            const bool ok = r.outcome == ReplaceOutcome::Unchanged &&
+                            r.message.find("is being changed by another program (") != std::string::npos &&
+                            r.message.find("process ") != std::string::npos &&
+                            r.message.find(owner) != std::string::npos;
+            if (!ok) std::fprintf(stderr, "%s\n", r.message.c_str());
+            return ok;
+          };
+          EXPECT_EQ(secondUser_ ? test::RunUnprivileged(refused) : refused() ? 1 : 0, 1);
           EXPECT_TRUE(fs::is_empty(Work() / "b"));
         },
         [&](int, int code) {
@@ -297,6 +323,95 @@ TEST_F(TwoEditorsOnOneDataFolder, ALinkInTheLockFilesPlaceLeavesTheFolderLocked)
   linkedLock_ = true;
   OneStoppedAtEachStep();
   EXPECT_EQ(test::ReadWholeFile((root_ / "notes.txt").string()), kNotes);
+}
+
+// Two users' programs on one shared folder, the first with a umask that
+// keeps its files to itself: its lock file is still one the other can lock
+// and read, and the other is refused, naming whose program holds it.
+TEST_F(TwoEditorsOnOneDataFolder, AnotherUsersEditorIsRefusedWhateverTheHoldersUmask) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a second user's program beside the first";
+  secondUser_ = true;
+  OneStoppedAtEachStep();
+}
+
+// A lock file there that cannot be opened is someone's lock, or something
+// in its place: the commit is refused with its cause, never made as though
+// the folder were unlocked.
+TEST_F(TwoEditorsOnOneDataFolder, ALockFileThatCannotBeOpenedRefusesTheCommitSayingWhy) {
+  const struct {
+    const char* what;
+    bool folder;
+    bool otherUser;
+    const char* says;
+  } cases[] = {
+      {"a folder in its place", true, false, "/.COMMIT.LCK is a folder, not a file"},
+      {"another user's lock file only its owner may read", false, true,
+       "/.COMMIT.LCK cannot be opened (Permission denied): it belongs to "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.otherUser && ::geteuid() != 0) {
+      std::fprintf(stderr, "skipped (%s): needs root to run a second user's program\n", c.what);
+      continue;
+    }
+    secondUser_ = c.otherUser;
+    Restore(rename_, sort_);
+    const fs::path lock = Data() / kCommitLockFile;
+    if (c.folder) {
+      fs::create_directory(lock);
+    } else {
+      test::WriteWholeFile(lock.string(), "1\n");
+      fs::permissions(lock, fs::perms(0600));
+    }
+    const fs::path data = Data(), staging = Work() / "b";
+    const std::string says = c.says;
+    const auto refused = [&] {
+      const DataSetReplacement r = ReplaceDataSet(data, staging, sort_.made);
+      const bool ok = r.outcome == ReplaceOutcome::Unchanged && r.message.find(says) != std::string::npos;
+      if (!ok) std::fprintf(stderr, "%s\n", r.message.c_str());
+      return ok;
+    };
+    EXPECT_EQ(c.otherUser ? test::RunUnprivileged(refused) : refused() ? 1 : 0, 1);
+    ExpectSame(Read(), old_);
+    fs::remove_all(lock);
+  }
+}
+
+// A start stopped in its clearing of the data folder (by a debugger, a
+// suspended program, a mount that stopped answering) holds back a writer no
+// longer than a commit waits for another: the writer is refused, saying
+// why, and the folder stays as it was.
+TEST_F(TwoEditorsOnOneDataFolder, AWriterBesideAStartStoppedInItsClearingIsRefusedSayingWhy) {
+  if (std::getenv("TAVOLIN_TEST_NO_FILE_LOCKS")) GTEST_SKIP() << "where no locks are kept a clearing holds nobody back";
+  const std::string says = " is being cleared by another program that is starting";
+  const std::vector<fs::path> left = {Data() / (std::string(kValuesFileName) + kNewFileSuffix),
+                                      Data() / (std::string(kNamesFileName) + kNewFileSuffix)};
+  const int stops = test::StopAtEachCommitStep(
+      [&] {
+        Restore(rename_, sort_);
+        for (const fs::path& file : left) test::WriteWholeFile(file.string(), "left by a writer that died");
+      },
+      [&] {
+        std::error_code ec;
+        fs::current_path(root_, ec);
+        return ec || !CompletePendingDataSetCommit(std::chrono::seconds(0)) ? 1 : 0;
+      },
+      [&](int) {
+        const DataSetReplacement r = ReplaceDataSet(Data(), Work() / "b", sort_.made);
+        EXPECT_EQ(r.outcome, ReplaceOutcome::Unchanged);
+        EXPECT_NE(r.message.find(Data().string() + says), std::string::npos) << r.message;
+        std::string cause;
+        EXPECT_FALSE(ReplaceFileContents(Data() / "NOTES.TXT", "notes", {}, &cause));
+        EXPECT_NE(cause.find(says), std::string::npos) << cause;
+        ExpectSame(Read(), old_);
+        EXPECT_FALSE(fs::exists(Data() / "NOTES.TXT"));
+      },
+      [&](int, int code) {
+        EXPECT_EQ(code, 0);
+        for (const fs::path& file : left) EXPECT_FALSE(fs::exists(file)) << file;
+        EXPECT_TRUE(ReplaceDataSet(Data(), Work() / "b", sort_.made).replaced()) << "once the start has gone on";
+      });
+  EXPECT_EQ(stops, 2);
 }
 
 TEST_F(TwoEditorsOnOneDataFolder, OneKilledAtAnyStepLeavesItsEditWholeOrNone) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -418,63 +419,106 @@ TEST_F(Folders, AStartWhileAnotherTakesTheGuardIsRefusedNotRunBeside) {
   SetGuardLockWait(std::chrono::milliseconds(5000));
 }
 
-// Programs started together: the check and the taking are one step, so
-// exactly one of them gets the guard.
+// Programs started together, or one a moment after another while the
+// first still writes its guard (a share, at a tenth of a second a call):
+// the check and the taking are one step, so exactly one of them gets the
+// guard, and the others are told that another program runs or is starting
+// there, never that the folder cannot be kept.
 TEST_F(Folders, OfProgramsStartedTogetherOneTakesTheGuard) {
   S().TestRun = 0;
-  constexpr int kPrograms = 8;
-  int go[2], results[2], release[2], ready[2];
-  ASSERT_EQ(pipe(go), 0);
-  ASSERT_EQ(pipe(results), 0);
-  ASSERT_EQ(pipe(release), 0);
-  ASSERT_EQ(pipe(ready), 0);
-  std::vector<pid_t> children;
-  for (int i = 0; i < kPrograms; ++i) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      close(go[1]);
-      close(results[0]);
-      close(release[1]);
-      close(ready[0]);
-      // The program's own name, as a program of the suite has it.
-      int argc = 1;
-      char name[] = "common_tests";
-      char* argv[] = {name, nullptr};
-      ui::InitApp(argc, argv);
-      char c = 1;
-      (void)!write(ready[1], &c, 1);
-      (void)!read(go[0], &c, 1);  // all start at once
-      const char taken = TakeActiveModule().result == GuardAttempt::Result::Taken ? 1 : 0;
-      (void)!write(results[1], &taken, 1);
-      // Running on until every program has tried: a winner that ended
-      // would leave a stale guard for the next.
-      while (read(release[0], &c, 1) > 0) {}
-      _exit(0);
+  enum : char { kTaken = 1, kHeldByOther = 2, kOther = 3 };
+  const struct {
+    const char* what;
+    int programs;
+    int apartMs;
+  } cases[] = {{"at the same moment", 8, 0}, {"0.3 s apart", 2, 300}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(S().WorkFolder);
+    fs::create_directories(S().WorkFolder);
+    int go[2], results[2], release[2], ready[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(results), 0);
+    ASSERT_EQ(pipe(release), 0);
+    ASSERT_EQ(pipe(ready), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < c.programs; ++i) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        close(go[1]);
+        close(results[0]);
+        close(release[1]);
+        close(ready[0]);
+        // The program's own name, as a program of the suite has it.
+        int argc = 1;
+        char name[] = "common_tests";
+        char* argv[] = {name, nullptr};
+        ui::InitApp(argc, argv);
+        // Where the share is stood in for (tests/support/no_file_locks.cpp),
+        // its renames are slow: the first is still writing its guard.
+        if (c.apartMs > 0) setenv("TAVOLIN_TEST_SLOW_RENAME_MS", "600", 1);
+        char r = 1;
+        (void)!write(ready[1], &r, 1);
+        (void)!read(go[0], &r, 1);  // all start at once, or a moment apart
+        usleep(static_cast<useconds_t>(1000 * c.apartMs * i));
+        const GuardAttempt a = TakeActiveModule();
+        r = a.result == GuardAttempt::Result::Taken         ? kTaken
+            : a.result == GuardAttempt::Result::HeldByOther ? kHeldByOther
+                                                            : kOther;
+        if (r == kOther) std::fprintf(stderr, "refused as not writable: %s\n", a.cause.c_str());
+        (void)!write(results[1], &r, 1);
+        // Running on until every program has tried: a winner that ended
+        // would leave a stale guard for the next.
+        while (read(release[0], &r, 1) > 0) {}
+        _exit(0);
+      }
+      children.push_back(pid);
     }
-    children.push_back(pid);
+    close(go[0]);
+    close(results[1]);
+    close(release[0]);
+    close(ready[1]);
+    for (int i = 0; i < c.programs; ++i) {  // every program up and waiting
+      char r = 0;
+      ASSERT_EQ(read(ready[0], &r, 1), 1);
+    }
+    close(ready[0]);
+    const std::vector<char> start(static_cast<std::size_t>(c.programs));
+    ASSERT_EQ(write(go[1], start.data(), start.size()), c.programs);
+    int taken = 0, heldByOther = 0;
+    for (int i = 0; i < c.programs; ++i) {
+      char r = 0;
+      ASSERT_EQ(read(results[0], &r, 1), 1);
+      taken += r == kTaken;
+      heldByOther += r == kHeldByOther;
+    }
+    close(go[1]);
+    close(results[0]);
+    close(release[1]);
+    for (pid_t pid : children) waitpid(pid, nullptr, 0);
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(heldByOther, c.programs - 1);
   }
-  close(go[0]);
-  close(results[1]);
-  close(release[0]);
-  close(ready[1]);
-  for (int i = 0; i < kPrograms; ++i) {  // every program up and waiting
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-  }
-  close(ready[0]);
-  const char start[kPrograms] = {};
-  ASSERT_EQ(write(go[1], start, kPrograms), kPrograms);
-  int taken = 0;
-  for (int i = 0; i < kPrograms; ++i) {
-    char c = 0;
-    ASSERT_EQ(read(results[0], &c, 1), 1);
-    taken += c;
-  }
-  close(go[1]);
-  close(results[0]);
-  close(release[1]);
-  for (pid_t pid : children) waitpid(pid, nullptr, 0);
-  EXPECT_EQ(taken, 1);
+}
+
+// A share refuses to rename over a file that another program has open: a
+// guard that cannot be put in place for that is another program starting
+// there, not a folder to leave.
+TEST_F(Folders, AGuardRenameRefusedAsBusyIsAnotherProgramStarting) {
+  if (!std::getenv("TAVOLIN_TEST_NO_FILE_LOCKS"))
+    GTEST_SKIP() << "runs where renames are refused as a share refuses them (tests/support/no_file_locks.cpp)";
+  S().TestRun = 0;
+  const std::string guard = S().WorkFolder + "/ACTIVEMODULE.TXT";
+  WriteWholeFile(guard, "\"STALE\"\r\n0\r\n");
+  setenv("TAVOLIN_TEST_BUSY_RENAME", "ACTIVEMODULE.TXT", 1);
+  const GuardAttempt a = TakeActiveModule();
+  unsetenv("TAVOLIN_TEST_BUSY_RENAME");
+  EXPECT_EQ(a.result, GuardAttempt::Result::HeldByOther) << a.cause;
+  EXPECT_FALSE(a.holder.present);
+  EXPECT_EQ(GuardBeingTakenMessage(),
+            "Another program of Tavolin is starting on the folder " + S().WorkFolder + "! End it first.");
+  EXPECT_EQ(TakeActiveModule().result, GuardAttempt::Result::Taken) << "once the other has let go";
+  DeleteActiveModule();
 }
 
 // A work folder that cannot be written keeps no guard: the program is told.

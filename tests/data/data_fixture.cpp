@@ -1,7 +1,5 @@
 #include "tests/data/data_fixture.h"
 
-#include <grp.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "common/session.h"
@@ -66,17 +64,6 @@ std::map<std::string, std::string> DataFolders::Snapshot(const fs::path& folder)
   for (const auto& e : fs::recursive_directory_iterator(folder))
     if (e.is_regular_file()) files[fs::relative(e.path(), folder).string()] = ReadWholeFile(e.path().string());
   return files;
-}
-
-int RunUnprivileged(const std::function<bool()>& op) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
-    _exit(op() ? 1 : 0);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace tav::test

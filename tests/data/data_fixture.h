@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/dataset_files.h"
+#include "tests/support/run_program.h"
 
 namespace tav::test {
 
@@ -31,9 +32,5 @@ class DataFolders : public ::testing::Test {
   std::filesystem::path root, work, start, data;
   std::filesystem::path previousFolder;
 };
-
-// Runs op in a child process without root's power to write anywhere.
-// Exit code: 0 op returned false, 1 true, 77 the privileges could not be dropped.
-int RunUnprivileged(const std::function<bool()>& op);
 
 }  // namespace tav::test

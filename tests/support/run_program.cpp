@@ -1,6 +1,7 @@
 #include "tests/support/run_program.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -199,6 +200,17 @@ ProgramRun RunProgram(const std::string& exe, const std::vector<std::string>& ar
   run.err += ReadWholeFile(errPath);
   fs::remove_all(dir);
   return run;
+}
+
+int RunUnprivileged(const std::function<bool()>& op) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+    _exit(op() ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace tav::test

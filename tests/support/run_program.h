@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -64,5 +65,10 @@ void PrintTo(const ProgramStart& start, std::ostream* os);
 // break inside the quotes belongs to the argument). Throws
 // std::runtime_error on anything else, saying where.
 std::vector<ProgramStart> ParseStartLog(const std::string& text);
+
+// Runs op in a child process without root's power to write anywhere: as
+// the user nobody (65534), a second user beside the test's own.
+// Exit code: 0 op returned false, 1 true, 77 the privileges could not be dropped.
+int RunUnprivileged(const std::function<bool()>& op);
 
 }  // namespace tav::test
