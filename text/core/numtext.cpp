@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include "num/core/c_number.h"
@@ -460,6 +461,24 @@ char* NumToChars(char* out, double value) {
 }
 
 // --- NumToFileText ---------------------------------------------------------------
+
+char* NumToCharsExact(char* out, double value) {
+  char* const end = NumToChars(out, value);
+  if (!std::isfinite(value) || value == 0) return end;
+  // The text is plain ASCII with "." as its mark, the form from_chars
+  // reads; the blank in front is no part of the number.
+  const char* const from = *out == ' ' ? out + 1 : out;
+  double back = 0;
+  const auto [ptr, ec] = std::from_chars(from, end, back);
+  if (ec == std::errc() && ptr == end && back == value) return end;
+  if (value > 0) *out++ = ' ';
+  return WriteNumToFileText(out, value);
+}
+
+std::string NumToTextExact(double value) {
+  char text[kNumTextChars];
+  return std::string(text, NumToCharsExact(text, value));
+}
 
 std::string NumToFileText(double value) {
   std::string text;
