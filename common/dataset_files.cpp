@@ -274,7 +274,6 @@ int RoundedPercent(uint64_t count, uint64_t total) {
   return static_cast<int>(q);
 }
 
-
 }  // namespace
 
 namespace {

@@ -764,8 +764,7 @@ class CsvPass {
   // after a backslash where a record breaks the quoting rules without it.
   bool Split(std::string_view record, QuoteFault* how) {
     if (SplitFields(record, s_, fields_, how)) return true;
-    if (record.find("\\\"") == std::string_view::npos || !SplitFields(record, s_, fields_, nullptr, true))
-      return false;
+    if (record.find("\\\"") == std::string_view::npos || !SplitFields(record, s_, fields_, nullptr, true)) return false;
     check_.backslashQuotes = true;
     return true;
   }

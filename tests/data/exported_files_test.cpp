@@ -300,9 +300,10 @@ TEST_F(ExportedCsvFiles, ValuesOfEverySizeAreListedAndCopiedExactly) {
                                                  {0.1 + 0.2, 1.0 / 3},
                                                  {-2.5e-320, 2.2250738585072014e-308}};
   ExpectStaged({"x", "y"}, rows);
-  for (const char* shown : {"\r\n1.234E-30 1 \r\n", "\r\n1E-300 -.0000000000000000000000001 \r\n", "\r\n5E-324 7.922816251426434E+28 \r\n",
-                            "\r\n1E+30 -1E+200 \r\n", "\r\n1.7976931348623157E+308 1.2345678901234568E+17 \r\n",
-                            "\r\n.30000000000000004 .3333333333333333 \r\n", "\r\n-2.5E-320 2.2250738585072014E-308 \r\n"})
+  for (const char* shown :
+       {"\r\n1.234E-30 1 \r\n", "\r\n1E-300 -.0000000000000000000000001 \r\n", "\r\n5E-324 7.922816251426434E+28 \r\n",
+        "\r\n1E+30 -1E+200 \r\n", "\r\n1.7976931348623157E+308 1.2345678901234568E+17 \r\n",
+        "\r\n.30000000000000004 .3333333333333333 \r\n", "\r\n-2.5E-320 2.2250738585072014E-308 \r\n"})
     EXPECT_TRUE(Holds(r.listing, shown)) << shown << " in\n" << r.listing;
 
   const std::string copy = work + "/copy/INPUT.CSV";
@@ -327,9 +328,15 @@ TEST(DataSetCsvCopy, ReadsBackToTheSameDoublesOfEverySize) {
     while (!std::isfinite(v));
     x(i) = v;
   }
-  const std::vector<double> corners = {std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
-                                       std::numeric_limits<double>::denorm_min(), 0x1p96, 0x1p96 - 0x1p43,
-                                       0.1 + 0.2, 1e-14, 1.5e-13, 123456789012345.67};
+  const std::vector<double> corners = {std::numeric_limits<double>::max(),
+                                       std::numeric_limits<double>::min(),
+                                       std::numeric_limits<double>::denorm_min(),
+                                       0x1p96,
+                                       0x1p96 - 0x1p43,
+                                       0.1 + 0.2,
+                                       1e-14,
+                                       1.5e-13,
+                                       123456789012345.67};
   for (size_t i = 0; i < corners.size(); ++i) {
     x(static_cast<Eigen::Index>(i), 0) = corners[i];
     x(static_cast<Eigen::Index>(i), 1) = -corners[i];

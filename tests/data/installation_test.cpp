@@ -262,8 +262,7 @@ TEST_F(Installation, CsvCopyNeverShowsAnotherDataSet) {
   WriteWholeFile((work / "INPUT1.RAN").string(), damaged);
   InstallOutcome out = InstallStagedDataSet();
   EXPECT_TRUE(out.ok) << out.message;
-  EXPECT_NE(out.message.find("could not be written (a value is not a number)."), std::string::npos)
-      << out.message;
+  EXPECT_NE(out.message.find("could not be written (a value is not a number)."), std::string::npos) << out.message;
   EXPECT_FALSE(fs::exists(data / "INPUT.CSV"));
 
   // With a copy that can be made, the copy is the new data set's.
