@@ -734,10 +734,10 @@ class CsvPass {
 
   // A number's decimal mark in a file separated by semi-colons: the dots
   // that may group thousands are kept for the user, the decimal commas
-  // counted.
-  // Without a decimal comma anywhere, a column whose dotted numbers all
-  // may group thousands, one of them with three zeros after the dot
-  // ("12.000"), is what a sheet of thousands gives: its first is kept too.
+  // counted, and each column's dots too: without a decimal comma anywhere,
+  // a column whose dotted numbers all may group thousands, one of them
+  // with three zeros after the dot ("12.000"), is what a sheet of
+  // thousands gives.
   void NoteMark(const NumberShape& shape, std::string_view text, int32_t n, size_t j, double v) {
     if (shape.mark == ',') {
       ++decimalCommas_;

@@ -149,7 +149,8 @@ TextStart LookAtTextStart(std::string_view firstLine) {
   // plain text are faults of the text, which its reader names where they
   // stand.
   const auto zeros = std::ranges::count(firstLine, '\0');
-  if (zeros >= 2 && 3 * static_cast<size_t>(zeros) >= firstLine.size()) return TextStart::ZeroBytes;
+  if (zeros > 0 && 3 * static_cast<size_t>(zeros) >= firstLine.size() && (zeros >= 2 || firstLine.size() <= 2))
+    return TextStart::ZeroBytes;
   return TextStart::Plain;
 }
 
