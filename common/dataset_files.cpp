@@ -274,9 +274,6 @@ int RoundedPercent(uint64_t count, uint64_t total) {
   return static_cast<int>(q);
 }
 
-// Beyond 2^96 the suite's number text has no plain form to write.
-bool CsvCanShow(double v) { return std::isfinite(v) && std::fabs(v) < 0x1p96; }
-
 }  // namespace
 
 namespace {
@@ -551,21 +548,22 @@ constexpr std::size_t kValuesForWorkers = std::size_t{1} << 15;
 constexpr int kMostWorkers = 4;
 
 // One observation of the CSV copy written at out (room for k values and the
-// line end): k values stride apart. The end of what was written, or nullptr
-// when a value is beyond what the plain number text can show.
+// line end): k values stride apart, each as the text that reads back to
+// the very same double. The end of what was written, or nullptr when a
+// value is not a number.
 char* WriteCsvRow(char* out, const double* x, std::size_t stride, std::size_t k, double missingCode, char separator,
                   char mark) {
   for (std::size_t j = 0; j < k; ++j) {
     if (j > 0) *out++ = separator;
     const double v = x[j * stride];
     if (missingCode != 0.0 && v == missingCode) continue;
-    if (!CsvCanShow(v)) return nullptr;
+    if (!std::isfinite(v)) return nullptr;
     // Trimmed of the blank before a value that is not negative, with the
     // system's decimal mark. The text is made aside and copied in one move
     // of a fixed size where it fits one (the row has room for it): a copy
     // of its own length, or a shift by one place, costs a call a value.
     char text[kNumTextChars];
-    const char* const textEnd = NumToChars(text, v);
+    const char* const textEnd = NumToCharsExact(text, v);
     const char* const from = text[0] == ' ' ? text + 1 : text;
     const auto length = static_cast<std::size_t>(textEnd - from);
     if (length <= kShortValueText)
@@ -685,7 +683,7 @@ bool MakeCsvCopy(const fs::path& valuesPath, const fs::path& namesPath,
       });
       if (beyond) {
         valuesShown = false;
-        throw std::runtime_error("a value beyond the number text");
+        throw std::runtime_error(kValueNotANumber);
       }
       char* out = text.get();
       for (int part = 0; part < parts; ++part) {

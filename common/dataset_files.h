@@ -146,9 +146,10 @@ bool WriteVariableNames(const std::filesystem::path& path, const std::vector<std
 
 // Writes the CSV copy of a data set (names line, then one line an
 // observation; ";" and decimal comma when the system uses one; CR LF;
-// Windows-1252). False when the data set cannot be read, a value is beyond
-// the range the suite's number text can show, or the file cannot be written;
-// cause, when given, says which ("Input/output error").
+// Windows-1252; every value as the text that reads back to the very same
+// double, NumToTextExact). False when the data set cannot be read or the
+// file cannot be written; cause, when given, says which ("Input/output
+// error").
 // The values of a large data set are made into text by several threads
 // where processors are free; the bytes are the same on any number.
 bool ExportCSV(const std::filesystem::path& csvPath, const std::filesystem::path& valuesPath = CurrentValuesFile(),
@@ -160,7 +161,7 @@ bool ExportCSV(int csvFile, const std::filesystem::path& valuesPath, const std::
 
 // The text of that CSV file (UTF-8): names as stored (trimmed, stripped of
 // enclosing quotes and quoted again here, a quote inside written twice), then values (n x k). Empty when a
-// value is beyond the range of the suite's plain number text (2^96).
+// value is not a number.
 std::optional<std::string> DataSetCsvText(const Eigen::MatrixXd& values, double missingCode,
                                           const std::vector<std::string>& names, bool decimalComma);
 

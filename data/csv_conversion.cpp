@@ -50,7 +50,32 @@ std::vector<std::string> Warnings(const CsvCheck& check, const CsvData& data, co
   if (const CsvAmbiguousMarks& a = data.ambiguousCommas; a.count > 0)
     w.push_back(AmbiguousMarksWarning(a, ',', "comma", ""));
   if (const CsvAmbiguousMarks& a = data.ambiguousDots; a.count > 0)
-    w.push_back(AmbiguousMarksWarning(a, '.', "dot", " (the file's other numbers have a decimal comma)"));
+    w.push_back(AmbiguousMarksWarning(a, '.', "dot",
+                                      a.zeroDecimals ? " (its column holds such numbers only, some with three zeros "
+                                                       "after the dot, as in \"12.000\", as numbers whose thousands "
+                                                       "are separated by dots look)"
+                                                     : " (the file's other numbers have a decimal comma)"));
+  if (check.rowNames) {
+    std::string named;
+    for (size_t j = 0; j < names.names.size() && j < 3; ++j) named += (j > 0 ? ", " : "") + names.names[j];
+    if (names.names.size() > 3) named += ", ...";
+    w.push_back(
+        "Note: the records of the file hold one field more than the first record names: the first field of "
+        "each is a row name (" +
+        (check.rowNamesNumbered ? std::string("1, 2, 3, ...") : "\"" + check.firstRowName + "\", ...") +
+        "), as files written with row names begin each record, and is left out. The variables " + named +
+        " are read from the fields after it. If the first field is a variable of its own, give it a name "
+        "in the first record and import the file again.");
+  }
+  if (check.commentedNames)
+    w.push_back(
+        "Note: the first record begins with \"# \", as files whose names stand in a comment line do: it is "
+        "no part of the first variable name, " +
+        (names.names.empty() ? std::string() : names.names[0]) + ".");
+  if (check.backslashQuotes)
+    w.push_back(
+        "Note: the file writes a double quote inside quotes after a backslash (\\\"), which has been read as "
+        "a double quote.");
   if (check.widerRecords > 0) {
     const int64_t unnamed = data.cols() - check.namedVariables;
     w.push_back("Warning: record " + Count(check.firstWider) + " holds " + Count(check.widerFields) + " fields (" +
@@ -197,7 +222,7 @@ std::string CsvListing(const std::vector<std::string>& names, const Eigen::Ref<c
       text += " = " + label.label;
     }
     text += kCrLf;
-    for (Eigen::Index j = 0; j < k; ++j) text += Whole(head(t, j)) + " ";
+    for (Eigen::Index j = 0; j < k; ++j) text += WholeExact(head(t, j)) + " ";
   }
   return text;
 }

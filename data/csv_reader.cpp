@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "common/system_decimal_mark.h"
+#include "data/csv_advice.h"
 #include "files/codepage.h"
 #include "files/regular_file.h"
 #include "text/core/numtext.h"
@@ -148,6 +149,7 @@ struct CsvField {
   std::string_view text;  // as in the record: a doubled quote inside quotes stays two
   bool quoted = false;
   bool doubledQuotes = false;  // the quoted text holds "" for each quote
+  bool escapedQuotes = false;  // the quoted text holds \" for each quote
 };
 
 namespace {
@@ -159,8 +161,11 @@ enum class QuoteFault { None, LeftOpen, InsideField };
 // quoting rules (how, in *fault); trailing empty fields are dropped. One
 // pass over the record's characters: it runs for every record of the file.
 // Inside quotes a doubled quote is one quote of the text, as spreadsheets
-// write it; the field keeps the two, and FieldText makes them one.
-bool SplitFields(std::string_view record, char s, std::vector<CsvField>& fields, QuoteFault* fault = nullptr) {
+// write it; the field keeps the two, and FieldText makes them one. With
+// backslash, a quote after a backslash is one too, as statistics programs
+// write it by default ("Size \"big\"").
+bool SplitFields(std::string_view record, char s, std::vector<CsvField>& fields, QuoteFault* fault = nullptr,
+                 bool backslash = false) {
   fields.clear();
   const std::string_view whole = Trim(record);
   const char* p = whole.data();
@@ -185,16 +190,21 @@ bool SplitFields(std::string_view record, char s, std::vector<CsvField>& fields,
       continue;
     }
     if (*p == '"') {
-      bool doubled = false;
+      bool doubled = false, escaped = false;
       const char* close = p + 1;
       for (;;) {
         close = static_cast<const char*>(std::memchr(close, '"', static_cast<size_t>(end - close)));
         if (close == nullptr) return broken(QuoteFault::LeftOpen);
+        if (backslash && close[-1] == '\\' && close - 1 > p) {
+          escaped = true;
+          ++close;
+          continue;
+        }
         if (close + 1 == end || close[1] != '"') break;
         doubled = true;
         close += 2;
       }
-      fields.push_back({trimmed(p + 1, close), true, doubled});
+      fields.push_back({trimmed(p + 1, close), true, doubled, escaped});
       p = close + 1;
       skipBlanks();
       // Text right after a closing quote begins the next field.
@@ -218,14 +228,16 @@ bool SplitFields(std::string_view record, char s, std::vector<CsvField>& fields,
   return true;
 }
 
-// The field's text, a doubled quote made one, in UTF-8.
+// The field's text, a doubled or escaped quote made one, in UTF-8.
 std::string FieldText(const CsvField& f) {
-  if (!f.doubledQuotes) return ToUtf8(f.text);
+  if (!f.doubledQuotes && !f.escapedQuotes) return ToUtf8(f.text);
   std::string text;
   text.reserve(f.text.size());
   for (size_t i = 0; i < f.text.size(); ++i) {
+    const bool quoteNext = i + 1 < f.text.size() && f.text[i + 1] == '"';
+    if (f.escapedQuotes && f.text[i] == '\\' && quoteNext) continue;
     text += f.text[i];
-    if (f.text[i] == '"' && i + 1 < f.text.size() && f.text[i + 1] == '"') ++i;
+    if (f.doubledQuotes && f.text[i] == '"' && quoteNext) ++i;
   }
   return ToUtf8(text);
 }
@@ -377,6 +389,35 @@ constexpr const char* kTabAdvice =
     "The text import (File -> Get data -> Choose a Tavolin data file in space delimited text format) reads data "
     "separated by tabs, in its own layout: the number of variables and the missing value code on the first line, "
     "one variable name a line, then the data. Or open the file in the spreadsheet program and save it as CSV.";
+constexpr const char* kBlankAdvice =
+    "The text import (File -> Get data -> Choose a Tavolin data file in space delimited text format) reads data "
+    "separated by blanks, in its own layout: the number of variables and the missing value code on the first line, "
+    "one variable name a line, then the data. Or write the file again with commas (or semi-colons) between the "
+    "fields.";
+
+// A field cut at blanks into two or more pieces, each a number or a mark
+// of a missing value ("NA"), one of them at least a number: the file's
+// fields are separated by blanks.
+bool BlankSeparatedNumbers(std::string_view field) {
+  int pieces = 0, numbers = 0;
+  double v;
+  NumberShape shape;
+  for (size_t at = 0; at < field.size();) {
+    const size_t blank = std::min(field.find(' ', at), field.size());
+    if (blank > at) {
+      const std::string_view piece = field.substr(at, blank - at);
+      const bool number = NumberValue(piece, v, shape);
+      if (!number && !MarksMissingValue(piece)) return false;
+      ++pieces;
+      numbers += number;
+    }
+    at = blank + 1;
+  }
+  return pieces >= 2 && numbers >= 1;
+}
+
+// The text before a zero byte, for a message that cannot show the byte.
+std::string BeforeZeroByte(std::string_view text) { return ShownField(text.substr(0, text.find('\0'))); }
 
 }  // namespace
 
@@ -501,8 +542,11 @@ class CsvPass {
       }
       check_.n = n;
       if (blocks_ && n - 1 - first_ == window_) Pass(window_);
+      if (!rowNamesDecided_ && !Trim(record).empty()) DecideRowNames(record);
+      const std::string_view whole = record;
+      if (rowNames_) record = AfterRowName(record, n);
       if (const int64_t fields = PlainRecord(record, n, filled); fields > 0) {
-        if (fields > namedK_) Wider(n, record, fields);
+        if (fields > namedK_) Wider(n, whole, fields);
         sinceProgress += fields;
         lastObservation = n;
         continue;
@@ -511,7 +555,7 @@ class CsvPass {
         EmptyRecord(n);
         continue;
       }
-      if (QuoteFault how = QuoteFault::None; !SplitFields(record, s_, fields_, &how)) {
+      if (QuoteFault how = QuoteFault::None; !Split(record, &how)) {
         Fail(CsvFault::BrokenRecord,
              "Error in record " + Num(Line(n)) + " of file " + path_ +
                  (how == QuoteFault::LeftOpen
@@ -531,9 +575,9 @@ class CsvPass {
         continue;
       }
       lastObservation = n;
-      if (fields_.size() > static_cast<size_t>(namedK_)) Wider(n, record, static_cast<int64_t>(fields_.size()));
+      if (fields_.size() > static_cast<size_t>(namedK_)) Wider(n, whole, static_cast<int64_t>(fields_.size()));
       if (fields_.size() > static_cast<size_t>(k_)) GrowColumns(static_cast<Eigen::Index>(fields_.size()), n - 1);
-      if (!Values(n, filled)) return;
+      if (!Values(n, filled, record.find(s_) == std::string_view::npos)) return;
     }
     if (reader.failed()) {
       Fail(CsvFault::Unreadable, "File " + path_ + " cannot be read!");
@@ -547,6 +591,7 @@ class CsvPass {
     check_.separator = s_;
     check_.namedVariables = static_cast<int>(namedK_);
     check_.separatorStated = skipped_ > 0;
+    check_.rowNames = rowNames_;
     if (oneNameWithOther_ && k_ == 1) {
       check_.faultRecord = Line(0);
       check_.faultField = 1;
@@ -593,9 +638,21 @@ class CsvPass {
       }
       data_->n_ = lastObservation;
       data_->k_ = k_;
-      // A dot may group thousands only where the file's other numbers have a
-      // decimal comma.
-      if (decimalCommas_ == 0) data_->ambiguousDots = {};
+      // A dot may group thousands where the file's other numbers have a
+      // decimal comma, or, without one, in a column such as 1.234, 12.000.
+      if (decimalCommas_ == 0) {
+        data_->ambiguousDots = {};
+        for (const DotColumn& column : dotColumns_) {
+          if (!column.zeros || column.first.count != column.dotted) continue;
+          CsvAmbiguousMarks& a = data_->ambiguousDots;
+          if (a.count == 0) {
+            a = column.first;
+            a.zeroDecimals = true;
+          } else {
+            a.count += column.first.count;
+          }
+        }
+      }
       data_->emptyCells = static_cast<int64_t>(lastObservation) * k_ - filled;
       data_->names.resize(static_cast<size_t>(k_), "?");
     }
@@ -618,14 +675,24 @@ class CsvPass {
   }
 
   // The separator a line "sep=;" gives, as spreadsheets write it before
-  // the names, bare or in double quotes.
+  // the names, bare or in double quotes. A sheet whose first cell holds
+  // "sep=;" is saved with the separators of the row's empty cells after
+  // it ("sep=;;", "sep=,,"): they are no part of what it says.
   static std::optional<char> StatedSeparator(std::string_view record) {
     std::string_view t = Trim(record);
-    if (t.size() == 7 && t.front() == '"' && t.back() == '"') t = t.substr(1, 5);
-    if (t.size() != 5) return std::nullopt;
+    const bool quoted = t.starts_with('"');
+    if (quoted) t.remove_prefix(1);
+    if (t.size() < 5) return std::nullopt;
     for (size_t i = 0; i < 4; ++i)
       if (std::tolower(static_cast<unsigned char>(t[i])) != "sep="[i]) return std::nullopt;
-    return t[4];
+    const char stated = t[4];
+    std::string_view rest = t.substr(5);
+    if (quoted) {
+      if (!rest.starts_with('"')) return std::nullopt;
+      rest.remove_prefix(1);
+    }
+    if (rest.find_first_not_of(" ,;") != std::string_view::npos) return std::nullopt;
+    return stated;
   }
 
   bool TakeStatedSeparator(char stated, std::string_view line) {
@@ -661,30 +728,124 @@ class CsvPass {
   void Wider(int32_t n, std::string_view record, int64_t fields) {
     if (check_.widerRecords++ > 0) return;
     check_.firstWider = Line(n);
-    check_.widerFields = static_cast<int>(fields);
+    check_.widerFields = static_cast<int>(fields) + shift_;
     check_.widerText = ShownField(Trim(record));
   }
 
   // A number's decimal mark in a file separated by semi-colons: the dots
   // that may group thousands are kept for the user, the decimal commas
-  // counted.
+  // counted, and each column's dots too: without a decimal comma anywhere,
+  // a column whose dotted numbers all may group thousands, one of them
+  // with three zeros after the dot ("12.000"), is what a sheet of
+  // thousands gives.
   void NoteMark(const NumberShape& shape, std::string_view text, int32_t n, size_t j, double v) {
     if (shape.mark == ',') {
       ++decimalCommas_;
       return;
     }
-    if (!data_ || !AmbiguousMark(shape, '.')) return;
-    if (CsvAmbiguousMarks& a = data_->ambiguousDots; a.count++ == 0) {
+    if (!data_) return;
+    if (j >= dotColumns_.size()) dotColumns_.resize(j + 1);
+    DotColumn& column = dotColumns_[j];
+    ++column.dotted;
+    if (!AmbiguousMark(shape, '.')) return;
+    column.zeros |= text.ends_with(".000");
+    const auto keep = [&](CsvAmbiguousMarks& a) {
+      if (a.count++ > 0) return;
       a.record = Line(n);
-      a.field = static_cast<int>(j) + 1;
+      a.field = static_cast<int>(j) + 1 + shift_;
       a.text = ToUtf8(text);
       a.value = v;
+    };
+    keep(column.first);
+    keep(data_->ambiguousDots);
+  }
+
+  // The record's fields; a quote inside a quoted field may be written
+  // after a backslash where a record breaks the quoting rules without it.
+  bool Split(std::string_view record, QuoteFault* how) {
+    if (SplitFields(record, s_, fields_, how)) return true;
+    if (record.find("\\\"") == std::string_view::npos || !SplitFields(record, s_, fields_, nullptr, true)) return false;
+    check_.backslashQuotes = true;
+    return true;
+  }
+
+  // A zero byte in field j of record `line`, which no text or number holds.
+  void ZeroByte(int32_t line, size_t j, std::string_view text) {
+    check_.faultRecord = line;
+    check_.faultField = static_cast<int>(j) + 1 + shift_;
+    const std::string before = BeforeZeroByte(text);
+    check_.faultText = before;
+    Fail(CsvFault::ZeroByte,
+         "Record " + Num(line) + " of file " + path_ + " holds a zero byte (a character of code 0, which no text or " +
+             "number holds) in field " + Num(check_.faultField) +
+             (before.empty() ? std::string(", at its start") : ", after \"" + before + "\"") +
+             ". The file may have been damaged, or cut short while it was written: remove the zero byte in a text "
+             "editor (or save the sheet again as CSV) and import the file again.");
+  }
+
+  // Numbers with blanks between them in field j of record `line`.
+  void BlankSeparated(int32_t line, size_t j, const std::string& text) {
+    check_.faultRecord = line;
+    check_.faultField = static_cast<int>(j) + 1 + shift_;
+    check_.faultText = text;
+    check_.separatorSuspect = false;
+    Fail(CsvFault::BlankSeparated, "The fields of file " + path_ + " seem to be separated by blanks: record " +
+                                       Num(line) + " holds numbers with blanks between them (" + text +
+                                       "). This import reads fields separated by commas or semi-colons. " +
+                                       kBlankAdvice);
+  }
+
+  // The first observation's record holds one field more than the names
+  // record: the file was written with row names, which have no name in it
+  // (as statistics programs write a table with them, and read it back).
+  // One name is taken so only beside a quoted row name: numbers with a
+  // decimal comma cut in two by the comma look alike.
+  void DecideRowNames(std::string_view record) {
+    rowNamesDecided_ = true;
+    std::vector<CsvField> fields;
+    if (!SplitFields(record, s_, fields) && !SplitFields(record, s_, fields, nullptr, true)) return;
+    if (static_cast<Eigen::Index>(fields.size()) != namedK_ + 1 || fields[0].text.empty()) return;
+    if (namedK_ < 2 && !fields[0].quoted) return;
+    rowNames_ = true;
+    shift_ = 1;
+    check_.firstRowName = Shown(FieldText(fields[0]));
+  }
+
+  // Record n of a file with row names without its first field; whether the
+  // row names are the observations' numbers is noted on the way.
+  std::string_view AfterRowName(std::string_view record, int32_t n) {
+    const std::string_view t = Trim(record);
+    std::string_view name;
+    size_t rest = t.size();
+    if (t.starts_with('"')) {
+      // The closing quote is the first one the separator or the end follows.
+      for (size_t close = t.find('"', 1);; close = t.find('"', close + 1)) {
+        if (close == std::string_view::npos) return record;  // the split says what is wrong
+        const size_t after = t.find_first_not_of(' ', close + 1);
+        if (after == std::string_view::npos || t[after] == s_) {
+          name = t.substr(1, close - 1);
+          rest = after == std::string_view::npos ? t.size() : after + 1;
+          break;
+        }
+      }
+    } else {
+      const size_t separator = t.find(s_);
+      name = t.substr(0, separator);
+      if (separator != std::string_view::npos) rest = separator + 1;
     }
+    if (check_.rowNamesNumbered && Trim(name) != std::to_string(n)) check_.rowNamesNumbered = false;
+    return t.substr(rest);
   }
 
   // Record 1: the names, and the faults a names record can have.
   bool Names(std::string_view record) {
-    if (QuoteFault how = QuoteFault::None; !SplitFields(record, s_, fields_, &how)) {
+    // A names record written as a comment line ("# x,y,z"), as numerical
+    // libraries save a header: the mark is no part of the first name.
+    if (const std::string_view t = Trim(record); t.starts_with("# ") && !Trim(t.substr(2)).empty()) {
+      record = t.substr(2);
+      check_.commentedNames = true;
+    }
+    if (QuoteFault how = QuoteFault::None; !Split(record, &how)) {
       std::vector<CsvField> other;
       check_.separatorSuspect = skipped_ == 0 && SplitFields(record, OtherCsvSeparator(s_), other) && other.size() > 1;
       if (check_.separatorSuspect)
@@ -713,8 +874,17 @@ class CsvPass {
            "First record of file " + path_ + " has more than " + Num(kMaxCsvVariables) + " variable names!");
       return false;
     }
+    for (size_t j = 0; j < fields_.size(); ++j)
+      if (fields_[j].text.find('\0') != std::string_view::npos) {
+        ZeroByte(Line(0), j, fields_[j].text);
+        return false;
+      }
     if (FirstTextField(fields_) == 0) {
       Fail(CsvFault::NoNames, "First record of file " + path_ + " does not contain variable names!");
+      return false;
+    }
+    if (fields_.size() == 1 && !fields_[0].quoted && BlankSeparatedNumbers(fields_[0].text)) {
+      BlankSeparated(Line(0), 0, ShownField(fields_[0].text));
       return false;
     }
     const char other = OtherCsvSeparator(s_);
@@ -785,8 +955,9 @@ class CsvPass {
     return fields;
   }
 
-  // The numbers of data record n, stored in row n - 1.
-  bool Values(int32_t n, int64_t& filled) {
+  // The numbers of data record n, stored in row n - 1. A record without the
+  // separator may be one of a file whose fields blanks separate.
+  bool Values(int32_t n, int64_t& filled, bool withoutSeparator) {
     const Eigen::Index row = n - 1;
     double* const base = data_ ? data_->storage_.data() + (row - first_) : nullptr;
     const Eigen::Index stride = data_ ? data_->storage_.rows() : 0;
@@ -800,8 +971,16 @@ class CsvPass {
       }
       shape = {};
       if (!NumberValue(f.text, v, shape)) {
+        if (f.text.find('\0') != std::string_view::npos) {
+          ZeroByte(Line(n), j, f.text);
+          return false;
+        }
+        if (withoutSeparator && !f.quoted && BlankSeparatedNumbers(f.text)) {
+          BlankSeparated(Line(n), j, ShownField(f.text));
+          return false;
+        }
         check_.faultRecord = Line(n);
-        check_.faultField = static_cast<int>(j) + 1;
+        check_.faultField = static_cast<int>(j) + 1 + shift_;
         check_.faultText = Shown(FieldText(f));
         check_.separatorSuspect = true;
         Fail(CsvFault::TextField, "Record " + Num(Line(n)) + " of file " + path_ + " contains text! Field " +
@@ -815,7 +994,7 @@ class CsvPass {
         CsvAmbiguousMarks& a = data_->ambiguousCommas;
         if (a.count++ == 0) {
           a.record = Line(n);
-          a.field = static_cast<int>(j) + 1;
+          a.field = static_cast<int>(j) + 1 + shift_;
           a.text = ToUtf8(f.text);
           a.value = v;
         }
@@ -874,6 +1053,19 @@ class CsvPass {
   Eigen::Index namedK_ = 0;             // fields of the names record
   int32_t emptyRecords_ = 0;            // empty data records, those at the end included
   int64_t decimalCommas_ = 0;           // numbers with a decimal comma, in a file separated by semi-colons
+  // The numbers with a decimal dot of each column, in a file separated by
+  // semi-colons: how many, and those that may group thousands.
+  struct DotColumn {
+    int64_t dotted = 0;
+    CsvAmbiguousMarks first;  // the first that may group thousands, and their count
+    bool zeros = false;       // one of them has three zeros after the dot
+  };
+  std::vector<DotColumn> dotColumns_;
+  // Every record begins with a row name that the names record has no name
+  // for: it is cut off each record, whose fields then count from 2.
+  bool rowNames_ = false;
+  bool rowNamesDecided_ = false;
+  int shift_ = 0;
   bool cancelled_ = false;
 };
 

@@ -7,9 +7,12 @@
 //
 // Records end in CR LF, CR or LF. Fields are cut at one separator character
 // ("," or ";"), may be enclosed in double quotes (which may then hold the
-// separator, and a double quote written twice), and are trimmed of blanks.
+// separator, and a double quote written twice, or after a backslash where
+// the file writes it so), and are trimmed of blanks.
 // A first line "sep=;" (or "sep=,"), as spreadsheets may write it, gives
-// the separator, and the names follow it. An empty
+// the separator, and the names follow it; a "# " before the names is no
+// part of them. Where the first observation's record holds one field more
+// than the names, every record begins with a row name, left out. An empty
 // field is a missing value; empty fields at the end of a record are dropped.
 // A number may use "." or "," as decimal mark and an exponent after "E".
 // Texts in the file are UTF-8 or, failing that, Windows-1252; a file in
@@ -74,7 +77,9 @@ enum class CsvFault {
   TooManyNames,           // record 1 has more fields than a data set holds
   OneNameOtherSeparator,  // record 1 gives one name that holds the other separator
   TabSeparated,           // record 1 gives one name that holds tabs, or the file states tabs
-  Encoding,               // the file is written in UTF-16 (or holds zero bytes)
+  BlankSeparated,         // a field holds numbers with blanks between them
+  ZeroByte,               // a field holds a zero byte
+  Encoding,               // the file is written in UTF-16 (or UTF-32)
   StatedSeparator,        // the file's first line states a separator other than "," or ";"
   OneNameCutNumbers,      // record 1 gives one name, data records hold more fields cut at ","
   BrokenRecord,           // a data record breaks the quoting rules
@@ -115,6 +120,14 @@ struct CsvCheck {
   std::string widerText;
   char separator = ',';          // the one the file was read with
   bool separatorStated = false;  // as its first line "sep=" states it
+  // Every record held a row name before the values (the first observation's
+  // record one field more than the names): left out, the first of them
+  // kept (UTF-8), and whether they were 1, 2, 3, ...
+  bool rowNames = false;
+  std::string firstRowName;
+  bool rowNamesNumbered = true;
+  bool commentedNames = false;   // the names record began with "# ", taken off
+  bool backslashQuotes = false;  // a quote inside quotes was written \" (and read as one)
 };
 
 // Quoted fields of a comma-separated file such as "1,000" or "2,500": one to
@@ -122,13 +135,16 @@ struct CsvCheck {
 // comma as decimal mark (1 and 2.5), but the comma may as well group
 // thousands: the first of them is kept so that the user can be told. The
 // same of the dots in a file separated by semi-colons whose other numbers
-// have a decimal comma: "1.234" and "12.000".
+// have a decimal comma: "1.234" and "12.000"; and, where no number has a
+// decimal comma, of those in a column whose dotted numbers all look so and
+// one of which has three zeros after the dot (zeroDecimals).
 struct CsvAmbiguousMarks {
   int64_t count = 0;
   int32_t record = 0;  // line number of the first
   int field = 0;
   std::string text;
   double value = 0;
+  bool zeroDecimals = false;
 };
 
 // The observations a listing shows.

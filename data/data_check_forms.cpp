@@ -133,7 +133,7 @@ class CheckInput : public ui::Form {
     const ReadResult<double> value = GetDataMatrixEntry(StagedValuesFile(), i, j);
     if (!value) EndOnReadFailure(value.failure());
     Label4->setCaption("Value of the data entry X(" + Whole(i) + "," + Whole(j) + ") = ");
-    Text1->setText(Whole(*value));
+    Text1->setText(WholeExact(*value));
     PlaceValueBox();
   }
 

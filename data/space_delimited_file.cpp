@@ -128,6 +128,11 @@ class SpaceDelimitedParser {
         continue;
       }
       open_ = true;
+      // Line 1 is looked at whole first: its zero bytes may be UTF-16.
+      if (c == '\0' && lines_ > 0) {
+        ZeroByte();
+        return false;
+      }
       if (InEntries()) {
         if (c == ' ' || c == '\t') {
           EndEntry();
@@ -194,6 +199,11 @@ class SpaceDelimitedParser {
         Settle(Status::Encoding, {});
         return;
       }
+      if (kept_.find('\0') != std::string::npos) {
+        kept_.resize(kept_.find('\0'));
+        ZeroByte();
+        return;
+      }
       header_ = ReadSpaceDelimitedHeader(TextFileToUtf8(kept_));
       headerRead_ = true;
       if (header_.valid) d_.k = header_.k;
@@ -211,7 +221,15 @@ class SpaceDelimitedParser {
     }
     kept_.clear();
     open_ = false;
+    entriesOnLine_ = 0;
     ++lines_;
+  }
+
+  // A zero byte on the line being read, which no text or number holds.
+  void ZeroByte() {
+    d_.badLine = lines_ + 1;
+    d_.badEntry = InEntries() ? entriesOnLine_ + 1 : 0;
+    Settle(SpaceDelimitedData::Status::ZeroByte, TextFileToUtf8(InEntries() ? entry_ : kept_));
   }
 
   void EndEntry() {
@@ -229,6 +247,7 @@ class SpaceDelimitedParser {
       return;
     }
     ++count_;
+    ++entriesOnLine_;
     // What a data set cannot hold is only counted.
     if (count_ <= kMaxObservations * header_.k) {
       entries_.push_back(*v);
@@ -254,6 +273,7 @@ class SpaceDelimitedParser {
   bool entryCut_ = false;
   long long lines_ = 0;  // lines ended so far
   long long count_ = 0;  // entries read
+  long long entriesOnLine_ = 0;
   std::string kept_, entry_;
   std::vector<double> entries_;
 };
@@ -397,6 +417,13 @@ std::string SpaceDelimitedFailureMessage(const SpaceDelimitedData& d, const std:
       return "However, the number of observations is beyond the capacity (maximal 32767 observations) of Tavolin!";
     case Status::Encoding:
       return SpaceDelimitedEncodingMessage(d.encoding, path);
+    case Status::ZeroByte:
+      return "Line" + NumToText(static_cast<double>(d.badLine)) + " of file " + path +
+             " holds a zero byte (a character of code 0, which no text or number holds)" +
+             (d.badEntry > 0 ? " in its entry" + NumToText(static_cast<double>(d.badEntry)) : std::string()) +
+             (d.badText.empty() ? std::string() : ", after \"" + d.badText + "\"") +
+             ". The file may have been damaged, or cut short while it was written: remove the zero byte in a text "
+             "editor and import the file again.";
   }
   return {};
 }

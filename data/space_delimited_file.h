@@ -58,6 +58,7 @@ struct SpaceDelimitedData {
     NoObservations,        // names and no entries
     TooManyObservations,   // more than 32767
     Encoding,              // line 1 is UTF-16, or holds zero bytes (encoding)
+    ZeroByte,              // a line holds a zero byte (badLine, badEntry, badText the text before it)
   } status = Status::Empty;
   TextStart encoding = TextStart::Plain;
   int16_t k = 0;
@@ -67,6 +68,7 @@ struct SpaceDelimitedData {
   Eigen::MatrixXd values;  // n x k
   std::string badText;     // BadMissingCode, BadEntry: the text
   long long badLine = 0;   // BadEntry: its line (from 1)
+  long long badEntry = 0;  // ZeroByte: the entry of the line (from 1), 0 on line 1 or a name's line
 };
 
 // Reads an entry's (or the missing-value code's) text; nullopt when it is

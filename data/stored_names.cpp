@@ -1,9 +1,12 @@
 #include "data/stored_names.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 #include "common/dataset_files.h"
 #include "files/codepage.h"
+#include "platform/text_case.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 
@@ -61,6 +64,12 @@ StoredNames MakeStoredNames(const std::vector<std::string>& typed) {
   }
   out.names.reserve(stored.size());
   for (const std::string& s : stored) out.names.push_back(Cp1252ToUtf8(s));
+  // Each name beside the first before it that folds alike.
+  std::unordered_map<std::string, size_t> folded;
+  for (size_t j = 0; j < out.names.size(); ++j) {
+    const auto [at, first] = folded.try_emplace(ui::FoldCase(TrimBlanks(out.names[j])), j);
+    if (!first) out.differInCaseOnly.push_back(out.names[at->second] + " and " + out.names[j]);
+  }
   return out;
 }
 
@@ -73,6 +82,11 @@ std::vector<std::string> StoredNameWarnings(const StoredNames& names) {
   if (!names.renamed.empty())
     w.push_back("Warning: variable names occur more than once; they are stored so that no two are alike: " +
                 FirstFew(names.renamed) + ".");
+  if (!names.differInCaseOnly.empty())
+    w.push_back("Warning: variable names differ only in the case of letters: " + FirstFew(names.differInCaseOnly) +
+                ". They are stored as different variables, but the programs that take a name without regard to case "
+                "(the renaming and the arranging of variables among them) take each pair for one name: rename one "
+                "of them, in the file or once the data set is installed.");
   return w;
 }
 

@@ -14,6 +14,10 @@ struct StoredNames {
   // ("variable 3, x, is stored as x_2: variable 1 has that name").
   std::vector<std::string> notStoredAsTyped;
   std::vector<std::string> renamed;
+  // Names that differ only in the case of letters ("income and INCOME"),
+  // which the programs that take a name without regard to case (the
+  // suite's one folding, ui::FoldCase) take for one.
+  std::vector<std::string> differInCaseOnly;
 };
 
 // The names of a file, in order. A character the code page lacks becomes
@@ -22,8 +26,8 @@ struct StoredNames {
 StoredNames MakeStoredNames(const std::vector<std::string>& typed);
 
 // What the user is told before such names are installed: one warning for
-// the names the code page lacks characters of, one for those renamed
-// (none when all are stored as typed).
+// the names the code page lacks characters of, one for those renamed, one
+// for those that differ only in case (none when all are stored as typed).
 std::vector<std::string> StoredNameWarnings(const StoredNames& names);
 
 }  // namespace tav

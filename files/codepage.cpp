@@ -144,7 +144,13 @@ TextStart LookAtTextStart(std::string_view firstLine) {
   if (firstLine.starts_with(kUtf8Mark)) return TextStart::Utf8Mark;
   if (firstLine.starts_with("\xFF\xFE")) return TextStart::Utf16LittleEndian;
   if (firstLine.starts_with("\xFE\xFF")) return TextStart::Utf16BigEndian;
-  if (firstLine.find('\0') != std::string_view::npos) return TextStart::ZeroBytes;
+  // UTF-16 or UTF-32 without a mark writes a zero byte beside every ASCII
+  // character: a third of the bytes and more. A zero byte or two among
+  // plain text are faults of the text, which its reader names where they
+  // stand.
+  const auto zeros = std::ranges::count(firstLine, '\0');
+  if (zeros > 0 && 3 * static_cast<size_t>(zeros) >= firstLine.size() && (zeros >= 2 || firstLine.size() <= 2))
+    return TextStart::ZeroBytes;
   return TextStart::Plain;
 }
 

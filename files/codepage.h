@@ -35,7 +35,9 @@ std::string TextFileToUtf8(std::string_view bytes);
 // What the first line of a text file (its bytes up to the first line end,
 // or more) says of the encoding: a byte-order mark of UTF-8, which a reader
 // skips, or of UTF-16, or zero bytes, which no text in UTF-8 or
-// Windows-1252 holds (UTF-16 or UTF-32 without a mark, or no text at all).
+// Windows-1252 holds, making up a third of the line or more (UTF-16 or
+// UTF-32 without a mark, or no text at all). A single zero byte is Plain:
+// the reader names it where it is.
 enum class TextStart { Plain, Utf8Mark, Utf16LittleEndian, Utf16BigEndian, ZeroBytes };
 TextStart LookAtTextStart(std::string_view firstLine);
 inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";

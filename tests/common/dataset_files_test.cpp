@@ -655,7 +655,8 @@ TEST_F(DataSetCsv, DecimalCommaTakesSemicolonSeparator) {
 // A copy large enough to be written by several workers, a block of
 // observations at a time, is the text the whole matrix gives at once: long
 // and short number texts, missing values, and blocks and parts that end
-// anywhere. A value beyond the number text in a late part writes nothing.
+// anywhere. A value that is no number (a damaged file) in a late part
+// writes nothing.
 TEST_F(DataSetCsv, ALargeCopyIsTheTextOfTheWholeMatrix) {
   constexpr Eigen::Index n = 6007, k = 25;
   Eigen::MatrixXd x(n, k);
@@ -674,8 +675,10 @@ TEST_F(DataSetCsv, ALargeCopyIsTheTextOfTheWholeMatrix) {
   ASSERT_TRUE(whole);
   EXPECT_TRUE(ReadWholeFile(Path("INPUT.CSV").string()) == *whole);
 
-  x(n - 3, 7) = 0x1p96;
-  ASSERT_TRUE(WriteDataMatrix(Path("INPUT1.RAN"), Header(static_cast<int16_t>(n), static_cast<int16_t>(k), kCode), x));
+  std::string damaged = ReadWholeFile(Path("INPUT1.RAN").string());
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::memcpy(damaged.data() + (3 + n * 7 + n - 3) * kValueRecordBytes + 4, &nan, sizeof nan);
+  WriteWholeFile(Path("INPUT1.RAN").string(), damaged);
   WriteWholeFile(Path("INPUT.CSV").string(), "old\r\n");
   EXPECT_FALSE(Export());
   EXPECT_EQ(ReadWholeFile(Path("INPUT.CSV").string()), "old\r\n");
@@ -688,10 +691,13 @@ TEST_F(DataSetCsv, FailsWithoutTouchingTheOldCopy) {
     double value;
     bool ok;
   };
+  // Values of every size are written (in exponent form where the plain one
+  // cannot hold them): none makes the copy fail.
   const Case cases[] = {
       {"largest plain number", 0x1p96 - 0x1p43, true},
-      {"2^96", 0x1p96, false},
-      {"minus 2^96", -0x1p96, false},
+      {"2^96", 0x1p96, true},
+      {"minus 2^96", -0x1p96, true},
+      {"the largest double", std::numeric_limits<double>::max(), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

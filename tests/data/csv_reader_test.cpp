@@ -95,7 +95,8 @@ TEST(CsvReader, ReadsOrRefusesEachFile) {
        {{1, -2.5, 3}, {4, 5, 6}, {7, 8, 9}, {kMissing, kMissing, -0.0}},
        {.emptyCells = 2}},
       {"a comma with three digits is plain under ;", "a;b\n1,000;\"2,500\"\n", ';', "", {"a", "b"}, {{1, 2.5}}},
-      {"more values than names", "x,y\n1,2,3\n", ',', "", {"x", "y", "?"}, {{1, 2, 3}}},
+      // Every record one field more than the names: the first is a row name.
+      {"more values than names", "x,y\n1,2,3\n", ',', "", {"x", "y"}, {{2, 3}}},
       {"more values than names, later",
        "x,y\n1,2\n3\n4,5,6,7\n",
        ',',

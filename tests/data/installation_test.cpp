@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
+#include <limits>
 
 #include "common/dataset_commit.h"
 #include "common/dataset_files.h"
@@ -252,12 +254,15 @@ TEST_F(Installation, LeftoversOfAnInterruptedInstallationAreRemovedAtTheStart) {
 TEST_F(Installation, CsvCopyNeverShowsAnotherDataSet) {
   WriteDataSet(data, Annual(1990, 5, 2), "old");
   WriteWholeFile((data / "INPUT.CSV").string(), "\"old\"\r\n");
-  Eigen::MatrixXd huge = Eigen::MatrixXd::Constant(3, 1, 1e30);  // beyond the number text
-  WriteDataSet(work, Annual(2000, 3, 1), huge, "new");
+  // A staged values file damaged after it was written: a value is no number.
+  WriteDataSet(work, Annual(2000, 3, 1), "new");
+  std::string damaged = ReadWholeFile((work / "INPUT1.RAN").string());
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::memcpy(damaged.data() + 4 * kValueRecordBytes + 4, &nan, sizeof nan);
+  WriteWholeFile((work / "INPUT1.RAN").string(), damaged);
   InstallOutcome out = InstallStagedDataSet();
   EXPECT_TRUE(out.ok) << out.message;
-  EXPECT_NE(out.message.find("could not be written (a value beyond the number text)."), std::string::npos)
-      << out.message;
+  EXPECT_NE(out.message.find("could not be written (a value is not a number)."), std::string::npos) << out.message;
   EXPECT_FALSE(fs::exists(data / "INPUT.CSV"));
 
   // With a copy that can be made, the copy is the new data set's.

@@ -501,5 +501,23 @@ TEST_F(SheetLoadRun, HelpOnOtherTimeSeriesStaysBesideTheFormAndComesBack) {
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
 }
 
+// Values far below and beyond what the plain number text holds: the
+// conversion's listing and the data check's value box show each as the
+// text that reads back to it, and the installed CSV copy holds them so.
+TEST_F(SheetLoadRun, TinyAndHugeValuesAreShownAndCopiedExactly) {
+  WriteWholeFile(csv, "x,y\r\n1.234e-30,1e30\r\n5e-324,0.30000000000000004\r\n");
+  auto lines = FindCsv();
+  Append(lines, Quarterly("1990", "2"));
+  Append(lines,
+         {"click Frame3Command3", "type Text1 Extremes", "click Command3", "form CSV1", "click Frame1Command1",
+          "expect Label0 Done", "expect Text1 1.234E-30 1E+30 ", "expect Text1 5E-324 .30000000000000004 ",
+          "click Command2", "form CheckInput", "equals Text1 1.234E-30", "click Command1", "form AboutStartFolder",
+          "click Command2", "form StartupDir", "type Text1 fresh", "click Command4", "click Command1"});
+  const auto run = Run("SHEETLOAD", lines, {work}, {{"LANG", "C.UTF-8"}, {"LC_ALL", ""}, {"LC_NUMERIC", ""}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(start + "/fresh/TAVOLIN.DAT/INPUT.CSV"),
+            "\"x\",\"y\"\r\n1.234E-30,1E+30\r\n5E-324,.30000000000000004\r\n");
+}
+
 }  // namespace
 }  // namespace tav::test

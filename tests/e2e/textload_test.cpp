@@ -151,6 +151,10 @@ TEST_F(TextLoadRun, RefusedFilesSayWhyAndStageNothing) {
        ReadWholeFile(std::string(TAVOLIN_TEST_DATA) + "/exported_files/utf16le_mark.txt"),
        {"expect Label2 WARNING: File " + file + " is written in UTF-16 (Unicode), which the text import does not read",
         "enabled Command1 0"}},
+      {"a zero byte after an entry, named where it is, with no retry dialogue",
+       ReadWholeFile(std::string(TAVOLIN_TEST_DATA) + "/exported_files/zero_byte_in_value.txt"),
+       {"click Command1", "expect Text1 Line 5 of file " + file + " holds a zero byte", "expect Text1 in its entry 2",
+        "visible Command3 0"}},
   };
   for (const auto& c : cases) {
     WriteWholeFile(file, c.bytes);

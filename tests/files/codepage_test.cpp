@@ -51,5 +51,28 @@ TEST(DataSetCodePage, WhatTheCodePageLacksBecomesQuestionMark) {
   for (const Case& c : cases) EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252) << c.cp1252;
 }
 
+// Zero bytes beside most characters are UTF-16 or UTF-32 without a mark; a
+// stray one in plain text is no encoding, and its reader names it.
+TEST(TextFileStart, ZeroBytesAreAnEncodingOnlyWhereTheyStandBesideTheCharacters) {
+  using namespace std::string_literals;
+  const struct {
+    std::string line;
+    TextStart start;
+  } cases[] = {
+      {"x,y", TextStart::Plain},
+      {"\xEF\xBB\xBFx,y", TextStart::Utf8Mark},
+      {"\xFF\xFEx\0,\0y\0"s, TextStart::Utf16LittleEndian},
+      {"\xFE\xFF\0x\0,\0y"s, TextStart::Utf16BigEndian},
+      {"x\0,\0y\0"s, TextStart::ZeroBytes},       // UTF-16 little-endian without a mark
+      {"\0x\0,\0y"s, TextStart::ZeroBytes},       // big-endian
+      {"x\0\0\0,\0\0\0"s, TextStart::ZeroBytes},  // UTF-32
+      {"x\0"s, TextStart::ZeroBytes},             // one character of UTF-16
+      {"x,y\0"s, TextStart::Plain},               // one zero byte at the end of ASCII names
+      {"income,\0INCOME"s, TextStart::Plain},     // one inside
+      {"2 0\0\0 with two"s, TextStart::Plain},    // two among many characters
+  };
+  for (const auto& c : cases) EXPECT_EQ(LookAtTextStart(c.line), c.start) << c.line.size() << " bytes";
+}
+
 }  // namespace
 }  // namespace tav

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include "num/core/c_number.h"
@@ -377,7 +378,7 @@ void EightDigits(char* out, uint32_t x) {
   std::memcpy(out + 6, kPairs + 2 * (low % 100), 2);
 }
 
-bool RoundTripDigits(double magnitude, char* digits, int& count, int& lead) {
+bool RoundTripDigits(double magnitude, char* digits, int& count, int& lead, bool& readsBack) {
   static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   auto scaled = [magnitude](int s) { return s >= 0 ? magnitude * kPowers[s] : magnitude / kPowers[-s]; };
@@ -393,7 +394,10 @@ bool RoundTripDigits(double magnitude, char* digits, int& count, int& lead) {
   // Rounded to the nearest integer by the addition (x is below 2^52).
   const double m = (x + 0x1p52) - 0x1p52;
   if (m < 1 || m > 1e15) return false;
-  if ((s >= 0 ? m / kPowers[s] : m * kPowers[-s]) != magnitude) {
+  // m and the power are exact, so that the one operation rounds the
+  // decimal m x 10^-s correctly: equal to the value, its text reads back.
+  readsBack = (s >= 0 ? m / kPowers[s] : m * kPowers[-s]) == magnitude;
+  if (!readsBack) {
     // More than 15 digits (a computed value): m is still the value rounded
     // to 15 digits when the exact scaled value is nearer to m than half a
     // unit by a margin that no rounding of this check can bridge. The
@@ -421,12 +425,18 @@ bool RoundTripDigits(double magnitude, char* digits, int& count, int& lead) {
 }
 }  // namespace
 
-char* NumToChars(char* out, double value) {
+namespace {
+
+// NumToChars, and whether its text is known to read back to the value
+// (false: not known either way).
+char* NumToCharsTelling(char* out, double value, bool& readsBack) {
   const double magnitude = std::fabs(value);
   char digits[24];
   int count = 0, lead = 0;
+  readsBack = false;
   bool plain = std::isfinite(value) && value != 0 && magnitude < 0x1p96;
-  if (plain && !RoundTripDigits(magnitude, digits, count, lead)) {
+  if (plain && !RoundTripDigits(magnitude, digits, count, lead, readsBack)) {
+    readsBack = false;
     // The value rounded to 15 significant digits, as NumToText rounds it.
     // No search for the shortest digits first: when there are at most 15
     // of them they are these (the value lies within half a unit in its last
@@ -438,6 +448,7 @@ char* NumToChars(char* out, double value) {
   }
   if (plain) plain = count - 1 - lead <= 28;
   if (!plain) {
+    readsBack = false;
     const std::string text = NumToText(value);
     return std::copy(text.begin(), text.end(), out);
   }
@@ -459,7 +470,33 @@ char* NumToChars(char* out, double value) {
   return out;
 }
 
+}  // namespace
+
+char* NumToChars(char* out, double value) {
+  bool readsBack = false;
+  return NumToCharsTelling(out, value, readsBack);
+}
+
 // --- NumToFileText ---------------------------------------------------------------
+
+char* NumToCharsExact(char* out, double value) {
+  bool readsBack = false;
+  char* const end = NumToCharsTelling(out, value, readsBack);
+  if (readsBack || !std::isfinite(value) || value == 0) return end;
+  // The text is plain ASCII with "." as its mark, the form from_chars
+  // reads; the blank in front is no part of the number.
+  const char* const from = *out == ' ' ? out + 1 : out;
+  double back = 0;
+  const auto [ptr, ec] = std::from_chars(from, end, back);
+  if (ec == std::errc() && ptr == end && back == value) return end;
+  if (value > 0) *out++ = ' ';
+  return WriteNumToFileText(out, value);
+}
+
+std::string NumToTextExact(double value) {
+  char text[kNumTextChars];
+  return std::string(text, NumToCharsExact(text, value));
+}
 
 std::string NumToFileText(double value) {
   std::string text;

@@ -74,6 +74,18 @@ std::string SingleToText(float value);
 inline constexpr std::size_t kNumTextChars = 64;
 char* NumToChars(char* out, double value);
 
+// NumToText where its text reads back to the very same double (as every
+// value with at most 15 significant digits between 1E-13 and 2^96 does);
+// any other value in the form of NumToFileText, the shortest text that
+// reads back to it, with NumToText's blank in front of a value that is not
+// negative: " 1.234E-30", " 5E-324", " 7.922816251426434E+28",
+// " .30000000000000004". For texts another program or a second import
+// reads the values from, such as the data set's CSV copy and the listing
+// of an import. -0 gives " 0".
+std::string NumToTextExact(double value);
+// The same written into a buffer of at least kNumTextChars characters.
+char* NumToCharsExact(char* out, double value);
+
 // A number as the suite's hand-over files write it (a "written line"): the
 // shortest text that reads back to the very same double, with "." as decimal
 // mark, no blanks and no zero in front of the mark (".5", "-.25"); integral

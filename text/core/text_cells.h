@@ -10,6 +10,9 @@ namespace tav {
 
 inline std::string Trimmed(const std::string& s) { return std::string(TrimBlanks(s)); }
 inline std::string Whole(double value) { return Trimmed(NumToText(value)); }
+// A value as the text that reads back to the very same double, trimmed: for
+// the values of a data set as a user checks them.
+inline std::string WholeExact(double value) { return Trimmed(NumToTextExact(value)); }
 
 inline std::string PadRight(const std::string& s, std::size_t width) {
   return s.size() >= width ? s : s + std::string(width - s.size(), ' ');

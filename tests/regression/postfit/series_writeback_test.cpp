@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "common/dataset_commit.h"
+#include "files/session_file_names.h"
 #include "tests/data/data_fixture.h"
 #include "tests/support/run_program.h"
 
@@ -249,14 +250,21 @@ TEST_F(SeriesWriteBackFiles, AValueThatIsNoNumberIsNamedByFileAndLine) {
 // cannot be made it goes, and the user is told.
 TEST_F(SeriesWriteBackFiles, ACsvCopyThatCannotBeMadeIsRemovedWithANotice) {
   test::WriteWholeFile((data / "INPUT.CSV").string(), "y,x\r\n1,10\r\n");
-  // Beyond what the CSV copy's number text can show.
+  // The copy's file cannot be written: a folder has its name (every value
+  // has a text the copy can write).
+  fs::create_directories(work / kNewCsvFile / "held");
   ASSERT_TRUE(WriteVariableFile(data / "U.TMP", Series("u", {1e30, 2, 3, 4})));
   const WriteBackResult r = Write(SeriesKind::Residuals);
   ASSERT_EQ(r.status, WriteBackStatus::Written) << r.message;
   EXPECT_FALSE(fs::exists(data / "INPUT.CSV"));
-  EXPECT_EQ(r.notice,
-            "The CSV copy of the data set, TAVOLIN.DAT/INPUT.CSV, could not be made with the new variables (a value "
-            "beyond the number text) and has been removed, so that it does not show the data set as it was.");
+  EXPECT_EQ(r.notice.rfind("The CSV copy of the data set, TAVOLIN.DAT/INPUT.CSV, could not be made with the new "
+                           "variables (",
+                           0),
+            0u)
+      << r.notice;
+  EXPECT_NE(r.notice.find(") and has been removed, so that it does not show the data set as it was."),
+            std::string::npos)
+      << r.notice;
 }
 
 TEST_F(SeriesWriteBackFiles, APendingCommitSaysSoOnce) {

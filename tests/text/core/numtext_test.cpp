@@ -158,6 +158,43 @@ TEST_F(NumText, NumToTextKeepingDigitsWritesTinyValuesWithAnExponent) {
   }
 }
 
+// NumToText's text where it reads back to the very double; every other
+// value the shortest text that does, however small or large; and ReadNumber
+// (as the imports) gives the same double back from either.
+TEST_F(NumText, NumToTextExactReadsBackToTheSameDouble) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.5, " .5"},  // NumToText's texts where they read back
+      {-1234567.25, "-1234567.25"},
+      {1e30, " 1E+30"},
+      {-1e-25, "-.0000000000000000000000001"},
+      {0.0, " 0"},
+      {-0.0, " 0"},
+      {1.234e-30, " 1.234E-30"},  // cut to 28 decimal places by NumToText
+      {1e-300, " 1E-300"},
+      {5e-324, " 5E-324"},
+      {0x1p96, " 7.922816251426434E+28"},  // more than 15 digits
+      {-1.7976931348623157e308, "-1.7976931348623157E+308"},
+      {0.1 + 0.2, " .30000000000000004"},
+      {123456789012345680.0, " 1.2345678901234568E+17"},
+      {std::nan(""), " NaN"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NumToTextExact(c.value), c.text) << c.text;
+  std::mt19937_64 random(3);
+  for (int i = 0; i < 20000; ++i) {
+    const double v = std::bit_cast<double>(random());
+    if (!std::isfinite(v)) continue;
+    const std::string text = NumToTextExact(v);
+    const NumberReading r = ReadNumber(text);
+    ASSERT_TRUE(r.valid) << text;
+    ASSERT_EQ(r.value, v) << text;
+    char buffer[kNumTextChars];
+    ASSERT_EQ(std::string(buffer, NumToCharsExact(buffer, v)), text);
+  }
+}
+
 // The pattern's text while it shows the value to within half a percent;
 // beyond that, tiny or huge, the exponent form with the digits asked for.
 TEST_F(NumText, FormatNumAnySizeKeepsTinyAndHugeValuesReadable) {
