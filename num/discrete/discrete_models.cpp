@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include "num/discrete/separation.h"
 #include "num/linalg/matrix_inversion.h"
 
 namespace tav {
@@ -515,6 +516,10 @@ DiscreteEstimate EstimateDiscreteModel(const DiscreteEstimationInputs& in) {
   if (k < 1 || d.X.rows() < 1 || d.y.size() != d.X.rows() || !d.X.allFinite() || !d.y.allFinite() || d.M < 1 ||
       d.m < 1 || !(in.tolerance > 0) || in.maxIterations < 1)
     return e;
+  // Data on which the likelihood has no maximum are said to be so, with the
+  // maximum of what has one, before any step runs off after the supremum.
+  if (in.checkSeparation && SeparationCanOccur(in.model))
+    if (DiscreteSeparation s = FindSeparation(in.model, d); s.found) return EstimateBeyondSeparation(in, std::move(s));
 
   // The Poisson model recovers once from an overflow of exp(x'b) at the
   // point of a step: it goes on from the least-squares fit of the mean
