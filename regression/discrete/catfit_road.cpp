@@ -229,6 +229,29 @@ CatfitOutcome RunCatfit(const CatfitSample& s, const CatfitRunOptions& o) {
       r.stage = CatfitStage::EvaluationFailed;
       return r;
   }
+  if (e.separation.found) {
+    // The parameters without an estimate are named and shown as infinite;
+    // nothing goes on to the tests, whose statistics need every estimate.
+    Append(r.listLines, SeparationLines(e.separation, s.regressorNames, s.n(), k));
+    r.stage = CatfitStage::Separated;
+    r.reported = e.b;
+    r.sessionText = Joined(r.listLines);
+    if (!e.separation.finiteRest) return r;
+    DiscreteResultsInputs ri;
+    ri.model = o.model;
+    ri.b = r.reported;
+    ri.V = e.V;
+    ri.n = s.n();
+    ri.k = k;
+    ri.logLikelihood = e.logLikelihood;
+    ri.regressorNames = s.regressorNames;
+    ri.converged = e.separation.restConverged;
+    ri.infinite = e.separation.infinite;
+    ri.infiniteSigns = e.separation.signs;
+    r.results = WriteDiscreteResults(ri);
+    r.sessionText += Joined(r.results.lines);
+    return r;
+  }
   Append(r.listLines, IterationEndLines(e.converged, e.iterations, e.change, e.percentChange));
 
   r.reported = e.b;
@@ -288,7 +311,8 @@ std::vector<std::string> WriteCatfitHandOver(const fs::path& dataFolder, const C
   // The session text without its last line end, which the writer adds.
   std::string session = r.sessionText;
   if (session.size() >= 2 && session.compare(session.size() - 2, 2, kCrLf) == 0) session.resize(session.size() - 2);
-  if (r.stage != CatfitStage::Estimated && r.stage != CatfitStage::TValueFailed) {
+  const bool noEstimates = r.stage == CatfitStage::TValueFailed || r.stage == CatfitStage::Separated;
+  if (r.stage != CatfitStage::Estimated && !noEstimates) {
     write(WriteSessionText(dataFolder / kSessionTextFile, session), kSessionTextFile);
     return unwritten;
   }
@@ -303,7 +327,7 @@ std::vector<std::string> WriteCatfitHandOver(const fs::path& dataFolder, const C
     }
     return true;
   };
-  if (r.stage == CatfitStage::TValueFailed) {
+  if (noEstimates) {
     // The post-estimation menu cannot follow: no estimation files are left,
     // and the session text goes to the output text at once.
     set.Remove(kResidualFile);
