@@ -3,6 +3,7 @@
 #include <Eigen/QR>
 #include <Eigen/SVD>
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -72,11 +73,23 @@ Conditions BuildConditions(DiscreteModel model, const DiscreteData& d) {
   return c;
 }
 
+// Each column's typical magnitude, the median of its nonzero magnitudes: one
+// value far from the rest would otherwise squeeze the others below the
+// program's tolerance.
 Eigen::VectorXd ColumnScales(const Eigen::MatrixXd& A) {
   Eigen::VectorXd s(A.cols());
+  std::vector<double> sizes;
   for (Eigen::Index j = 0; j < A.cols(); ++j) {
-    const double m = A.rows() > 0 ? A.col(j).cwiseAbs().maxCoeff() : 0.0;
-    s(j) = m > 0 ? m : 1.0;
+    sizes.clear();
+    for (Eigen::Index i = 0; i < A.rows(); ++i)
+      if (A(i, j) != 0) sizes.push_back(std::abs(A(i, j)));
+    if (sizes.empty()) {
+      s(j) = 1;
+      continue;
+    }
+    const auto middle = sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2);
+    std::nth_element(sizes.begin(), middle, sizes.end());
+    s(j) = *middle;
   }
   return s;
 }
@@ -131,6 +144,9 @@ std::optional<Eigen::VectorXd> SeparatingDirection(const Eigen::MatrixXd& A) {
     if (polished.allFinite()) d = polished.cwiseQuotient(scale);
     signs = RowSigns(A, scale, d);
   }
+  // A fit that could not make the sum 1 found no direction, whatever
+  // rounding left of its components.
+  if (!(std::abs(sum.dot(d.cwiseProduct(scale)) - 1) <= 1e-3)) return std::nullopt;
   bool positive = false;
   for (const Sign s : signs) {
     if (s == Sign::Negative) return std::nullopt;
@@ -209,6 +225,9 @@ DiscreteSeparation FindSeparation(DiscreteModel model, const DiscreteData& data)
   Eigen::MatrixXd A(static_cast<Eigen::Index>(left.size()), K);
   for (size_t i = 0; i < left.size(); ++i) A.row(static_cast<Eigen::Index>(i)) = c.A.row(left[i]);
   Eigen::MatrixXd N = NullSpace(A, K);
+  // Rows that the tolerance took for 0 along a direction but that leave no
+  // null space: no parameter runs off, so nothing is reported.
+  if (N.cols() == 0) return DiscreteSeparation();
   Eigen::VectorXd direction = total;
   // The ordered logit's threshold parameters are the logarithms of the
   // gaps mu_j - mu_{j-1}: a direction moves the one whose gap it changes.
