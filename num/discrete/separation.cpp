@@ -3,8 +3,8 @@
 #include <Eigen/QR>
 #include <Eigen/SVD>
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -171,9 +171,7 @@ Eigen::MatrixXd NullSpace(const Eigen::MatrixXd& A, Eigen::Index K) {
   return scale.cwiseInverse().asDiagonal() * N;
 }
 
-bool FullColumnRank(const Eigen::MatrixXd& A) {
-  return A.rows() >= A.cols() && NullSpace(A, A.cols()).cols() == 0;
-}
+bool FullColumnRank(const Eigen::MatrixXd& A) { return A.rows() >= A.cols() && NullSpace(A, A.cols()).cols() == 0; }
 
 }  // namespace
 
@@ -250,7 +248,8 @@ DiscreteSeparation FindSeparation(DiscreteModel model, const DiscreteData& data)
 
   s.predicted.assign(static_cast<size_t>(n), true);
   for (Eigen::Index i = 0; i < R; ++i)
-    if (!separated[static_cast<size_t>(i)]) s.predicted[static_cast<size_t>(c.observation[static_cast<size_t>(i)])] = false;
+    if (!separated[static_cast<size_t>(i)])
+      s.predicted[static_cast<size_t>(c.observation[static_cast<size_t>(i)])] = false;
   s.predictedCount = static_cast<int>(std::count(s.predicted.begin(), s.predicted.end(), true));
   return s;
 }
@@ -321,8 +320,7 @@ DiscreteEstimate EstimateBeyondSeparation(const DiscreteEstimationInputs& in, Di
   rest.data.y.resize(m);
   for (Eigen::Index i = 0; i < m; ++i) {
     rest.data.y(i) = d.y(rows[static_cast<size_t>(i)]);
-    for (size_t j = 0; j < columns.size(); ++j)
-      rest.data.X(i, static_cast<Eigen::Index>(j)) = Xr(i, columns[j]);
+    for (size_t j = 0; j < columns.size(); ++j) rest.data.X(i, static_cast<Eigen::Index>(j)) = Xr(i, columns[j]);
   }
   const DiscreteEstimate fit = EstimateDiscreteModel(rest);
   e.iterations = fit.iterations;

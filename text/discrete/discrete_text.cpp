@@ -232,25 +232,26 @@ std::vector<std::string> SeparationLines(const DiscreteSeparation& s, const std:
   std::vector<std::string> lines = {"WARNING:", " Separation: the maximum likelihood estimates do not all exist."};
   std::vector<std::string> predictors;
   for (const int j : s.predictors)
-    if (j < k) predictors.push_back(j < static_cast<int>(regressorNames.size())
-                                        ? TableName(regressorNames[static_cast<size_t>(j)])
-                                        : "x(" + Whole(j + 1) + ")");
-  const std::string share =
-      s.predictedCount == n ? "all " + Whole(n) : Whole(s.predictedCount) + " of the " + Whole(n);
+    if (j < k)
+      predictors.push_back(j < static_cast<int>(regressorNames.size())
+                               ? TableName(regressorNames[static_cast<size_t>(j)])
+                               : "x(" + Whole(j + 1) + ")");
+  const std::string share = s.predictedCount == n ? "all " + Whole(n) : Whole(s.predictedCount) + " of the " + Whole(n);
   lines.push_back((predictors.empty() ? std::string("The model")
                                       : Listed(predictors) + (predictors.size() == 1 ? "" : " together")) +
                   " predict" + (predictors.size() > 1 ? "" : "s") + " Y perfectly for " + share + " observations.");
   std::vector<std::string> infinite;
   for (const int j : s.infinite) infinite.push_back(ParameterName(j, regressorNames));
   const bool one = infinite.size() == 1;
-  lines.push_back("No finite estimate exists for " + Listed(infinite) + (one ? ": it is infinite." : ": they are infinite."));
+  lines.push_back("No finite estimate exists for " + Listed(infinite) +
+                  (one ? ": it is infinite." : ": they are infinite."));
   lines.push_back("The observations predicted perfectly carry no further information.");
   if (s.finiteRest) {
     lines.push_back("The other parameters are estimated at their maximum: that of the model on the");
     lines.push_back(Whole(n - s.predictedCount) + " other observations without " + Listed(infinite) + ".");
     if (s.restConverged)
-      lines.push_back("Newton iteration for the other parameters: maximum reached after" +
-                      NumToText(s.restIterations) + " iterations");
+      lines.push_back("Newton iteration for the other parameters: maximum reached after" + NumToText(s.restIterations) +
+                      " iterations");
     else
       lines.push_back("Newton iteration for the other parameters aborted after" + NumToText(s.restIterations) +
                       " iterations: their maximum was not reached.");
@@ -290,7 +291,8 @@ DiscreteResultsText WriteDiscreteResults(const DiscreteResultsInputs& in) {
   for (int i = 0; i < K; ++i) {
     if (const auto at = infiniteAt(i); at < static_cast<std::ptrdiff_t>(in.infinite.size())) {
       // No estimate, so no standard error, t- or p-value that could look like one.
-      const int sign = at < static_cast<std::ptrdiff_t>(in.infiniteSigns.size()) ? in.infiniteSigns[static_cast<size_t>(at)] : 0;
+      const int sign =
+          at < static_cast<std::ptrdiff_t>(in.infiniteSigns.size()) ? in.infiniteSigns[static_cast<size_t>(at)] : 0;
       Row r;
       r.par = "b(" + Whole(i + 1) + ")";
       r.variable = i < c ? TableName(in.regressorNames[static_cast<size_t>(i)]) : "";

@@ -17,12 +17,12 @@
 #include "files/fit_series_files.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
-#include "text/core/numtext.h"
-#include "text/core/text_cells.h"
 #include "tests/support/discrete_references.h"
 #include "tests/support/reference_tables.h"
 #include "tests/support/run_program.h"
 #include "tests/support/tolerance.h"
+#include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 
 namespace tav {
 namespace {
@@ -298,16 +298,41 @@ TEST_F(CatfitRoad, SeparationIsNamedAndTheRestEstimatedNeverASuccess) {
     const char* infiniteRow;  // the parameter of the table's row
     const char* rest;         // reference prefix of the rest's maximum
   } cases[] = {
-      {"dummy logit", DiscreteModel::Logit, "separation_dummy_input.csv", {"x1", "x2", "D"},
-       "No finite estimate exists for b(3) (D): it is infinite.", "b(3)", "dummy_logit"},
-      {"dummy probit", DiscreteModel::Probit, "separation_dummy_input.csv", {"x1", "x2", "D"},
-       "No finite estimate exists for b(3) (D): it is infinite.", "b(3)", "dummy_probit"},
-      {"quasi logit", DiscreteModel::Logit, "separation_quasi_input.csv", {"x"},
-       "No finite estimate exists for b(1) (x): it is infinite.", "b(1)", "quasi_logit"},
-      {"quasi probit", DiscreteModel::Probit, "separation_quasi_input.csv", {"x"},
-       "No finite estimate exists for b(1) (x): it is infinite.", "b(1)", "quasi_probit"},
-      {"ordered logit", DiscreteModel::OrderedLogit, "separation_ordered_input.csv", {"x1", "x2", "D"},
-       "No finite estimate exists for b(3) (D): it is infinite.", "b(3)", "ordered"},
+      {"dummy logit",
+       DiscreteModel::Logit,
+       "separation_dummy_input.csv",
+       {"x1", "x2", "D"},
+       "No finite estimate exists for b(3) (D): it is infinite.",
+       "b(3)",
+       "dummy_logit"},
+      {"dummy probit",
+       DiscreteModel::Probit,
+       "separation_dummy_input.csv",
+       {"x1", "x2", "D"},
+       "No finite estimate exists for b(3) (D): it is infinite.",
+       "b(3)",
+       "dummy_probit"},
+      {"quasi logit",
+       DiscreteModel::Logit,
+       "separation_quasi_input.csv",
+       {"x"},
+       "No finite estimate exists for b(1) (x): it is infinite.",
+       "b(1)",
+       "quasi_logit"},
+      {"quasi probit",
+       DiscreteModel::Probit,
+       "separation_quasi_input.csv",
+       {"x"},
+       "No finite estimate exists for b(1) (x): it is infinite.",
+       "b(1)",
+       "quasi_probit"},
+      {"ordered logit",
+       DiscreteModel::OrderedLogit,
+       "separation_ordered_input.csv",
+       {"x1", "x2", "D"},
+       "No finite estimate exists for b(3) (D): it is infinite.",
+       "b(3)",
+       "ordered"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -367,7 +392,8 @@ TEST_F(CatfitRoad, SeparationIsNamedAndTheRestEstimatedNeverASuccess) {
     ASSERT_EQ(r.stage, CatfitStage::Separated);
     EXPECT_EQ(r.sessionText.find("successfully completed"), std::string::npos) << r.sessionText;
     EXPECT_EQ(r.sessionText.find("t-value"), std::string::npos) << r.sessionText;
-    EXPECT_NE(r.sessionText.find("\r\nx and 1 together predict Y perfectly for all 74 observations.\r\n"), std::string::npos)
+    EXPECT_NE(r.sessionText.find("\r\nx and 1 together predict Y perfectly for all 74 observations.\r\n"),
+              std::string::npos)
         << r.sessionText;
     EXPECT_NE(r.sessionText.find("\r\nNo finite estimate exists for b(1) (x) and b(2) (1): they are infinite.\r\n"),
               std::string::npos)
