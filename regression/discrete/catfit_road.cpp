@@ -229,14 +229,10 @@ CatfitOutcome RunCatfit(const CatfitSample& s, const CatfitRunOptions& o) {
       r.stage = CatfitStage::EvaluationFailed;
       return r;
   }
-  if (e.separation.found) {
-    // The parameters without an estimate are named and shown as infinite;
-    // nothing goes on to the tests, whose statistics need every estimate.
-    Append(r.listLines, SeparationLines(e.separation, s.regressorNames, s.n(), k));
-    r.stage = CatfitStage::Separated;
-    r.reported = e.b;
-    r.sessionText = Joined(r.listLines);
-    if (!e.separation.finiteRest) return r;
+  r.reported = e.b;
+  if (o.model == DiscreteModel::NegativeBinomialLogit) r.reported = -e.b;
+  // The results table of the estimates as reported.
+  auto results = [&](bool converged) {
     DiscreteResultsInputs ri;
     ri.model = o.model;
     ri.b = r.reported;
@@ -245,17 +241,24 @@ CatfitOutcome RunCatfit(const CatfitSample& s, const CatfitRunOptions& o) {
     ri.k = k;
     ri.logLikelihood = e.logLikelihood;
     ri.regressorNames = s.regressorNames;
-    ri.converged = e.separation.restConverged;
+    ri.converged = converged;
+    ri.showVariance = o.showVariance;
     ri.infinite = e.separation.infinite;
     ri.infiniteSigns = e.separation.signs;
-    r.results = WriteDiscreteResults(ri);
+    return WriteDiscreteResults(ri);
+  };
+  if (e.separation.found) {
+    // The parameters without an estimate are named and shown as infinite;
+    // nothing goes on to the tests, whose statistics need every estimate.
+    Append(r.listLines, SeparationLines(e.separation, s.regressorNames, s.n(), k));
+    r.stage = CatfitStage::Separated;
+    r.sessionText = Joined(r.listLines);
+    if (!e.separation.finiteRest) return r;
+    r.results = results(e.separation.restConverged);
     r.sessionText += Joined(r.results.lines);
     return r;
   }
   Append(r.listLines, IterationEndLines(e.converged, e.iterations, e.change, e.percentChange));
-
-  r.reported = e.b;
-  if (o.model == DiscreteModel::NegativeBinomialLogit) r.reported = -e.b;
 
   // Residuals and fitted means.
   const Eigen::Index N = static_cast<Eigen::Index>(s.obs.flags.size());
@@ -269,17 +272,7 @@ CatfitOutcome RunCatfit(const CatfitSample& s, const CatfitRunOptions& o) {
   }
   r.probabilities = ProbabilityColumns(s, o, e.b);
 
-  DiscreteResultsInputs ri;
-  ri.model = o.model;
-  ri.b = r.reported;
-  ri.V = e.V;
-  ri.n = s.n();
-  ri.k = k;
-  ri.logLikelihood = e.logLikelihood;
-  ri.regressorNames = s.regressorNames;
-  ri.converged = e.converged;
-  ri.showVariance = o.showVariance;
-  r.results = WriteDiscreteResults(ri);
+  r.results = results(e.converged);
   r.sessionText = Joined(r.listLines) + Joined(r.results.lines);
   if (r.results.failedParameter >= 0) {
     r.stage = CatfitStage::TValueFailed;

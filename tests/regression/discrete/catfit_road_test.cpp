@@ -62,8 +62,9 @@ class CatfitRoad : public ::testing::Test {
 
   // The hand-over files of a reference input whose columns after y are
   // the regressors, with a constant after them.
-  CatfitSample WriteColumns(const std::string& input, const std::vector<std::string>& names) {
-    const auto rows = test::DiscreteReferenceRows(input);
+  CatfitSample WriteColumns(const std::string& input, const std::vector<std::string>& names, int skip = 0) {
+    auto rows = test::DiscreteReferenceRows(input);
+    rows.erase(rows.begin(), rows.begin() + skip);
     const int N = static_cast<int>(rows.size()), k = static_cast<int>(names.size()) + 1;
     std::vector<std::string> all = names;
     all.push_back("1");
@@ -370,25 +371,12 @@ TEST_F(CatfitRoad, SeparationIsNamedAndTheRestEstimatedNeverASuccess) {
     EXPECT_FALSE(fs::exists(dir_ / kResidualFile));
   }
 
-  // Complete separation: no estimate at all.
-  SeriesSet y{{"y"}, Eigen::MatrixXd(74, 1)}, x{{"x", "1"}, Eigen::MatrixXd(74, 2)};
-  ObservationFlagsFile obs;
-  const auto rows = test::DiscreteReferenceRows("separation_quasi_input.csv");
-  for (int t = 0; t < 74; ++t) {
-    y.values(t, 0) = rows[static_cast<size_t>(t) + 6][0];
-    x.values.row(t) << rows[static_cast<size_t>(t) + 6][1], 1.0;
-    obs.labels.push_back(std::to_string(t + 1));
-    obs.flags.push_back({1, 1, 1});
-  }
-  ASSERT_TRUE(WriteVariableFile(dir_ / kYFile, y));
-  ASSERT_TRUE(WriteVariableFile(dir_ / kXFile, x));
-  ASSERT_TRUE(WriteObservationFlagsFile(dir_ / kObservationFlagsFile, obs));
-  const auto s = LoadCatfitSample(dir_, kDefaultMissingValueCode);
-  ASSERT_TRUE(s);
+  // Complete separation: no estimate at all (the quasi-complete case without its six ties).
+  const CatfitSample complete = WriteColumns("separation_quasi_input.csv", {"x"}, 6);
   for (const DiscreteModel model : {DiscreteModel::Logit, DiscreteModel::Probit}) {
     CatfitRunOptions o;
     o.model = model;
-    const CatfitOutcome r = RunCatfit(*s, o);
+    const CatfitOutcome r = RunCatfit(complete, o);
     ASSERT_EQ(r.stage, CatfitStage::Separated);
     EXPECT_EQ(r.sessionText.find("successfully completed"), std::string::npos) << r.sessionText;
     EXPECT_EQ(r.sessionText.find("t-value"), std::string::npos) << r.sessionText;
