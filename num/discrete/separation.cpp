@@ -330,8 +330,7 @@ DiscreteEstimate EstimateBeyondSeparation(const DiscreteEstimationInputs& in, Di
   s.restConverged = fit.converged;
   if (fit.failure != DiscreteFailure::None) return e;
   // The rest's parameters in the model's order: its regressors, then its thresholds.
-  std::vector<Eigen::Index> place;
-  for (const Eigen::Index j : columns) place.push_back(j);
+  std::vector<Eigen::Index> place = columns;
   for (int j = static_cast<int>(k); j < K; ++j) place.push_back(j);
   // The rest's variance is that of sqrt(m) times its error; the texts
   // divide by the whole sample's n.
