@@ -180,6 +180,38 @@ bool SeparationCanOccur(DiscreteModel model) {
          model == DiscreteModel::OrderedLogit;
 }
 
+bool SeparationSuspected(DiscreteModel model, const DiscreteData& d, const DiscreteEstimate& run) {
+  if (!SeparationCanOccur(model) || run.failure == DiscreteFailure::InvalidInput ||
+      run.failure == DiscreteFailure::Cancelled)
+    return false;
+  if (!run.converged || run.failure != DiscreteFailure::None) return true;
+  const Eigen::Index n = d.X.rows(), k = d.X.cols();
+  const Eigen::VectorXd& b = run.b;
+  if (!b.allFinite() || b.size() != DiscreteParameterCount(model, static_cast<int>(k), d.M)) return true;
+  constexpr double kNearlyOne = -1e-6;  // a log-probability above this
+  const Eigen::VectorXd u = d.X * b.head(k);
+  // ln F(t) of the model's distribution function.
+  auto logCdf = [model](double t) {
+    if (model == DiscreteModel::Probit) return LogNormalCdf(t);
+    return t > 0 ? -std::log1p(std::exp(-t)) : t - std::log1p(std::exp(t));
+  };
+  std::vector<double> mu(static_cast<size_t>(std::max(d.M, 1)), 0.0);
+  if (model == DiscreteModel::OrderedLogit)
+    for (int j = 1; j < d.M; ++j) mu[static_cast<size_t>(j)] = mu[static_cast<size_t>(j) - 1] + std::exp(b(k + j - 1));
+  for (Eigen::Index i = 0; i < n; ++i) {
+    const int h = std::clamp(Category(d.y(i)), 0, d.M);
+    if (model == DiscreteModel::OrderedLogit) {
+      // P(y <= h) and P(y >= h) of its category h.
+      if (h < d.M && logCdf(mu[static_cast<size_t>(h)] - u(i)) > kNearlyOne) return true;
+      if (h > 0 && logCdf(u(i) - mu[static_cast<size_t>(h) - 1]) > kNearlyOne) return true;
+      continue;
+    }
+    if (h == d.M && logCdf(u(i)) > kNearlyOne) return true;
+    if (h == 0 && logCdf(-u(i)) > kNearlyOne) return true;
+  }
+  return false;
+}
+
 DiscreteSeparation FindSeparation(DiscreteModel model, const DiscreteData& data) {
   DiscreteSeparation s;
   const Eigen::Index n = data.X.rows(), k = data.X.cols();

@@ -38,6 +38,18 @@ namespace tav {
 // binomial and ordered models).
 bool SeparationCanOccur(DiscreteModel model);
 
+// Whether the Newton run's end shows a sign of separation, so that the
+// test on the data is worth its linear program (which costs more than the
+// run itself on large samples): the run did not converge, or failed, or some
+// observation's probability of what it shows, or of one side of its
+// category, is within 1e-6 of 1. A run that met the stopping rule on
+// separated data has gone so far along the direction that the probabilities
+// it predicts perfectly are within the squared tolerance of 1, as the
+// Newton decrement along that direction is about their distance from 1;
+// on data with a maximum a probability this close to 1 needs an index far
+// out in a tail (beyond 14 for the logit, 4.75 for the probit).
+bool SeparationSuspected(DiscreteModel model, const DiscreteData& data, const DiscreteEstimate& newtonRun);
+
 // The test on the data; no separation when the regressors (with the
 // thresholds) are linearly dependent, which the estimation reports itself,
 // or when the linear program fails.
