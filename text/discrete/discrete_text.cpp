@@ -236,16 +236,25 @@ std::vector<std::string> SeparationLines(const DiscreteSeparation& s, const std:
       predictors.push_back(j < static_cast<int>(regressorNames.size())
                                ? TableName(regressorNames[static_cast<size_t>(j)])
                                : "x(" + Whole(j + 1) + ")");
-  const std::string share = s.predictedCount == n ? "all " + Whole(n) : Whole(s.predictedCount) + " of the " + Whole(n);
-  lines.push_back((predictors.empty() ? std::string("The model")
-                                      : Listed(predictors) + (predictors.size() == 1 ? "" : " together")) +
-                  " predict" + (predictors.size() > 1 ? "" : "s") + " Y perfectly for " + share + " observations.");
+  const std::string subject =
+      predictors.empty() ? std::string("The model") : Listed(predictors) + (predictors.size() == 1 ? "" : " together");
+  const std::string verb = predictors.size() > 1 ? "" : "s";
   std::vector<std::string> infinite;
   for (const int j : s.infinite) infinite.push_back(ParameterName(j, regressorNames));
   const bool one = infinite.size() == 1;
+  if (s.predictedCount > 0) {
+    const std::string share =
+        s.predictedCount == n ? "all " + Whole(n) : Whole(s.predictedCount) + " of the " + Whole(n);
+    lines.push_back(subject + " predict" + verb + " Y perfectly for " + share + " observations.");
+  } else {
+    // Each observation keeps one side of its category open: none is
+    // predicted perfectly, but a threshold is.
+    lines.push_back(subject + " separate" + verb + " the categories of Y at a threshold.");
+  }
   lines.push_back("No finite estimate exists for " + Listed(infinite) +
                   (one ? ": it is infinite." : ": they are infinite."));
-  lines.push_back("The observations predicted perfectly carry no further information.");
+  lines.push_back(s.predictedCount > 0 ? "The observations predicted perfectly carry no further information."
+                                       : "The observations on either side carry no further information on it.");
   if (s.finiteRest) {
     lines.push_back("The other parameters are estimated at their maximum: that of the model on the");
     lines.push_back(Whole(n - s.predictedCount) + " other observations without " + Listed(infinite) + ".");

@@ -106,12 +106,37 @@ TEST(Separation, NamesTheParametersWithoutAnEstimateAndGivesTheMaximumOfTheRest)
   }
 }
 
+// The ordered logit with D = 1 for every observation in the top category
+// and ten in the one below, D = 0 only up to that one: the threshold between
+// the two moves off with D, neither has an estimate, and no observation is
+// predicted perfectly (each keeps its other side), so nothing else is
+// estimated.
+TEST(Separation, AnOrderedThresholdSeparatedWithADummy) {
+  DiscreteData d = Input("separation_ordered_input.csv");  // x1, x2, D, constant
+  int below = 0;
+  for (Eigen::Index i = 0; i < d.y.size(); ++i) d.X(i, 2) = d.y(i) == 3 || (d.y(i) == 2 && below++ < 10) ? 1 : 0;
+  const DiscreteEstimate e = Estimate(DiscreteModel::OrderedLogit, d);
+  ASSERT_TRUE(e.separation.found);
+  EXPECT_FALSE(e.converged);
+  EXPECT_EQ(e.separation.infinite, (std::vector<int>{2, 5}));
+  EXPECT_EQ(e.separation.signs, (std::vector<int>{1, 1}));
+  EXPECT_EQ(e.separation.predictors, std::vector<int>{2});
+  EXPECT_EQ(e.separation.predictedCount, 0);
+  EXPECT_FALSE(e.separation.finiteRest);
+}
+
 // Data with overlap, where every estimate exists: no separation, the same
 // estimates as before; and a binomial count at both ends of its range for
 // a dummy's cases.
 TEST(Separation, OverlapIsNoSeparationAndTheBinomialEndsAreOne) {
   const DiscreteData binary = Input("discrete_binary_input.csv");
   EXPECT_FALSE(FindSeparation(DiscreteModel::Logit, binary).found);
+  // Its maximum leaves no sign that would make the estimation run the test.
+  for (const DiscreteModel model : {DiscreteModel::Logit, DiscreteModel::Probit}) {
+    const DiscreteEstimate e = Estimate(model, binary);
+    ASSERT_TRUE(e.converged);
+    EXPECT_FALSE(SeparationSuspected(model, binary, e));
+  }
   EXPECT_FALSE(FindSeparation(DiscreteModel::OrderedLogit, Input("discrete_ordered_input.csv")).found);
   DiscreteData binomial = Input("discrete_binomial_input.csv");
   EXPECT_FALSE(FindSeparation(DiscreteModel::BinomialLogit, binomial).found);
