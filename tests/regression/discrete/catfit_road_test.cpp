@@ -38,6 +38,16 @@ class CatfitRoad : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
+  // The three files written and the sample read back.
+  CatfitSample Load(const SeriesSet& y, const SeriesSet& x, const ObservationFlagsFile& obs) {
+    EXPECT_TRUE(WriteVariableFile(dir_ / kYFile, y));
+    EXPECT_TRUE(WriteVariableFile(dir_ / kXFile, x));
+    EXPECT_TRUE(WriteObservationFlagsFile(dir_ / kObservationFlagsFile, obs));
+    auto s = LoadCatfitSample(dir_, kDefaultMissingValueCode);
+    EXPECT_TRUE(s);
+    return *s;
+  }
+
   // The hand-over files the estimation reads, made from a reference input, with
   // `extra` observations outside the sample (y given as yExtra).
   CatfitSample Write(const std::string& input, int extra = 0, double yExtra = kDefaultMissingValueCode) {
@@ -52,12 +62,7 @@ class CatfitRoad : public ::testing::Test {
       obs.labels.push_back(std::to_string(t + 1));
       obs.flags.push_back({1, static_cast<int8_t>(in || yExtra != kDefaultMissingValueCode), static_cast<int8_t>(in)});
     }
-    EXPECT_TRUE(WriteVariableFile(dir_ / kYFile, y));
-    EXPECT_TRUE(WriteVariableFile(dir_ / kXFile, x));
-    EXPECT_TRUE(WriteObservationFlagsFile(dir_ / kObservationFlagsFile, obs));
-    auto s = LoadCatfitSample(dir_, kDefaultMissingValueCode);
-    EXPECT_TRUE(s);
-    return *s;
+    return Load(y, x, obs);
   }
 
   // The hand-over files of a reference input whose columns after y are
@@ -77,12 +82,7 @@ class CatfitRoad : public ::testing::Test {
       obs.labels.push_back(std::to_string(t + 1));
       obs.flags.push_back({1, 1, 1});
     }
-    EXPECT_TRUE(WriteVariableFile(dir_ / kYFile, y));
-    EXPECT_TRUE(WriteVariableFile(dir_ / kXFile, x));
-    EXPECT_TRUE(WriteObservationFlagsFile(dir_ / kObservationFlagsFile, obs));
-    auto s = LoadCatfitSample(dir_, kDefaultMissingValueCode);
-    EXPECT_TRUE(s);
-    return *s;
+    return Load(y, x, obs);
   }
 
   fs::path dir_;
