@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include "num/discrete/separation.h"
 #include "num/linalg/matrix_inversion.h"
 
 namespace tav {
@@ -507,7 +508,9 @@ PoissonStartResult PoissonLeastSquaresStart(const DiscreteData& d, double tolera
   return r;
 }
 
-DiscreteEstimate EstimateDiscreteModel(const DiscreteEstimationInputs& in) {
+namespace {
+
+DiscreteEstimate EstimateByNewton(const DiscreteEstimationInputs& in) {
   DiscreteEstimate e;
   const DiscreteData& d = in.data;
   const int k = static_cast<int>(d.X.cols());
@@ -515,7 +518,6 @@ DiscreteEstimate EstimateDiscreteModel(const DiscreteEstimationInputs& in) {
   if (k < 1 || d.X.rows() < 1 || d.y.size() != d.X.rows() || !d.X.allFinite() || !d.y.allFinite() || d.M < 1 ||
       d.m < 1 || !(in.tolerance > 0) || in.maxIterations < 1)
     return e;
-
   // The Poisson model recovers once from an overflow of exp(x'b) at the
   // point of a step: it goes on from the least-squares fit of the mean
   // equation. A second overflow ends the estimation.
@@ -605,6 +607,19 @@ DiscreteEstimate EstimateDiscreteModel(const DiscreteEstimationInputs& in) {
   e.converged = run.stop == IterationEnding::Converged;
   e.status = e.converged ? NumericStatus::Success : NumericStatus::NoConvergence;
   e.failure = DiscreteFailure::None;
+  return e;
+}
+
+}  // namespace
+
+DiscreteEstimate EstimateDiscreteModel(const DiscreteEstimationInputs& in) {
+  DiscreteEstimate e = EstimateByNewton(in);
+  // Data on which the likelihood has no maximum are said to be so, with the
+  // maximum of what has one; the linear program runs only where the run
+  // left a sign of it (separation.h).
+  if (in.checkSeparation && SeparationSuspected(in.model, in.data, e))
+    if (DiscreteSeparation s = FindSeparation(in.model, in.data); s.found)
+      return EstimateBeyondSeparation(in, std::move(s));
   return e;
 }
 

@@ -113,6 +113,30 @@ struct DiscreteEstimationInputs {
   int maxIterations = 100;
   std::function<void(const NewtonProgress&)> progress;
   std::function<bool()> cancelled;
+  // The binary, binomial and ordered models test the data for separation
+  // first (num/discrete/separation.h); the fit of what is left does not.
+  bool checkSeparation = true;
+};
+
+// What the separation test found (num/discrete/separation.h).
+struct DiscreteSeparation {
+  bool found = false;
+  // Of each observation: every condition on it holds strictly along some
+  // direction, so the model predicts it perfectly at the supremum.
+  std::vector<bool> predicted;
+  int predictedCount = 0;
+  // The parameters (from 0) that have no finite estimate, ascending, with
+  // the sign in which they run off (0 where the directions span more than
+  // one dimension and no one sign is theirs).
+  std::vector<int> infinite;
+  std::vector<int> signs;
+  // The regressors (from 0) a direction found moves: those that predict.
+  std::vector<int> predictors;
+  // The other parameters have a finite maximum, estimated over the
+  // observations not predicted perfectly.
+  bool finiteRest = false;
+  int restIterations = 0;
+  bool restConverged = false;
 };
 
 enum class DiscreteFailure {
@@ -139,6 +163,10 @@ struct [[nodiscard]] DiscreteEstimate {
   double logLikelihood = 0;
   bool restarted = false;           // the Poisson iteration went on from least squares
   Eigen::MatrixXd singularHessian;  // SingularStep: the matrix of that step
+  // found: no maximum exists for every parameter. status is then
+  // NoConvergence and converged false whatever the rest's fit did; b, V and
+  // logLikelihood are those of the rest (num/discrete/separation.h).
+  DiscreteSeparation separation;
 };
 
 DiscreteEstimate EstimateDiscreteModel(const DiscreteEstimationInputs& inputs);

@@ -298,6 +298,12 @@ class CatfitMenus : public ui::Form {
         ShowList(SplitResultLines(r.sessionText));
         LockFormAfterAbort();
         return;
+      case CatfitStage::Separated:
+        // As after a failed t-value: the text is in the output text already.
+        Label0->setCaption(" Separation: the maximum likelihood estimates do not all exist");
+        ShowList(SplitResultLines(r.sessionText));
+        LockFormAfterAbort();
+        return;
       case CatfitStage::Cancelled:
       case CatfitStage::PoissonOverflow:
         return;

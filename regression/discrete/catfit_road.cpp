@@ -229,10 +229,36 @@ CatfitOutcome RunCatfit(const CatfitSample& s, const CatfitRunOptions& o) {
       r.stage = CatfitStage::EvaluationFailed;
       return r;
   }
-  Append(r.listLines, IterationEndLines(e.converged, e.iterations, e.change, e.percentChange));
-
   r.reported = e.b;
   if (o.model == DiscreteModel::NegativeBinomialLogit) r.reported = -e.b;
+  // The results table of the estimates as reported.
+  auto results = [&](bool converged) {
+    DiscreteResultsInputs ri;
+    ri.model = o.model;
+    ri.b = r.reported;
+    ri.V = e.V;
+    ri.n = s.n();
+    ri.k = k;
+    ri.logLikelihood = e.logLikelihood;
+    ri.regressorNames = s.regressorNames;
+    ri.converged = converged;
+    ri.showVariance = o.showVariance;
+    ri.infinite = e.separation.infinite;
+    ri.infiniteSigns = e.separation.signs;
+    return WriteDiscreteResults(ri);
+  };
+  if (e.separation.found) {
+    // The parameters without an estimate are named and shown as infinite;
+    // nothing goes on to the tests, whose statistics need every estimate.
+    Append(r.listLines, SeparationLines(e.separation, s.regressorNames, s.n(), k));
+    r.stage = CatfitStage::Separated;
+    r.sessionText = Joined(r.listLines);
+    if (!e.separation.finiteRest) return r;
+    r.results = results(e.separation.restConverged);
+    r.sessionText += Joined(r.results.lines);
+    return r;
+  }
+  Append(r.listLines, IterationEndLines(e.converged, e.iterations, e.change, e.percentChange));
 
   // Residuals and fitted means.
   const Eigen::Index N = static_cast<Eigen::Index>(s.obs.flags.size());
@@ -246,17 +272,7 @@ CatfitOutcome RunCatfit(const CatfitSample& s, const CatfitRunOptions& o) {
   }
   r.probabilities = ProbabilityColumns(s, o, e.b);
 
-  DiscreteResultsInputs ri;
-  ri.model = o.model;
-  ri.b = r.reported;
-  ri.V = e.V;
-  ri.n = s.n();
-  ri.k = k;
-  ri.logLikelihood = e.logLikelihood;
-  ri.regressorNames = s.regressorNames;
-  ri.converged = e.converged;
-  ri.showVariance = o.showVariance;
-  r.results = WriteDiscreteResults(ri);
+  r.results = results(e.converged);
   r.sessionText = Joined(r.listLines) + Joined(r.results.lines);
   if (r.results.failedParameter >= 0) {
     r.stage = CatfitStage::TValueFailed;
@@ -288,7 +304,8 @@ std::vector<std::string> WriteCatfitHandOver(const fs::path& dataFolder, const C
   // The session text without its last line end, which the writer adds.
   std::string session = r.sessionText;
   if (session.size() >= 2 && session.compare(session.size() - 2, 2, kCrLf) == 0) session.resize(session.size() - 2);
-  if (r.stage != CatfitStage::Estimated && r.stage != CatfitStage::TValueFailed) {
+  const bool noEstimates = r.stage == CatfitStage::TValueFailed || r.stage == CatfitStage::Separated;
+  if (r.stage != CatfitStage::Estimated && !noEstimates) {
     write(WriteSessionText(dataFolder / kSessionTextFile, session), kSessionTextFile);
     return unwritten;
   }
@@ -303,7 +320,7 @@ std::vector<std::string> WriteCatfitHandOver(const fs::path& dataFolder, const C
     }
     return true;
   };
-  if (r.stage == CatfitStage::TValueFailed) {
+  if (noEstimates) {
     // The post-estimation menu cannot follow: no estimation files are left,
     // and the session text goes to the output text at once.
     set.Remove(kResidualFile);

@@ -79,6 +79,7 @@ enum class CatfitStage {
   EvaluationFailed,     // a likelihood could not be evaluated
   PoissonOverflow,      // exp(x'b) overflowed after the least-squares restart
   TValueFailed,         // a variance entry not above 0: the table stopped
+  Separated,            // no finite maximum for some parameters: said so, with the rest's maximum where it has one
   Cancelled,
 };
 

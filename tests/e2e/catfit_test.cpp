@@ -264,5 +264,29 @@ TEST_F(CatfitRun, RefusedMultinomialLogitOffersItsHelpOnce) {
   EXPECT_FALSE(Exists(dataFolder + "/WALDT.TMP"));
 }
 
+// The binary reference data with a dummy D that is 1 only for ten
+// observations with y = 1: the form says separation, names D's estimate as
+// infinite, never says the iteration succeeded, and hands nothing over to
+// the post-estimation menu; the text goes to the output text.
+TEST_F(CatfitRun, SeparationByADummyIsNamedAndNoSuccess) {
+  const auto rows = DiscreteReferenceRows("separation_dummy_input.csv");
+  Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 4);
+  for (size_t t = 0; t < rows.size(); ++t)
+    x.row(static_cast<Eigen::Index>(t)) << rows[t][0], rows[t][1], rows[t][2], rows[t][3];
+  ASSERT_TRUE(WriteCrossSection(x, {"y", "x1", "x2", "D"}, "CATFIT separation data"));
+  const auto run =
+      Run("CATFIT", FirstOnTheOthers(4, {"form ModelForY1", "mouse-click Command2", "form CATFITMENUS",
+                                         "mouse-dblclick List2 0", "form CATFITMENUS",
+                                         "equals Label0  Separation: the maximum likelihood estimates do not all exist",
+                                         "equals List1 D predicts Y perfectly for 10 of the 500 observations.",
+                                         "equals List1 No finite estimate exists for b(3) (D): it is infinite.",
+                                         "enabled Done 0", "enabled CancelMe 1", "mouse-click CancelMe"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string output = Data("OUTPUT.TXT");
+  EXPECT_EQ(output.find("successfully completed"), std::string::npos) << output;
+  EXPECT_NE(output.find("\r\nb(3)    +infinity        -       - [   -   ] D"), std::string::npos) << output;
+  EXPECT_FALSE(Exists(dataFolder + "/WALDT.TMP"));
+}
+
 }  // namespace
 }  // namespace tav::test

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 #include "num/distributions/distributions.h"
@@ -205,6 +206,72 @@ std::vector<std::string> IterationEndLines(bool converged, int iterations, doubl
           pctLine};
 }
 
+namespace {
+
+// "b(3) (D)", "b(5)" for a parameter beyond the regressors.
+std::string ParameterName(int j, const std::vector<std::string>& names) {
+  std::string s = "b(" + Whole(j + 1) + ")";
+  if (j < static_cast<int>(names.size())) s += " (" + TableName(names[static_cast<size_t>(j)]) + ")";
+  return s;
+}
+
+// "a", "a and b", "a, b and c".
+std::string Listed(const std::vector<std::string>& items) {
+  std::string s;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) s += i + 1 == items.size() ? " and " : ", ";
+    s += items[i];
+  }
+  return s;
+}
+
+}  // namespace
+
+std::vector<std::string> SeparationLines(const DiscreteSeparation& s, const std::vector<std::string>& regressorNames,
+                                         int n, int k) {
+  std::vector<std::string> lines = {"WARNING:", " Separation: the maximum likelihood estimates do not all exist."};
+  std::vector<std::string> predictors;
+  for (const int j : s.predictors)
+    if (j < k)
+      predictors.push_back(j < static_cast<int>(regressorNames.size())
+                               ? TableName(regressorNames[static_cast<size_t>(j)])
+                               : "x(" + Whole(j + 1) + ")");
+  const std::string subject =
+      predictors.empty() ? std::string("The model") : Listed(predictors) + (predictors.size() == 1 ? "" : " together");
+  const std::string verb = predictors.size() > 1 ? "" : "s";
+  std::vector<std::string> infinite;
+  for (const int j : s.infinite) infinite.push_back(ParameterName(j, regressorNames));
+  const bool one = infinite.size() == 1;
+  if (s.predictedCount > 0) {
+    const std::string share =
+        s.predictedCount == n ? "all " + Whole(n) : Whole(s.predictedCount) + " of the " + Whole(n);
+    lines.push_back(subject + " predict" + verb + " Y perfectly for " + share + " observations.");
+  } else {
+    // Each observation keeps one side of its category open: none is
+    // predicted perfectly, but a threshold is.
+    lines.push_back(subject + " separate" + verb + " the categories of Y at a threshold.");
+  }
+  lines.push_back("No finite estimate exists for " + Listed(infinite) +
+                  (one ? ": it is infinite." : ": they are infinite."));
+  lines.push_back(s.predictedCount > 0 ? "The observations predicted perfectly carry no further information."
+                                       : "The observations on either side carry no further information on it.");
+  if (s.finiteRest) {
+    lines.push_back("The other parameters are estimated at their maximum: that of the model on the");
+    lines.push_back(Whole(n - s.predictedCount) + " other observations without " + Listed(infinite) + ".");
+    if (s.restConverged)
+      lines.push_back("Newton iteration for the other parameters: maximum reached after" + NumToText(s.restIterations) +
+                      " iterations");
+    else
+      lines.push_back("Newton iteration for the other parameters aborted after" + NumToText(s.restIterations) +
+                      " iterations: their maximum was not reached.");
+  } else if (s.predictedCount == n || static_cast<int>(s.infinite.size()) >= k) {
+    lines.push_back("No parameter has a finite maximum likelihood estimate: no estimates are given.");
+  } else {
+    lines.push_back("The maximum of the other parameters is not computed: no estimates are given.");
+  }
+  return lines;
+}
+
 std::vector<std::string> ConstantRegressorLines(const std::vector<ConstantRegressors>& refused, int ymin) {
   std::vector<std::string> lines;
   for (const ConstantRegressors& r : refused) {
@@ -223,6 +290,7 @@ DiscreteResultsText WriteDiscreteResults(const DiscreteResultsInputs& in) {
   const int c = static_cast<int>(in.regressorNames.size());
   out.lines = {"", "Maximum likelihood estimation results:"};
   if (!in.converged) out.lines.push_back(kNotConverged);
+  auto infiniteAt = [&in](int i) { return std::find(in.infinite.begin(), in.infinite.end(), i) - in.infinite.begin(); };
   // Cells: Par., estimate, s.e., t, p, variable.
   struct Row {
     std::string par, estimate, se, t, p, variable;
@@ -230,6 +298,19 @@ DiscreteResultsText WriteDiscreteResults(const DiscreteResultsInputs& in) {
   std::vector<Row> rows = {{"Par.", "ML estimate", "s.e.", "t-value", "[p-value]", "Variable"}};
   const ParameterInference inference{in.b, in.V, in.n};
   for (int i = 0; i < K; ++i) {
+    if (const auto at = infiniteAt(i); at < static_cast<std::ptrdiff_t>(in.infinite.size())) {
+      // No estimate, so no standard error, t- or p-value that could look like one.
+      const int sign =
+          at < static_cast<std::ptrdiff_t>(in.infiniteSigns.size()) ? in.infiniteSigns[static_cast<size_t>(at)] : 0;
+      Row r;
+      r.par = "b(" + Whole(i + 1) + ")";
+      r.variable = i < c ? TableName(in.regressorNames[static_cast<size_t>(i)]) : "";
+      r.estimate = sign > 0 ? "+infinity" : sign < 0 ? "-infinity" : "infinite";
+      r.se = r.t = "-";
+      r.p = "[   -   ]";
+      rows.push_back(r);
+      continue;
+    }
     if (!inference.hasTValue(i)) {
       out.failedParameter = i;
       out.lines.push_back("");
@@ -276,6 +357,7 @@ DiscreteResultsText WriteDiscreteResults(const DiscreteResultsInputs& in) {
     if (i > 0) out.waldLabels.push_back(line);
   }
   out.lines.push_back("[The two-sided p-values are based on the normal approximation]");
+  if (!in.infinite.empty()) out.lines.push_back("[An infinite estimate has no s.e., t-value or p-value]");
   const std::vector<std::string> ll =
       LikelihoodLines(multinomial ? DiscreteModel::Logit : in.model, in.logLikelihood, in.n);
   out.lines.insert(out.lines.end(), ll.begin(), ll.end());

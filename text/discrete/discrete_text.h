@@ -43,6 +43,13 @@ std::vector<std::string> ModelDescriptionLines(DiscreteModel model, int ymin, in
 // The lines after the iteration, converged or stopped by the limit.
 std::vector<std::string> IterationEndLines(bool converged, int iterations, double change, double percentChange);
 
+// The lines in place of the iteration's end where the data are separated
+// (num/discrete/separation.h): what predicts Y perfectly, which parameters
+// have no finite estimate, and how the others were estimated (or that they
+// were not). n is the sample size, k the number of regressors.
+std::vector<std::string> SeparationLines(const DiscreteSeparation& s, const std::vector<std::string>& regressorNames,
+                                         int n, int k);
+
 // "X(1) and X(3) are constant for Y = 2" for every refused value.
 std::vector<std::string> ConstantRegressorLines(const std::vector<ConstantRegressors>& refused, int ymin);
 
@@ -56,6 +63,10 @@ struct DiscreteResultsInputs {
   std::vector<std::string> regressorNames;  // of X.TMP, quotes stripped
   bool converged = true;
   bool showVariance = false;
+  // Parameters (from 0) without a finite estimate, with the sign they run
+  // off in (0: none of its own): their rows show no s.e., t- or p-value.
+  std::vector<int> infinite;
+  std::vector<int> infiniteSigns;
 };
 
 struct [[nodiscard]] DiscreteResultsText {

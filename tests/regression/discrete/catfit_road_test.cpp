@@ -18,8 +18,11 @@
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
 #include "tests/support/discrete_references.h"
+#include "tests/support/reference_tables.h"
 #include "tests/support/run_program.h"
 #include "tests/support/tolerance.h"
+#include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 
 namespace tav {
 namespace {
@@ -35,6 +38,16 @@ class CatfitRoad : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
+  // The three files written and the sample read back.
+  CatfitSample Load(const SeriesSet& y, const SeriesSet& x, const ObservationFlagsFile& obs) {
+    EXPECT_TRUE(WriteVariableFile(dir_ / kYFile, y));
+    EXPECT_TRUE(WriteVariableFile(dir_ / kXFile, x));
+    EXPECT_TRUE(WriteObservationFlagsFile(dir_ / kObservationFlagsFile, obs));
+    auto s = LoadCatfitSample(dir_, kDefaultMissingValueCode);
+    EXPECT_TRUE(s);
+    return *s;
+  }
+
   // The hand-over files the estimation reads, made from a reference input, with
   // `extra` observations outside the sample (y given as yExtra).
   CatfitSample Write(const std::string& input, int extra = 0, double yExtra = kDefaultMissingValueCode) {
@@ -49,12 +62,27 @@ class CatfitRoad : public ::testing::Test {
       obs.labels.push_back(std::to_string(t + 1));
       obs.flags.push_back({1, static_cast<int8_t>(in || yExtra != kDefaultMissingValueCode), static_cast<int8_t>(in)});
     }
-    EXPECT_TRUE(WriteVariableFile(dir_ / kYFile, y));
-    EXPECT_TRUE(WriteVariableFile(dir_ / kXFile, x));
-    EXPECT_TRUE(WriteObservationFlagsFile(dir_ / kObservationFlagsFile, obs));
-    auto s = LoadCatfitSample(dir_, kDefaultMissingValueCode);
-    EXPECT_TRUE(s);
-    return *s;
+    return Load(y, x, obs);
+  }
+
+  // The hand-over files of a reference input whose columns after y are
+  // the regressors, with a constant after them.
+  CatfitSample WriteColumns(const std::string& input, const std::vector<std::string>& names, int skip = 0) {
+    auto rows = test::DiscreteReferenceRows(input);
+    rows.erase(rows.begin(), rows.begin() + skip);
+    const int N = static_cast<int>(rows.size()), k = static_cast<int>(names.size()) + 1;
+    std::vector<std::string> all = names;
+    all.push_back("1");
+    SeriesSet y{{"y"}, Eigen::MatrixXd(N, 1)}, x{all, Eigen::MatrixXd(N, k)};
+    ObservationFlagsFile obs;
+    for (int t = 0; t < N; ++t) {
+      y.values(t, 0) = rows[t][0];
+      for (int j = 0; j + 1 < k; ++j) x.values(t, j) = rows[t][static_cast<size_t>(j) + 1];
+      x.values(t, k - 1) = 1;
+      obs.labels.push_back(std::to_string(t + 1));
+      obs.flags.push_back({1, 1, 1});
+    }
+    return Load(y, x, obs);
   }
 
   fs::path dir_;
@@ -251,6 +279,113 @@ TEST_F(CatfitRoad, AnOutlyingRegressorValueIsEstimatedToTheMaximumOrReportedAsUn
     EXPECT_EQ(limited.sessionText.find("successfully completed"), std::string::npos) << limited.sessionText;
     EXPECT_NE(limited.sessionText.find("\r\n Newton iteration aborted after 4 iterations\r\n"), std::string::npos)
         << limited.sessionText;
+  }
+}
+
+// Separation (tests/reference/discrete/separation.py): a dummy that is 1 only
+// where y = 1 (or y is in the top category), x with y = 1(x > 0) and ties
+// at 0, and complete separation. No run says the iteration succeeded; the
+// parameter without an estimate is named and shown without s.e., t- or
+// p-value; the others are printed at the maximum over the observations
+// left; nothing is handed over to the post-estimation tests.
+TEST_F(CatfitRoad, SeparationIsNamedAndTheRestEstimatedNeverASuccess) {
+  const auto ref = test::ReferenceValueTable("discrete", "separation.csv");
+  struct Case {
+    const char* name;
+    DiscreteModel model;
+    const char* input;
+    std::vector<std::string> regressors;  // before the constant
+    const char* infiniteLine;
+    const char* infiniteRow;  // the parameter of the table's row
+    const char* rest;         // reference prefix of the rest's maximum
+  } cases[] = {
+      {"dummy logit",
+       DiscreteModel::Logit,
+       "separation_dummy_input.csv",
+       {"x1", "x2", "D"},
+       "No finite estimate exists for b(3) (D): it is infinite.",
+       "b(3)",
+       "dummy_logit"},
+      {"dummy probit",
+       DiscreteModel::Probit,
+       "separation_dummy_input.csv",
+       {"x1", "x2", "D"},
+       "No finite estimate exists for b(3) (D): it is infinite.",
+       "b(3)",
+       "dummy_probit"},
+      {"quasi logit",
+       DiscreteModel::Logit,
+       "separation_quasi_input.csv",
+       {"x"},
+       "No finite estimate exists for b(1) (x): it is infinite.",
+       "b(1)",
+       "quasi_logit"},
+      {"quasi probit",
+       DiscreteModel::Probit,
+       "separation_quasi_input.csv",
+       {"x"},
+       "No finite estimate exists for b(1) (x): it is infinite.",
+       "b(1)",
+       "quasi_probit"},
+      {"ordered logit",
+       DiscreteModel::OrderedLogit,
+       "separation_ordered_input.csv",
+       {"x1", "x2", "D"},
+       "No finite estimate exists for b(3) (D): it is infinite.",
+       "b(3)",
+       "ordered"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CatfitSample s = WriteColumns(c.input, c.regressors);
+    CatfitRunOptions o;
+    o.model = c.model;
+    o.tolerance = 1e-10;
+    const CatfitOutcome r = RunCatfit(s, o);
+    ASSERT_EQ(r.stage, CatfitStage::Separated);
+    const std::string& text = r.sessionText;
+    EXPECT_EQ(text.find("successfully completed"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string("\r\n") + c.infiniteLine + "\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("The observations predicted perfectly carry no further information."), std::string::npos);
+    // The infinite row: no number in the s.e., t and p columns.
+    const size_t row = text.find(std::string("\r\n") + c.infiniteRow + " ");
+    ASSERT_NE(row, std::string::npos) << text;
+    const std::string line = text.substr(row + 2, text.find("\r\n", row + 2) - row - 2);
+    const size_t infinity = line.find(" +infinity ");
+    ASSERT_NE(infinity, std::string::npos) << line;
+    EXPECT_EQ(line.find_first_of("0123456789", infinity), std::string::npos) << line;
+    EXPECT_NE(text.find(" " + FormatNum(ref.at(std::string(c.rest) + "_ll"), "0.00000000000E+000") + "\r\n"),
+              std::string::npos)
+        << text;
+    // The rest's estimates as printed.
+    // (A reference value at rounding noise around 0 is 0.)
+    for (int i = 1; ref.count(std::string(c.rest) + "_b" + std::to_string(i)); ++i) {
+      const double value = ref.at(std::string(c.rest) + "_b" + std::to_string(i));
+      const std::string printed =
+          LeftTrimmed(FormatNumFourSignificant(std::abs(value) < 1e-12 ? 0.0 : value, "#########0.000000"));
+      EXPECT_NE(text.find(" " + printed + " "), std::string::npos) << printed << "\n" << text;
+    }
+    test::WriteWholeFile((dir_ / "OUTPUT.TXT").string(), "");
+    ASSERT_TRUE(WriteCatfitHandOver(dir_, s, o, r).empty());
+    EXPECT_FALSE(fs::exists(dir_ / kWaldFileName));
+    EXPECT_FALSE(fs::exists(dir_ / kResidualFile));
+  }
+
+  // Complete separation: no estimate at all (the quasi-complete case without its six ties).
+  const CatfitSample complete = WriteColumns("separation_quasi_input.csv", {"x"}, 6);
+  for (const DiscreteModel model : {DiscreteModel::Logit, DiscreteModel::Probit}) {
+    CatfitRunOptions o;
+    o.model = model;
+    const CatfitOutcome r = RunCatfit(complete, o);
+    ASSERT_EQ(r.stage, CatfitStage::Separated);
+    EXPECT_EQ(r.sessionText.find("successfully completed"), std::string::npos) << r.sessionText;
+    EXPECT_EQ(r.sessionText.find("t-value"), std::string::npos) << r.sessionText;
+    EXPECT_NE(r.sessionText.find("\r\nx and 1 together predict Y perfectly for all 74 observations.\r\n"),
+              std::string::npos)
+        << r.sessionText;
+    EXPECT_NE(r.sessionText.find("\r\nNo finite estimate exists for b(1) (x) and b(2) (1): they are infinite.\r\n"),
+              std::string::npos)
+        << r.sessionText;
   }
 }
 

@@ -70,6 +70,24 @@ TEST(DiscreteText, IterationEndAndRefusalLines) {
   EXPECT_EQ(ConstantRegressorLines({{1, {0, 1}}}, -1)[0], "X(1) and X(2) are constant for Y = 0");
 }
 
+// The separation lines for a threshold of the ordered logit that moves off
+// with a dummy: no observation is predicted perfectly, both parameters are
+// named, and no estimate is given for the rest.
+TEST(DiscreteText, SeparationAtAThresholdWithoutAnObservationPredicted) {
+  DiscreteSeparation s;
+  s.found = true;
+  s.infinite = {2, 5};
+  s.signs = {1, 1};
+  s.predictors = {2};
+  s.predicted.assign(300, false);
+  EXPECT_EQ(SeparationLines(s, {"x1", "x2", "D", "1"}, 300, 4),
+            (Lines{"WARNING:", " Separation: the maximum likelihood estimates do not all exist.",
+                   "D separates the categories of Y at a threshold.",
+                   "No finite estimate exists for b(3) (D) and b(6): they are infinite.",
+                   "The observations on either side carry no further information on it.",
+                   "The maximum of the other parameters is not computed: no estimates are given."}));
+}
+
 TEST(DiscreteText, ResultsTableAndHandOverLabels) {
   DiscreteResultsInputs in = test::PoissonResults();
   const DiscreteResultsText out = WriteDiscreteResults(in);
