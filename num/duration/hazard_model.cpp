@@ -609,8 +609,7 @@ HazardModel AtHeterogeneityOrder(const HazardModel& model, int order) {
 }
 
 HeterogeneityOrderFit HeterogeneityOrderFitOf(const HazardModel& model, const SimplexSequenceResult& r,
-                                              const Eigen::VectorXd& lower, const Eigen::VectorXd& upper,
-                                              double rule) {
+                                              const Eigen::VectorXd& lower, const Eigen::VectorXd& upper, double rule) {
   HeterogeneityOrderFit f;
   f.order = model.heterogeneity.order;
   f.parameters = model.parameterCount();
@@ -618,7 +617,8 @@ HeterogeneityOrderFit HeterogeneityOrderFitOf(const HazardModel& model, const Si
   f.logLikelihood = -r.best.f;
   f.criteria = LikelihoodInformationCriteria(f.logLikelihood, model.n(), f.parameters);
   f.ending = EstimateEndingOf(r.lastStop, r.converged());
-  for (BoundSide side : HazardBoundSides(model, f.b, lower, upper, rule)) f.onBound = f.onBound || side != BoundSide::Interior;
+  for (BoundSide side : HazardBoundSides(model, f.b, lower, upper, rule))
+    f.onBound = f.onBound || side != BoundSide::Interior;
   return f;
 }
 

@@ -248,8 +248,7 @@ HazardModel AtHeterogeneityOrder(const HazardModel& model, int order);
 HeterogeneityOrderFit OrderFitInDataUnits(const DurationUnits& units, HeterogeneityOrderFit fit);
 // rule: the simplex's spread rule r, which judges the bounds (HazardBoundSides).
 HeterogeneityOrderFit HeterogeneityOrderFitOf(const HazardModel& model, const SimplexSequenceResult& r,
-                                              const Eigen::VectorXd& lower, const Eigen::VectorXd& upper,
-                                              double rule);
+                                              const Eigen::VectorXd& lower, const Eigen::VectorXd& upper, double rule);
 // orderStarted (may be empty) is told each order before its simplex runs.
 HeterogeneityOrdersResult RunHeterogeneityOrders(const HazardModel& model, const HazardStageInputs& inputs,
                                                  const std::function<void(int)>& orderStarted = {});

@@ -1,7 +1,7 @@
 #include "num/johansen/johansen.h"
 
-#include <algorithm>
 #include <Eigen/Cholesky>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -230,8 +230,8 @@ JohansenEigen SolveJohansenEigen(const Eigen::Ref<const Eigen::MatrixXd>& skk,
   if (out.lambda.size() > 0) {
     const auto m = skk.rows();
     const Eigen::MatrixXd skkInverse = skk.llt().solve(Eigen::MatrixXd::Identity(m, m));
-    const double rounding = 16.0 * static_cast<double>(m) * std::numeric_limits<double>::epsilon() *
-                            skoSooSok.norm() * skkInverse.norm();
+    const double rounding =
+        16.0 * static_cast<double>(m) * std::numeric_limits<double>::epsilon() * skoSooSok.norm() * skkInverse.norm();
     for (double& v : out.lambda)
       if (std::fabs(v) <= rounding) v = 0.0;
   }

@@ -277,8 +277,8 @@ HazardOutput MakeHazardOutput(const HazardOutputInputs& in) {
   r.n = in.model.n();
   r.logLikelihood = in.logLikelihood;
   r.ending = in.ending;
-  r.bounds = HazardBoundSides(InDurationUnits(in.model, units.scale), estimate, in.lower, in.upper,
-                              SimplexStoppingRules{}.r);
+  r.bounds =
+      HazardBoundSides(InDurationUnits(in.model, units.scale), estimate, in.lower, in.upper, SimplexStoppingRules{}.r);
   r.floatingPoint = in.floatingPoint;
   r.showVariance = in.showVariance;
   if (out.variance.status == NumericStatus::Success) {

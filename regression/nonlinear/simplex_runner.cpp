@@ -17,9 +17,8 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kProgressInterval = kLongWorkBeat;
 
 std::vector<SimplexSeedEnd>::iterator BestSeedEnd(SimplexSequenceResult& result) {
-  return std::find_if(result.seedEnds.begin(), result.seedEnds.end(), [&](const SimplexSeedEnd& end) {
-    return end.seed == result.seed && end.f == result.best.f;
-  });
+  return std::find_if(result.seedEnds.begin(), result.seedEnds.end(),
+                      [&](const SimplexSeedEnd& end) { return end.seed == result.seed && end.f == result.best.f; });
 }
 
 }  // namespace

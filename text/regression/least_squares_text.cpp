@@ -388,8 +388,8 @@ std::string SumsOverflowText(bool inY) {
            "exceed 1E+308). The X variables are not multicollinear." + kCrLf +
            "Divide Y by a power of ten and estimate again!";
   return kCrLf + "OOPS:" + kCrLf + "The sums of squares cannot be computed: the values of the X" + kCrLf +
-         "variables are too large for the numbers the program works in" + kCrLf +
-         "(their squares exceed 1E+308)." + kCrLf + "Divide the large X variables by a power of ten and estimate again!";
+         "variables are too large for the numbers the program works in" + kCrLf + "(their squares exceed 1E+308)." +
+         kCrLf + "Divide the large X variables by a power of ten and estimate again!";
 }
 
 std::string NearMulticollinearityText() {

@@ -415,8 +415,8 @@ TEST(NonlinearResults, AnEstimateLiesOnABoundOnlyToTheSimplexsResolution) {
     const Eigen::MatrixXd in = test::ReferenceColumns(std::string(stem) + "_input.csv");
     const auto reference = test::ReferenceRows(std::string(stem) + ".csv").at(0);
     const double a = test::ReferenceNumber(reference.at(0)), c = test::ReferenceNumber(reference.at(1));
-    NonlinearEstimateInputs e = Inputs(program, ObjectiveMode::SumOfSquares, ModelData(in.col(0), in.col(1)),
-                                       in.col(0), in.col(1), {c, a}, test::ReferenceNumber(reference.at(2)));
+    NonlinearEstimateInputs e = Inputs(program, ObjectiveMode::SumOfSquares, ModelData(in.col(0), in.col(1)), in.col(0),
+                                       in.col(1), {c, a}, test::ReferenceNumber(reference.at(2)));
     e.model.lower = {-10, 0};
     std::vector<double> uppers = {100, 1e3, 1e4, 1e5, 1e6, 10 * in.col(0).maxCoeff()};
     for (const double upper : uppers) {

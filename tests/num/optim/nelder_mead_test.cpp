@@ -672,8 +672,8 @@ TEST(SimplexBounds, AnEstimateIsOnABoundOnlyToTheSimplexsResolution) {
   };
   const SimplexObjective falling = [](std::span<const double> x) { return x[0] > 0 ? x[0] : 1e30; };
   const std::vector<double> lower = {0}, upper = {10};
-  for (const auto& [b, side] : std::vector<std::pair<double, BoundSide>>{{1.0, BoundSide::Interior},
-                                                                          {10, BoundSide::Upper}}) {
+  for (const auto& [b, side] :
+       std::vector<std::pair<double, BoundSide>>{{1.0, BoundSide::Interior}, {10, BoundSide::Upper}}) {
     const std::vector<double> x = {b};
     EXPECT_EQ(SimplexBoundSides(logarithm, x, logarithm(x), lower, upper, 1e-12)[0], side) << b;
   }
