@@ -45,9 +45,9 @@ DickeyFullerLookup DickeyFullerCriticalFromTable(const std::filesystem::path& ma
   // The error needs the records about it; a table too short for them
   // still gives the value.
   const ReadResult<std::vector<float>> c = ReadDickeyFullerColumn(mainFolder / kDickeyFullerTableFile, column);
-  out.error =
-      c ? DickeyFullerLimitError(*c, record / static_cast<double>(kDickeyFullerRecords), kDickeyFullerReplications)
-        : std::nan("");
+  out.error = c ? DickeyFullerLimitError(*c, record / static_cast<double>(kDickeyFullerRecords),
+                                         kDickeyFullerReplications, column - 1)
+                : std::nan("");
   return out;
 }
 

@@ -590,12 +590,12 @@ SimplexSequenceResult RunHazardStage(const HazardModel& model, const HazardStage
   return MinimizeSimplexSequence(HazardObjective(model, in.lower, in.upper), s, in.sequence, in.callbacks);
 }
 
-std::vector<BoundSide> HazardBoundSides(const Eigen::VectorXd& b, const Eigen::VectorXd& lower,
-                                        const Eigen::VectorXd& upper) {
-  std::vector<BoundSide> sides;
-  for (Eigen::Index i = 0; i < b.size(); ++i)
-    sides.push_back(BoundSideOf(b(i), lower(i), upper(i), kHazardOnBoundShare));
-  return sides;
+std::vector<BoundSide> HazardBoundSides(const HazardModel& model, const Eigen::VectorXd& b,
+                                        const Eigen::VectorXd& lower, const Eigen::VectorXd& upper, double rule) {
+  const SimplexObjective f = HazardObjective(model, lower, upper);
+  const std::span<const double> at(b.data(), static_cast<size_t>(b.size()));
+  return SimplexBoundSides(f, at, f(at), {lower.data(), static_cast<size_t>(lower.size())},
+                           {upper.data(), static_cast<size_t>(upper.size())}, rule);
 }
 
 bool HazardEstimate::interior() const {
@@ -609,7 +609,7 @@ HazardModel AtHeterogeneityOrder(const HazardModel& model, int order) {
 }
 
 HeterogeneityOrderFit HeterogeneityOrderFitOf(const HazardModel& model, const SimplexSequenceResult& r,
-                                              const Eigen::VectorXd& lower, const Eigen::VectorXd& upper) {
+                                              const Eigen::VectorXd& lower, const Eigen::VectorXd& upper, double rule) {
   HeterogeneityOrderFit f;
   f.order = model.heterogeneity.order;
   f.parameters = model.parameterCount();
@@ -617,7 +617,8 @@ HeterogeneityOrderFit HeterogeneityOrderFitOf(const HazardModel& model, const Si
   f.logLikelihood = -r.best.f;
   f.criteria = LikelihoodInformationCriteria(f.logLikelihood, model.n(), f.parameters);
   f.ending = EstimateEndingOf(r.lastStop, r.converged());
-  for (BoundSide side : HazardBoundSides(f.b, lower, upper)) f.onBound = f.onBound || side != BoundSide::Interior;
+  for (BoundSide side : HazardBoundSides(model, f.b, lower, upper, rule))
+    f.onBound = f.onBound || side != BoundSide::Interior;
   return f;
 }
 
@@ -636,7 +637,7 @@ HeterogeneityOrdersResult RunHeterogeneityOrders(const HazardModel& model, const
     stage.upper = in.upper.head(K);
     if (orderStarted) orderStarted(p);
     out.last = RunHazardStage(mp, stage);
-    out.fits.push_back(HeterogeneityOrderFitOf(mp, out.last, stage.lower, stage.upper));
+    out.fits.push_back(HeterogeneityOrderFitOf(mp, out.last, stage.lower, stage.upper, stage.rules.r));
     previous = out.fits.back().b;
   }
   return out;
@@ -680,7 +681,7 @@ HazardEstimate EstimateHazardModel(const HazardEstimateInputs& in) {
   const Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(r.finalStage.best.b.data(), k + M + P);
   r.lower = fin.lower;
   r.upper = fin.upper;
-  r.bounds = HazardBoundSides(b, r.lower, r.upper);
+  r.bounds = HazardBoundSides(model, b, r.lower, r.upper, in.rules.r);
   r.b = r.units.ToData(b);
   r.logLikelihood = r.units.LogLikelihood(-r.finalStage.best.f);
   r.n = model.n();

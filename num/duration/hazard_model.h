@@ -171,8 +171,6 @@ struct HazardStageInputs {
 inline constexpr double kBetaBound = 100.0;
 inline constexpr double kAlphaLower = 1e-10;
 inline constexpr double kAlphaUpper = 100.0;
-// An estimate within this share of its bound interval from a bound is on it.
-inline constexpr double kHazardOnBoundShare = 1e-6;
 
 // The durations in a unit the data give. The alpha(1) of the Weibull
 // options has the units of duration^-alpha(2), so bounds and simplex steps
@@ -248,8 +246,9 @@ HazardModel AtHeterogeneityOrder(const HazardModel& model, int order);
 // An order's fit from the scaled durations' units to the data's: its
 // estimates, log-likelihood and criteria (its bound verdict stays).
 HeterogeneityOrderFit OrderFitInDataUnits(const DurationUnits& units, HeterogeneityOrderFit fit);
+// rule: the simplex's spread rule r, which judges the bounds (HazardBoundSides).
 HeterogeneityOrderFit HeterogeneityOrderFitOf(const HazardModel& model, const SimplexSequenceResult& r,
-                                              const Eigen::VectorXd& lower, const Eigen::VectorXd& upper);
+                                              const Eigen::VectorXd& lower, const Eigen::VectorXd& upper, double rule);
 // orderStarted (may be empty) is told each order before its simplex runs.
 HeterogeneityOrdersResult RunHeterogeneityOrders(const HazardModel& model, const HazardStageInputs& inputs,
                                                  const std::function<void(int)>& orderStarted = {});
@@ -286,8 +285,11 @@ struct [[nodiscard]] HazardEstimate {
   bool onBound(int i) const { return bounds[static_cast<size_t>(i)] != BoundSide::Interior; }
   bool interior() const;
 };
-std::vector<BoundSide> HazardBoundSides(const Eigen::VectorXd& b, const Eigen::VectorXd& lower,
-                                        const Eigen::VectorXd& upper);
+// Where the estimates b of the model (in its units) lie against the
+// bounds, to the resolution of the simplex whose spread rule is `rule`
+// (SimplexBoundSides).
+std::vector<BoundSide> HazardBoundSides(const HazardModel& model, const Eigen::VectorXd& b,
+                                        const Eigen::VectorXd& lower, const Eigen::VectorXd& upper, double rule);
 HazardEstimate EstimateHazardModel(const HazardEstimateInputs& inputs);
 
 // The plot data of an estimated baseline: integrated hazard and hazard.

@@ -316,9 +316,11 @@ QuantileIcmEstimate EstimateQuantileIcm(const IcmObjectiveData& data, const Eige
   out.lowerCoordinate = lower ? lowestCoordinate : -1;
   IterationEnding ending = run.stop;
   if (ending == IterationEnding::Converged && lower) ending = IterationEnding::StillImproving;
+  const SimplexObjective plain = [&](std::span<const double> b) { return IcmObjective(data, b.data(), true); };
   bool onBound = false;
-  for (Eigen::Index i = 0; i < K; ++i)
-    onBound = onBound || BoundSideOf(out.b(i), data.lower(i), data.upper(i)) != BoundSide::Interior;
+  for (const BoundSide side : SimplexBoundSides(plain, {out.b.data(), static_cast<size_t>(K)}, out.value, in.lower,
+                                                in.upper, rules.r, {}, kIcmOutsideBox))
+    onBound = onBound || side != BoundSide::Interior;
   out.ending = OnBoundIf(ending, onBound);
   out.status = StatusOf(out.ending);
   out.statistic = IcmObjective(data, out.b.data(), false);

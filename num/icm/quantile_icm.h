@@ -155,7 +155,8 @@ struct [[nodiscard]] QuantileIcmEstimate {
   NumericStatus status = NumericStatus::InvalidInput;
   // Converged only when the simplex met the spread rule without being flat,
   // no probe beside its best vertex found a lower value and that vertex
-  // lies inside the box (not within kOnBoundShare of a bound).
+  // lies inside the box (SimplexBoundSides: moving a coordinate onto its
+  // bound raises the objective by more than the spread rule tells apart).
   IterationEnding ending = IterationEnding::InvalidInput;
   IterationEnding simplexStop = IterationEnding::InvalidInput;  // how the simplex run itself ended
   Eigen::VectorXd start, b;                                     // b: the lowest point the search visited

@@ -56,6 +56,17 @@ bool IsTriangular(const Eigen::Ref<const Eigen::MatrixXd>& A) {
 
 }  // namespace
 
+namespace {
+
+// An inverse refused because it lies beyond the doubles is no sign of a
+// singular matrix (1e-310 I is as well conditioned as I): the inverse's own
+// message names the overflow.
+bool RefusedAsSingular(const MatrixInversionResult& r) {
+  return r.singular != 0 && r.failure != InversionFailure::InverseOverflow;
+}
+
+}  // namespace
+
 MatrixDeterminantResult MatrixDeterminantChecked(const Eigen::Ref<const Eigen::MatrixXd>& A) {
   if (A.rows() != A.cols() || A.rows() < 1) return {};
   const Eigen::Index n = A.rows();
@@ -69,7 +80,7 @@ MatrixDeterminantResult MatrixDeterminantChecked(const Eigen::Ref<const Eigen::M
       zero = zero || A(i, i) == 0;
     }
     const double value = zero ? 0 : product.Value();
-    return {value, InvertMatrix(A).singular != 0, !zero && value == 0};
+    return {value, RefusedAsSingular(InvertMatrix(A)), !zero && value == 0};
   }
   // Rows whose elements are all far below 1 (subnormal ones among them)
   // would give an inverse beyond the doubles, which the elimination refuses;
@@ -99,7 +110,7 @@ MatrixDeterminantResult MatrixDeterminantChecked(const Eigen::Ref<const Eigen::M
   const MatrixInversionResult r = InvertMatrix(raised);
   if (r.singular == 0) {
     const double value = lower(r.det);
-    return {value, lowered != 0 && InvertMatrix(A).singular != 0, value == 0};
+    return {value, lowered != 0 && RefusedAsSingular(InvertMatrix(A)), value == 0};
   }
   // The refusal is about the inverse; the product of the pivots is as good
   // as the decimal elimination makes it (28 digits against the 16 of the
@@ -111,7 +122,7 @@ MatrixDeterminantResult MatrixDeterminantChecked(const Eigen::Ref<const Eigen::M
   const MatrixInversionResult d = InvertMatrix(raised, carryOn);
   if (d.singular != 0) return {0, true};
   const double value = lower(d.det);
-  return {value, true, value == 0};
+  return {value, RefusedAsSingular(r), value == 0};
 }
 
 double MatrixDeterminant(const Eigen::Ref<const Eigen::MatrixXd>& A) { return MatrixDeterminantChecked(A).value; }

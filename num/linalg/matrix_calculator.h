@@ -32,7 +32,8 @@ double MatrixTrace(const Eigen::Ref<const Eigen::MatrixXd>& A);
 // inversion refuses as (near) singular relative to its scale still has
 // its determinant: the same elimination, carried on past the pivots it
 // refuses (only an exactly zero one, which makes the determinant 0, ends
-// it), and inversionRefused says that the inverse was not given. The
+// it), and inversionRefused says that the inverse was refused as such
+// (not where it was refused only for lying beyond the doubles). The
 // pivots of a triangular matrix are its diagonal: their product is taken
 // from the doubles and rounded once, so that a determinant the doubles hold
 // exactly (diag(1e-308, 1), diag(1.23e-310, 1)) is given exactly. Rows of

@@ -194,21 +194,6 @@ IterationEnding EstimateEndingOf(IterationEnding stop, bool converged) {
   return IterationEnding::IterationLimit;
 }
 
-BoundSide BoundSideOf(double b, double lower, double upper, double share) {
-  // The interval's width as seen from each bound: between bounds of one
-  // sign the bound nearer 0 sees it in ratios, |bound| ln(upper / lower),
-  // never more than the width itself. An interval from 1e-10 to 100 spans
-  // twelve orders of magnitude, and an estimate of 5e-7 lies far from its
-  // lower bound, though a millionth of the width (1e-4) would put it there.
-  const double width = upper - lower;
-  double lowerWidth = width, upperWidth = width;
-  if (lower > 0 && upper > lower) lowerWidth = std::min(width, lower * std::log(upper / lower));
-  if (upper < 0 && lower < upper) upperWidth = std::min(width, -upper * std::log(lower / upper));
-  if (b - lower <= share * lowerWidth) return BoundSide::Lower;
-  if (upper - b <= share * upperWidth) return BoundSide::Upper;
-  return BoundSide::Interior;
-}
-
 bool NonlinearEstimate::interior() const {
   return std::all_of(bounds.begin(), bounds.end(), [](BoundSide s) { return s == BoundSide::Interior; });
 }
@@ -223,8 +208,13 @@ NonlinearEstimate EstimateNonlinearInference(const NonlinearEstimateInputs& in) 
   r.lower = in.model.lower;
   r.upper = in.model.upper;
   const bool bounded = in.model.lower.size() == in.b.size() && in.model.upper.size() == in.b.size();
-  for (size_t i = 0; i < in.b.size(); ++i)
-    r.bounds.push_back(bounded ? BoundSideOf(in.b[i], in.model.lower[i], in.model.upper[i]) : BoundSide::Interior);
+  if (bounded && in.model.mode != ObjectiveMode::None) {
+    NonlinearObjective objective(in.model);
+    const SimplexObjective f = [&](std::span<const double> b) { return objective(b); };
+    r.bounds = SimplexBoundSides(f, in.b, f(in.b), in.model.lower, in.model.upper, in.r, {}, kFailedObjective);
+  } else {
+    r.bounds.assign(in.b.size(), BoundSide::Interior);
+  }
   if (k == 0) return Fail(r, Failure::InvalidInput, NumericStatus::InvalidInput);
   switch (in.model.mode) {
     case ObjectiveMode::NegativeLogLikelihood:

@@ -29,17 +29,6 @@ namespace tav {
 // solution that was not iterated at all (consistent start values) as well.
 IterationEnding EstimateEndingOf(IterationEnding stop, bool converged);
 
-enum class BoundSide : uint8_t { Interior, Lower, Upper };
-
-// An estimate within this share of its bound interval from a bound is on
-// that bound: the simplex approaches a bound from inside, as the objective
-// refuses every point beyond it, and stops short of it. Between bounds of
-// one sign the interval is measured in ratios at the bound nearer 0 (a
-// share of |bound| ln(upper / lower)), so that the margin there is relative
-// to the bound's size rather than to the far bound's.
-inline constexpr double kOnBoundShare = 1e-3;
-BoundSide BoundSideOf(double b, double lower, double upper, double share = kOnBoundShare);
-
 struct NonlinearEstimateInputs {
   // The model program, its sample data, the bounds, the mode (likelihood,
   // least squares, moments), the GMM weight matrix and the options.
@@ -60,6 +49,10 @@ struct NonlinearEstimateInputs {
   double objective = 0.0;
   IterationEnding stop = IterationEnding::Converged;
   bool converged = true;
+  // The simplex's spread rule: an estimate lies on a bound when the
+  // objective at that bound is not above its value at the estimate by as
+  // much as the rule tells apart (SimplexBoundSides).
+  double r = SimplexStoppingRules{}.r;
 };
 
 enum class NonlinearEstimateFailure : uint8_t {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "num/core/not_a_number.h"
 #include "num/random/uniform_random.h"
 
 namespace tav {
@@ -442,6 +443,44 @@ std::vector<size_t> FlatSimplexCoordinates(const SimplexObjective& objective, st
     if (probes > 0 && !moves) flat.push_back(i);
   }
   return flat;
+}
+
+std::vector<BoundSide> SimplexBoundSides(const SimplexObjective& objective, std::span<const double> b, double f,
+                                         std::span<const double> lower, std::span<const double> upper, double r,
+                                         const SimplexValueMeasure& measure, double rejectedValue) {
+  // A bound the objective refuses is approached by halving the way to it;
+  // after this many halvings the point is all but b itself.
+  constexpr int kHalvings = 20;
+  const auto refused = [&](double g) { return std::isnan(g) || g >= rejectedValue; };
+  std::vector<BoundSide> sides(b.size(), BoundSide::Interior);
+  std::vector<double> x(b.begin(), b.end());
+  for (size_t i = 0; i < b.size(); ++i) {
+    const bool hasLower = i < lower.size() && std::isfinite(lower[i]);
+    const bool hasUpper = i < upper.size() && std::isfinite(upper[i]);
+    if (hasLower && !(b[i] > lower[i])) {
+      sides[i] = BoundSide::Lower;
+      continue;
+    }
+    if (hasUpper && !(b[i] < upper[i])) {
+      sides[i] = BoundSide::Upper;
+      continue;
+    }
+    for (const BoundSide side : {BoundSide::Lower, BoundSide::Upper}) {
+      if (!(side == BoundSide::Lower ? hasLower : hasUpper)) continue;
+      double to = side == BoundSide::Lower ? lower[i] : upper[i], g = kNaN;
+      for (int h = 0; h <= kHalvings && to != b[i]; ++h, to = b[i] + (to - b[i]) / 2) {
+        x[i] = to;
+        g = objective(x);
+        if (!refused(g)) break;
+      }
+      x[i] = b[i];
+      if (refused(g) || g <= f || SimplexThresholdReached(std::max(f, g), std::min(f, g), r, measure)) {
+        sides[i] = side;
+        break;
+      }
+    }
+  }
+  return sides;
 }
 
 double TriangularFraction(float u) {

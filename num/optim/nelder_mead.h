@@ -242,6 +242,26 @@ std::vector<size_t> FlatSimplexCoordinates(const SimplexObjective& objective, st
                                            std::span<const double> lower, std::span<const double> upper, double r,
                                            double rejectedValue = 1e30);
 
+// Where a coordinate lies against its bound interval.
+enum class BoundSide : uint8_t { Interior, Lower, Upper };
+
+// Where each coordinate of b, at which the objective is f, lies against its
+// bounds to the simplex's own resolution. The simplex refuses every point
+// beyond a bound and, running into one, stops short of it where the values
+// of its vertices agree to the spread rule r: b(i) lies on a bound when the
+// objective with b(i) moved onto that bound (where the objective refuses
+// the bound itself, halfway towards it, a quarter of the way, and so on) is
+// not above f by as much as the rule tells apart (measured as the rule
+// measures), or when the objective refuses every such point. Only how the
+// objective rises towards the bound decides, never how far the interval
+// reaches: a margin in shares of the interval put an estimate of 1.8 in
+// [0, 10000] on its lower bound, while the objective at 0 lay far above
+// the minimum. A coordinate at or beyond a bound lies on it; an infinite
+// bound is never reached.
+std::vector<BoundSide> SimplexBoundSides(const SimplexObjective& objective, std::span<const double> b, double f,
+                                         std::span<const double> lower, std::span<const double> upper, double r,
+                                         const SimplexValueMeasure& measure = {}, double rejectedValue = 1e30);
+
 // How a run alone would end a sequence: Converged only when it met the rule
 // and lowered the objective from its start point by less than the rule;
 // StillImproving when it met the rule with a larger fall (a restart is due).

@@ -16,6 +16,8 @@ QuantileRegressionResult Fail(QuantileRegressionResult r, QuantileRegressionFail
     case QuantileRegressionFailure::InvalidInput:
     case QuantileRegressionFailure::NoObservations:
     case QuantileRegressionFailure::StoredCountMismatch:
+    case QuantileRegressionFailure::SinglePrecisionY:
+    case QuantileRegressionFailure::SinglePrecisionX:
       r.status = NumericStatus::InvalidInput;
       break;
     case QuantileRegressionFailure::Cancelled:
@@ -73,6 +75,8 @@ QuantileRegressionResult EstimateQuantileRegression(const QuantileRegressionSpec
 
   const Eigen::VectorXd y = spec.y.unaryExpr([](double v) { return ToSingle(v); });
   const Eigen::MatrixXd X = spec.X.unaryExpr([](double v) { return ToSingle(v); });
+  if (!y.allFinite()) return Fail(r, QuantileRegressionFailure::SinglePrecisionY);
+  if (!X.allFinite()) return Fail(r, QuantileRegressionFailure::SinglePrecisionX);
 
   if (spec.storedCoefficients) {
     if (spec.storedCoefficients->size() != k || !spec.storedCoefficients->allFinite())

@@ -49,6 +49,11 @@ enum class QuantileRegressionFailure {
   SingularMoments,      // X'X/n could not be inverted
   NonPositiveVariance,  // a diagonal element of V is <= 0, so its t-value cannot be formed
   Cancelled,
+  // A value of Y (SinglePrecisionY) or of an X variable (SinglePrecisionX)
+  // lies beyond the single-precision numbers the linear program works in
+  // (about 3.4E+38 in absolute value).
+  SinglePrecisionY,
+  SinglePrecisionX,
 };
 
 struct [[nodiscard]] QuantileRegressionResult {

@@ -270,6 +270,9 @@ LeastSquaresResult EstimateLeastSquares(const LeastSquaresSpecification& spec) {
   }
   r.tss = (first.sums.Sum(k, k) - first.sumY * first.sumY / n).value();
   r.uncentredTss = first.sums.Sum(k, k).value();
+  for (int i = 0; i < k; ++i)
+    for (int j = i; j < k; ++j)
+      if (!std::isfinite(moments(i, j).hi)) return Fail(r, LeastSquaresFailure::RegressorSumsOverflow);
 
   // The program's checks, in its order: the eigenvalue, the elimination,
   // the diagonal of the inverse.
@@ -289,7 +292,12 @@ LeastSquaresResult EstimateLeastSquares(const LeastSquaresSpecification& spec) {
   }
   r.xtxInverse = (DoubleDouble(1.0) / n * A).ToDouble();
 
+  // Where X'X is finite, a sum beyond the doubles is one of Y's: X'y (and
+  // with it an estimate) or the sums of squares of Y and the residuals.
+  if (!r.b.allFinite() || !std::isfinite(r.uncentredTss)) return Fail(r, LeastSquaresFailure::ResponseSumsOverflow);
   ResidualStatistics(spec, A, SumResidualMoments(spec, b, r), r);
+  if (!std::isfinite(r.rss) || !r.V.allFinite() || !r.W.allFinite())
+    return Fail(r, LeastSquaresFailure::ResponseSumsOverflow);
   for (int i = 0; i < k; ++i)
     if (!(r.V(i, i) > 0) || !(r.W(i, i) > 0)) return Fail(r, LeastSquaresFailure::NonPositiveVariance);
   r.failure = LeastSquaresFailure::None;

@@ -59,6 +59,12 @@ enum class LeastSquaresFailure {
   SingularMatrix,              // the elimination met a pivot below 1e-10
   NonPositiveInverseDiagonal,  // a diagonal element of (X'X/n)^-1 is <= 0
   NonPositiveVariance,         // a diagonal element of V or W is <= 0 (an exact fit among others)
+  // The sums of squares and cross products lie beyond the doubles: values
+  // too large for them (a Y of 1e300), not a relationship among the X
+  // variables. ResponseSumsOverflow: X'X is finite, and the estimates are
+  // there; RegressorSumsOverflow: X'X itself is not.
+  ResponseSumsOverflow,
+  RegressorSumsOverflow,
 };
 
 struct [[nodiscard]] LeastSquaresResult {

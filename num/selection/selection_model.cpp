@@ -206,12 +206,12 @@ SelectionBounds SelectionStartBounds(const Eigen::VectorXd& start, int kx, int k
   return b;
 }
 
-bool WidenSelectionBounds(SelectionBounds& bounds, const Eigen::VectorXd& solution, int kx, int kz) {
+bool WidenSelectionBounds(SelectionBounds& bounds, const std::vector<BoundSide>& sides, int kx, int kz) {
   bool moved = false;
-  const int d = kx + kz + 2;
+  const int d = std::min(kx + kz + 2, static_cast<int>(sides.size()));
   for (int i = 0; i < d; ++i) {
     if (i == kx + kz) continue;  // r: its bounds are the model's, not the start values'
-    const BoundSide side = SelectionBoundSide(solution(i), bounds.lower(i), bounds.upper(i));
+    const BoundSide side = sides[static_cast<size_t>(i)];
     if (side == BoundSide::Interior) continue;
     const double span = bounds.upper(i) - bounds.lower(i);
     if (i == d - 1) {
@@ -227,13 +227,6 @@ bool WidenSelectionBounds(SelectionBounds& bounds, const Eigen::VectorXd& soluti
     moved = true;
   }
   return moved;
-}
-
-BoundSide SelectionBoundSide(double value, double lower, double upper) {
-  const double margin = kSelectionOnBoundShare * (upper - lower);
-  if (value - lower <= margin) return BoundSide::Lower;
-  if (upper - value <= margin) return BoundSide::Upper;
-  return BoundSide::Interior;
 }
 
 bool SelectionSimplexOutcome::onBound() const {
@@ -272,18 +265,16 @@ SelectionSimplexOutcome MaximizeSelectionBySimplex(const SelectionData& data, co
     };
     out.run = MinimizeSimplexSequence(f, si, options, callbacks);
     out.x = out.run.best.b;
+    out.bounds = SimplexBoundSides(f, out.x, out.run.best.f, si.lower, si.upper, si.rules.r);
     if (out.run.ending == IterationEnding::Interrupted || out.run.ending == IterationEnding::InvalidInput) break;
     if (out.widenings >= in.maxWidenings) break;
     SelectionBounds b{Eigen::Map<const Eigen::VectorXd>(out.lower.data(), static_cast<Eigen::Index>(d)),
                       Eigen::Map<const Eigen::VectorXd>(out.upper.data(), static_cast<Eigen::Index>(d))};
-    if (!WidenSelectionBounds(b, Eigen::Map<const Eigen::VectorXd>(out.x.data(), static_cast<Eigen::Index>(d)), kx, kz))
-      break;
+    if (!WidenSelectionBounds(b, out.bounds, kx, kz)) break;
     out.lower.assign(b.lower.data(), b.lower.data() + d);
     out.upper.assign(b.upper.data(), b.upper.data() + d);
     ++out.widenings;
   }
-  out.bounds.resize(d);
-  for (size_t i = 0; i < d; ++i) out.bounds[i] = SelectionBoundSide(out.x[i], out.lower[i], out.upper[i]);
   return out;
 }
 

@@ -126,13 +126,8 @@ SelectionBounds SelectionStartBounds(const Eigen::VectorXd& start, int kx, int k
 // in the middle of the new interval's reach: b and c by ten times the old
 // span, s down by 1000 or up by 100 again. Returns false when no bound
 // needed to move.
-bool WidenSelectionBounds(SelectionBounds& bounds, const Eigen::VectorXd& solution, int kx, int kz);
-
-// A value within this share of its bound interval from a bound lies on it:
-// the simplex refuses every point beyond a bound and so stops just inside
-// it when the likelihood still rises there.
-inline constexpr double kSelectionOnBoundShare = 1e-6;
-BoundSide SelectionBoundSide(double value, double lower, double upper);
+// `sides`: where the solution lies against the bounds (SimplexBoundSides).
+bool WidenSelectionBounds(SelectionBounds& bounds, const std::vector<BoundSide>& sides, int kx, int kz);
 
 // --- Full information by the simplex --------------------------------------------
 

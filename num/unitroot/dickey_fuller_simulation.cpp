@@ -16,6 +16,14 @@ namespace {
 constexpr int kDickeyFullerBlock = 1000;
 constexpr int kRecords = 10000;
 
+// The rank (from 1) of record i's quantile among R sorted draws: ceil(i R / 10000).
+long long RecordRank(long long i, long long R) { return std::max(1LL, (i * R + kRecords - 1) / kRecords); }
+
+// Rho at the generator's levels, per column (dickey_fuller_pairing.inc).
+constexpr double kPairing[std::size(kDickeyFullerPairingRecords)][6] = {
+#include "num/unitroot/dickey_fuller_pairing.inc"
+};
+
 }  // namespace
 
 std::array<double, 6> DickeyFullerStatistics(std::span<const double> z) {
@@ -121,10 +129,41 @@ DickeyFullerDraws SimulateDickeyFuller(const DickeyFullerSimulationSettings& set
 }
 
 DickeyFullerDrawPair SimulateDickeyFullerPair(const DickeyFullerSimulationSettings& settings, int workers) {
+  return SimulateDickeyFullerPairing(settings, workers, {}).draws;
+}
+
+DickeyFullerPairing SimulateDickeyFullerPairing(const DickeyFullerSimulationSettings& settings, int workers,
+                                                std::span<const int> records) {
   std::vector<Statistics> whole, half;
   SimulateWalks(settings, workers, whole, &half);
-  return {SortedDraws(whole), SortedDraws(half)};
+  DickeyFullerPairing out{{SortedDraws(whole), SortedDraws(half)}, {}};
+  const auto anyNaN = [](const Statistics& s) {
+    return std::any_of(s.begin(), s.end(), [](double v) { return std::isnan(v); });
+  };
+  std::vector<unsigned char> valid(whole.size());
+  for (size_t r = 0; r < whole.size(); ++r) valid[r] = !anyNaN(whole[r]) && !anyNaN(half[r]);
+  for (const int record : records) {
+    std::array<double, 6> share{};
+    for (size_t c = 0; c < 6; ++c) {
+      const auto& w = out.draws.whole.sorted[c];
+      const auto& h = out.draws.half.sorted[c];
+      if (w.empty() || h.empty()) continue;
+      const double q1 = w[static_cast<size_t>(RecordRank(record, static_cast<long long>(w.size())) - 1)];
+      const double q2 = h[static_cast<size_t>(RecordRank(record, static_cast<long long>(h.size())) - 1)];
+      long long both = 0, count = 0;
+      for (size_t r = 0; r < whole.size(); ++r) {
+        if (!valid[r]) continue;
+        ++count;
+        both += whole[r][c] <= q1 && half[r][c] <= q2 ? 1 : 0;
+      }
+      share[c] = count > 0 ? static_cast<double>(both) / static_cast<double>(count) : kNaN;
+    }
+    out.jointShares.push_back(share);
+  }
+  return out;
 }
+
+double DickeyFullerIndicatorCorrelation(double jointShare, double p) { return (jointShare - p * p) / (p * (1 - p)); }
 
 void MergeDickeyFullerDraws(DickeyFullerDrawPair& into, const DickeyFullerDrawPair& more) {
   MergeDraws(into.whole, more.whole);
@@ -136,10 +175,8 @@ std::vector<std::array<float, 6>> DickeyFullerQuantileRecords(const std::array<s
   for (size_t c = 0; c < 6; ++c) {
     const auto R = static_cast<long long>(sorted[c].size());
     if (R == 0) continue;
-    for (long long i = 1; i <= kRecords; ++i) {
-      const long long rank = std::max(1LL, (i * R + kRecords - 1) / kRecords);  // ceil(i R / 10000)
-      records[static_cast<size_t>(i - 1)][c] = static_cast<float>(sorted[c][static_cast<size_t>(rank - 1)]);
-    }
+    for (long long i = 1; i <= kRecords; ++i)
+      records[static_cast<size_t>(i - 1)][c] = static_cast<float>(sorted[c][static_cast<size_t>(RecordRank(i, R) - 1)]);
   }
   return records;
 }
@@ -183,8 +220,24 @@ double QuantileMonteCarloError(std::span<const float> column, double p, int repl
   return perLogOdds / std::sqrt(p * (1 - p) * replications);
 }
 
-double DickeyFullerLimitError(std::span<const float> column, double p, int replications) {
-  return kDickeyFullerExtrapolationSpread * QuantileMonteCarloError(column, p, replications);
+double DickeyFullerPairedCorrelation(double p, int statistic) {
+  if (!(p > 0 && p < 1) || statistic < 0 || statistic > 5) return kNaN;
+  const auto c = static_cast<size_t>(statistic);
+  const auto logOdds = [](double level) { return std::log(level / (1 - level)); };
+  const auto levelOf = [](size_t i) { return kDickeyFullerPairingRecords[i] / static_cast<double>(kRecords); };
+  constexpr size_t kLevels = std::size(kDickeyFullerPairingRecords);
+  if (p <= levelOf(0)) return kPairing[0][c];
+  if (p >= levelOf(kLevels - 1)) return kPairing[kLevels - 1][c];
+  size_t i = 1;
+  while (levelOf(i) < p) ++i;
+  const double a = logOdds(levelOf(i - 1)), b = logOdds(levelOf(i));
+  const double w = (logOdds(p) - a) / (b - a);
+  return (1 - w) * kPairing[i - 1][c] + w * kPairing[i][c];
+}
+
+double DickeyFullerLimitError(std::span<const float> column, double p, int replications, int statistic) {
+  const double rho = DickeyFullerPairedCorrelation(p, statistic);
+  return QuantileMonteCarloError(column, p, replications) * std::sqrt(std::max(5 - 4 * rho, 1.0));
 }
 
 }  // namespace tav

@@ -45,6 +45,21 @@ struct DickeyFullerDrawPair {
   DickeyFullerDraws whole, half;
 };
 DickeyFullerDrawPair SimulateDickeyFullerPair(const DickeyFullerSimulationSettings& settings, int workers);
+
+// The same walks, and how they pair: for each of `records` (1 to 10000) and
+// each column, the share of the walks whose statistic lies at or below the
+// quantile of that record's level both whole and at every second
+// observation (each quantile the run's own). The two quantiles of a limit
+// err together as far as these events coincide.
+struct DickeyFullerPairing {
+  DickeyFullerDrawPair draws;
+  std::vector<std::array<double, 6>> jointShares;  // one per record asked for
+};
+DickeyFullerPairing SimulateDickeyFullerPairing(const DickeyFullerSimulationSettings& settings, int workers,
+                                                std::span<const int> records);
+// The correlation of the events {whole at or below its quantile of level p}
+// and {half at or below its own} from the share of walks with both.
+double DickeyFullerIndicatorCorrelation(double jointShare, double p);
 // Merges the draws of another run (of other seeds) into `into`.
 void MergeDickeyFullerDraws(DickeyFullerDrawPair& into, const DickeyFullerDrawPair& more);
 
@@ -69,15 +84,28 @@ std::vector<std::array<float, 6>> DickeyFullerLimitRecords(const DickeyFullerDra
 // than three records.
 double QuantileMonteCarloError(std::span<const float> column, double p, int replications);
 
-// The Monte Carlo standard error of a limit of the table (a column of
-// DickeyFullerLimitRecords of R draws): each limit is 2 q(T) - q(T/2) of two
-// quantiles of the same walks, whose errors do not cancel in full, so its
-// spread exceeds the error of one quantile. The generator's groups (the
-// errors in the comment of dickey_fuller_table.txt) stand on average 1.14
-// to 1.23 times above QuantileMonteCarloError at 0.1, 1 and 99 percent,
-// less towards the median: the error is the one of a quantile times
-// kDickeyFullerExtrapolationSpread, which covers them.
-inline constexpr double kDickeyFullerExtrapolationSpread = 1.25;
-double DickeyFullerLimitError(std::span<const float> column, double p, int replications);
+// The Monte Carlo standard error of a limit of the table (column
+// `statistic`, 0 to 5, of DickeyFullerLimitRecords of R draws) at level p:
+// each limit is 2 q1 - q2 of the quantiles q1 (whole walks) and q2 (every
+// second observation) of the same walks. Their joint asymptotic normal
+// distribution gives R var(2 q1 - q2) = p (1 - p) (4/f1^2 + 1/f2^2 -
+// 4 rho/(f1 f2)), rho the correlation of the events below either quantile
+// (DickeyFullerIndicatorCorrelation); with the densities of T and T/2 alike
+// (they differ by terms of 1/T), the error is QuantileMonteCarloError of
+// the column times sqrt(5 - 4 rho). Rho is the one the table's own walks
+// show (dickey_fuller_pairing.inc, written by the table's generator), taken
+// between its levels in the log-odds of the level. A fixed factor of 1.25
+// on one quantile's error stated errors 1.15 to 1.26 times the spread of
+// independent groups of walks; this one stays within a tenth of it in the
+// tails and in the middle alike.
+double DickeyFullerLimitError(std::span<const float> column, double p, int replications, int statistic);
+
+// The correlation rho of the table's walks at level p in column `statistic`.
+double DickeyFullerPairedCorrelation(double p, int statistic);
+
+// The levels (records) at which the generator of the table states rho.
+inline constexpr int kDickeyFullerPairingRecords[] = {1,    2,    5,    10,   20,   50,   100,  200,  500,
+                                                      1000, 2000, 3000, 5000, 7000, 8000, 9000, 9500, 9800,
+                                                      9900, 9950, 9980, 9990, 9995, 9998, 9999};
 
 }  // namespace tav

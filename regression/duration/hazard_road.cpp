@@ -139,13 +139,15 @@ HazardStageResult RunHazardSimplexStage(const HazardModel& model, HazardStageInp
     r.orderFits = run.orderFits;
     if (run.allOrders)
       r.orderFits.back() =
-          OrderFitInDataUnits(run.units, HeterogeneityOrderFitOf(model, s, inputs.lower, inputs.upper));
+          OrderFitInDataUnits(run.units, HeterogeneityOrderFitOf(model, s, inputs.lower, inputs.upper, inputs.rules.r));
   }
   r.b = s.best.b;
   r.logLikelihood = run.units.LogLikelihood(-s.best.f);
   r.startLogLikelihood = run.units.LogLikelihood(-first);
   r.ending = EstimateEndingOf(s.lastStop, s.converged());
   r.runs = s.runs;
+  r.bounds = HazardBoundSides(model, Eigen::Map<const Eigen::VectorXd>(s.best.b.data(), std::ssize(s.best.b)),
+                              inputs.lower, inputs.upper, inputs.rules.r);
   return r;
 }
 
@@ -275,7 +277,8 @@ HazardOutput MakeHazardOutput(const HazardOutputInputs& in) {
   r.n = in.model.n();
   r.logLikelihood = in.logLikelihood;
   r.ending = in.ending;
-  r.bounds = HazardBoundSides(estimate, in.lower, in.upper);
+  r.bounds =
+      HazardBoundSides(InDurationUnits(in.model, units.scale), estimate, in.lower, in.upper, SimplexStoppingRules{}.r);
   r.floatingPoint = in.floatingPoint;
   r.showVariance = in.showVariance;
   if (out.variance.status == NumericStatus::Success) {

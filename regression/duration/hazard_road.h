@@ -90,6 +90,7 @@ struct HazardStageResult {
   double startLogLikelihood = 0;  // at the start of the (last order's) first simplex
   IterationEnding ending = IterationEnding::Converged;
   int runs = 0;
+  std::vector<BoundSide> bounds;  // where b lies against the stage's bounds
   std::vector<HeterogeneityOrderFit> orderFits;
 };
 HazardStageResult RunHazardSimplexStage(const HazardModel& model, HazardStageInputs inputs, const HazardStageRun& run);

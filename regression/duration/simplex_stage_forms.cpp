@@ -358,8 +358,7 @@ class MLSimplex : public ui::Form {
         },
         {.progress = [this](const SimplexNote& note) { Progress(note); },
          .beat = {},
-         .finished = [this, lower = in.lower, upper = in.upper](
-                         HazardStageResult&& r) { Guarded([&] { RunFinished(std::move(r), lower, upper); }); }});
+         .finished = [this](HazardStageResult&& r) { Guarded([&] { RunFinished(std::move(r)); }); }});
     // Never while a run goes: Start and Done are off until its end.
     if (!started) {
       Command1->setEnabled(true);
@@ -390,7 +389,7 @@ class MLSimplex : public ui::Form {
     Text1->setText(order_);
   }
 
-  void RunFinished(HazardStageResult&& result, const Eigen::VectorXd& lower, const Eigen::VectorXd& upper) {
+  void RunFinished(HazardStageResult&& result) {
     result_ = std::move(result);
     const HazardStageResult& r = result_;
     const auto K = static_cast<Eigen::Index>(r.b.size());
@@ -398,7 +397,7 @@ class MLSimplex : public ui::Form {
     const Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(r.b.data(), K);
     NonlinearEstimate e;
     e.ending = r.ending;
-    e.bounds = HazardBoundSides(b, lower, upper);
+    e.bounds = r.bounds;
     // Success only for a converged sequence whose estimates are all inside their bounds.
     Label0->setCaption(EstimateEndingTitle(e));
     Text1->setText(HazardSolutionText(r.logLikelihood, units_.ToData(b)) + kCrLf + kCrLf + "Simplex runs: " +

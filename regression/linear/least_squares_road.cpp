@@ -84,7 +84,10 @@ LeastSquaresSession RunLeastSquares(const LinearModelData& data, const std::stri
   LeastSquaresSession s{LeastSquaresInputs(data), {}, false, {}, summaryText};
   s.result = EstimateLeastSquares(s.spec);
   if (s.result.status != NumericStatus::Success) {
-    s.text += MulticollinearityText();
+    const LeastSquaresFailure f = s.result.failure;
+    s.text += f == LeastSquaresFailure::ResponseSumsOverflow || f == LeastSquaresFailure::RegressorSumsOverflow
+                  ? SumsOverflowText(f == LeastSquaresFailure::ResponseSumsOverflow)
+                  : MulticollinearityText();
     return s;
   }
   if (s.result.smallestEigenvalue < kNearMulticollinearityBound) s.text += NearMulticollinearityText();

@@ -115,18 +115,10 @@ std::string RunCaption(const SimplexResult& r) {
   return " SIMPLEX run ended; restarting from its best vertex";
 }
 
-// Whether a parameter of b lies on a bound of its interval, as the results
-// judge it.
-bool AnyOnBound(const std::vector<double>& b, const std::vector<double>& lower, const std::vector<double>& upper) {
-  for (size_t i = 0; i < b.size() && i < lower.size() && i < upper.size(); ++i)
-    if (BoundSideOf(b[i], lower[i], upper[i]) != BoundSide::Interior) return true;
-  return false;
-}
-
 // How the runs of one start ended, as Label0 says it: success only where a
 // restart confirmed the minimum and it lies inside the bounds.
-std::string SequenceCaption(const SimplexSequenceResult& r, const NonlinearRunState& run) {
-  return SimplexSequenceCaption(OnBoundIf(r.ending, AnyOnBound(r.best.b, run.lower, run.upper)), r.singularHereOnly);
+std::string SequenceCaption(const SimplexSequenceResult& r) {
+  return SimplexSequenceCaption(OnBoundIf(r.ending, SolutionOnBound(r)), r.singularHereOnly);
 }
 
 ObjectiveMode ObjectiveModeOf(const NonlinearMode& mode) {
@@ -482,7 +474,7 @@ class NLModel3 : public ui::Form {
       if (!AppendSimplexRunRecord(RunFile(), {r.best.f, r.best.b})) model_forms::ReportUnwrittenFile(RunFile());
       sequences_.push_back(r);
     }
-    Label0->setCaption(SequenceCaption(r, run_));
+    Label0->setCaption(SequenceCaption(r));
     Label1->setCaption("SIMPLEX iteration results: " + std::to_string(r.runs) + (r.runs == 1 ? " run" : " runs") +
                        ", seed " + std::to_string(r.seed));
     ShowRunsEnded(valid ? r.best.b : ReadNumbers(*StartValues));

@@ -16,7 +16,18 @@ using Clock = std::chrono::steady_clock;
 // iteration may take far less than copying its note.
 constexpr auto kProgressInterval = kLongWorkBeat;
 
+std::vector<SimplexSeedEnd>::iterator BestSeedEnd(SimplexSequenceResult& result) {
+  return std::find_if(result.seedEnds.begin(), result.seedEnds.end(),
+                      [&](const SimplexSeedEnd& end) { return end.seed == result.seed && end.f == result.best.f; });
+}
+
 }  // namespace
+
+bool SolutionOnBound(const SimplexSequenceResult& result) {
+  return std::any_of(result.seedEnds.begin(), result.seedEnds.end(), [&](const SimplexSeedEnd& end) {
+    return end.seed == result.seed && end.f == result.best.f && end.ending == IterationEnding::OnBound;
+  });
+}
 
 bool DerivativesSingularAt(const NonlinearObjectiveInputs& model, std::span<const double> b) {
   if (model.mode != ObjectiveMode::SumOfSquares && model.mode != ObjectiveMode::NegativeLogLikelihood) return false;
@@ -100,14 +111,14 @@ SimplexSequenceResult RunSimplexSequence(const SimplexRunRequest& request, const
       end.ending = IterationEnding::FlatDirection;
       continue;
     }
-    for (size_t i = 0; i < end.b.size() && i < inputs.lower.size() && i < inputs.upper.size(); ++i)
-      if (BoundSideOf(end.b[i], inputs.lower[i], inputs.upper[i]) != BoundSide::Interior)
-        end.ending = IterationEnding::OnBound;
+    // The probes towards the bounds may be refused: no failure for the log.
+    const SimplexObjective quiet = [&](std::span<const double> b) { return objective(b); };
+    for (const BoundSide side : SimplexBoundSides(quiet, end.b, end.f, inputs.lower, inputs.upper, inputs.rules.r,
+                                                  inputs.measure, inputs.rejectedValue))
+      if (side != BoundSide::Interior) end.ending = IterationEnding::OnBound;
   }
   if (!result.converged()) return result;
-  const auto best = std::find_if(result.seedEnds.begin(), result.seedEnds.end(), [&](const SimplexSeedEnd& end) {
-    return end.seed == result.seed && end.f == result.best.f;
-  });
+  const auto best = BestSeedEnd(result);
   if (best == result.seedEnds.end()) return result;
   // On a bound the solution still converged: its text names the parameters there.
   if (best->ending == IterationEnding::SingularMatrix) {

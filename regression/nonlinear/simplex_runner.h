@@ -76,6 +76,9 @@ bool DerivativesSingularAt(const NonlinearObjectiveInputs& model, std::span<cons
 SimplexSequenceResult RunSimplexSequence(const SimplexRunRequest& request, const SimplexSequenceEvents& events,
                                          const std::function<bool()>& autoRestart,
                                          const std::function<bool()>& interrupted);
+// Whether the solution of such runs converged on a bound (SimplexBoundSides):
+// its seed's end says so.
+bool SolutionOnBound(const SimplexSequenceResult& result);
 
 // The user's two switches over the runs, read by the worker: they must
 // outlive the work (a form declares them before its SimplexWork).

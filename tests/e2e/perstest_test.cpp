@@ -81,8 +81,9 @@ class PerstestRun : public SuiteFolders {
   std::string Critical(double level, int dfCase) const {
     const auto c = ReadDickeyFullerColumn(fs::path(mainFolder) / kDickeyFullerTableFile, DickeyFullerColumn(dfCase));
     const auto r = static_cast<size_t>(DickeyFullerRecordForLevel(level));
-    return SimulatedValueText(DickeyFullerQuantileInHundredths((*c)[r - 1]).value,
-                              DickeyFullerLimitError(*c, level / 100, kDickeyFullerReplications), 2) +
+    return SimulatedValueText(
+               DickeyFullerQuantileInHundredths((*c)[r - 1]).value,
+               DickeyFullerLimitError(*c, level / 100, kDickeyFullerReplications, DickeyFullerColumn(dfCase) - 1), 2) +
            " [the test uses " + FormatNum((*c)[r - 1], "0.0000") + "]";
   }
 };

@@ -233,12 +233,13 @@ TEST_F(TailProbRun, DickeyFullerValuesComeFromTheTable) {
                             "mouse-click Option2", "mouse-click Command7", "form CVDF1",
                             // tau 1 is column 4: record 500 holds -0.5, and the
                             // slope of 10 about it gives an error of
-                            // 1.25 times 10 sqrt(.05 .95 / 24000000) = 0.00055,
-                            // shown as 0.0006 (a limit's spread over one
-                            // quantile's).
+                            // sqrt(5 - 4 rho) times 10 sqrt(.05 .95 / 24000000),
+                            // rho = 0.95311 the shipped walks' pairing at 5 %
+                            // (dickey_fuller_pairing.inc): 1.0898 times 0.000445
+                            // = 0.00048, shown as 0.0005.
                             "keyboard Text1 5", "press Enter",
                             "equals Text3 Left-sided asymptotic critical value of the Dickey-Fuller test tau 1 at the "
-                            "5% significance level = -0.5000 (Monte Carlo s.e. 0.0006) (approximately)",
+                            "5% significance level = -0.5000 (Monte Carlo s.e. 0.0005) (approximately)",
                             "shot /tmp/tavolin-tailprob-df-critical.png", "mouse-click Command1", "form TailProbMenu",
                             "mouse-click Command5"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -246,7 +247,7 @@ TEST_F(TailProbRun, DickeyFullerValuesComeFromTheTable) {
 
 // With the shipped table the critical value is the table's own to the digit
 // of its Monte Carlo error: tau 1 at 1% holds -2.5657 with an error of
-// 0.0009, which covers the spread of the generator's groups, 0.0008
+// 0.0008, as the spread of the generator's groups, 0.0007
 // (timeseries/unitroot/table/dickey_fuller_table.txt); once shown as
 // "-2.57 (Monte Carlo s.e. 0.0008)".
 TEST_F(TailProbRun, ShippedDickeyFullerValuesStopAtTheirErrorsDigit) {
@@ -255,7 +256,7 @@ TEST_F(TailProbRun, ShippedDickeyFullerValuesStopAtTheirErrorsDigit) {
   const auto run =
       RunMenu({"mouse-click Option2", "mouse-click Command7", "form CVDF1", "keyboard Text1 1", "press Enter",
                "equals Text3 Left-sided asymptotic critical value of the Dickey-Fuller test tau 1 at the "
-               "1% significance level = -2.5657 (Monte Carlo s.e. 0.0009) (approximately)",
+               "1% significance level = -2.5657 (Monte Carlo s.e. 0.0008) (approximately)",
                "shot /tmp/tavolin-tailprob-df-shipped.png", "mouse-click Command1", "form TailProbMenu",
                "mouse-click Command5"});
   ASSERT_EQ(run.exitCode, 0) << run.err;

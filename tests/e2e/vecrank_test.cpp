@@ -184,6 +184,9 @@ TEST_F(VecrankRun, EveryDeterministicOptionAgreesWithGretl) {
     ASSERT_EQ(static_cast<int>(lambda.size()), c.eigenvalues);
     const auto gretlLambda = ReferenceValues(c.file, c.kase, 0, "lambda");
     for (int j = 0; j < 3; ++j) EXPECT_CLOSE(lambda[j][0], gretlLambda.at(std::to_string(j) + ",0"), Abs(6e-11));
+    // The restricted term's eigenvalue is 0 by construction: printed as 0,
+    // not as the rounding of the routine.
+    for (size_t j = 3; j < lambda.size(); ++j) EXPECT_EQ(lambda[j][0], 0.0) << j;
     const auto beta = NumbersUnder(lines, "Standardized cointegrating vector: ");
     const auto gretlBeta = ReferenceValues(c.file, c.kase, 1, "beta");
     ASSERT_EQ(beta.size(), gretlBeta.size());

@@ -207,24 +207,47 @@ TEST(ShippedDickeyFullerTable, RhoQuantilesAreTheLimitsWithinTheStatedErrors) {
   EXPECT_EQ(checked, 24) << "the table states its errors at 0.1, 1, 5, 10, 50, 90, 95 and 99 percent";
 }
 
-// The errors a lookup states cover the spread of the table's limits: at
-// the levels where the generator's groups were told apart to two digits
-// (0.1, 1 and 99 percent) the groups' errors in the comment stand, on
-// average over the six columns, at most at the stated errors. The error of
-// one quantile alone stood 1.04 to 1.12 times below them, and in the far
-// tails, where the slope was a one-sided difference, 1.4 times.
+// The errors a lookup states are the spread of the table's limits: at
+// every level where the generator's independent groups of walks were told
+// apart (0.01 to 99.99 percent) the groups' errors in the comment stand,
+// on average over the six columns, within a tenth of the stated errors.
+// The error of one quantile times a fixed 1.25 stated them 1.15 to 1.26
+// times too large, and in the far tails, where the slope was a one-sided
+// difference, the error of one quantile alone stood 1.4 times too small.
 TEST(ShippedDickeyFullerTable, StatedErrorsCoverTheSpreadOfTheGroups) {
   const std::map<std::pair<std::string, size_t>, double> group = GroupErrors();
-  for (const char* level : {"0.1", "1", "99"}) {
+  for (const char* level : {"0.01", "0.1", "1", "5", "10", "50", "90", "95", "99", "99.9", "99.99"}) {
     double ratio = 0;
     for (size_t c = 0; c < 6; ++c) {
       const auto stated = group.find({level, c});
       ASSERT_NE(stated, group.end()) << level;
       ratio += stated->second /
-               DickeyFullerLimitError(Column(c), test::ReferenceCellNumber(level) / 100, Shipped().replications) / 6;
+               DickeyFullerLimitError(Column(c), test::ReferenceCellNumber(level) / 100, Shipped().replications,
+                                      static_cast<int>(c)) /
+               6;
     }
-    EXPECT_LE(ratio, 1.0) << level;
+    EXPECT_NEAR(ratio, 1.0, 0.1) << level;
   }
+}
+
+// The pairing the errors take from the table's walks: a correlation of the
+// two events between 0 and 1 at every level, highest in the middle, and
+// between the generator's levels in between their values.
+TEST(ShippedDickeyFullerTable, ThePairingOfTheWalksIsACorrelationBetweenTheLevels) {
+  for (int c = 0; c < 6; ++c) {
+    for (const double p : {0.0001, 0.0003, 0.001, 0.01, 0.05, 0.5, 0.95, 0.99, 0.999, 0.9999}) {
+      const double rho = DickeyFullerPairedCorrelation(p, c);
+      EXPECT_GT(rho, 0) << c << " " << p;
+      EXPECT_LT(rho, 1) << c << " " << p;
+    }
+    EXPECT_GT(DickeyFullerPairedCorrelation(0.5, c), DickeyFullerPairedCorrelation(0.0001, c)) << c;
+    EXPECT_GT(DickeyFullerPairedCorrelation(0.5, c), DickeyFullerPairedCorrelation(0.9999, c)) << c;
+    const double a = DickeyFullerPairedCorrelation(0.01, c), b = DickeyFullerPairedCorrelation(0.02, c);
+    const double between = DickeyFullerPairedCorrelation(0.015, c);
+    EXPECT_GE(between, std::min(a, b)) << c;
+    EXPECT_LE(between, std::max(a, b)) << c;
+  }
+  EXPECT_TRUE(std::isnan(DickeyFullerPairedCorrelation(0.5, 6)));
 }
 
 }  // namespace

@@ -110,6 +110,13 @@ std::string QuantileFailureMessage(const QuantileRegressionResult& r) {
              "would be infinite. Choose a larger c.";
     case QuantileRegressionFailure::Cancelled:
       return "The estimation was cancelled.";
+    case QuantileRegressionFailure::SinglePrecisionY:
+    case QuantileRegressionFailure::SinglePrecisionX:
+      return std::string("The values of ") +
+             (r.failure == QuantileRegressionFailure::SinglePrecisionY ? "Y" : "an X variable") +
+             " lie beyond the range of the single-precision numbers the linear program works in (about 3.4E+38 in "
+             "absolute value), so it cannot be solved: no estimates. Divide the variable by a power of ten and "
+             "estimate again.";
   }
   return "";
 }

@@ -377,8 +377,19 @@ LeastSquaresText WriteLeastSquaresResults(const LeastSquaresSpecification& spec,
 }
 
 std::string MulticollinearityText() {
-  return kCrLf + "OOPS:" + kCrLf + "The X variables are multicollinear, i.e., there exists an" + kCrLf +
-         "exact linear relationship among the X variables." + kCrLf + "Respecify your model!";
+  return kCrLf + "OOPS:" + kCrLf + "The X variables are multicollinear, i.e., there exists a" + kCrLf +
+         "(near-)exact linear relationship among the X variables." + kCrLf + "Respecify your model!";
+}
+
+std::string SumsOverflowText(bool inY) {
+  if (inY)
+    return kCrLf + "OOPS:" + kCrLf + "The sums of squares cannot be computed: the values of Y are" + kCrLf +
+           "too large for the numbers the program works in (their squares" + kCrLf +
+           "exceed 1E+308). The X variables are not multicollinear." + kCrLf +
+           "Divide Y by a power of ten and estimate again!";
+  return kCrLf + "OOPS:" + kCrLf + "The sums of squares cannot be computed: the values of the X" + kCrLf +
+         "variables are too large for the numbers the program works in" + kCrLf + "(their squares exceed 1E+308)." +
+         kCrLf + "Divide the large X variables by a power of ten and estimate again!";
 }
 
 std::string NearMulticollinearityText() {

@@ -50,6 +50,9 @@ std::string ModelEquationText(int k);
 // with a singular moment matrix, and when the smallest eigenvalue of X'X/n
 // lies below 0.00001 (before the results).
 std::string MulticollinearityText();
+// The sums of squares beyond the numbers the program works in: the values
+// of Y (inY) or of the X variables are too large, whatever their relations.
+std::string SumsOverflowText(bool inY);
 std::string NearMulticollinearityText();
 // The smallest eigenvalue below which NearMulticollinearityText is shown.
 inline constexpr double kNearMulticollinearityBound = 0.00001;

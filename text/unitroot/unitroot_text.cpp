@@ -19,8 +19,12 @@ std::string FixedDecimals(double value, int decimals) {
 }
 
 int DecimalsApart(double statistic, double critical, int fewest) {
+  // Seventeen decimals tell any two doubles of the statistics' size apart;
+  // a cap below them printed 0.46300002 as "0.4630000", the critical value
+  // padded with zeros, which decides nothing.
+  constexpr int kMostDecimals = 17;
   int decimals = fewest;
-  while (decimals < 7 && statistic != critical &&
+  while (decimals < kMostDecimals && statistic != critical &&
          FixedDecimals(statistic, decimals) == FixedDecimals(critical, decimals))
     ++decimals;
   return decimals;

@@ -26,7 +26,7 @@ std::string LeftTailDecision(double statistic, double cv5, double cv10);
 
 // The value in that many decimals ("0.0000" for four).
 std::string FixedDecimals(double value, int decimals);
-// The decimals, from `fewest` up to 7, that set the statistic's text apart
+// The decimals, from `fewest` up to 17, that set the statistic's text apart
 // from the critical value's, so that the text shows on which side of it the
 // statistic lies (fewest when they are equal).
 int DecimalsApart(double statistic, double critical, int fewest = 4);

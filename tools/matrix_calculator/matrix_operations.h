@@ -52,7 +52,8 @@ struct [[nodiscard]] MatrixOperationOutcome {
   bool eigenNotConverged = false;
   // det(A) of a matrix whose inversion is refused as (near) singular: the
   // determinant is stored all the same, and the form says why A^-1 would
-  // be refused.
+  // be refused. Not for an inverse refused only for overflowing the doubles
+  // (1e-310 times a well-conditioned matrix): that matrix is not singular.
   bool inversionRefused = false;
 };
 

@@ -466,31 +466,6 @@ TEST(HazardDurationUnits, ResultsCarriedBackAreThoseOfTheDataUnits) {
   EXPECT_EQ(DurationScaleOf(SmallIntervalModel(HazardOption::Weibull)), 1.0);
 }
 
-// An estimate is on its bound when it lies within a share of the interval
-// from it, and between bounds of one sign the interval is measured in
-// ratios at the bound nearer 0: 5.2E-07 lies far above 1E-10, whatever a
-// millionth of the width up to 100 is.
-TEST(HazardEstimation, TheMarginAtABoundIsRelativeToItsSize) {
-  struct Case {
-    double b, lower, upper;
-    BoundSide side;
-  };
-  for (const Case& c : std::vector<Case>{{5.2e-7, kAlphaLower, kAlphaUpper, BoundSide::Interior},
-                                         {1.000001e-10, kAlphaLower, kAlphaUpper, BoundSide::Lower},
-                                         {1.0001e-10, kAlphaLower, kAlphaUpper, BoundSide::Interior},
-                                         {99.99999, kAlphaLower, kAlphaUpper, BoundSide::Upper},
-                                         {99.99, kAlphaLower, kAlphaUpper, BoundSide::Interior},
-                                         {-5.2e-7, -kAlphaUpper, -kAlphaLower, BoundSide::Interior},
-                                         {-1.000001e-10, -kAlphaUpper, -kAlphaLower, BoundSide::Upper},
-                                         {-99.99999, -kAlphaUpper, -kAlphaLower, BoundSide::Lower},
-                                         {-99.99999, -kBetaBound, kBetaBound, BoundSide::Lower},
-                                         {1e-5, 0, kAlphaUpper, BoundSide::Lower},
-                                         {0.5, 0, kAlphaUpper, BoundSide::Interior}}) {
-    SCOPED_TRACE(c.b);
-    EXPECT_EQ(HazardBoundSides(Vec({c.b}), Vec({c.lower}), Vec({c.upper}))[0], c.side);
-  }
-}
-
 TEST(HazardPlots, PiecewiseCurvesAreThePointsAndTheSteps) {
   const Baseline h{HazardOption::PiecewiseLinear, {0, 1, 2, 5}};
   const HazardPlotData d = MakeHazardPlotData(h, Vec({0.2, 0.5, 0.1}), 5, 0);

@@ -100,6 +100,11 @@ TEST(JohansenAgainstGretl, EigenvaluesAndRankStatisticsInEveryCase) {
     const Eigen::MatrixXd& lambda = At(Gretl(), name, 0, "lambda");
     ASSERT_EQ(eigen.lambda.size(), 3 + (spec.deterministics.restricted ? 1 : 0));
     for (int i = 0; i < 3; ++i) EXPECT_CLOSE(eigen.lambda(i), lambda(i, 0), Rel(1e-10)) << i;
+    // The eigenvalue a restricted term adds is 0 by construction, and so it
+    // is given (and printed), not its rounding.
+    if (spec.deterministics.restricted) {
+      EXPECT_EQ(eigen.lambda(3), 0.0);
+    }
 
     const JohansenRankTests tests = ComputeJohansenRankTests(eigen.lambda, 3, n, spec.deterministics);
     ASSERT_EQ(tests.status, NumericStatus::Success);

@@ -8,8 +8,10 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "num/linalg/gauss_jordan_trace.h"
+#include "num/linalg/matrix_inversion.h"
 #include "tests/support/reference_tables.h"
 #include "tests/support/tolerance.h"
 
@@ -168,6 +170,23 @@ TEST(MatrixCalculator, DeterminantOfARefusedMatrixIsTheProductOfThePivots) {
   const MatrixDeterminantResult zero = MatrixDeterminantChecked(dependent);
   EXPECT_EQ(zero.value, 0);
   EXPECT_TRUE(zero.inversionRefused);
+  // Matrices whose rows are well scaled each but whose inverse lies beyond
+  // the doubles are not singular: their determinant carries no such note,
+  // while the inverse itself is refused for its overflow.
+  Eigen::MatrixXd triangular(2, 2), rotated(2, 2);
+  triangular << 1e-310, 0, 0, 1;
+  rotated << 0.6e-310, -0.8e-310, 0.8, 0.6;
+  for (const Eigen::MatrixXd& tiny :
+       std::vector<Eigen::MatrixXd>{triangular, rotated, Eigen::MatrixXd::Constant(1, 1, 1e-310)}) {
+    SCOPED_TRACE(tiny(0, 0));
+    const MatrixInversionResult inverse = InvertMatrix(tiny);
+    EXPECT_EQ(inverse.singular, 1);
+    EXPECT_EQ(inverse.failure, InversionFailure::InverseOverflow);
+    const MatrixDeterminantResult d = MatrixDeterminantChecked(tiny);
+    EXPECT_FALSE(d.inversionRefused);
+    EXPECT_FALSE(d.belowRange);
+    EXPECT_GT(d.value, 0);
+  }
 }
 
 // An element below the normal doubles leaves a determinant the doubles

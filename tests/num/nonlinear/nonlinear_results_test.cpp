@@ -375,21 +375,17 @@ TEST(NonlinearResults, EndingsAndBounds) {
            {IterationEnding::Converged, false, IterationEnding::IterationLimit},
        })
     EXPECT_EQ(EstimateEndingOf(c.stop, c.converged), c.ending) << static_cast<int>(c.stop);
-  EXPECT_EQ(BoundSideOf(0.0, 0.0, 10.0), BoundSide::Lower);
-  EXPECT_EQ(BoundSideOf(0.01, 0.0, 10.0), BoundSide::Lower);
-  EXPECT_EQ(BoundSideOf(0.0101, 0.0, 10.0), BoundSide::Interior);
-  EXPECT_EQ(BoundSideOf(9.995, 0.0, 10.0), BoundSide::Upper);
-  EXPECT_EQ(BoundSideOf(5.0, 0.0, 10.0), BoundSide::Interior);
 
-  // The exponential regression with b(2) pressed against its upper bound:
-  // the estimate is made as before, with the bound marked.
+  // The exponential regression with b(2) pressed against its upper bound
+  // (the bound below the minimum, the estimate on it): the estimate is made
+  // as before, with the bound marked.
   const ModelProgram program = ExponentialProgram();
   const Eigen::MatrixXd in = test::ReferenceColumns("nlls_exponential_input.csv");
   auto r = test::ReferenceValues("nlls_exponential.csv");
   NonlinearEstimateInputs e = Inputs(program, ObjectiveMode::SumOfSquares, ModelData(in.col(0), in.col(1)), in.col(0),
-                                     in.col(1), {r["b1"], r["b2"]}, r["rss"]);
+                                     in.col(1), {r["b1"], r["b2"] - 1e-4}, r["rss"]);
   e.model.lower = {r["b1"] - 1, r["b2"] - 1};
-  e.model.upper = {r["b1"] + 1, r["b2"] + 1e-4};
+  e.model.upper = {r["b1"] + 1, r["b2"] - 1e-4};
   e.stop = IterationEnding::IterationLimit;
   e.converged = false;
   const NonlinearEstimate bounded = EstimateNonlinearInference(e);
@@ -402,6 +398,39 @@ TEST(NonlinearResults, EndingsAndBounds) {
   const NonlinearEstimate interior = EstimateNonlinearInference(e);
   EXPECT_TRUE(interior.iterationSucceeded());
   EXPECT_EQ(interior.V, bounded.V);
+}
+
+// An estimate lies on a bound only where the objective there is as low as
+// at the estimate to the simplex's resolution, however far the other bound
+// lies. R's minimum of the exponential regression of the CURVFIT tests,
+// y = a exp(c x), with a bounded by [0, U]: interior for every U from 100
+// to 1e6 (a margin of a thousandth of the interval put a = 1.835728 on its
+// lower bound from U = 10000 on), and so with one y ten times its value
+// and U ten times the largest y (a = 3.94). An a within rounding of 0, or
+// beyond the bound, lies on it.
+TEST(NonlinearResults, AnEstimateLiesOnABoundOnlyToTheSimplexsResolution) {
+  const ModelProgram program = ExponentialProgram();  // b2 exp(b1 x): b1 = c, b2 = a
+  for (const char* stem : {"curvfit_exponential", "curvfit_exponential_outlier"}) {
+    SCOPED_TRACE(stem);
+    const Eigen::MatrixXd in = test::ReferenceColumns(std::string(stem) + "_input.csv");
+    const auto reference = test::ReferenceRows(std::string(stem) + ".csv").at(0);
+    const double a = test::ReferenceNumber(reference.at(0)), c = test::ReferenceNumber(reference.at(1));
+    NonlinearEstimateInputs e = Inputs(program, ObjectiveMode::SumOfSquares, ModelData(in.col(0), in.col(1)), in.col(0),
+                                       in.col(1), {c, a}, test::ReferenceNumber(reference.at(2)));
+    e.model.lower = {-10, 0};
+    std::vector<double> uppers = {100, 1e3, 1e4, 1e5, 1e6, 10 * in.col(0).maxCoeff()};
+    for (const double upper : uppers) {
+      e.model.upper = {10, upper};
+      e.b = {c, a};
+      const NonlinearEstimate interior = EstimateNonlinearInference(e);
+      EXPECT_EQ(interior.bounds, (std::vector<BoundSide>{BoundSide::Interior, BoundSide::Interior})) << upper;
+      EXPECT_TRUE(interior.iterationSucceeded()) << upper;
+      for (const double rounding : {0.0, 1e-300, 1e-17, -1e-3}) {
+        e.b = {c, rounding};
+        EXPECT_EQ(EstimateNonlinearInference(e).bound(1), BoundSide::Lower) << upper << " " << rounding;
+      }
+    }
+  }
 }
 
 // The outer products sum each element over the sample in the observations'

@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "tests/support/tolerance.h"
@@ -615,6 +618,92 @@ TEST(NelderMeadCoordinateStart, ReachesTheMinimumOfACurvedValley) {
   EXPECT_TRUE(r.converged());
   EXPECT_NEAR(r.best.b[0], 1.0, 1e-5);
   EXPECT_NEAR(r.best.b[1], 1.0, 1e-5);
+}
+
+}  // namespace
+}  // namespace tav
+
+namespace tav {
+namespace {
+
+// An estimate lies on a bound when the objective at the bound is not above
+// its value there by as much as the spread rule tells apart, whatever the
+// width of the interval: the cases of the alpha parameters between 1E-10
+// and 100 (an estimate of 5.2E-07 far above 1E-10), of a bound at 0 with
+// the other far away, and of bounds the objective refuses itself.
+TEST(SimplexBounds, AnEstimateIsOnABoundOnlyToTheSimplexsResolution) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double minimum, width;  // of the objective 100 + ((x - minimum) / width)^2
+    double b, lower, upper;
+    BoundSide side;
+  };
+  for (const Case& c : std::vector<Case>{
+           {5.2e-7, 1e-7, 5.2e-7, 1e-10, 100, BoundSide::Interior},
+           {0, 1e-7, 1.000001e-10, 1e-10, 100, BoundSide::Lower},  // the minimum beyond the bound
+           {1.0001e-10, 1e-14, 1.0001e-10, 1e-10, 100, BoundSide::Interior},
+           {200, 10, 99.99999, 1e-10, 100, BoundSide::Upper},
+           {99.99, 1e-3, 99.99, 1e-10, 100, BoundSide::Interior},
+           {-5.2e-7, 1e-7, -5.2e-7, -100, -1e-10, BoundSide::Interior},
+           {0, 1e-7, -1.000001e-10, -100, -1e-10, BoundSide::Upper},
+           {-200, 10, -99.99999, -100, 100, BoundSide::Lower},
+           {1.8, 0.1, 1.8, 0, 100, BoundSide::Interior},
+           {1.8, 0.1, 1.8, 0, 1e4, BoundSide::Interior},
+           {1.8, 0.1, 1.8, 0, 1e6, BoundSide::Interior},
+           {1.8, 0.1, 1e-17, 0, 1e6, BoundSide::Lower},  // within rounding of the bound
+           {1.8, 0.1, 0, 0, 1e6, BoundSide::Lower},
+           {1.8, 0.1, -1, 0, 1e6, BoundSide::Lower},  // beyond it
+           {1e-7, 1, 1e-7, 0, 10, BoundSide::Lower},  // a minimum the rule cannot tell from the bound
+           {1.8, 0.1, 1.8, -kInf, kInf, BoundSide::Interior},
+       }) {
+    SCOPED_TRACE(testing::Message() << c.b << " in [" << c.lower << ", " << c.upper << "]");
+    const SimplexObjective f = [&](std::span<const double> x) {
+      const double z = (x[0] - c.minimum) / c.width;
+      return 100 + z * z;
+    };
+    const std::vector<double> b = {c.b}, lower = {c.lower}, upper = {c.upper};
+    EXPECT_EQ(SimplexBoundSides(f, b, f(b), lower, upper, 1e-12)[0], c.side);
+  }
+  // A bound the objective refuses itself (a logarithm at 0): halfway to it
+  // decides, and an objective that refuses every point towards the bound
+  // leaves the estimate on it.
+  const SimplexObjective logarithm = [](std::span<const double> x) {
+    return x[0] > 0 ? x[0] - std::log(x[0]) : 1e30;  // its minimum at 1
+  };
+  const SimplexObjective falling = [](std::span<const double> x) { return x[0] > 0 ? x[0] : 1e30; };
+  const std::vector<double> lower = {0}, upper = {10};
+  for (const auto& [b, side] :
+       std::vector<std::pair<double, BoundSide>>{{1.0, BoundSide::Interior}, {10, BoundSide::Upper}}) {
+    const std::vector<double> x = {b};
+    EXPECT_EQ(SimplexBoundSides(logarithm, x, logarithm(x), lower, upper, 1e-12)[0], side) << b;
+  }
+  const std::vector<double> tiny = {1e-9};
+  EXPECT_EQ(SimplexBoundSides(falling, tiny, 1e-9, lower, upper, 1e-12)[0], BoundSide::Lower);
+  const SimplexObjective wall = [](std::span<const double> x) { return x[0] >= 1 ? x[0] * x[0] : 1e30; };
+  const std::vector<double> one = {1.0};
+  EXPECT_EQ(SimplexBoundSides(wall, one, 1.0, lower, upper, 1e-12)[0], BoundSide::Lower);
+}
+
+// The simplex itself ends where the rule puts it: a sequence running into
+// the bound 0 of [0, 1e6] ends on it, one whose minimum lies at 1.8 inside.
+TEST(SimplexBounds, ASequenceEndsOnTheBoundItRunsInto) {
+  for (const double minimum : {-1.0, 1.8}) {
+    const SimplexObjective f = [&](std::span<const double> x) {
+      if (x[0] < 0 || x[0] > 1e6 || x[1] < -10 || x[1] > 10) return 1e30;
+      return 3 + (x[0] - minimum) * (x[0] - minimum) + (x[1] - 2) * (x[1] - 2) + 0.5 * x[0] * x[1];
+    };
+    SimplexInputs in;
+    in.start = {5000, 0};
+    in.lower = {0, -10};
+    in.upper = {1e6, 10};
+    SimplexSequenceOptions options;
+    options.seed = 3;
+    const SimplexSequenceResult r = MinimizeSimplexSequence(f, in, options);
+    ASSERT_TRUE(r.converged()) << minimum;
+    EXPECT_EQ(SimplexBoundSides(f, r.best.b, r.best.f, in.lower, in.upper, in.rules.r),
+              (std::vector<BoundSide>{minimum < 0 ? BoundSide::Lower : BoundSide::Interior, BoundSide::Interior}))
+        << minimum << " " << r.best.b[0];
+  }
 }
 
 }  // namespace

@@ -264,6 +264,20 @@ TEST(QuantileRegression, ClearFailuresInsteadOfInfiniteVariances) {
   spec.X.resize(spec.y.size(), 2);
   spec.X << Data().X.col(0), Data().X.col(0);
   EXPECT_EQ(EstimateQuantileRegression(spec).failure, QuantileRegressionFailure::SingularMoments);
+
+  // Values beyond the single precision the linear program works in are
+  // named as the cause, in Y and in X.
+  spec = {};
+  spec.y = Data().y;
+  spec.X = Data().X;
+  spec.y(2) = 1e150;
+  spec.y(5) = -1e150;
+  r = EstimateQuantileRegression(spec);
+  EXPECT_EQ(r.failure, QuantileRegressionFailure::SinglePrecisionY);
+  EXPECT_EQ(r.status, NumericStatus::InvalidInput);
+  spec.y = Data().y;
+  spec.X(3, 0) = 1e40;
+  EXPECT_EQ(EstimateQuantileRegression(spec).failure, QuantileRegressionFailure::SinglePrecisionX);
 }
 
 TEST(QuantileRegression, StoredCoefficientsSkipTheLinearProgram) {

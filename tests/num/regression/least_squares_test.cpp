@@ -356,6 +356,28 @@ TEST(LeastSquares, FailuresAreReportedNotComputed) {
   LeastSquaresSpecification nan = base;
   nan.X(3, 1) = std::nan("");
   EXPECT_EQ(EstimateLeastSquares(nan).failure, LeastSquaresFailure::InvalidInput);
+
+  // One y of 1e300 on x and the constant (X'X well conditioned): the
+  // estimates exist, the sums of squares lie beyond the doubles. One x of
+  // 1e200 puts X'X itself beyond them.
+  LeastSquaresSpecification huge;
+  huge.X.resize(40, 2);
+  huge.y.resize(40);
+  for (int t = 0; t < 40; ++t) {
+    huge.X(t, 0) = std::sin(0.7 * t);
+    huge.X(t, 1) = 1;
+    huge.y(t) = 1 + std::cos(0.3 * t);
+  }
+  huge.y(7) = 1e300;
+  const LeastSquaresResult r4 = EstimateLeastSquares(huge);
+  EXPECT_EQ(r4.failure, LeastSquaresFailure::ResponseSumsOverflow);
+  EXPECT_EQ(r4.status, NumericStatus::NumericalIssue);
+  ASSERT_EQ(r4.b.size(), 2);
+  EXPECT_TRUE(r4.b.allFinite());
+  EXPECT_GT(std::abs(r4.b(1)), 1e297);
+  huge.y(7) = 1;
+  huge.X(7, 0) = 1e200;
+  EXPECT_EQ(EstimateLeastSquares(huge).failure, LeastSquaresFailure::RegressorSumsOverflow);
 }
 
 TEST(LeastSquares, SmallestEigenvalueOfTheMoments) {

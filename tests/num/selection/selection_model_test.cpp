@@ -227,15 +227,14 @@ TEST(SelectionModel, StartBoundsAndTheirWidening) {
   EXPECT_EQ(b.upper(2), 0.999999);
   EXPECT_CLOSE(b.lower(3), 0.002, Rel(1e-15));
   EXPECT_EQ(b.upper(3), 200.0);
-  Eigen::VectorXd inside = start;
+  const std::vector<BoundSide> inside(4, BoundSide::Interior);
   EXPECT_FALSE(WidenSelectionBounds(b, inside, 1, 1));
-  Eigen::VectorXd walls = start;
-  walls << b.upper(0), 0.0, b.upper(2), b.lower(3);  // b(1) up, r on its wall, s down
+  // b(1) up, r on its wall, s down
+  const std::vector<BoundSide> walls = {BoundSide::Upper, BoundSide::Interior, BoundSide::Upper, BoundSide::Lower};
   EXPECT_TRUE(WidenSelectionBounds(b, walls, 1, 1));
   EXPECT_EQ(b.upper(0), 1001.0 + 20000.0);
   EXPECT_EQ(b.upper(2), 0.999999);  // the correlation's bounds belong to the model
   EXPECT_CLOSE(b.lower(3), 0.002 / 1000, Rel(1e-15));
-  EXPECT_EQ(SelectionBoundSide(b.upper(2), b.lower(2), b.upper(2)), BoundSide::Upper);
 }
 
 }  // namespace

@@ -165,6 +165,20 @@ TEST(LeastSquaresRoad, SingularModelWritesNoResults) {
     EXPECT_FALSE(fs::exists(fs::path(folder) / name)) << name;
 }
 
+// Sums of squares beyond the doubles are named for what they are: one Y
+// of 1e300 (at the last observation, so that no lag of it is a regressor)
+// makes no X variables multicollinear.
+TEST(LeastSquaresRoad, AnOverflowingYIsNamedNotCalledMulticollinear) {
+  Quarterly q = QuarterlyModel(false);
+  q.data(21, 0) = 1e300;
+  const LinearModelData d = GatherLinearModel(q.model, q.data, kDefaultMissingValueCode);
+  const LeastSquaresSession s = RunLeastSquares(d, "summary", LeastSquaresTextOptions{});
+  EXPECT_FALSE(s.estimated);
+  EXPECT_EQ(s.result.failure, LeastSquaresFailure::ResponseSumsOverflow);
+  EXPECT_EQ(s.text, "summary" + SumsOverflowText(true));
+  EXPECT_EQ(s.text.find("multicollinear, i.e."), std::string::npos);
+}
+
 // A later estimation of another model (without the time polynomials, so
 // that its set has no trend) killed at each step of its hand-over, or
 // failing on one file: POSTFIT sees the earlier model's files or the later

@@ -122,6 +122,14 @@ TEST(QuantileText, FailuresAreReportedNotPrinted) {
   }
   r.failure = QuantileRegressionFailure::ZeroScale;
   EXPECT_NE(QuantileFailureMessage(r).find("s = 0"), std::string::npos);
+  // Values beyond single precision: the cause, not a program that could not be solved.
+  r.failure = QuantileRegressionFailure::SinglePrecisionY;
+  EXPECT_EQ(QuantileFailureMessage(r),
+            "The values of Y lie beyond the range of the single-precision numbers the linear program works in "
+            "(about 3.4E+38 in absolute value), so it cannot be solved: no estimates. Divide the variable by a "
+            "power of ten and estimate again.");
+  r.failure = QuantileRegressionFailure::SinglePrecisionX;
+  EXPECT_NE(QuantileFailureMessage(r).find("The values of an X variable lie beyond"), std::string::npos);
 }
 
 }  // namespace

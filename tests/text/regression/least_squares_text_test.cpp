@@ -351,8 +351,8 @@ TEST(LeastSquaresText, SwitchesLeaveOutTheirBlocks) {
 
 TEST(LeastSquaresText, ProgramMessages) {
   EXPECT_EQ(MulticollinearityText(),
-            "\r\nOOPS:\r\nThe X variables are multicollinear, i.e., there exists an\r\n"
-            "exact linear relationship among the X variables.\r\nRespecify your model!");
+            "\r\nOOPS:\r\nThe X variables are multicollinear, i.e., there exists a\r\n"
+            "(near-)exact linear relationship among the X variables.\r\nRespecify your model!");
   const std::vector<std::string> warning = TextLines(NearMulticollinearityText());
   EXPECT_EQ(warning[1], "WARNING:");
   EXPECT_EQ(warning[6], "may be unreliable. ");

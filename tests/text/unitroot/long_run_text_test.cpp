@@ -26,6 +26,10 @@ TEST(KpssResultText, ShowsTheDigitsThatDecide) {
       {1, 0.46302, "0.46302", "     (reject H0)      (reject H0) "},
       {1, 0.46298, "0.46298", "     (accept H0)      (reject H0) "},
       {1, 0.3470004, "0.3470004", "     (accept H0)      (reject H0) "},
+      // Within 5E-08 of the critical value: the digits that decide, not
+      // seven decimals that pad it with zeros ("0.4630000").
+      {1, 0.46300002, "0.46300002", "     (reject H0)      (reject H0) "},
+      {1, 0.46299999991, "0.4629999999", "     (accept H0)      (reject H0) "},
       {1, 0.463, "0.4630", "     (accept H0)      (reject H0) "},
       {2, 0.11899, "0.11899", "     (accept H0)      (accept H0) "},
       {1, 1.23456, "1.2346", "     (reject H0)      (reject H0) "},

@@ -9,17 +9,24 @@
 // The Monte Carlo error of the table comes from kGroups runs of equal size
 // (consecutive blocks, so together they are the whole run): the spread of
 // their extrapolated quantiles over sqrt(kGroups). The table's comment and
-// the standard error list the quantiles at 0.1, 1, 5, 10, 50, 90, 95 and 99
-// percent with these errors. With the values below: about 0.03 at 0.1 %,
-// 0.01 at 1 %, 0.004 at 5 % and 0.003 at 10 % for rho 3 (less for rho 1
-// and 2, and at most 0.002 for the tau columns); the committed table's own
-// figures are in its comment. Run by hand with at most `workers` threads:
-//   simulate_dickey_fuller [workers] > dickey_fuller_table.txt
+// the standard error list the quantiles at 0.01, 0.1, 1, 5, 10, 50, 90,
+// 95, 99, 99.9 and 99.99 percent with these errors; the committed table's
+// own figures are in its comment.
+//
+// The errors a lookup states come from the pairing of the walks instead:
+// at the levels kDickeyFullerPairingRecords, the correlation of the events
+// below the quantile whole and below the quantile at every second
+// observation (DickeyFullerIndicatorCorrelation), averaged over the groups,
+// is written to num/unitroot/dickey_fuller_pairing.inc, from which
+// DickeyFullerLimitError takes the error of 2 q(T) - q(T/2). Run by hand
+// with at most `workers` threads:
+//   simulate_dickey_fuller [workers] [pairing.inc] > dickey_fuller_table.txt
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -35,9 +42,9 @@ namespace {
 constexpr unsigned kSeed = 20261228;
 constexpr int kReplications = 24000000;
 constexpr int kSampleSize = 1000;
-constexpr int kGroups = 20;
+constexpr int kGroups = 40;
 constexpr int kBlock = 1000;  // replications a seed, as the simulation cuts them
-constexpr int kLevels[] = {10, 100, 500, 1000, 5000, 9000, 9500, 9900};  // records
+constexpr int kLevels[] = {1, 10, 100, 500, 1000, 5000, 9000, 9500, 9900, 9990, 9999};  // records
 const char* const kNames[6] = {"rho 1", "rho 2", "rho 3", "tau 1", "tau 2", "tau 3"};
 
 std::string Fixed(double v, int decimals) {
@@ -54,12 +61,20 @@ int main(int argc, char** argv) {
   DickeyFullerDrawPair all;
   // groupValue[g][l][c]: group g's extrapolated quantile at kLevels[l].
   std::vector<std::vector<std::array<double, 6>>> groupValue;
+  // The groups' average correlation at kDickeyFullerPairingRecords[l], column c.
+  std::vector<std::array<double, 6>> rho(std::size(kDickeyFullerPairingRecords), std::array<double, 6>{});
   for (int g = 0; g < kGroups; ++g) {
     DickeyFullerSimulationSettings settings;
     settings.seed = kSeed + static_cast<unsigned>(g * (perGroup / kBlock));
     settings.replications = perGroup;
     settings.sampleSize = kSampleSize;
-    const DickeyFullerDrawPair group = SimulateDickeyFullerPair(settings, workers);
+    DickeyFullerPairing pairing = SimulateDickeyFullerPairing(settings, workers, kDickeyFullerPairingRecords);
+    for (size_t l = 0; l < rho.size(); ++l)
+      for (size_t c = 0; c < 6; ++c)
+        rho[l][c] +=
+            DickeyFullerIndicatorCorrelation(pairing.jointShares[l][c], kDickeyFullerPairingRecords[l] / 10000.0) /
+            kGroups;
+    const DickeyFullerDrawPair group = std::move(pairing.draws);
     const auto records = DickeyFullerLimitRecords(group);
     std::vector<std::array<double, 6>> at;
     for (const int level : kLevels) {
@@ -79,7 +94,8 @@ int main(int argc, char** argv) {
   table.replications = kReplications - std::max(all.whole.failed, all.half.failed);
   std::string errors = "Quantiles (Monte Carlo errors):";
   for (size_t l = 0; l < std::size(kLevels); ++l) {
-    errors += "\n" + Fixed(kLevels[l] / 100.0, 1) + "%:";
+    const double percent = kLevels[l] / 100.0;
+    errors += "\n" + Fixed(percent, percent < 0.1 || percent > 99.9 ? 2 : 1) + "%:";
     for (size_t c = 0; c < 6; ++c) {
       double mean = 0, square = 0;
       for (const auto& g : groupValue) mean += g[l][c] / kGroups;
@@ -98,6 +114,19 @@ int main(int argc, char** argv) {
       std::to_string(kSampleSize) + " and " + std::to_string(kSampleSize / 2) +
       " observations;\nrecord i holds 2 q(T) - q(T/2) of level i/10000, columns rho 1 to 3, tau 1 to 3.\n" + errors;
   std::cout << DickeyFullerTableText(table, comment);
+  if (argc > 2) {
+    std::ofstream inc(argv[2], std::ios::binary);
+    inc << "// Written by timeseries/unitroot/table/simulate_dickey_fuller.cpp from the walks of\n"
+           "// dickey_fuller_table.txt: at each level of kDickeyFullerPairingRecords, the correlation\n"
+           "// of the events below the quantile whole and at every second observation, columns rho 1\n"
+           "// to 3, tau 1 to 3, averaged over its "
+        << kGroups << " groups.\n";
+    for (size_t l = 0; l < rho.size(); ++l) {
+      inc << "{";
+      for (size_t c = 0; c < 6; ++c) inc << (c ? ", " : "") << Fixed(rho[l][c], 5);
+      inc << "},  // " << kDickeyFullerPairingRecords[l] << "\n";
+    }
+  }
   std::fprintf(stderr, "%s\n", errors.c_str());
   return 0;
 }
