@@ -15,15 +15,7 @@ args <- commandArgs(trailingOnly = FALSE)
 here <- dirname(normalizePath(sub("^--file=", "", args[grep("^--file=", args)])))
 options(digits = 17)
 
-ar_stage <- function(u, a, lag) {
-  n <- length(u); v <- u
-  if (n > lag) v[(lag + 1):n] <- u[(lag + 1):n] - a * u[1:(n - lag)]
-  v
-}
-ma_stage <- function(w, a, lag) {
-  f <- numeric(lag); f[lag] <- a
-  as.numeric(stats::filter(w, f, method = "recursive"))
-}
+source(file.path(here, "css_stages.R"))
 y <- read.csv(file.path(here, "arima_arma11_input.csv"))$y
 resid11 <- function(p) ma_stage(ar_stage(y - p[1], p[2], 1), p[3], 1)
 css <- function(p) sum(resid11(p)^2)

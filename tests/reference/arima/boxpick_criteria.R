@@ -13,15 +13,7 @@ args <- commandArgs(trailingOnly = FALSE)
 here <- dirname(normalizePath(sub("^--file=", "", args[grep("^--file=", args)])))
 options(digits = 17)
 
-ar_stage <- function(u, a, lag) {
-  n <- length(u); v <- u
-  if (n > lag) v[(lag + 1):n] <- u[(lag + 1):n] - a * u[1:(n - lag)]
-  v
-}
-ma_stage <- function(w, a, lag) {
-  f <- numeric(lag); f[lag] <- a
-  as.numeric(stats::filter(w, f, method = "recursive"))
-}
+source(file.path(here, "css_stages.R"))
 fit <- function(obj, start) {
   o <- optim(start, obj, method = "BFGS", control = list(reltol = 1e-15, maxit = 5000, ndeps = rep(1e-6, length(start))))
   o <- optim(o$par, obj, method = "BFGS", control = list(reltol = 1e-15, maxit = 5000, ndeps = rep(1e-7, length(start))))

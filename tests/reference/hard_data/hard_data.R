@@ -85,15 +85,7 @@ add("HAZFITA", "T[0]*1000", c(-g / sigma, exp(-mu / sigma), 1 / sigma), fit$logl
 
 # BOXFIT: ARMA(1,1) with an intercept by conditional least squares (every
 # pre-sample value zero), (intercept, AR, MA), a crash day at observation 150.
-ar_stage <- function(u, a, lag) {
-  n <- length(u); v <- u
-  if (n > lag) v[(lag + 1):n] <- u[(lag + 1):n] - a * u[1:(n - lag)]
-  v
-}
-ma_stage <- function(w, a, lag) {
-  f <- numeric(lag); f[lag] <- a
-  as.numeric(stats::filter(w, f, method = "recursive"))
-}
+source(ref("arima", "css_stages.R"))
 y1 <- read.csv(ref("arima", "arima_arma11_input.csv"))$y
 y1[150] <- y1[150] - 20
 css11 <- function(p) sum(ma_stage(ar_stage(y1 - p[1], p[2], 1), p[3], 1)^2)
