@@ -275,12 +275,13 @@ TEST_F(CatfitRun, SeparationByADummyIsNamedAndNoSuccess) {
     x.row(static_cast<Eigen::Index>(t)) << rows[t][0], rows[t][1], rows[t][2], rows[t][3];
   ASSERT_TRUE(WriteCrossSection(x, {"y", "x1", "x2", "D"}, "CATFIT separation data"));
   const auto run =
-      Run("CATFIT", FirstOnTheOthers(4, {"form ModelForY1", "mouse-click Command2", "form CATFITMENUS",
-                                         "mouse-dblclick List2 0", "form CATFITMENUS",
-                                         "equals Label0  Separation: the maximum likelihood estimates do not all exist",
-                                         "equals List1 D predicts Y perfectly for 10 of the 500 observations.",
-                                         "equals List1 No finite estimate exists for b(3) (D): it is infinite.",
-                                         "enabled Done 0", "enabled CancelMe 1", "mouse-click CancelMe"}));
+      Run("CATFIT",
+          FirstOnTheOthers(
+              4, {"form ModelForY1", "mouse-click Command2", "form CATFITMENUS", "mouse-dblclick List2 0",
+                  "form CATFITMENUS", "equals Label0  Separation: the maximum likelihood estimates do not all exist",
+                  "equals List1 D predicts Y perfectly for 10 of the 500 observations.",
+                  "equals List1 No finite estimate exists for b(3) (D): it is infinite.", "enabled Done 0",
+                  "enabled CancelMe 1", "shot /tmp/tavolin-catfit-separation.png", "mouse-click CancelMe"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string output = Data("OUTPUT.TXT");
   EXPECT_EQ(output.find("successfully completed"), std::string::npos) << output;
