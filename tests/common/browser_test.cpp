@@ -214,10 +214,13 @@ TEST_F(FakeDesktop, TheOpenerIsFollowedToItsEndAndAFailureIsSaidInTheShownFrame)
   // Released by the test once every open has returned; an opener that an
   // open waited for finds itself unreleased after ten seconds, and says so.
   const std::string released = root_ + "/released", unreleased = root_ + "/unreleased";
-  Tool("xdg-open", "i=0\nwhile [ ! -e '" + released + "' ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i + 1)); done\n" +
-                       "[ -e '" + released + "' ] || echo \"$1\" >> '" + unreleased + "'\n" +
-                       "case \"$1\" in *NOVIEWER*) exit 3 ;; *LATE*) sleep 2.4; exit 3 ;; *VIEWER*) sleep 2.4; exit 0 ;; "
-                       "esac\nexit 0");
+  const std::string waitForRelease = "i=0\nwhile [ ! -e '" + released + "' ] && [ $i -lt 1000 ]; do\n" +
+                                     "  sleep 0.01; i=$((i + 1))\ndone\n[ -e '" + released + "' ] || echo \"$1\" >> '" +
+                                     unreleased + "'\n";
+  Tool("xdg-open",
+       waitForRelease +
+           "case \"$1\" in *NOVIEWER*) exit 3 ;; *LATE*) sleep 2.4; exit 3 ;; *VIEWER*) sleep 2.4; exit 0 ;; "
+           "esac\nexit 0");
   ui::Form frame("Frame", ui::FormStyle::TopLevel);
   frame.move(0, 0, 6000, 4000);
   frame.show();

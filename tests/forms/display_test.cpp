@@ -584,9 +584,9 @@ TEST_F(BoxKeys, TheInputBoxAnswersFromTheKeyboardAsTheMessageBoxDoes) {
     SCOPED_TRACE(c.answer + " after " + c.given);
     trail.clear();
     std::string answer = "(none)";
-    EXPECT_TRUE(
-        Timed({{10, c.keys}}, [&] { answer = SuiteInputBox("Text string", "Title", c.given).value_or(kCancelled); }))
-        << "the keys left the box standing";
+    EXPECT_TRUE(Timed({{10, c.keys}}, [&] {
+      answer = SuiteInputBox("Text string", "Title", c.given).value_or(kCancelled);
+    })) << "the keys left the box standing";
     EXPECT_EQ(answer, c.answer);
     EXPECT_EQ(trail, c.trail);
   }
