@@ -14,11 +14,5 @@ set -u
 sources=$(printf '%s\n' "$files" | grep -E '^\./tests/.*\.(cpp|h)$' | grep -vxF './tests/support/comma_locale.h')
 asks='\b(InstalledCommaLocale|newlocale|nl_langinfo(_l)?)\b|"[a-z]{2,3}_[A-Z]{2}(\.[A-Za-z0-9-]+)?(@[a-z]+)?"'
 
-found=$(printf '%s\n' "$sources" | xargs -d '\n' grep -nE "$asks" -- 2>/dev/null |
-  grep -vE '^[^:]+:[0-9]+:[[:space:]]*//')
-if [ -n "$found" ]; then
-  echo "A test asks for a locale itself (use DesktopCommaEnvironment, CommaLocaleOrSkip or CommaLocaleScope):"
-  printf '%s\n' "$found"
-  exit 1
-fi
-exit 0
+end_scan "$(scan_code "$sources" -E "$asks")" \
+  "A test asks for a locale itself (use DesktopCommaEnvironment, CommaLocaleOrSkip or CommaLocaleScope):"
