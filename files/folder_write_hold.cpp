@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <ctime>
@@ -53,6 +54,10 @@ std::vector<CommitLock>& CommitLocks() {
 std::chrono::milliseconds& CommitHoldWait() {
   static std::chrono::milliseconds wait{5000};
   return wait;
+}
+std::atomic<int>& ReaderWaits() {
+  static std::atomic<int> waits{0};
+  return waits;
 }
 
 // The folder as the system knows it, whatever path leads there.
@@ -401,6 +406,7 @@ bool AwaitCommitOfOthers(const std::filesystem::path& folder) {
       held = ::fstat(fd, &st) == 0 && !HolderEnded(ReadIdentity(fd), st);  // no locks: the file is the lock
     ::close(fd);
     if (!held || std::chrono::steady_clock::now() >= until) return waited || held;
+    if (!waited) ++ReaderWaits();
     waited = true;
     ::usleep(10000);
   }
@@ -413,5 +419,7 @@ void RemoveStaleCommitLock(const std::filesystem::path& folder) {
 }
 
 void SetCommitHoldWait(std::chrono::milliseconds wait) { CommitHoldWait() = wait; }
+
+int ReaderCommitWaits() { return ReaderWaits().load(); }
 
 }  // namespace tav

@@ -129,5 +129,8 @@ void RemoveStaleCommitLock(const std::filesystem::path& folder);
 
 // Tests: how long a hold waits for another program's (normally 5 seconds).
 void SetCommitHoldWait(std::chrono::milliseconds wait);
+// Tests: how many times AwaitCommitOfOthers has waited in this program (a
+// call that found another program's commit under way and slept on it).
+int ReaderCommitWaits();
 
 }  // namespace tav

@@ -8,7 +8,9 @@
 # syntax-only compile of each of those sources on its own, tests and
 # benchmarks included (scripts/check_solo.sh; SOLO_FILES=all for every
 # source), and its tests. Then a separate build with the address and undefined-behaviour
-# sanitizers, also with warnings as errors, and its tests.
+# sanitizers, also with warnings as errors, and its tests, run from a shell in
+# a decimal-comma locale (LANG=de_DE.UTF-8, which scripts/setup.sh makes):
+# every test must run in the locale it names, whatever the caller's is.
 # TAVOLIN_SANITIZE=0 leaves out the sanitizer run, TAVOLIN_SANITIZE=1 runs
 # only the sanitizer build. At the end it prints each stage's wall time and
 # the processor time of the processes it started (scripts/stage_times.sh
@@ -65,7 +67,9 @@ run_build() {  # $1: build folder, $2: 1 for the sanitizer build
     # and scripts/run.sh, compiling each source on its own, stop at.
     stage "solo compile $1" env BUILD_DIR="$1" SOLO_FILES="${SOLO_FILES:-changed}" scripts/check_solo.sh
   fi
-  stage "tests $1" ctest --test-dir "$1" --output-on-failure -j "$(nproc)" --timeout 600
+  local shell_locale=()
+  if [ "$2" = "1" ]; then shell_locale=(env -u LC_ALL -u LC_NUMERIC LANG=de_DE.UTF-8); fi
+  stage "tests $1" "${shell_locale[@]}" ctest --test-dir "$1" --output-on-failure -j "$(nproc)" --timeout 600
 }
 
 mode=${TAVOLIN_SANITIZE:-both}

@@ -204,15 +204,23 @@ TEST_F(FakeDesktop, APageWithoutADefaultProgramIsRefusedAndAMissingPdfIsSaid) {
 }
 
 // The opener is followed to its end, the window running on: the open
-// returns at once; one that finds no viewer (at once, or only after a while)
+// returns before its opener ends (each opener here waits until the three
+// opens have returned); one that finds no viewer (at once, or only after a while)
 // is said, and the frame minimized meanwhile is shown again before the box;
 // one that still runs after two seconds has opened the document (it runs the
 // viewer itself) and ends well when its viewer closes. The opener's answer
 // comes from the document's name; the opens run side by side.
 TEST_F(FakeDesktop, TheOpenerIsFollowedToItsEndAndAFailureIsSaidInTheShownFrame) {
+  // Released by the test once every open has returned; an opener that an
+  // open waited for finds itself unreleased after ten seconds, and says so.
+  const std::string released = root_ + "/released", unreleased = root_ + "/unreleased";
+  const std::string waitForRelease = "i=0\nwhile [ ! -e '" + released + "' ] && [ $i -lt 1000 ]; do\n" +
+                                     "  sleep 0.01; i=$((i + 1))\ndone\n[ -e '" + released + "' ] || echo \"$1\" >> '" +
+                                     unreleased + "'\n";
   Tool("xdg-open",
-       "case \"$1\" in *NOVIEWER*) exit 3 ;; *LATE*) sleep 2.4; exit 3 ;; *VIEWER*) sleep 2.4; exit 0 ;; esac\n"
-       "exit 0");
+       waitForRelease +
+           "case \"$1\" in *NOVIEWER*) exit 3 ;; *LATE*) sleep 2.4; exit 3 ;; *VIEWER*) sleep 2.4; exit 0 ;; "
+           "esac\nexit 0");
   ui::Form frame("Frame", ui::FormStyle::TopLevel);
   frame.move(0, 0, 6000, 4000);
   frame.show();
@@ -247,8 +255,9 @@ TEST_F(FakeDesktop, TheOpenerIsFollowedToItsEndAndAFailureIsSaidInTheShownFrame)
       };
     OpenWithBrowser(nullptr, root_ + "/" + cases[i].name, std::move(around));
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+  test::WriteWholeFile(released, "");
   UntilEnded({&heard[0], &heard[1], &heard[2]});
+  EXPECT_FALSE(fs::exists(unreleased)) << "an open waited for its opener: " << test::ReadWholeFile(unreleased);
   SetDialogProvider(recording);
   ui::SetFrameWindow(nullptr);
   for (size_t i = 0; i < std::size(cases); ++i) {

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "files/commit_journal.h"
@@ -473,49 +474,65 @@ TEST_F(TwoEditorsOnOneDataFolder, ACommitWaitsForAHoldThatEnds) {
 // A network mount that looks a name up and opens it in two calls finds a
 // name gone at the open while another program's commit renames the files:
 // the reader waits for the commit and reads again. A file that is really
-// missing is said to be, without a wait when nobody commits.
+// missing is said to be, without a wait when nobody commits. The other
+// program holds the folder until this one's reader has waited for it (10 s
+// at most), so that the waits are counted, not timed.
 TEST_F(TwoEditorsOnOneDataFolder, AReadThatMeetsAFileGoneWhileAnotherCommitsReadsItAgain) {
   SetCommitHoldWait(std::chrono::milliseconds(5000));
   const auto read = [&] { return ReadDataSetContents(Data() / kValuesFileName, Data() / kNamesFileName); };
-  const auto holdAWhile = [&](int ms) {
-    int held[2];
+  std::thread releaser;
+  const auto holdUntilWaitedFor = [&] {
+    int held[2], release[2];
     EXPECT_EQ(::pipe(held), 0);
+    EXPECT_EQ(::pipe(release), 0);
+    const int waitsBefore = ReaderCommitWaits();
     const pid_t pid = fork();
     if (pid == 0) {
+      ::close(release[1]);
       const FolderCommitHold hold(Data());
       char c = 'h';
       if (::write(held[1], &c, 1) != 1) _exit(1);
-      ::usleep(ms * 1000);
+      (void)!::read(release[0], &c, 1);  // until the releaser lets go
       _exit(0);
     }
+    ::close(release[0]);
     char c = 0;
     EXPECT_EQ(::read(held[0], &c, 1), 1);
     ::close(held[0]);
     ::close(held[1]);
+    releaser = std::thread([waitsBefore, end = release[1]] {
+      for (int i = 0; i < 10000 && ReaderCommitWaits() == waitsBefore; ++i) ::usleep(1000);
+      ::close(end);
+    });
     return pid;
   };
-  const pid_t pid = holdAWhile(200);
+  const auto letGo = [&](pid_t pid) {
+    releaser.join();
+    int status = 0;
+    waitpid(pid, &status, 0);
+  };
+
+  int waits = ReaderCommitWaits();
+  const pid_t pid = holdUntilWaitedFor();
   SetOpenFaultInjector(
       [pid](const fs::path& p) { return p.filename() == kNamesFileName && !ui::ProcessHasEnded(pid) ? ENOENT : 0; });
   const auto whole = read();
   SetOpenFaultInjector({});
-  int status = 0;
-  waitpid(pid, &status, 0);
+  letGo(pid);
   ASSERT_TRUE(whole) << whole.failure().cause;
   ExpectSame(*whole, old_);
+  EXPECT_EQ(ReaderCommitWaits() - waits, 1);
 
   fs::remove(Data() / kNamesFileName);
-  for (const int ms : {0, 100}) {
-    SCOPED_TRACE(ms ? "missing while another commits" : "missing");
-    const pid_t holder = ms ? holdAWhile(ms) : 0;
-    const auto start = std::chrono::steady_clock::now();
+  for (const bool commits : {false, true}) {
+    SCOPED_TRACE(commits ? "missing while another commits" : "missing");
+    waits = ReaderCommitWaits();
+    const pid_t holder = commits ? holdUntilWaitedFor() : 0;
     const auto missing = read();
+    if (holder) letGo(holder);
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.failure().cause, ErrorText(ENOENT));
-    if (!ms) {
-      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
-    }
-    if (holder) waitpid(holder, &status, 0);
+    EXPECT_EQ(ReaderCommitWaits() - waits, commits ? 1 : 0);
   }
 }
 

@@ -47,8 +47,8 @@ TEST_F(SystemDecimalMark, FollowsEnvironment) {
     ToSystemDecimalMark(text);
     EXPECT_EQ(text, "2.5");
   }
-  const auto comma = test::InstalledCommaLocale();
-  if (!comma) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  const auto comma = test::CommaLocaleOrSkip("the environment's decimal comma");
+  if (!comma) return;
   {
     ScopedEnv env("LC_ALL", comma->c_str());
     EXPECT_EQ(DecimalCommaInUse(), 1);

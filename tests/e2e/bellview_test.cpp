@@ -35,12 +35,11 @@ TEST_F(BellViewRun, StartsFromTheMainMenu) {
   EXPECT_EQ(Starts(), Started("BELLVIEW", {work}));
 }
 
-// Under a decimal comma where the system has one: the caption and the grid
-// keep their points.
+// Under a decimal comma set by LC_ALL (skipped where none is installed):
+// the caption and the grid keep their points.
 TEST_F(BellViewRun, HandsTheDensityToTheSurfaceViewerAndComesBack) {
   InstallProgram(MainFolderProgram("SURFVIEW"), "SURFVIEW");
-  std::map<std::string, std::string> env;
-  if (const auto comma = InstalledCommaLocale()) env["LC_ALL"] = *comma;
+  const auto env = DesktopCommaEnvironment("LC_ALL");
   const auto run =
       Run("BELLVIEW",
           {"form BellViewOptions", "visible Frame3 0", "enabled NewOptions 0", "visible Command2 0", "keyboard VarY 0",

@@ -50,15 +50,13 @@ class BinomialRun : public SuiteFolders {
     SuiteFolders::SetUp();
     InstallProgram(MainFolderProgram("BINOMIAL"), "BINOMIAL");
   }
-  // Under a decimal comma where the system has one: the numbers shown keep
-  // their point.
+  // Under a decimal comma set by LC_ALL (skipped where none is installed):
+  // the numbers shown keep their point.
   ProgramRun RunMenu(std::vector<std::string> lines) {
     lines.insert(lines.begin(), "form BinMenu");
     lines.emplace_back("form BinMenu");
     lines.emplace_back("mouse-click Command4");
-    std::map<std::string, std::string> env;
-    if (const auto comma = InstalledCommaLocale()) env["LC_ALL"] = *comma;
-    return Run("BINOMIAL", lines, {work}, env);
+    return Run("BINOMIAL", lines, {work}, DesktopCommaEnvironment("LC_ALL"));
   }
 };
 

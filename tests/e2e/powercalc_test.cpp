@@ -30,11 +30,10 @@ TEST_F(PowerCalcRun, StartsFromTheMainMenu) {
   EXPECT_EQ(Starts(), Started("POWERCALC", {work}));
 }
 
-// Under a decimal comma where the system has one: m is written back with a
-// point.
+// Under a decimal comma set by LC_ALL (skipped where none is installed):
+// m is written back with a point.
 TEST_F(PowerCalcRun, PlotsUnderTheNullAndTheAlternative) {
-  std::map<std::string, std::string> env;
-  if (const auto comma = InstalledCommaLocale()) env["LC_ALL"] = *comma;
+  const auto env = DesktopCommaEnvironment("LC_ALL");
   const auto run =
       Run("POWERCALC",
           {"form t_test", "visible Picture1 0", "visible Label6 0", "equals nval 3", "equals mval 1",

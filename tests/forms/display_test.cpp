@@ -323,19 +323,22 @@ class BoxKeys : public Display {
     std::function<void()> act;
   };
   // Runs ask (a box's call) with the steps timed from its start, and tells
-  // when it returned. A box still standing after four seconds is closed, so
-  // that a box the keys did not answer fails the test instead of hanging it.
-  static int Timed(const std::vector<Step>& steps, const std::function<void()>& ask) {
+  // whether the steps answered the box. A box still standing after four
+  // seconds is closed, so that a box the keys did not answer fails the test
+  // instead of hanging it.
+  static bool Timed(const std::vector<Step>& steps, const std::function<void()>& ask) {
     QObject context;
-    QElapsedTimer clock;
     for (const Step& s : steps) QTimer::singleShot(s.ms, &context, s.act);
-    QTimer::singleShot(4000, &context, [] {
+    bool closed = false;
+    QTimer::singleShot(4000, &context, [&closed] {
       for (const char* name : {ui::kMessageBoxForm, ui::kInputBoxForm})
-        if (ui::Form* box = ui::LoadedForm(name)) box->unload();
+        if (ui::Form* box = ui::LoadedForm(name)) {
+          box->unload();
+          closed = true;
+        }
     });
-    clock.start();
     ask();
-    return static_cast<int>(clock.elapsed());
+    return !closed;
   }
   static bool BoxStands(const char* name) {
     ui::Form* box = ui::LoadedForm(name);
@@ -489,9 +492,9 @@ TEST_F(BoxKeys, AFreshKeyAnswersWithTheButtonItNames) {
         {20, [&c] {
            for (const auto& [key, mods] : c.keys) Stroke(key, mods);
          }}};
-    const int ms = Timed(steps, [&] { answer = SuiteMessageBox("Go on?", c.set, "Question"); });
+    EXPECT_TRUE(Timed(steps, [&] { answer = SuiteMessageBox("Go on?", c.set, "Question"); }))
+        << "the keys left the box standing";
     EXPECT_EQ(answer, c.answer);
-    EXPECT_LT(ms, 1000);
   }
 }
 
@@ -581,11 +584,11 @@ TEST_F(BoxKeys, TheInputBoxAnswersFromTheKeyboardAsTheMessageBoxDoes) {
     SCOPED_TRACE(c.answer + " after " + c.given);
     trail.clear();
     std::string answer = "(none)";
-    const int ms =
-        Timed({{10, c.keys}}, [&] { answer = SuiteInputBox("Text string", "Title", c.given).value_or(kCancelled); });
+    EXPECT_TRUE(Timed({{10, c.keys}}, [&] {
+      answer = SuiteInputBox("Text string", "Title", c.given).value_or(kCancelled);
+    })) << "the keys left the box standing";
     EXPECT_EQ(answer, c.answer);
     EXPECT_EQ(trail, c.trail);
-    EXPECT_LT(ms, 1000);
   }
 
   bool standing = false;

@@ -16,7 +16,10 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
+
+#include "tests/support/comma_locale.h"
 
 extern char** environ;
 
@@ -153,12 +156,16 @@ ProgramRun RunProgram(const std::string& exe, const std::vector<std::string>& ar
   const std::string dir = MakeTempFolder("run");
   const std::string outPath = dir + "/out", errPath = dir + "/err";
 
+  // The program runs in the locale its test names, never in the caller's:
+  // a point locale unless env asks for a comma (DesktopCommaEnvironment).
   std::map<std::string, std::string> merged;
   for (char** e = environ; *e; ++e) {
     std::string kv(*e);
     auto eq = kv.find('=');
-    if (eq != std::string::npos) merged[kv.substr(0, eq)] = kv.substr(eq + 1);
+    if (eq != std::string::npos && !IsLocaleVariable(std::string_view(kv).substr(0, eq)))
+      merged[kv.substr(0, eq)] = kv.substr(eq + 1);
   }
+  merged["LANG"] = PointLocale();
   merged["QT_QPA_PLATFORM"] = "offscreen";
   for (auto& [k, v] : env) merged[k] = v;
   std::vector<std::string> envStrings;

@@ -23,11 +23,5 @@ calls+='|locale::global[[:space:]]*\((?![[:space:]]*std::locale::classic)'
 calls+='|imbue[[:space:]]*\((?![[:space:]]*std::locale::classic)|std::locale[[:space:]]*\([[:space:]]*"'
 calls+='|setlocale[[:space:]]*\([[:space:]]*LC_(ALL|NUMERIC)[[:space:]]*,[[:space:]]*""'
 
-found=$(printf '%s\n' "$sources" | xargs -d '\n' grep -nP "$calls" -- 2>/dev/null |
-  grep -vE '^[^:]+:[0-9]+:[[:space:]]*//')
-if [ -n "$found" ]; then
-  echo "A number converted by the locale (use the suite's number routines, std::to_chars or std::from_chars):"
-  printf '%s\n' "$found"
-  exit 1
-fi
-exit 0
+end_scan "$(scan_code "$sources" -P "$calls")" \
+  "A number converted by the locale (use the suite's number routines, std::to_chars or std::from_chars):"

@@ -13,6 +13,7 @@ slips="temporary stored|a new the tavolin|avaliable|may consists|asterix|select 
 slips+="|chebishev [a-z]|values in parenthesis\\b|have not been verified for vecm|vecm's with|p = \\[cn\\^r\\]"
 slips+="|'s' is the sample standard error|\\bbakup\\b|your may"
 slips+="|model spacification|\\bacception|succesful|degrees or freedom|multicolinear|dounload|\\[p-values in parenthes"
+slips+="|\\bintenden\\b|\\bbreush\\b|gausssian"
 
 found=$(scan_texts "$slips")
 if [ -n "$found" ]; then
