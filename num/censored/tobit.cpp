@@ -17,10 +17,6 @@ bool Valid(const TobitData& d, const Eigen::VectorXd& theta) {
          theta.allFinite() && theta(theta.size() - 1) > 0;
 }
 
-// The inverse Mills ratio phi(z) / (1 - Phi(z)) of a censored row, from
-// logarithms so that it stays exact where 1 - Phi(z) underflows.
-double CensoredRatio(double z, double logTail) { return std::exp(-0.5 * z * z - kLogSqrtTwoPi - logTail); }
-
 }  // namespace
 
 NewtonValue TobitLogLikelihood(const TobitData& d, const Eigen::VectorXd& theta) {
@@ -66,9 +62,9 @@ NewtonDerivatives TobitDerivatives(const TobitData& d, const Eigen::VectorXd& th
       gh += ghRow(i);
       hhh -= 1 / (h * h) + y * y;
     } else {
-      const double lambda = CensoredRatio(z(i), LogNormalCdf(-z(i)));
-      a(i) = -lambda;
-      w(i) = lambda * (lambda - z(i));
+      const MillsRatioTerms lambda = UpperMillsRatio(z(i));
+      a(i) = -lambda.ratio;
+      w(i) = lambda.ratio * lambda.excess;
       yu(i) = 0;
     }
   }

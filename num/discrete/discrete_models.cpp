@@ -1,5 +1,7 @@
 #include "num/discrete/discrete_models.h"
 
+#include <Eigen/Cholesky>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -77,15 +79,12 @@ struct ProbitTerms {
   double ll, w, v;
 };
 ProbitTerms Probit(double u, bool one) {
-  const double lphi = LogNormalDensity(u);
   if (one) {
-    const double ll = LogNormalCdf(u);
-    const double lambda = std::exp(lphi - ll);
-    return {ll, lambda, -lambda * (u + lambda)};
+    const MillsRatioTerms m = UpperMillsRatio(-u);
+    return {LogNormalCdf(u), m.ratio, -m.ratio * m.excess};
   }
-  const double ll = LogNormalCdf(-u);
-  const double lambda = -std::exp(lphi - ll);
-  return {ll, lambda, -lambda * (u + lambda)};
+  const MillsRatioTerms m = UpperMillsRatio(u);
+  return {LogNormalCdf(-u), -m.ratio, -m.ratio * m.excess};
 }
 
 // The models of one index u = x'b at one observation: the log-likelihood
@@ -205,7 +204,15 @@ double OrderedLogProbability(const std::vector<double>& z, int h, int M) {
 // f' = f (1 - 2F) the Hessian of ln P is
 //   r1 ((1 - 2F(z_h)) dz_h dz_h' + d2z_h) - r0 ((1 - 2F(z_{h-1})) dz_{h-1} dz_{h-1}' + d2z_{h-1}) - s s',
 // where d2z_j is diagonal with exp(b(k + l)) at the thresholds l <= j.
-NewtonDerivatives OrderedLogitDerivatives(const DiscreteData& d, const Eigen::VectorXd& b, bool exact) {
+enum class OrderedMatrix {
+  Outer,  // minus the average outer product of the scores
+  Exact,  // the average Hessian
+  // The average Hessian where it is negative definite, else minus the outer
+  // product; with the outer product as the score products of the rule.
+  ExactWhereConcave,
+};
+NewtonDerivatives OrderedLogitDerivatives(const DiscreteData& d, const Eigen::VectorXd& b, OrderedMatrix matrix) {
+  const bool exact = matrix != OrderedMatrix::Outer;
   const int k = static_cast<int>(d.X.cols());
   const int K = DiscreteParameterCount(DiscreteModel::OrderedLogit, k, d.M);
   if (!Valid(d, b, K)) {
@@ -263,11 +270,16 @@ NewtonDerivatives OrderedLogitDerivatives(const DiscreteData& d, const Eigen::Ve
     S.row(i) = s.transpose();
   }
   r.g = S.colwise().sum().transpose() / nd;
-  Eigen::MatrixXd H =
-      exact ? Eigen::MatrixXd((second - S.transpose() * S) / nd) : Eigen::MatrixXd(-(S.transpose() * S) / nd);
-  r.H = H.triangularView<Eigen::Upper>();
-  r.H.triangularView<Eigen::StrictlyLower>() = H.transpose().triangularView<Eigen::StrictlyLower>();
-  if (!r.g.allFinite() || !r.H.allFinite()) return FailedDerivatives();
+  const Eigen::MatrixXd outer = SymmetricFromUpper(S.transpose() * S / nd);
+  r.H = exact ? SymmetricFromUpper((second - S.transpose() * S) / nd) : Eigen::MatrixXd(-outer);
+  if (!r.g.allFinite() || !r.H.allFinite() || !outer.allFinite()) return FailedDerivatives();
+  if (matrix == OrderedMatrix::ExactWhereConcave) {
+    // Far from the maximum (a regressor value far out makes that region
+    // large) the outer product's steps crawl; the exact Hessian's do not,
+    // but only where they lead upwards.
+    if (Eigen::LLT<Eigen::MatrixXd>(-r.H).info() != Eigen::Success) r.H = -outer;
+    r.scoreProducts = outer;
+  }
   return r;
 }
 
@@ -323,6 +335,19 @@ double LogNormalCdf(double x) {
 }
 
 double NormalCdfAccurate(double x) { return 0.5 * std::erfc(-x / std::numbers::sqrt2); }
+
+MillsRatioTerms UpperMillsRatio(double z) {
+  if (z < 37) {
+    const double ratio = std::exp(LogNormalDensity(z) - LogNormalCdf(-z));
+    return {ratio, ratio - z};
+  }
+  // The asymptotic series of LogNormalCdf: 1 - Phi(z) = phi(z) s / z with
+  // s = 1 - r t, r = 1 / z^2, so the ratio is z / s and its excess t / (z s).
+  const double r = 1.0 / (z * z);
+  const double t = 1 - 3 * r * (1 - 5 * r * (1 - 7 * r * (1 - 9 * r * (1 - 11 * r))));
+  const double series = 1 - r * t;
+  return {z / series, t / (z * series)};
+}
 
 Eigen::MatrixXd WeightedMoments(const Eigen::MatrixXd& X, const Eigen::VectorXd& v) {
   // The weighted regressors go to a buffer kept from call to call: an
@@ -391,7 +416,7 @@ NewtonDerivatives DiscreteDerivatives(DiscreteModel model, const DiscreteData& d
 }
 
 NewtonDerivatives OrderedLogitExactDerivatives(const DiscreteData& d, const Eigen::VectorXd& b) {
-  return OrderedLogitDerivatives(d, b, true);
+  return OrderedLogitDerivatives(d, b, OrderedMatrix::Exact);
 }
 
 namespace {
@@ -407,7 +432,7 @@ NewtonDerivatives DerivativesReusing(DiscreteModel model, const DiscreteData& d,
   }
   const Eigen::Index n = d.X.rows();
   const double nd = static_cast<double>(n);
-  if (model == DiscreteModel::OrderedLogit) return OrderedLogitDerivatives(d, b, false);
+  if (model == DiscreteModel::OrderedLogit) return OrderedLogitDerivatives(d, b, OrderedMatrix::Outer);
   if (model == DiscreteModel::MultinomialLogit) {
     const int M = d.M;
     const Eigen::MatrixXd B = MultinomialBlocks(b, k, M);
@@ -494,6 +519,8 @@ PoissonStartResult PoissonLeastSquaresStart(const DiscreteData& d, double tolera
   NewtonOptions options;
   options.tolerance = tolerance;
   options.maxIterations = maxIterations;
+  // Full steps, as those of the Poisson iteration it restarts.
+  options.maxHalvings = 0;
   const NewtonResult run = MaximizeByNewton(gaussNewton, Eigen::VectorXd::Zero(k), options);
   r.b = run.b;
   r.overflow = overflow;
@@ -546,13 +573,22 @@ DiscreteEstimate EstimateDiscreteModel(const DiscreteEstimationInputs& in) {
   };
   objective.derivatives = [&](const Eigen::VectorXd& b) { return DerivativesReusing(in.model, d, b, keep); };
   objective.observations = static_cast<double>(d.X.rows());
-  if (in.model == DiscreteModel::OrderedLogit)
-    objective.exactDerivatives = [&d](const Eigen::VectorXd& b) { return OrderedLogitDerivatives(d, b, true); };
+  if (in.model == DiscreteModel::OrderedLogit) {
+    objective.derivatives = [&d](const Eigen::VectorXd& b) {
+      return OrderedLogitDerivatives(d, b, OrderedMatrix::ExactWhereConcave);
+    };
+    objective.exactDerivatives = [&d](const Eigen::VectorXd& b) {
+      return OrderedLogitDerivatives(d, b, OrderedMatrix::Exact);
+    };
+  }
   NewtonOptions options;
   options.tolerance = in.tolerance;
   options.maxIterations = in.maxIterations;
   options.progress = in.progress;
   options.cancelled = in.cancelled;
+  // The Poisson model answers an overflow at a step's point by its restart,
+  // not by a shorter step.
+  if (in.model == DiscreteModel::Poisson) options.maxHalvings = 0;
   const NewtonResult run = MaximizeByNewton(objective, Eigen::VectorXd::Zero(K), options);
   e.b = run.b;
   e.iterations = run.iterations;

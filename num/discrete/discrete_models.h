@@ -80,6 +80,15 @@ struct DiscreteData {
 // The pieces of the models, shared with the probabilities and tests.
 double LogNormalCdf(double x);       // ln Phi(x), finite for every finite x
 double NormalCdfAccurate(double x);  // Phi(x) to full relative precision in both tails
+// The inverse Mills ratio phi(z) / (1 - Phi(z)) and its excess over z, both
+// to full relative precision for every finite z. Far in the upper tail the
+// ratio is z plus a remainder near 1/z that their difference would lose to
+// rounding, and the curvature ratio * excess of a normal tail term is that
+// remainder's multiple: formed as a difference it is noise of any sign.
+struct MillsRatioTerms {
+  double ratio, excess;
+};
+MillsRatioTerms UpperMillsRatio(double z);
 // X' diag(v) X / n: the products and sums of X.transpose() * (v .* X) / n,
 // without a fresh n x k temporary at every call.
 Eigen::MatrixXd WeightedMoments(const Eigen::MatrixXd& X, const Eigen::VectorXd& v);

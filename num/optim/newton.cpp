@@ -197,15 +197,31 @@ NewtonResult MaximizeByNewton(const NewtonObjective& objective, const Eigen::Vec
     }
     Eigen::VectorXd next = step.b;
     NewtonValue v = objective.value(next);
-    for (int h = 0; h < options.maxHalvings; ++h) {
-      const bool usable =
-          v.status == NumericStatus::Success && std::isfinite(v.value) && NotLower(criterion, v.value, r.value);
-      if (usable) break;
+    auto evaluated = [&v] { return v.status == NumericStatus::Success && std::isfinite(v.value); };
+    // A point the objective moved to ends the step wherever its value lies.
+    // The full step may fall short by rounding (near the maximum it does);
+    // a halved one must not, or a direction that leads downhill would be
+    // followed in steps too short to show it.
+    int halvings = 0;
+    auto accepted = [&] {
+      if (!evaluated()) return false;
+      if (v.movedTo) return true;
+      if (halvings == 0) return NotLower(criterion, v.value, r.value);
+      return criterion == NewtonCriterion::LogLikelihood ? v.value >= r.value : v.value <= r.value;
+    };
+    for (; halvings < options.maxHalvings && !accepted(); ++halvings) {
       next = r.b + 0.5 * (next - r.b);
       v = objective.value(next);
     }
-    if (v.status != NumericStatus::Success || !std::isfinite(v.value)) {
+    if (!evaluated()) {
       failedEvaluation(v);
+      return r;
+    }
+    if (options.maxHalvings > 0 && !accepted()) {
+      // No point of the step's direction, down to a tiny fraction of it,
+      // is as high as b: the rule was not met at b, and no step leads on.
+      r.stop = IterationEnding::IterationLimit;
+      r.status = NumericStatus::NoConvergence;
       return r;
     }
     if (v.movedTo) next = *v.movedTo;

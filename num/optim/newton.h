@@ -113,8 +113,10 @@ struct NewtonOptions {
   // Of the change of the likelihood, and in standard errors of the step (see above).
   double tolerance = 1e-5;
   int maxIterations = 100;
-  // 0: every step is the full Newton step.
-  int maxHalvings = 0;
+  // A step whose point cannot be evaluated or is lower than b is halved up
+  // to this many times; 0: every step is the full Newton step, taken
+  // whatever its value.
+  int maxHalvings = 40;
   // The refinement with the exact Hessian: it ends after a step shorter than
   // this many standard errors (its decrement below the square), or after
   // this many steps.

@@ -272,7 +272,7 @@ TEST(DiscreteModels, AnOutlyingRegressorValueStillReachesTheMaximum) {
   d.X(n - 1, 1) = 1;
   for (const auto& [model, name] :
        {std::pair{DiscreteModel::Logit, "logit"}, std::pair{DiscreteModel::Probit, "probit"}})
-    for (int power = 3; power <= 8; ++power) {
+    for (int power = 3; power <= 14; ++power) {
       const std::string key = std::string(name) + "_1e" + std::to_string(power);
       SCOPED_TRACE(key);
       d.X(n - 1, 0) = std::pow(10.0, power);
@@ -302,6 +302,41 @@ TEST(DiscreteModels, AnOutlyingRegressorValueStillReachesTheMaximum) {
       EXPECT_EQ(limited.status, NumericStatus::NoConvergence);
       EXPECT_FALSE(limited.converged);
     }
+}
+
+// The ordered logit with x1 of one observation (y = 0, against the sign of
+// x1's coefficient) far from the rest: the maximum lies where that
+// observation's index is moderate, so b(1) is all but 0 and the start's
+// full steps overshoot into regions where the likelihood is far lower. The
+// run still ends at the maximum, with the outer-product standard errors
+// there.
+TEST(DiscreteModels, OrderedLogitWithAnOutlyingRegressorValueReachesTheMaximum) {
+  const auto ref = test::DiscreteValues("ordered_outlying_regressor.csv");
+  DiscreteData d = DiscreteInput("ordered_outlying_regressor_input.csv");
+  const Eigen::Index n = d.X.rows();
+  ASSERT_EQ(d.M, 3);
+  for (int power = 3; power <= 6; ++power) {
+    const std::string key = "ordered_1e" + std::to_string(power);
+    SCOPED_TRACE(key);
+    d.X(1, 0) = std::pow(10.0, power);
+    DiscreteEstimationInputs in;
+    in.model = DiscreteModel::OrderedLogit;
+    in.data = d;
+    for (const double tolerance : {1e-5, 1e-11}) {
+      in.tolerance = tolerance;
+      const DiscreteEstimate e = EstimateDiscreteModel(in);
+      ASSERT_EQ(e.status, NumericStatus::Success) << static_cast<int>(e.failure) << " after " << e.iterations;
+      EXPECT_TRUE(e.converged);
+      EXPECT_CLOSE(e.logLikelihood, ref.at(key + "_ll"), test::Abs(tolerance));
+      // The refinement with the exact Hessian takes the estimates to the
+      // maximum whatever the tolerance; statsmodels' carry about eight digits.
+      for (int j = 0; j < 5; ++j) {
+        const std::string i = std::to_string(j + 1);
+        EXPECT_CLOSE(e.b(j), ref.at(key + "_b" + i), Rel(1e-6)) << i;
+        EXPECT_CLOSE(std::sqrt(e.V(j, j) / n), ref.at(key + "_se" + i), Rel(1e-6)) << i;
+      }
+    }
+  }
 }
 
 TEST(DiscreteModels, PoissonOverflowRestartsOnceFromLeastSquares) {

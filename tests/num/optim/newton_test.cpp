@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace tav {
 namespace {
@@ -93,7 +94,9 @@ TEST(Newton, AFailedEvaluationEndsTheRunWithTheLastGoodPoint) {
     if (b(0) > 2) return NewtonValue{NumericStatus::NumericalIssue, 0.0, std::nullopt};
     return NewtonValue{NumericStatus::Success, -0.5 * (b(0) - 3) * (b(0) - 3), std::nullopt};
   };
-  const NewtonResult r = MaximizeByNewton(o, Eigen::VectorXd::Zero(1), {});
+  NewtonOptions full;
+  full.maxHalvings = 0;
+  const NewtonResult r = MaximizeByNewton(o, Eigen::VectorXd::Zero(1), full);
   EXPECT_EQ(r.stop, IterationEnding::EvaluationFailed);
   EXPECT_EQ(r.status, NumericStatus::NumericalIssue);
   EXPECT_EQ(r.failedStatus, NumericStatus::NumericalIssue);
@@ -108,6 +111,50 @@ TEST(Newton, AFailedEvaluationEndsTheRunWithTheLastGoodPoint) {
   const NewtonResult h = MaximizeByNewton(o, Eigen::VectorXd::Zero(1), halving);
   EXPECT_EQ(h.iterations, 1);
   EXPECT_EQ(h.b(0), 1.5);
+}
+
+// -ln cosh(b - 3): from 0 the full Newton step lands beyond 3 at a lower
+// value, and every full step after it lands farther out (the iteration
+// diverges). The driver halves such steps, so every step it takes raises
+// the value and the run ends at the maximum.
+TEST(Newton, AStepThatLowersTheValueIsHalved) {
+  NewtonObjective o;
+  o.value = [](const Eigen::VectorXd& b) {
+    return NewtonValue{NumericStatus::Success, -std::log(std::cosh(b(0) - 3)), std::nullopt};
+  };
+  o.derivatives = [](const Eigen::VectorXd& b) {
+    NewtonDerivatives d;
+    d.g = Eigen::VectorXd::Constant(1, -std::tanh(b(0) - 3));
+    d.H = Eigen::MatrixXd::Constant(1, 1, -1 / std::pow(std::cosh(b(0) - 3), 2));
+    return d;
+  };
+  std::vector<double> values;
+  NewtonOptions options;
+  options.progress = [&values](const NewtonProgress& p) { values.push_back(p.value); };
+  const NewtonResult r = MaximizeByNewton(o, Eigen::VectorXd::Zero(1), options);
+  EXPECT_EQ(r.stop, IterationEnding::Converged);
+  EXPECT_NEAR(r.b(0), 3, 1e-5);
+  for (size_t i = 1; i < values.size(); ++i) EXPECT_GE(values[i], values[i - 1]) << i;
+
+  NewtonOptions full;
+  full.maxHalvings = 0;
+  const NewtonResult diverged = MaximizeByNewton(o, Eigen::VectorXd::Zero(1), full);
+  EXPECT_NE(diverged.stop, IterationEnding::Converged);
+
+  // Where no fraction of the step is as high as the point it starts from
+  // (a matrix that points downhill), the run stops there unconverged.
+  NewtonObjective downhill = o;
+  downhill.derivatives = [](const Eigen::VectorXd& b) {
+    NewtonDerivatives d;
+    d.g = Eigen::VectorXd::Constant(1, -std::tanh(b(0) - 3));
+    d.H = Eigen::MatrixXd::Constant(1, 1, 1);
+    return d;
+  };
+  const NewtonResult stuck = MaximizeByNewton(downhill, Eigen::VectorXd::Zero(1), {});
+  EXPECT_EQ(stuck.stop, IterationEnding::IterationLimit);
+  EXPECT_EQ(stuck.status, NumericStatus::NoConvergence);
+  EXPECT_EQ(stuck.b(0), 0.0);
+  EXPECT_EQ(stuck.iterations, 0);
 }
 
 TEST(Newton, ASingularMatrixIsReported) {
