@@ -62,7 +62,7 @@ NewtonDerivatives TobitDerivatives(const TobitData& d, const Eigen::VectorXd& th
       gh += ghRow(i);
       hhh -= 1 / (h * h) + y * y;
     } else {
-      const MillsRatioTerms lambda = UpperMillsRatio(z(i));
+      const MillsRatioTerms lambda = UpperMillsRatio(z(i), LogNormalCdf(-z(i)));
       a(i) = -lambda.ratio;
       w(i) = lambda.ratio * lambda.excess;
       yu(i) = 0;
@@ -80,12 +80,14 @@ NewtonDerivatives TobitDerivatives(const TobitData& d, const Eigen::VectorXd& th
   r.H.col(k).head(k) = Hdh;
   r.H.row(k).head(k) = Hdh.transpose();
   r.H(k, k) = hhh / dn;
-  // The observations' scores, whose outer products the stopping rule's
-  // score test reads.
-  Eigen::MatrixXd S(n, k + 1);
-  S.leftCols(k) = d.X.array().colwise() * a.array();
-  S.col(k) = ghRow;
-  r.scoreProducts = S.transpose() * S / dn;
+  // The outer products of the observations' scores, which the stopping
+  // rule's score test reads.
+  r.scoreProducts = [&X = d.X, a, ghRow, n, k, dn] {
+    Eigen::MatrixXd S(n, k + 1);
+    S.leftCols(k) = X.array().colwise() * a.array();
+    S.col(k) = ghRow;
+    return Eigen::MatrixXd(S.transpose() * S / dn);
+  };
   if (!r.g.allFinite() || !r.H.allFinite()) r.status = NumericStatus::NumericalIssue;
   return r;
 }

@@ -67,7 +67,10 @@ NewtonDerivatives IndexDerivatives(const Eigen::MatrixXd& X, const Eigen::Vector
   const double n = static_cast<double>(X.rows());
   d.g = X.transpose() * w / n;
   d.H = SymmetricFromUpper(WeightedMoments(X, v));
-  if (likelihood) d.scoreProducts = SymmetricFromUpper(WeightedMoments(X, w.array().square().matrix()));
+  if (likelihood)
+    d.scoreProducts = [&X, squares = Eigen::VectorXd(w.array().square())] {
+      return SymmetricFromUpper(WeightedMoments(X, squares));
+    };
   if (!d.g.allFinite() || !d.H.allFinite()) return FailedDerivatives();
   return d;
 }
@@ -79,12 +82,9 @@ struct ProbitTerms {
   double ll, w, v;
 };
 ProbitTerms Probit(double u, bool one) {
-  if (one) {
-    const MillsRatioTerms m = UpperMillsRatio(-u);
-    return {LogNormalCdf(u), m.ratio, -m.ratio * m.excess};
-  }
-  const MillsRatioTerms m = UpperMillsRatio(u);
-  return {LogNormalCdf(-u), -m.ratio, -m.ratio * m.excess};
+  const double ll = LogNormalCdf(one ? u : -u);
+  const MillsRatioTerms m = UpperMillsRatio(one ? -u : u, ll);
+  return {ll, one ? m.ratio : -m.ratio, -m.ratio * m.excess};
 }
 
 // The models of one index u = x'b at one observation: the log-likelihood
@@ -278,7 +278,7 @@ NewtonDerivatives OrderedLogitDerivatives(const DiscreteData& d, const Eigen::Ve
     // large) the outer product's steps crawl; the exact Hessian's do not,
     // but only where they lead upwards.
     if (Eigen::LLT<Eigen::MatrixXd>(-r.H).info() != Eigen::Success) r.H = -outer;
-    r.scoreProducts = outer;
+    r.scoreProducts = [outer] { return outer; };
   }
   return r;
 }
@@ -336,9 +336,9 @@ double LogNormalCdf(double x) {
 
 double NormalCdfAccurate(double x) { return 0.5 * std::erfc(-x / std::numbers::sqrt2); }
 
-MillsRatioTerms UpperMillsRatio(double z) {
+MillsRatioTerms UpperMillsRatio(double z, double logTail) {
   if (z < 37) {
-    const double ratio = std::exp(LogNormalDensity(z) - LogNormalCdf(-z));
+    const double ratio = std::exp(LogNormalDensity(z) - logTail);
     return {ratio, ratio - z};
   }
   // The asymptotic series of LogNormalCdf: 1 - Phi(z) = phi(z) s / z with
@@ -451,13 +451,19 @@ NewtonDerivatives DerivativesReusing(DiscreteModel model, const DiscreteData& d,
     NewtonDerivatives r;
     r.g.resize(K);
     r.H.resize(K, K);
-    r.scoreProducts.resize(K, K);
     for (int c = 0; c < M; ++c) r.g.segment(c * k, k) = d.X.transpose() * A.col(c) / nd;
+    r.scoreProducts = [&X = d.X, A, k, M, K] {
+      Eigen::MatrixXd J(K, K);
+      for (int c = 0; c < M; ++c)
+        for (int e = c; e < M; ++e) {
+          const Eigen::MatrixXd products = WeightedMoments(X, (A.col(c).array() * A.col(e).array()).matrix());
+          J.block(c * k, e * k, k, k) = products;
+          J.block(e * k, c * k, k, k) = products.transpose();
+        }
+      return J;
+    };
     for (int c = 0; c < M; ++c)
       for (int e = c; e < M; ++e) {
-        const Eigen::MatrixXd products = WeightedMoments(d.X, (A.col(c).array() * A.col(e).array()).matrix());
-        r.scoreProducts.block(c * k, e * k, k, k) = products;
-        r.scoreProducts.block(e * k, c * k, k, k) = products.transpose();
         Eigen::VectorXd w = (c == e) ? Eigen::VectorXd((1 - P.col(c).array()) * -P.col(c).array())
                                      : Eigen::VectorXd(P.col(c).array() * P.col(e).array());
         const Eigen::MatrixXd block = d.X.transpose() * (d.X.array().colwise() * w.array()).matrix() / nd;

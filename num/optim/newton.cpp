@@ -57,10 +57,11 @@ double Decrement(const NewtonObjective& objective, const Eigen::VectorXd& b, con
 // fades exponentially as its index grows) the decrement is tiny far from
 // the maximum, but the scores of the other observations keep this one large.
 double ScoreStatistic(const NewtonObjective& objective, const NewtonDerivatives& d) {
-  if (d.scoreProducts.size() == 0) return 0;
-  if (d.scoreProducts.rows() != d.g.size() || d.scoreProducts.cols() != d.g.size() || !d.scoreProducts.allFinite())
+  if (!d.scoreProducts) return 0;
+  const Eigen::MatrixXd J = d.scoreProducts();
+  if (J.rows() != d.g.size() || J.cols() != d.g.size() || !J.allFinite())
     return std::numeric_limits<double>::infinity();
-  const Eigen::VectorXd solved = d.scoreProducts.completeOrthogonalDecomposition().solve(d.g);
+  const Eigen::VectorXd solved = J.completeOrthogonalDecomposition().solve(d.g);
   const double s = objective.observations * std::abs(d.g.dot(solved));
   return std::isfinite(s) ? s : std::numeric_limits<double>::infinity();
 }

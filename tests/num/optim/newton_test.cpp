@@ -238,5 +238,41 @@ TEST(Newton, AConvergedRunIsRefinedWithTheExactHessian) {
   EXPECT_EQ(asked, 0);
 }
 
+// The score products cost as much as the matrix of a step: the driver
+// forms them only where the likelihood's change and the decrement already
+// allow a stop, and there they still decide.
+TEST(Newton, TheScoreProductsAreFormedOnlyWhereTheRestOfTheRuleAllowsAStop) {
+  for (const double scale : {1e6, 1e-30}) {
+    SCOPED_TRACE(scale);
+    NewtonObjective o = SlowlyConverging();
+    int asked = 0;
+    std::vector<double> askedAt;
+    const auto plain = o.derivatives;
+    o.derivatives = [&](const Eigen::VectorXd& b) {
+      NewtonDerivatives d = plain(b);
+      // J = scale: the statistic g^2 / scale is tiny for a large scale and
+      // huge for a small one, however close b is to the maximum.
+      d.scoreProducts = [&, b] {
+        ++asked;
+        askedAt.push_back(b(0));
+        return Eigen::MatrixXd::Constant(1, 1, scale);
+      };
+      return d;
+    };
+    NewtonOptions options;
+    options.maxIterations = 60;
+    const NewtonResult r = MaximizeByNewton(o, Eigen::VectorXd::Zero(1), options);
+    ASSERT_GT(asked, 0);
+    // Every point it was asked at is within the rule's reach of the maximum 3.
+    for (const double b : askedAt) EXPECT_LT(std::abs(b - 3), 1e-4) << b;
+    if (scale > 1) {
+      EXPECT_EQ(r.stop, IterationEnding::Converged);
+      EXPECT_EQ(asked, 1);
+    } else {
+      EXPECT_EQ(r.stop, IterationEnding::IterationLimit);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tav
