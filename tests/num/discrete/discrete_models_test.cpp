@@ -251,6 +251,18 @@ TEST(DiscreteModels, IterationLimitIsNotConvergence) {
   }
 }
 
+// The estimate under the tolerance, converged to within it of the maximum
+// log-likelihood; on a failure it holds no estimates to compare.
+DiscreteEstimate ConvergedTo(DiscreteEstimationInputs in, double tolerance, double maximum) {
+  in.tolerance = tolerance;
+  DiscreteEstimate e = EstimateDiscreteModel(in);
+  EXPECT_EQ(e.status, NumericStatus::Success) << static_cast<int>(e.failure) << " after " << e.iterations;
+  EXPECT_TRUE(e.converged);
+  if (e.status != NumericStatus::Success) e.b.resize(0);
+  EXPECT_CLOSE(e.logLikelihood, maximum, test::Abs(tolerance));
+  return e;
+}
+
 // One observation's regressor far from the rest (y = 1 there): at the
 // start its curvature in b(1) is that value squared, so every early step
 // moves b(1) by a tiny amount while the log-likelihood still rises by whole
@@ -283,13 +295,10 @@ TEST(DiscreteModels, AnOutlyingRegressorValueStillReachesTheMaximum) {
       // standard errors of the maximum and the log-likelihood within the
       // tolerance; a tight one shows the method's own accuracy.
       for (const double tolerance : {1e-5, 1e-11}) {
-        in.tolerance = tolerance;
-        const DiscreteEstimate e = EstimateDiscreteModel(in);
-        ASSERT_EQ(e.status, NumericStatus::Success) << static_cast<int>(e.failure) << " after " << e.iterations;
-        EXPECT_TRUE(e.converged);
+        const DiscreteEstimate e = ConvergedTo(in, tolerance, ref.at(key + "_ll"));
+        if (e.b.size() != 2) continue;
         // A converged run's last step no longer raised the likelihood.
         EXPECT_LE(std::abs(e.percentChange), 100 * tolerance);
-        EXPECT_CLOSE(e.logLikelihood, ref.at(key + "_ll"), test::Abs(tolerance));
         const double rel = tolerance > 1e-6 ? 1e-2 : 1e-6;
         EXPECT_CLOSE(e.b(0), ref.at(key + "_b1"), Rel(rel));
         EXPECT_CLOSE(e.b(1), ref.at(key + "_b2"), Rel(rel));
@@ -323,11 +332,8 @@ TEST(DiscreteModels, OrderedLogitWithAnOutlyingRegressorValueReachesTheMaximum) 
     in.model = DiscreteModel::OrderedLogit;
     in.data = d;
     for (const double tolerance : {1e-5, 1e-11}) {
-      in.tolerance = tolerance;
-      const DiscreteEstimate e = EstimateDiscreteModel(in);
-      ASSERT_EQ(e.status, NumericStatus::Success) << static_cast<int>(e.failure) << " after " << e.iterations;
-      EXPECT_TRUE(e.converged);
-      EXPECT_CLOSE(e.logLikelihood, ref.at(key + "_ll"), test::Abs(tolerance));
+      const DiscreteEstimate e = ConvergedTo(in, tolerance, ref.at(key + "_ll"));
+      if (e.b.size() != 5) continue;
       // The refinement with the exact Hessian takes the estimates to the
       // maximum whatever the tolerance; statsmodels' carry about eight digits.
       for (int j = 0; j < 5; ++j) {
