@@ -278,7 +278,7 @@ NewtonDerivatives OrderedLogitDerivatives(const DiscreteData& d, const Eigen::Ve
     // large) the outer product's steps crawl; the exact Hessian's do not,
     // but only where they lead upwards.
     if (Eigen::LLT<Eigen::MatrixXd>(-r.H).info() != Eigen::Success) r.H = -outer;
-    r.scoreProducts = [outer] { return outer; };
+    r.scoreProducts = [outer] { return Eigen::MatrixXd(outer); };
   }
   return r;
 }
