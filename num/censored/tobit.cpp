@@ -159,6 +159,19 @@ TobitEstimate EstimateTobit(const TobitInputs& in) {
       return r;
   }
 
+  // The least-squares fit of the uncensored rows says nothing of the
+  // censored ones: one censored row whose regressor lies far from the rest
+  // can put its latent value at thousands of standard deviations, with a
+  // log-likelihood of minus 1e20 and more. The start without slopes, which
+  // no regressor value can throw off, is taken where it is higher.
+  Eigen::VectorXd start = r.start.theta;
+  Eigen::VectorXd flat = Eigen::VectorXd::Zero(k + 1);
+  flat(k) = r.start.theta(k);
+  const NewtonValue atStart = TobitLogLikelihood(d, start), atFlat = TobitLogLikelihood(d, flat);
+  if (atFlat.status == NumericStatus::Success &&
+      (atStart.status != NumericStatus::Success || atFlat.value > atStart.value))
+    start = flat;
+
   NewtonObjective objective;
   objective.value = [&d](const Eigen::VectorXd& t) { return TobitLogLikelihood(d, t); };
   objective.derivatives = [&d](const Eigen::VectorXd& t) { return TobitDerivatives(d, t); };
@@ -168,7 +181,7 @@ TobitEstimate EstimateTobit(const TobitInputs& in) {
   options.maxIterations = in.maxIterations;
   options.progress = in.progress;
   options.cancelled = in.cancelled;
-  const NewtonResult run = MaximizeByNewton(objective, r.start.theta, options);
+  const NewtonResult run = MaximizeByNewton(objective, start, options);
   r.theta = run.b;
   r.iterations = run.iterations;
   r.change = run.change;

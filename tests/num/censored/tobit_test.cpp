@@ -70,6 +70,13 @@ TEST(Tobit, AnOutlyingRegressorValueStillReachesTheMaximum) {
     TobitInputs in;
     in.data = d;
     in.maxIterations = 30;
+    // The run starts where the outlying row does not dominate: not at the
+    // least-squares start of the uncensored rows, whose log-likelihood
+    // there is about -1e5 at 1e3 and -1e11 at 1e6.
+    double first = 0;
+    in.progress = [&first](const NewtonProgress& p) {
+      if (p.iteration == 0) first = p.value;
+    };
     for (const double tolerance : {1e-4, 1e-12}) {
       in.tolerance = tolerance;
       const TobitEstimate e = EstimateTobit(in);
@@ -85,6 +92,7 @@ TEST(Tobit, AnOutlyingRegressorValueStillReachesTheMaximum) {
         EXPECT_CLOSE(std::sqrt(e.V(j, j) / e.n), ref.at(key + "_se" + i), Rel(rel)) << i;
       }
       EXPECT_CLOSE(e.s, ref.at(key + "_s"), test::Abs(rel * ref.at(key + "_se_s")));
+      EXPECT_GT(first, -1000);
       EXPECT_CLOSE(std::sqrt(e.V(k, k) / e.n), ref.at(key + "_se_s"), Rel(rel));
     }
   }
