@@ -4,6 +4,7 @@
 // value in the digits that read back exactly) for another program to
 // estimate the same model. Column 0 of data is the first name's.
 #include <Eigen/Core>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -57,6 +58,35 @@ inline double DrawBenchRegressors(NormalDraws& normal, Eigen::MatrixXd& data, Ei
     index += kSlope[j - 1] * x;
   }
   return index;
+}
+
+// The probit benchmark's data: 32767 rows of a 0/1 outcome y (column 0) and
+// X1..X9, y = 1 exactly when 0.25 + sum_j c_j X_j + e > 0, e ~ N(0, 1).
+inline Eigen::MatrixXd ProbitBenchData() {
+  constexpr int kObservations = 32767;
+  NormalDraws normal(20261217);
+  Eigen::MatrixXd data(kObservations, 10);
+  for (int t = 0; t < kObservations; ++t) {
+    const double index = DrawBenchRegressors(normal, data, t, 0.25);
+    data(t, 0) = index + normal.Next() > 0.0 ? 1.0 : 0.0;
+  }
+  return data;
+}
+
+// The Tobit benchmark's data: 32767 rows of y = max(0, a + sum_j c_j X_j +
+// 1.5 e) (column 0) and X1..X9, with a such that a third of the latent
+// values (the third smallest of them) fall at or below 0.
+inline Eigen::MatrixXd TobitBenchData() {
+  constexpr int kObservations = 32767;
+  NormalDraws normal(20261218);
+  Eigen::MatrixXd data(kObservations, 10);
+  std::vector<double> latent(kObservations);
+  for (int t = 0; t < kObservations; ++t) latent[t] = DrawBenchRegressors(normal, data, t) + 1.5 * normal.Next();
+  std::vector<double> sorted = latent;
+  std::nth_element(sorted.begin(), sorted.begin() + kObservations / 3, sorted.end());
+  const double intercept = -sorted[kObservations / 3];
+  for (int t = 0; t < kObservations; ++t) data(t, 0) = std::max(0.0, latent[t] + intercept);
+  return data;
 }
 
 // The names of those data sets: the outcome, then X1..X9.

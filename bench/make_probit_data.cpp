@@ -20,14 +20,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s DATA_FOLDER CSV_FILE\n", argv[0]);
     return 2;
   }
-  constexpr int kObservations = 32767;
-  constexpr double kConstant = 0.25;
-  tav::bench::NormalDraws normal(20261217);
-  Eigen::MatrixXd data(kObservations, 10);
-  for (int t = 0; t < kObservations; ++t) {
-    const double index = tav::bench::DrawBenchRegressors(normal, data, t, kConstant);
-    data(t, 0) = index + normal.Next() > 0.0 ? 1.0 : 0.0;
-  }
+  const Eigen::MatrixXd data = tav::bench::ProbitBenchData();
 
   // Data type 0: a cross-section.
   return tav::bench::WriteBenchDataSet(argv[1], argv[2], 0, tav::bench::BenchVariableNames("y"), data,

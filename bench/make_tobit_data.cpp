@@ -10,7 +10,6 @@
 // generator's own bits (no library distribution), so every build writes the
 // same data.
 //   make_tobit_data DATA_FOLDER CSV_FILE
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,16 +21,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s DATA_FOLDER CSV_FILE\n", argv[0]);
     return 2;
   }
-  constexpr int kObservations = 32767;
-  tav::bench::NormalDraws normal(20261218);
-  Eigen::MatrixXd data(kObservations, 10);
-  std::vector<double> latent(kObservations);
-  for (int t = 0; t < kObservations; ++t)
-    latent[t] = tav::bench::DrawBenchRegressors(normal, data, t) + 1.5 * normal.Next();
-  std::vector<double> sorted = latent;
-  std::nth_element(sorted.begin(), sorted.begin() + kObservations / 3, sorted.end());
-  const double intercept = -sorted[kObservations / 3];
-  for (int t = 0; t < kObservations; ++t) data(t, 0) = std::max(0.0, latent[t] + intercept);
+  const Eigen::MatrixXd data = tav::bench::TobitBenchData();
 
   // Data type 0: a cross-section.
   return tav::bench::WriteBenchDataSet(argv[1], argv[2], 0, tav::bench::BenchVariableNames("y"), data,

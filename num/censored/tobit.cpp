@@ -17,10 +17,6 @@ bool Valid(const TobitData& d, const Eigen::VectorXd& theta) {
          theta.allFinite() && theta(theta.size() - 1) > 0;
 }
 
-// The inverse Mills ratio phi(z) / (1 - Phi(z)) of a censored row, from
-// logarithms so that it stays exact where 1 - Phi(z) underflows.
-double CensoredRatio(double z, double logTail) { return std::exp(-0.5 * z * z - kLogSqrtTwoPi - logTail); }
-
 }  // namespace
 
 NewtonValue TobitLogLikelihood(const TobitData& d, const Eigen::VectorXd& theta) {
@@ -66,9 +62,9 @@ NewtonDerivatives TobitDerivatives(const TobitData& d, const Eigen::VectorXd& th
       gh += ghRow(i);
       hhh -= 1 / (h * h) + y * y;
     } else {
-      const double lambda = CensoredRatio(z(i), LogNormalCdf(-z(i)));
-      a(i) = -lambda;
-      w(i) = lambda * (lambda - z(i));
+      const MillsRatioTerms lambda = UpperMillsRatio(z(i), LogNormalCdf(-z(i)));
+      a(i) = -lambda.ratio;
+      w(i) = lambda.ratio * lambda.excess;
       yu(i) = 0;
     }
   }
@@ -84,12 +80,14 @@ NewtonDerivatives TobitDerivatives(const TobitData& d, const Eigen::VectorXd& th
   r.H.col(k).head(k) = Hdh;
   r.H.row(k).head(k) = Hdh.transpose();
   r.H(k, k) = hhh / dn;
-  // The observations' scores, whose outer products the stopping rule's
-  // score test reads.
-  Eigen::MatrixXd S(n, k + 1);
-  S.leftCols(k) = d.X.array().colwise() * a.array();
-  S.col(k) = ghRow;
-  r.scoreProducts = S.transpose() * S / dn;
+  // The outer products of the observations' scores, which the stopping
+  // rule's score test reads.
+  r.scoreProducts = [&X = d.X, a, ghRow, n, k, dn] {
+    Eigen::MatrixXd S(n, k + 1);
+    S.leftCols(k) = X.array().colwise() * a.array();
+    S.col(k) = ghRow;
+    return Eigen::MatrixXd(S.transpose() * S / dn);
+  };
   if (!r.g.allFinite() || !r.H.allFinite()) r.status = NumericStatus::NumericalIssue;
   return r;
 }
@@ -161,6 +159,19 @@ TobitEstimate EstimateTobit(const TobitInputs& in) {
       return r;
   }
 
+  // The least-squares fit of the uncensored rows says nothing of the
+  // censored ones: one censored row whose regressor lies far from the rest
+  // can put its latent value at thousands of standard deviations, with a
+  // log-likelihood of minus 1e20 and more. The start without slopes, which
+  // no regressor value can throw off, is taken where it is higher.
+  Eigen::VectorXd start = r.start.theta;
+  Eigen::VectorXd flat = Eigen::VectorXd::Zero(k + 1);
+  flat(k) = r.start.theta(k);
+  const NewtonValue atStart = TobitLogLikelihood(d, start), atFlat = TobitLogLikelihood(d, flat);
+  if (atFlat.status == NumericStatus::Success &&
+      (atStart.status != NumericStatus::Success || atFlat.value > atStart.value))
+    start = flat;
+
   NewtonObjective objective;
   objective.value = [&d](const Eigen::VectorXd& t) { return TobitLogLikelihood(d, t); };
   objective.derivatives = [&d](const Eigen::VectorXd& t) { return TobitDerivatives(d, t); };
@@ -170,7 +181,7 @@ TobitEstimate EstimateTobit(const TobitInputs& in) {
   options.maxIterations = in.maxIterations;
   options.progress = in.progress;
   options.cancelled = in.cancelled;
-  const NewtonResult run = MaximizeByNewton(objective, r.start.theta, options);
+  const NewtonResult run = MaximizeByNewton(objective, start, options);
   r.theta = run.b;
   r.iterations = run.iterations;
   r.change = run.change;

@@ -2,7 +2,8 @@
 // The Tobit model: y = max(y*, 0) with y* = x'b + u and u ~ N(0, s^2) given
 // x. The likelihood is maximised in Olsen's parameters theta = (d, h) with
 // d = b / s and h = 1 / s, in which it is concave, by the suite's Newton
-// driver from least-squares start values on the uncensored rows; the
+// driver from least-squares start values on the uncensored rows (or, where
+// its likelihood is higher, from the start without slopes, d = 0); the
 // estimates of b and s and the variance matrix of sqrt(n)((b, s) - true)
 // follow by the delta method.
 //

@@ -1,5 +1,7 @@
 #include "num/discrete/discrete_models.h"
 
+#include <Eigen/Cholesky>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -66,7 +68,10 @@ NewtonDerivatives IndexDerivatives(const Eigen::MatrixXd& X, const Eigen::Vector
   const double n = static_cast<double>(X.rows());
   d.g = X.transpose() * w / n;
   d.H = SymmetricFromUpper(WeightedMoments(X, v));
-  if (likelihood) d.scoreProducts = SymmetricFromUpper(WeightedMoments(X, w.array().square().matrix()));
+  if (likelihood)
+    d.scoreProducts = [&X, squares = Eigen::VectorXd(w.array().square())] {
+      return SymmetricFromUpper(WeightedMoments(X, squares));
+    };
   if (!d.g.allFinite() || !d.H.allFinite()) return FailedDerivatives();
   return d;
 }
@@ -78,15 +83,9 @@ struct ProbitTerms {
   double ll, w, v;
 };
 ProbitTerms Probit(double u, bool one) {
-  const double lphi = LogNormalDensity(u);
-  if (one) {
-    const double ll = LogNormalCdf(u);
-    const double lambda = std::exp(lphi - ll);
-    return {ll, lambda, -lambda * (u + lambda)};
-  }
-  const double ll = LogNormalCdf(-u);
-  const double lambda = -std::exp(lphi - ll);
-  return {ll, lambda, -lambda * (u + lambda)};
+  const double ll = LogNormalCdf(one ? u : -u);
+  const MillsRatioTerms m = UpperMillsRatio(one ? -u : u, ll);
+  return {ll, one ? m.ratio : -m.ratio, -m.ratio * m.excess};
 }
 
 // The models of one index u = x'b at one observation: the log-likelihood
@@ -206,7 +205,15 @@ double OrderedLogProbability(const std::vector<double>& z, int h, int M) {
 // f' = f (1 - 2F) the Hessian of ln P is
 //   r1 ((1 - 2F(z_h)) dz_h dz_h' + d2z_h) - r0 ((1 - 2F(z_{h-1})) dz_{h-1} dz_{h-1}' + d2z_{h-1}) - s s',
 // where d2z_j is diagonal with exp(b(k + l)) at the thresholds l <= j.
-NewtonDerivatives OrderedLogitDerivatives(const DiscreteData& d, const Eigen::VectorXd& b, bool exact) {
+enum class OrderedMatrix {
+  Outer,  // minus the average outer product of the scores
+  Exact,  // the average Hessian
+  // The average Hessian where it is negative definite, else minus the outer
+  // product; with the outer product as the score products of the rule.
+  ExactWhereConcave,
+};
+NewtonDerivatives OrderedLogitDerivatives(const DiscreteData& d, const Eigen::VectorXd& b, OrderedMatrix matrix) {
+  const bool exact = matrix != OrderedMatrix::Outer;
   const int k = static_cast<int>(d.X.cols());
   const int K = DiscreteParameterCount(DiscreteModel::OrderedLogit, k, d.M);
   if (!Valid(d, b, K)) {
@@ -264,11 +271,16 @@ NewtonDerivatives OrderedLogitDerivatives(const DiscreteData& d, const Eigen::Ve
     S.row(i) = s.transpose();
   }
   r.g = S.colwise().sum().transpose() / nd;
-  Eigen::MatrixXd H =
-      exact ? Eigen::MatrixXd((second - S.transpose() * S) / nd) : Eigen::MatrixXd(-(S.transpose() * S) / nd);
-  r.H = H.triangularView<Eigen::Upper>();
-  r.H.triangularView<Eigen::StrictlyLower>() = H.transpose().triangularView<Eigen::StrictlyLower>();
-  if (!r.g.allFinite() || !r.H.allFinite()) return FailedDerivatives();
+  const Eigen::MatrixXd outer = SymmetricFromUpper(S.transpose() * S / nd);
+  r.H = exact ? SymmetricFromUpper((second - S.transpose() * S) / nd) : Eigen::MatrixXd(-outer);
+  if (!r.g.allFinite() || !r.H.allFinite() || !outer.allFinite()) return FailedDerivatives();
+  if (matrix == OrderedMatrix::ExactWhereConcave) {
+    // Far from the maximum (a regressor value far out makes that region
+    // large) the outer product's steps crawl; the exact Hessian's do not,
+    // but only where they lead upwards.
+    if (Eigen::LLT<Eigen::MatrixXd>(-r.H).info() != Eigen::Success) r.H = -outer;
+    r.scoreProducts = [outer] { return Eigen::MatrixXd(outer); };
+  }
   return r;
 }
 
@@ -324,6 +336,19 @@ double LogNormalCdf(double x) {
 }
 
 double NormalCdfAccurate(double x) { return 0.5 * std::erfc(-x / std::numbers::sqrt2); }
+
+MillsRatioTerms UpperMillsRatio(double z, double logTail) {
+  if (z < 37) {
+    const double ratio = std::exp(LogNormalDensity(z) - logTail);
+    return {ratio, ratio - z};
+  }
+  // The asymptotic series of LogNormalCdf: 1 - Phi(z) = phi(z) s / z with
+  // s = 1 - r t, r = 1 / z^2, so the ratio is z / s and its excess t / (z s).
+  const double r = 1.0 / (z * z);
+  const double t = 1 - 3 * r * (1 - 5 * r * (1 - 7 * r * (1 - 9 * r * (1 - 11 * r))));
+  const double series = 1 - r * t;
+  return {z / series, t / (z * series)};
+}
 
 Eigen::MatrixXd WeightedMoments(const Eigen::MatrixXd& X, const Eigen::VectorXd& v) {
   // The weighted regressors go to a buffer kept from call to call: an
@@ -392,7 +417,7 @@ NewtonDerivatives DiscreteDerivatives(DiscreteModel model, const DiscreteData& d
 }
 
 NewtonDerivatives OrderedLogitExactDerivatives(const DiscreteData& d, const Eigen::VectorXd& b) {
-  return OrderedLogitDerivatives(d, b, true);
+  return OrderedLogitDerivatives(d, b, OrderedMatrix::Exact);
 }
 
 namespace {
@@ -408,7 +433,7 @@ NewtonDerivatives DerivativesReusing(DiscreteModel model, const DiscreteData& d,
   }
   const Eigen::Index n = d.X.rows();
   const double nd = static_cast<double>(n);
-  if (model == DiscreteModel::OrderedLogit) return OrderedLogitDerivatives(d, b, false);
+  if (model == DiscreteModel::OrderedLogit) return OrderedLogitDerivatives(d, b, OrderedMatrix::Outer);
   if (model == DiscreteModel::MultinomialLogit) {
     const int M = d.M;
     const Eigen::MatrixXd B = MultinomialBlocks(b, k, M);
@@ -427,13 +452,19 @@ NewtonDerivatives DerivativesReusing(DiscreteModel model, const DiscreteData& d,
     NewtonDerivatives r;
     r.g.resize(K);
     r.H.resize(K, K);
-    r.scoreProducts.resize(K, K);
     for (int c = 0; c < M; ++c) r.g.segment(c * k, k) = d.X.transpose() * A.col(c) / nd;
+    r.scoreProducts = [&X = d.X, A, k, M, K] {
+      Eigen::MatrixXd J(K, K);
+      for (int c = 0; c < M; ++c)
+        for (int e = c; e < M; ++e) {
+          const Eigen::MatrixXd products = WeightedMoments(X, (A.col(c).array() * A.col(e).array()).matrix());
+          J.block(c * k, e * k, k, k) = products;
+          J.block(e * k, c * k, k, k) = products.transpose();
+        }
+      return J;
+    };
     for (int c = 0; c < M; ++c)
       for (int e = c; e < M; ++e) {
-        const Eigen::MatrixXd products = WeightedMoments(d.X, (A.col(c).array() * A.col(e).array()).matrix());
-        r.scoreProducts.block(c * k, e * k, k, k) = products;
-        r.scoreProducts.block(e * k, c * k, k, k) = products.transpose();
         Eigen::VectorXd w = (c == e) ? Eigen::VectorXd((1 - P.col(c).array()) * -P.col(c).array())
                                      : Eigen::VectorXd(P.col(c).array() * P.col(e).array());
         const Eigen::MatrixXd block = d.X.transpose() * (d.X.array().colwise() * w.array()).matrix() / nd;
@@ -495,6 +526,8 @@ PoissonStartResult PoissonLeastSquaresStart(const DiscreteData& d, double tolera
   NewtonOptions options;
   options.tolerance = tolerance;
   options.maxIterations = maxIterations;
+  // Full steps, as those of the Poisson iteration it restarts.
+  options.maxHalvings = 0;
   const NewtonResult run = MaximizeByNewton(gaussNewton, Eigen::VectorXd::Zero(k), options);
   r.b = run.b;
   r.overflow = overflow;
@@ -548,13 +581,22 @@ DiscreteEstimate EstimateByNewton(const DiscreteEstimationInputs& in) {
   };
   objective.derivatives = [&](const Eigen::VectorXd& b) { return DerivativesReusing(in.model, d, b, keep); };
   objective.observations = static_cast<double>(d.X.rows());
-  if (in.model == DiscreteModel::OrderedLogit)
-    objective.exactDerivatives = [&d](const Eigen::VectorXd& b) { return OrderedLogitDerivatives(d, b, true); };
+  if (in.model == DiscreteModel::OrderedLogit) {
+    objective.derivatives = [&d](const Eigen::VectorXd& b) {
+      return OrderedLogitDerivatives(d, b, OrderedMatrix::ExactWhereConcave);
+    };
+    objective.exactDerivatives = [&d](const Eigen::VectorXd& b) {
+      return OrderedLogitDerivatives(d, b, OrderedMatrix::Exact);
+    };
+  }
   NewtonOptions options;
   options.tolerance = in.tolerance;
   options.maxIterations = in.maxIterations;
   options.progress = in.progress;
   options.cancelled = in.cancelled;
+  // The Poisson model answers an overflow at a step's point by its restart,
+  // not by a shorter step.
+  if (in.model == DiscreteModel::Poisson) options.maxHalvings = 0;
   const NewtonResult run = MaximizeByNewton(objective, Eigen::VectorXd::Zero(K), options);
   e.b = run.b;
   e.iterations = run.iterations;

@@ -14,15 +14,19 @@
 // | Poisson                | k          | exact Hessian                        |
 // | Negative Binomial Logit| k          | exact Hessian (observed)             |
 // | Binomial Logit         | k          | exact Hessian                        |
-// | Ordered Logit          | k + M - 1  | minus the average outer product (*)  |
+// | Ordered Logit          | k + M - 1  | exact Hessian where concave (*)      |
 // | Multinomial Logit      | k M        | exact Hessian                        |
 //
 // The iteration stops where the likelihood has stopped rising and the
 // Newton decrement is small (num/optim/newton.h), not on the change of the
 // parameters, whose size follows the units of the regressors.
 //
-// (*) Its steps converge linearly; once they meet the rule, a few steps
-// with the exact Hessian take the estimates to the maximum (num/optim/newton.h).
+// (*) DiscreteDerivatives gives minus the average outer product of the
+// scores; the estimation steps with the exact Hessian wherever it is
+// negative definite and with that matrix elsewhere. The outer product's
+// steps alone converge only linearly, and crawl where one regressor value
+// far from the rest makes its curvature unlike the Hessian's; a converged
+// run is still refined by steps with the exact Hessian (num/optim/newton.h).
 // The variance stays the inverse of the outer product at the estimates.
 //
 // The logit, binomial logit and negative binomial logit form F(u), 1 - F(u)
@@ -80,6 +84,16 @@ struct DiscreteData {
 // The pieces of the models, shared with the probabilities and tests.
 double LogNormalCdf(double x);       // ln Phi(x), finite for every finite x
 double NormalCdfAccurate(double x);  // Phi(x) to full relative precision in both tails
+// The inverse Mills ratio phi(z) / (1 - Phi(z)) and its excess over z, both
+// to full relative precision for every finite z. Far in the upper tail the
+// ratio is z plus a remainder near 1/z that their difference would lose to
+// rounding, and the curvature ratio * excess of a normal tail term is that
+// remainder's multiple: formed as a difference it is noise of any sign.
+// logTail is LogNormalCdf(-z), which the caller has formed anyway.
+struct MillsRatioTerms {
+  double ratio, excess;
+};
+MillsRatioTerms UpperMillsRatio(double z, double logTail);
 // X' diag(v) X / n: the products and sums of X.transpose() * (v .* X) / n,
 // without a fresh n x k temporary at every call.
 Eigen::MatrixXd WeightedMoments(const Eigen::MatrixXd& X, const Eigen::VectorXd& v);

@@ -57,10 +57,11 @@ double Decrement(const NewtonObjective& objective, const Eigen::VectorXd& b, con
 // fades exponentially as its index grows) the decrement is tiny far from
 // the maximum, but the scores of the other observations keep this one large.
 double ScoreStatistic(const NewtonObjective& objective, const NewtonDerivatives& d) {
-  if (d.scoreProducts.size() == 0) return 0;
-  if (d.scoreProducts.rows() != d.g.size() || d.scoreProducts.cols() != d.g.size() || !d.scoreProducts.allFinite())
+  if (!d.scoreProducts) return 0;
+  const Eigen::MatrixXd J = d.scoreProducts();
+  if (J.rows() != d.g.size() || J.cols() != d.g.size() || !J.allFinite())
     return std::numeric_limits<double>::infinity();
-  const Eigen::VectorXd solved = d.scoreProducts.completeOrthogonalDecomposition().solve(d.g);
+  const Eigen::VectorXd solved = J.completeOrthogonalDecomposition().solve(d.g);
   const double s = objective.observations * std::abs(d.g.dot(solved));
   return std::isfinite(s) ? s : std::numeric_limits<double>::infinity();
 }
@@ -197,15 +198,31 @@ NewtonResult MaximizeByNewton(const NewtonObjective& objective, const Eigen::Vec
     }
     Eigen::VectorXd next = step.b;
     NewtonValue v = objective.value(next);
-    for (int h = 0; h < options.maxHalvings; ++h) {
-      const bool usable =
-          v.status == NumericStatus::Success && std::isfinite(v.value) && NotLower(criterion, v.value, r.value);
-      if (usable) break;
+    auto evaluated = [&v] { return v.status == NumericStatus::Success && std::isfinite(v.value); };
+    // A point the objective moved to ends the step wherever its value lies.
+    // The full step may fall short by rounding (near the maximum it does);
+    // a halved one must not, or a direction that leads downhill would be
+    // followed in steps too short to show it.
+    int halvings = 0;
+    auto accepted = [&] {
+      if (!evaluated()) return false;
+      if (v.movedTo) return true;
+      if (halvings == 0) return NotLower(criterion, v.value, r.value);
+      return criterion == NewtonCriterion::LogLikelihood ? v.value >= r.value : v.value <= r.value;
+    };
+    for (; halvings < options.maxHalvings && !accepted(); ++halvings) {
       next = r.b + 0.5 * (next - r.b);
       v = objective.value(next);
     }
-    if (v.status != NumericStatus::Success || !std::isfinite(v.value)) {
+    if (!evaluated()) {
       failedEvaluation(v);
+      return r;
+    }
+    if (options.maxHalvings > 0 && !accepted()) {
+      // No point of the step's direction, down to a tiny fraction of it,
+      // is as high as b: the rule was not met at b, and no step leads on.
+      r.stop = IterationEnding::IterationLimit;
+      r.status = NumericStatus::NoConvergence;
       return r;
     }
     if (v.movedTo) next = *v.movedTo;

@@ -19,7 +19,8 @@
 //     is at most t^2. It is the unit-free counterpart of the largest
 //     parameter change, and twice the rise the next step promises;
 //   - where the objective gives the average outer product J of the
-//     observations' scores, the score statistic n g' J^+ g is at most t^2.
+//     observations' scores, the score statistic n g' J^+ g is at most t^2
+//     (J is formed only where the first two parts hold).
 //     One observation whose curvature swamps the Hessian (a regressor value
 //     far from the rest) makes the decrement and each step's rise tiny far
 //     from the maximum, while its coefficient creeps on step by step; the
@@ -32,12 +33,16 @@
 // converged. The largest absolute parameter change of the last step is kept
 // for the report only.
 //
-// Every evaluation returns a status. When one fails (an overflow, a
-// probability of 0), the run stops at once with that failure; nothing of the
-// failed evaluation is used, so no stale score, matrix or value reaches a
-// later step. With step halving allowed, a step whose point cannot be
-// evaluated, or whose value is lower than the last one, is halved (up to the
-// given number of times) before the run gives up.
+// Every step is one the objective accepts: a step whose point cannot be
+// evaluated, or whose value is lower than the last one (the full step by
+// more than rounding, a halved one at all), is halved, up to the given
+// number of times. A full Newton step from far away can overshoot into a
+// region far lower (a regressor value far from the rest puts the start
+// there), and a run of such steps need never come back. When no halving
+// gives a point that can be evaluated, the run stops with that failure;
+// nothing of the failed evaluation is used, so no stale score, matrix or
+// value reaches a later step. When none gives a point as high as the last
+// one, the run stops there, short of the rule: not converged.
 //
 // The caller can end a run between steps: the loop asks its cancel test
 // once per step, after the progress report (which may let window events
@@ -75,9 +80,12 @@ struct NewtonDerivatives {
   NumericStatus status = NumericStatus::Success;
   Eigen::VectorXd g;  // average score
   Eigen::MatrixXd H;  // average Hessian or minus the average outer product, not negated
-  // Optional: the average outer product of the observations' scores, for
-  // the score test of the stopping rule (empty: no such test).
-  Eigen::MatrixXd scoreProducts;
+  // Optional: forms the average outer product of the observations' scores,
+  // for the score test of the stopping rule (empty: no such test). The
+  // driver asks for it only where the other two parts of the rule already
+  // allow a stop, and only while the objective's data live: a second matrix
+  // of the size of H at every step would cost as much as H itself.
+  std::function<Eigen::MatrixXd()> scoreProducts;
   // An objective that had to leave b (a restart from other start values)
   // gives the point it moved to; g and H are then at that point.
   std::optional<Eigen::VectorXd> movedTo;
@@ -113,8 +121,10 @@ struct NewtonOptions {
   // Of the change of the likelihood, and in standard errors of the step (see above).
   double tolerance = 1e-5;
   int maxIterations = 100;
-  // 0: every step is the full Newton step.
-  int maxHalvings = 0;
+  // A step whose point cannot be evaluated or is lower than b is halved up
+  // to this many times; 0: every step is the full Newton step, taken
+  // whatever its value.
+  int maxHalvings = 40;
   // The refinement with the exact Hessian: it ends after a step shorter than
   // this many standard errors (its decrement below the square), or after
   // this many steps.

@@ -9,6 +9,7 @@
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
 #include "text/core/text_cells.h"
+#include "text/optim/iteration_ending.h"
 
 namespace tav {
 
@@ -131,8 +132,7 @@ TobitResultsText WriteTobitResults(const TobitResultsInputs& in) {
   const int m = k + 1;
   lines = {"", "Tobit model: Y = max(Y*,0), with", ModelLine(k),
            "where u is distributed N(0,s^2), conditional on the X variables.", ""};
-  if (!in.converged)
-    lines.push_back("WARNING: the Newton iteration did not converge; these are the estimates of its last iteration.");
+  if (!in.converged) lines.push_back(kNewtonNotConvergedLine);
   lines.push_back("");
   lines.push_back("Maximum likelihood estimation results:");
   out.tablePosition = static_cast<int>(lines.size());
@@ -173,17 +173,30 @@ TobitResultsText WriteTobitResults(const TobitResultsInputs& in) {
   }
   std::vector<std::string> rows;
   rows.reserve(static_cast<size_t>(m));
-  for (int i = 0; i < m; ++i) rows.push_back(labels[i] + PadLeft(estimates[i], Le + 1) + PadLeft(tValues[i], Lt + 1));
-  const size_t L = rows[0].size();
-  lines[out.tablePosition] =
-      (PadRight(PadRight("Variable", 30) + " ML estimates", L - 9)).substr(0, L - 9) + "(t-value)";
-  lines[out.tablePosition + 1] = std::string(L - 9, ' ') + "[p-value]";
-  for (int i = 0; i < m; ++i) {
-    lines.push_back(rows[i]);
-    lines.push_back(PadLeft(pValues[i], L));
-    if (i < k) out.waldLabels.push_back(rows[i]);
+  if (!in.converged) {
+    // The last estimates alone: away from the maximum the information
+    // matrix gives no t-value or p-value that means what they say.
+    for (int i = 0; i < m; ++i) rows.push_back(labels[i] + PadLeft(estimates[i], Le + 1));
+    lines[out.tablePosition] = PadRight("Variable", 30) + " Last estimates";
+    lines.erase(lines.begin() + out.tablePosition + 1);
+    for (int i = 0; i < m; ++i) {
+      lines.push_back(rows[i]);
+      if (i < k) out.waldLabels.push_back(rows[i]);
+    }
+    lines.push_back(kNewtonNoInferenceLine);
+  } else {
+    for (int i = 0; i < m; ++i) rows.push_back(labels[i] + PadLeft(estimates[i], Le + 1) + PadLeft(tValues[i], Lt + 1));
+    const size_t L = rows[0].size();
+    lines[out.tablePosition] =
+        (PadRight(PadRight("Variable", 30) + " ML estimates", L - 9)).substr(0, L - 9) + "(t-value)";
+    lines[out.tablePosition + 1] = std::string(L - 9, ' ') + "[p-value]";
+    for (int i = 0; i < m; ++i) {
+      lines.push_back(rows[i]);
+      lines.push_back(PadLeft(pValues[i], L));
+      if (i < k) out.waldLabels.push_back(rows[i]);
+    }
+    lines.push_back("[The p-values are two-sided and based on the normal approximation]");
   }
-  lines.push_back("[The p-values are two-sided and based on the normal approximation]");
   lines.push_back("");
   const auto summary = [](const std::string& caption, const std::string& value) {
     return PadRight(caption, 20) + PadLeft(value, 20);

@@ -14,6 +14,7 @@
 #include "text/core/text_cells.h"
 #include "text/core/text_lines.h"
 #include "text/distributions/test_conclusion.h"
+#include "text/optim/iteration_ending.h"
 
 namespace tav {
 
@@ -60,9 +61,6 @@ std::vector<std::string> LikelihoodLines(DiscreteModel model, double ll, double 
   if (partial) lines.push_back("(*) Only the part that depends on the parameters");
   return lines;
 }
-
-const char* kNotConverged =
-    "WARNING: the Newton iteration did not converge; these are the estimates of its last iteration.";
 
 }  // namespace
 
@@ -289,13 +287,14 @@ DiscreteResultsText WriteDiscreteResults(const DiscreteResultsInputs& in) {
   const int K = static_cast<int>(in.b.size());
   const int c = static_cast<int>(in.regressorNames.size());
   out.lines = {"", "Maximum likelihood estimation results:"};
-  if (!in.converged) out.lines.push_back(kNotConverged);
+  if (!in.converged) out.lines.push_back(kNewtonNotConvergedLine);
   auto infiniteAt = [&in](int i) { return std::find(in.infinite.begin(), in.infinite.end(), i) - in.infinite.begin(); };
   // Cells: Par., estimate, s.e., t, p, variable.
   struct Row {
     std::string par, estimate, se, t, p, variable;
   };
-  std::vector<Row> rows = {{"Par.", "ML estimate", "s.e.", "t-value", "[p-value]", "Variable"}};
+  std::vector<Row> rows = {
+      {"Par.", in.converged ? "ML estimate" : "Last estimate", "s.e.", "t-value", "[p-value]", "Variable"}};
   const ParameterInference inference{in.b, in.V, in.n};
   for (int i = 0; i < K; ++i) {
     if (const auto at = infiniteAt(i); at < static_cast<std::ptrdiff_t>(in.infinite.size())) {
@@ -343,20 +342,26 @@ DiscreteResultsText WriteDiscreteResults(const DiscreteResultsInputs& in) {
     wT = std::max(wT, r.t.size());
     wVar = std::max(wVar, r.variable.size());
   }
+  // Away from the maximum the information matrix is no variance of the
+  // estimates: their standard errors, t-values and p-values would read as
+  // results, so the last estimates stand alone.
+  const bool withInference = in.converged;
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& r = rows[i];
     std::string line;
     if (multinomial) {
-      line = PadRight(r.variable, wVar + 1) + PadRight(r.par, wPar + 1) + PadLeft(r.estimate, wEst + 1) +
-             PadLeft(r.t, wT + 1) + " " + r.p;
+      line = PadRight(r.variable, wVar + 1) + PadRight(r.par, wPar + 1) + PadLeft(r.estimate, wEst + 1);
+      if (withInference) line += PadLeft(r.t, wT + 1) + " " + r.p;
     } else {
-      line = PadRight(r.par, wPar + 1) + PadLeft(r.estimate, wEst + 1) + PadLeft(r.se, wSe + 1) + PadLeft(r.t, wT + 1) +
-             " " + r.p + " " + PadRight(r.variable, wVar + 1);
+      line = PadRight(r.par, wPar + 1) + PadLeft(r.estimate, wEst + 1);
+      if (withInference) line += PadLeft(r.se, wSe + 1) + PadLeft(r.t, wT + 1) + " " + r.p;
+      line += " " + PadRight(r.variable, wVar + 1);
     }
     out.lines.push_back(line);
     if (i > 0) out.waldLabels.push_back(line);
   }
-  out.lines.push_back("[The two-sided p-values are based on the normal approximation]");
+  out.lines.push_back(withInference ? "[The two-sided p-values are based on the normal approximation]"
+                                    : kNewtonNoInferenceLine);
   if (!in.infinite.empty()) out.lines.push_back("[An infinite estimate has no s.e., t-value or p-value]");
   const std::vector<std::string> ll =
       LikelihoodLines(multinomial ? DiscreteModel::Logit : in.model, in.logLikelihood, in.n);

@@ -277,4 +277,9 @@ std::string IterationEndingText(IterationEnding ending, EndingWording wording) {
   return "";
 }
 
+const char* const kNewtonNotConvergedLine =
+    "WARNING: the Newton iteration did not converge; these are the estimates of its last iteration.";
+const char* const kNewtonNoInferenceLine =
+    "[No standard errors, t-values or p-values: they hold at the maximum only, which was not reached]";
+
 }  // namespace tav

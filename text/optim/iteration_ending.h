@@ -29,4 +29,12 @@ enum class EndingWording : uint8_t {
 // wording's routine never produces gets that wording's failure text.
 std::string IterationEndingText(IterationEnding ending, EndingWording wording);
 
+// The Newton results' lines where the iteration stopped short of the
+// maximum: the warning above their table, and the note under its last
+// estimates, which stand there without standard errors, t-values or
+// p-values (those of the information matrix away from the maximum would
+// read as results).
+extern const char* const kNewtonNotConvergedLine;
+extern const char* const kNewtonNoInferenceLine;
+
 }  // namespace tav

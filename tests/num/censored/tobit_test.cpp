@@ -54,6 +54,50 @@ TEST(Tobit, EstimatesAgreeWithTheReference) {
   }
 }
 
+// x1 of one censored observation far from the rest: the start (least
+// squares on the uncensored rows) puts that row's latent value thousands of
+// standard deviations out, where its term alone is of the order -1e11, and
+// a full Newton step from there overshoots. The run still ends at
+// survreg's maximum.
+TEST(Tobit, AnOutlyingRegressorValueStillReachesTheMaximum) {
+  const auto ref = test::ReferenceValueTable("censored", "tobit_outlying_regressor.csv");
+  TobitData d = Data("tobit_outlying_regressor_input.csv");
+  const int k = static_cast<int>(d.X.cols());
+  for (int power = 3; power <= 6; ++power) {
+    const std::string key = "tobit_1e" + std::to_string(power);
+    SCOPED_TRACE(key);
+    d.X(0, 1) = std::pow(10.0, power);
+    TobitInputs in;
+    in.data = d;
+    in.maxIterations = 30;
+    // The run starts where the outlying row does not dominate: not at the
+    // least-squares start of the uncensored rows, whose log-likelihood
+    // there is about -1e5 at 1e3 and -1e11 at 1e6.
+    double first = 0;
+    in.progress = [&first](const NewtonProgress& p) {
+      if (p.iteration == 0) first = p.value;
+    };
+    for (const double tolerance : {1e-4, 1e-12}) {
+      in.tolerance = tolerance;
+      const TobitEstimate e = EstimateTobit(in);
+      ASSERT_EQ(e.failure, TobitFailure::None);
+      ASSERT_TRUE(e.converged) << e.iterations << " " << e.logLikelihood;
+      EXPECT_CLOSE(e.logLikelihood, ref.at(key + "_loglik"), test::Abs(tolerance));
+      // The default rule leaves the estimates within a hundredth of a
+      // standard error; the tight one shows the method's own accuracy.
+      const double rel = tolerance > 1e-6 ? 1e-3 : 1e-8;
+      for (int j = 0; j < k; ++j) {
+        const std::string i = std::to_string(j + 1);
+        EXPECT_CLOSE(e.b(j), ref.at(key + "_b" + i), test::Abs(rel * ref.at(key + "_se" + i))) << i;
+        EXPECT_CLOSE(std::sqrt(e.V(j, j) / e.n), ref.at(key + "_se" + i), Rel(rel)) << i;
+      }
+      EXPECT_CLOSE(e.s, ref.at(key + "_s"), test::Abs(rel * ref.at(key + "_se_s")));
+      EXPECT_GT(first, -1000);
+      EXPECT_CLOSE(std::sqrt(e.V(k, k) / e.n), ref.at(key + "_se_s"), Rel(rel));
+    }
+  }
+}
+
 TEST(Tobit, DerivativesAgreeWithDifferencesOfTheLikelihood) {
   TobitData d = Data("tobit_heavy_input.csv");
   // A censored row far in the tail, where 1 - Phi underflows in plain form.

@@ -251,6 +251,18 @@ TEST(DiscreteModels, IterationLimitIsNotConvergence) {
   }
 }
 
+// The estimate under the tolerance, converged to within it of the maximum
+// log-likelihood; on a failure it holds no estimates to compare.
+DiscreteEstimate ConvergedTo(DiscreteEstimationInputs in, double tolerance, double maximum) {
+  in.tolerance = tolerance;
+  DiscreteEstimate e = EstimateDiscreteModel(in);
+  EXPECT_EQ(e.status, NumericStatus::Success) << static_cast<int>(e.failure) << " after " << e.iterations;
+  EXPECT_TRUE(e.converged);
+  if (e.status != NumericStatus::Success) e.b.resize(0);
+  EXPECT_CLOSE(e.logLikelihood, maximum, test::Abs(tolerance));
+  return e;
+}
+
 // One observation's regressor far from the rest (y = 1 there): at the
 // start its curvature in b(1) is that value squared, so every early step
 // moves b(1) by a tiny amount while the log-likelihood still rises by whole
@@ -272,7 +284,7 @@ TEST(DiscreteModels, AnOutlyingRegressorValueStillReachesTheMaximum) {
   d.X(n - 1, 1) = 1;
   for (const auto& [model, name] :
        {std::pair{DiscreteModel::Logit, "logit"}, std::pair{DiscreteModel::Probit, "probit"}})
-    for (int power = 3; power <= 8; ++power) {
+    for (int power = 3; power <= 14; ++power) {
       const std::string key = std::string(name) + "_1e" + std::to_string(power);
       SCOPED_TRACE(key);
       d.X(n - 1, 0) = std::pow(10.0, power);
@@ -283,13 +295,10 @@ TEST(DiscreteModels, AnOutlyingRegressorValueStillReachesTheMaximum) {
       // standard errors of the maximum and the log-likelihood within the
       // tolerance; a tight one shows the method's own accuracy.
       for (const double tolerance : {1e-5, 1e-11}) {
-        in.tolerance = tolerance;
-        const DiscreteEstimate e = EstimateDiscreteModel(in);
-        ASSERT_EQ(e.status, NumericStatus::Success) << static_cast<int>(e.failure) << " after " << e.iterations;
-        EXPECT_TRUE(e.converged);
+        const DiscreteEstimate e = ConvergedTo(in, tolerance, ref.at(key + "_ll"));
+        if (e.b.size() != 2) continue;
         // A converged run's last step no longer raised the likelihood.
         EXPECT_LE(std::abs(e.percentChange), 100 * tolerance);
-        EXPECT_CLOSE(e.logLikelihood, ref.at(key + "_ll"), test::Abs(tolerance));
         const double rel = tolerance > 1e-6 ? 1e-2 : 1e-6;
         EXPECT_CLOSE(e.b(0), ref.at(key + "_b1"), Rel(rel));
         EXPECT_CLOSE(e.b(1), ref.at(key + "_b2"), Rel(rel));
@@ -302,6 +311,38 @@ TEST(DiscreteModels, AnOutlyingRegressorValueStillReachesTheMaximum) {
       EXPECT_EQ(limited.status, NumericStatus::NoConvergence);
       EXPECT_FALSE(limited.converged);
     }
+}
+
+// The ordered logit with x1 of one observation (y = 0, against the sign of
+// x1's coefficient) far from the rest: the maximum lies where that
+// observation's index is moderate, so b(1) is all but 0 and the start's
+// full steps overshoot into regions where the likelihood is far lower. The
+// run still ends at the maximum, with the outer-product standard errors
+// there.
+TEST(DiscreteModels, OrderedLogitWithAnOutlyingRegressorValueReachesTheMaximum) {
+  const auto ref = test::DiscreteValues("ordered_outlying_regressor.csv");
+  DiscreteData d = DiscreteInput("ordered_outlying_regressor_input.csv");
+  const Eigen::Index n = d.X.rows();
+  ASSERT_EQ(d.M, 3);
+  for (int power = 3; power <= 6; ++power) {
+    const std::string key = "ordered_1e" + std::to_string(power);
+    SCOPED_TRACE(key);
+    d.X(1, 0) = std::pow(10.0, power);
+    DiscreteEstimationInputs in;
+    in.model = DiscreteModel::OrderedLogit;
+    in.data = d;
+    for (const double tolerance : {1e-5, 1e-11}) {
+      const DiscreteEstimate e = ConvergedTo(in, tolerance, ref.at(key + "_ll"));
+      if (e.b.size() != 5) continue;
+      // The refinement with the exact Hessian takes the estimates to the
+      // maximum whatever the tolerance; statsmodels' carry about eight digits.
+      for (int j = 0; j < 5; ++j) {
+        const std::string i = std::to_string(j + 1);
+        EXPECT_CLOSE(e.b(j), ref.at(key + "_b" + i), Rel(1e-6)) << i;
+        EXPECT_CLOSE(std::sqrt(e.V(j, j) / n), ref.at(key + "_se" + i), Rel(1e-6)) << i;
+      }
+    }
+  }
 }
 
 TEST(DiscreteModels, PoissonOverflowRestartsOnceFromLeastSquares) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace tav {
 namespace {
@@ -93,7 +94,9 @@ TEST(Newton, AFailedEvaluationEndsTheRunWithTheLastGoodPoint) {
     if (b(0) > 2) return NewtonValue{NumericStatus::NumericalIssue, 0.0, std::nullopt};
     return NewtonValue{NumericStatus::Success, -0.5 * (b(0) - 3) * (b(0) - 3), std::nullopt};
   };
-  const NewtonResult r = MaximizeByNewton(o, Eigen::VectorXd::Zero(1), {});
+  NewtonOptions full;
+  full.maxHalvings = 0;
+  const NewtonResult r = MaximizeByNewton(o, Eigen::VectorXd::Zero(1), full);
   EXPECT_EQ(r.stop, IterationEnding::EvaluationFailed);
   EXPECT_EQ(r.status, NumericStatus::NumericalIssue);
   EXPECT_EQ(r.failedStatus, NumericStatus::NumericalIssue);
@@ -108,6 +111,50 @@ TEST(Newton, AFailedEvaluationEndsTheRunWithTheLastGoodPoint) {
   const NewtonResult h = MaximizeByNewton(o, Eigen::VectorXd::Zero(1), halving);
   EXPECT_EQ(h.iterations, 1);
   EXPECT_EQ(h.b(0), 1.5);
+}
+
+// -ln cosh(b - 3): from 0 the full Newton step lands beyond 3 at a lower
+// value, and every full step after it lands farther out (the iteration
+// diverges). The driver halves such steps, so every step it takes raises
+// the value and the run ends at the maximum.
+TEST(Newton, AStepThatLowersTheValueIsHalved) {
+  NewtonObjective o;
+  o.value = [](const Eigen::VectorXd& b) {
+    return NewtonValue{NumericStatus::Success, -std::log(std::cosh(b(0) - 3)), std::nullopt};
+  };
+  o.derivatives = [](const Eigen::VectorXd& b) {
+    NewtonDerivatives d;
+    d.g = Eigen::VectorXd::Constant(1, -std::tanh(b(0) - 3));
+    d.H = Eigen::MatrixXd::Constant(1, 1, -1 / std::pow(std::cosh(b(0) - 3), 2));
+    return d;
+  };
+  std::vector<double> values;
+  NewtonOptions options;
+  options.progress = [&values](const NewtonProgress& p) { values.push_back(p.value); };
+  const NewtonResult r = MaximizeByNewton(o, Eigen::VectorXd::Zero(1), options);
+  EXPECT_EQ(r.stop, IterationEnding::Converged);
+  EXPECT_NEAR(r.b(0), 3, 1e-5);
+  for (size_t i = 1; i < values.size(); ++i) EXPECT_GE(values[i], values[i - 1]) << i;
+
+  NewtonOptions full;
+  full.maxHalvings = 0;
+  const NewtonResult diverged = MaximizeByNewton(o, Eigen::VectorXd::Zero(1), full);
+  EXPECT_NE(diverged.stop, IterationEnding::Converged);
+
+  // Where no fraction of the step is as high as the point it starts from
+  // (a matrix that points downhill), the run stops there unconverged.
+  NewtonObjective downhill = o;
+  downhill.derivatives = [](const Eigen::VectorXd& b) {
+    NewtonDerivatives d;
+    d.g = Eigen::VectorXd::Constant(1, -std::tanh(b(0) - 3));
+    d.H = Eigen::MatrixXd::Constant(1, 1, 1);
+    return d;
+  };
+  const NewtonResult stuck = MaximizeByNewton(downhill, Eigen::VectorXd::Zero(1), {});
+  EXPECT_EQ(stuck.stop, IterationEnding::IterationLimit);
+  EXPECT_EQ(stuck.status, NumericStatus::NoConvergence);
+  EXPECT_EQ(stuck.b(0), 0.0);
+  EXPECT_EQ(stuck.iterations, 0);
 }
 
 TEST(Newton, ASingularMatrixIsReported) {
@@ -189,6 +236,42 @@ TEST(Newton, AConvergedRunIsRefinedWithTheExactHessian) {
   const NewtonResult r = MaximizeByNewton(o, Eigen::VectorXd::Zero(1), limited);
   EXPECT_EQ(r.stop, IterationEnding::IterationLimit);
   EXPECT_EQ(asked, 0);
+}
+
+// The score products cost as much as the matrix of a step: the driver
+// forms them only where the likelihood's change and the decrement already
+// allow a stop, and there they still decide.
+TEST(Newton, TheScoreProductsAreFormedOnlyWhereTheRestOfTheRuleAllowsAStop) {
+  for (const double scale : {1e6, 1e-30}) {
+    SCOPED_TRACE(scale);
+    NewtonObjective o = SlowlyConverging();
+    int asked = 0;
+    std::vector<double> askedAt;
+    const auto plain = o.derivatives;
+    o.derivatives = [&](const Eigen::VectorXd& b) {
+      NewtonDerivatives d = plain(b);
+      // J = scale: the statistic g^2 / scale is tiny for a large scale and
+      // huge for a small one, however close b is to the maximum.
+      d.scoreProducts = [&, b] {
+        ++asked;
+        askedAt.push_back(b(0));
+        return Eigen::MatrixXd::Constant(1, 1, scale);
+      };
+      return d;
+    };
+    NewtonOptions options;
+    options.maxIterations = 60;
+    const NewtonResult r = MaximizeByNewton(o, Eigen::VectorXd::Zero(1), options);
+    ASSERT_GT(asked, 0);
+    // Every point it was asked at is within the rule's reach of the maximum 3.
+    for (const double b : askedAt) EXPECT_LT(std::abs(b - 3), 1e-4) << b;
+    if (scale > 1) {
+      EXPECT_EQ(r.stop, IterationEnding::Converged);
+      EXPECT_EQ(asked, 1);
+    } else {
+      EXPECT_EQ(r.stop, IterationEnding::IterationLimit);
+    }
+  }
 }
 
 }  // namespace

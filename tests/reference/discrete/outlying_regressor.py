@@ -1,6 +1,6 @@
 # Reference values for logit and probit of y on x and a constant where one
 # observation's x lies far from the rest: 59 observations drawn once, and a
-# 60th with y = 1 and x = 1e3, 1e4, ..., 1e8. For each case: the
+# 60th with y = 1 and x = 1e3, 1e4, ..., 1e14. For each case: the
 # log-likelihood at the maximum, the estimates, and the standard errors from
 # the Hessian at that point (statsmodels' Logit and Probit: loglike, score
 # and hessian, with the maximum found by statsmodels' Newton fit from the
@@ -38,7 +38,7 @@ def put(name, value):
 X0 = np.column_stack([x, np.ones(n0)])
 for name, Model in (("logit", sm.Logit), ("probit", sm.Probit)):
     start = Model(y, X0).fit(method="newton", maxiter=100, tol=1e-14, disp=0).params
-    for power in range(3, 9):
+    for power in range(3, 15):
         big = 10.0**power
         X = np.vstack([X0, [big, 1.0]])
         yy = np.append(y, 1)

@@ -126,6 +126,38 @@ TEST_F(CensfitRoad, IterationLimitIsSaidInTheResults) {
   EXPECT_TRUE(said);
 }
 
+// One censored observation's x1 at 1e6: within the program's own limit
+// (ten iterations a regressor) the run reaches survreg's maximum; a lower
+// limit ends with the last estimates shown without t-values or p-values.
+TEST_F(CensfitRoad, AnOutlyingRegressorValueIsEstimatedToTheMaximumOrShownAsUnfinished) {
+  int row = 0;
+  const CensfitSample s = Write([&row](std::vector<double>& values) {
+    if (row++ == 0) values[1] = 1e6;
+  });
+  ASSERT_EQ(s.data.y(0), 0.0);
+  const auto ref = test::ReferenceValueTable("censored", "tobit_outlying_regressor.csv");
+  CensfitRunOptions o;
+  o.maxIterations = 30;
+  const CensfitOutcome r = RunCensfit(s, o);
+  ASSERT_EQ(r.stage, CensfitStage::Estimated);
+  EXPECT_TRUE(r.estimate.converged);
+  EXPECT_EQ(r.lines[0].substr(0, 45), "Newton iteration successfully completed after");
+  EXPECT_CLOSE(r.estimate.logLikelihood, ref.at("tobit_1e6_loglik"), test::Abs(1e-4));
+
+  o.maxIterations = 3;
+  const CensfitOutcome limited = RunCensfit(s, o);
+  ASSERT_EQ(limited.stage, CensfitStage::Estimated);
+  EXPECT_EQ(limited.title, " Newton iteration aborted after 3 iterations");
+  bool table = false;
+  for (const std::string& line : limited.lines) {
+    table = table || line == "Variable                       Last estimates";
+    EXPECT_EQ(line.find("(t-value)"), std::string::npos) << line;
+    EXPECT_EQ(line.find("[0."), std::string::npos) << line;
+    EXPECT_EQ(line.find("[1."), std::string::npos) << line;
+  }
+  EXPECT_TRUE(table);
+}
+
 TEST_F(CensfitRoad, FailedRunsWriteNoFiles) {
   // Every positive y on one line through x1: the least-squares start has s = 0.
   const CensfitSample s = Write([](std::vector<double>& row) {

@@ -279,6 +279,10 @@ TEST_F(CatfitRoad, AnOutlyingRegressorValueIsEstimatedToTheMaximumOrReportedAsUn
     EXPECT_EQ(limited.sessionText.find("successfully completed"), std::string::npos) << limited.sessionText;
     EXPECT_NE(limited.sessionText.find("\r\n Newton iteration aborted after 4 iterations\r\n"), std::string::npos)
         << limited.sessionText;
+    // Its last estimates stand without t-values or p-values that would read as results.
+    EXPECT_NE(limited.sessionText.find("\r\nPar.  Last estimate Variable \r\n"), std::string::npos)
+        << limited.sessionText;
+    EXPECT_EQ(limited.sessionText.find("[0."), std::string::npos) << limited.sessionText;
   }
 }
 

@@ -82,8 +82,18 @@ TEST(TobitText, VarianceExplanationAndWideIndex) {
 TEST(TobitText, NotConvergedAndFailedTValue) {
   TobitResultsInputs in = Inputs(2);
   in.converged = false;
-  EXPECT_TRUE(Has(WriteTobitResults(in).lines,
+  const TobitResultsText last = WriteTobitResults(in);
+  EXPECT_TRUE(Has(last.lines,
                   "WARNING: the Newton iteration did not converge; these are the estimates of its last iteration."));
+  // The last estimates alone: no t-value or p-value reads as a result.
+  EXPECT_EQ(last.lines[last.tablePosition], "Variable                       Last estimates");
+  EXPECT_TRUE(Has(last.lines,
+                  "[No standard errors, t-values or p-values: they hold at the maximum only, which was not reached]"));
+  EXPECT_EQ(last.lines[last.tablePosition + 3], last.lines[last.tablePosition + 3].substr(0, 50));
+  EXPECT_EQ(last.lines[last.tablePosition + 1], "x(1)=x1                        b(1)=   0.5000000");
+  EXPECT_EQ(last.lines[last.tablePosition + 4].substr(0, 4), "[No ");
+  ASSERT_EQ(last.waldLabels.size(), 2u);
+  EXPECT_EQ(last.waldLabels[0], last.lines[last.tablePosition + 1]);
   in.V(1, 1) = 0;
   const TobitResultsText r = WriteTobitResults(in);
   EXPECT_EQ(r.failedParameter, 1);

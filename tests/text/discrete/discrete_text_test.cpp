@@ -114,6 +114,13 @@ TEST(DiscreteText, ResultsTableAndHandOverLabels) {
   EXPECT_EQ(failed.lines.back(), " Error while calculating t-value");
   EXPECT_TRUE(failed.waldLabels.empty());
 
+  in.V(1, 1) = 0.04;
+  in.converged = false;
+  const DiscreteResultsText last = WriteDiscreteResults(in);
+  EXPECT_EQ(last.lines[3], "Par.  Last estimate Variable                     ");
+  EXPECT_EQ(last.lines[6], "b(3)     -12.345678 abcdefghijklmnopqrstuvwxyz.. ");
+  in.converged = true;
+
   in.model = DiscreteModel::MultinomialLogit;
   in.k = 1;
   in.regressorNames = {"c"};
@@ -122,8 +129,11 @@ TEST(DiscreteText, ResultsTableAndHandOverLabels) {
   const DiscreteResultsText m = WriteDiscreteResults(in);
   EXPECT_EQ(m.lines[2],
             "WARNING: the Newton iteration did not converge; these are the estimates of its last iteration.");
-  EXPECT_EQ(m.lines[3], "Variable Par.    ML estimate t-value [p-value]");
-  EXPECT_EQ(m.lines[4], "x(1)=c   b(1,1)     0.500000    2.50 [0.01242]");
+  // Short of the maximum the estimates stand without inference.
+  EXPECT_EQ(m.lines[3], "Variable Par.    Last estimate");
+  EXPECT_EQ(m.lines[4], "x(1)=c   b(1,1)       0.500000");
+  EXPECT_EQ(m.lines[7],
+            "[No standard errors, t-values or p-values: they hold at the maximum only, which was not reached]");
   EXPECT_EQ(m.lines[8], "");
   EXPECT_EQ(m.lines[9], "Log likelihood:      -1.23456000000E+002");
 }
