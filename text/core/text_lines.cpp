@@ -16,4 +16,13 @@ std::vector<std::string> SplitResultLines(const std::string& text) {
   return lines;
 }
 
+std::string ListedInASentence(const std::vector<std::string>& items) {
+  std::string s;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) s += i + 1 == items.size() ? " and " : ", ";
+    s += items[i];
+  }
+  return s;
+}
+
 }  // namespace tav

@@ -14,4 +14,7 @@ inline const std::string kCrLf = "\r\n";
 // counts, the empty text after a final end does not.
 std::vector<std::string> SplitResultLines(const std::string& text);
 
+// The items as a sentence lists them: "a", "a and b", "a, b and c".
+std::string ListedInASentence(const std::vector<std::string>& items);
+
 }  // namespace tav

@@ -213,16 +213,6 @@ std::string ParameterName(int j, const std::vector<std::string>& names) {
   return s;
 }
 
-// "a", "a and b", "a, b and c".
-std::string Listed(const std::vector<std::string>& items) {
-  std::string s;
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) s += i + 1 == items.size() ? " and " : ", ";
-    s += items[i];
-  }
-  return s;
-}
-
 }  // namespace
 
 std::vector<std::string> SeparationLines(const DiscreteSeparation& s, const std::vector<std::string>& regressorNames,
@@ -234,8 +224,9 @@ std::vector<std::string> SeparationLines(const DiscreteSeparation& s, const std:
       predictors.push_back(j < static_cast<int>(regressorNames.size())
                                ? TableName(regressorNames[static_cast<size_t>(j)])
                                : "x(" + Whole(j + 1) + ")");
-  const std::string subject =
-      predictors.empty() ? std::string("The model") : Listed(predictors) + (predictors.size() == 1 ? "" : " together");
+  const std::string subject = predictors.empty()
+                                  ? std::string("The model")
+                                  : ListedInASentence(predictors) + (predictors.size() == 1 ? "" : " together");
   const std::string verb = predictors.size() > 1 ? "" : "s";
   std::vector<std::string> infinite;
   for (const int j : s.infinite) infinite.push_back(ParameterName(j, regressorNames));
@@ -249,13 +240,13 @@ std::vector<std::string> SeparationLines(const DiscreteSeparation& s, const std:
     // predicted perfectly, but a threshold is.
     lines.push_back(subject + " separate" + verb + " the categories of Y at a threshold.");
   }
-  lines.push_back("No finite estimate exists for " + Listed(infinite) +
+  lines.push_back("No finite estimate exists for " + ListedInASentence(infinite) +
                   (one ? ": it is infinite." : ": they are infinite."));
   lines.push_back(s.predictedCount > 0 ? "The observations predicted perfectly carry no further information."
                                        : "The observations on either side carry no further information on it.");
   if (s.finiteRest) {
     lines.push_back("The other parameters are estimated at their maximum: that of the model on the");
-    lines.push_back(Whole(n - s.predictedCount) + " other observations without " + Listed(infinite) + ".");
+    lines.push_back(Whole(n - s.predictedCount) + " other observations without " + ListedInASentence(infinite) + ".");
     if (s.restConverged)
       lines.push_back("Newton iteration for the other parameters: maximum reached after" + NumToText(s.restIterations) +
                       " iterations");

@@ -50,19 +50,6 @@ std::string Remark(int dfCase) {
 
 std::string Percent(double level) { return PlainNumber(level) + "%"; }
 
-// "a, b and c": the items joined as a sentence lists them.
-std::string Listed(const std::vector<std::string>& items) {
-  std::string s;
-  for (size_t i = 0; i < items.size(); ++i) {
-    s += items[i];
-    if (i + 2 < items.size())
-      s += ", ";
-    else if (i + 2 == items.size())
-      s += " and ";
-  }
-  return s;
-}
-
 std::string TableNote() {
   return "If you check the box \"Make a table of critical values\", you will get a table of critical values up to k "
          "degrees on freedom. If so, you may enter multiple significance levels separated by spaces.";
@@ -232,7 +219,7 @@ std::string LevelTableOneLevelExplanation(LevelTableTest t) { return LevelTableL
 std::string LevelTableListExplanation(LevelTableTest t, std::span<const double> levels) {
   std::vector<std::string> items;
   for (double l : levels) items.push_back(LevelBoxText(l) + "%");
-  return "Computation of the table of " + Listed(items) +
+  return "Computation of the table of " + ListedInASentence(items) +
          (t == LevelTableTest::ChiSquare
               ? " critical values of the chi-square(m) test with m = 1,...,k degrees of freedom"
               : " critical values of the two-sided t(m) test with m = 1,...,k degrees of "
@@ -290,7 +277,7 @@ std::string LevelTableText(LevelTableTest t, std::span<const double> levels, con
   }
   s += std::string(kCrLf) + "k = degrees of freedom" + kCrLf;
   if (t == LevelTableTest::StudentT)
-    s += "These critical values correspond to the " + Listed(halves) +
+    s += "These critical values correspond to the " + ListedInASentence(halves) +
          " critical values of the right-sided t-test, and minus the critical values of the left-sided t-test." + kCrLf;
   return s;
 }

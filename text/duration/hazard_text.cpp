@@ -24,12 +24,9 @@ std::vector<size_t> OnBound(const std::vector<BoundSide>& bounds, int from, int 
 
 // "beta(1)", "beta(1) and alpha(2)", "beta(1), beta(2) and alpha(1)".
 std::string NamesOf(const std::vector<std::string>& names, const std::vector<size_t>& indices) {
-  std::string out;
-  for (size_t i = 0; i < indices.size(); ++i) {
-    if (i > 0) out += i + 1 == indices.size() ? " and " : ", ";
-    out += indices[i] < names.size() ? names[indices[i]] : "";
-  }
-  return out;
+  std::vector<std::string> listed;
+  for (const size_t i : indices) listed.push_back(i < names.size() ? names[i] : "");
+  return ListedInASentence(listed);
 }
 
 // The bounds of the betas were the user's on the first stage's form; those

@@ -377,12 +377,9 @@ NonlinearResultText WriteNonlinearResults(const NonlinearEstimate& r, const Nonl
 }
 
 std::string ParameterNames(const std::vector<size_t>& indices) {
-  std::string out;
-  for (size_t i = 0; i < indices.size(); ++i) {
-    if (i > 0) out += i + 1 == indices.size() ? " and " : ", ";
-    out += ParameterLabel(static_cast<int>(indices[i]) + 1);
-  }
-  return out;
+  std::vector<std::string> names;
+  for (const size_t i : indices) names.push_back(ParameterLabel(static_cast<int>(i) + 1));
+  return ListedInASentence(names);
 }
 
 std::string BoundParameterNames(const NonlinearEstimate& r) {

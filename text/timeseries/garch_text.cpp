@@ -24,12 +24,9 @@ namespace {
 constexpr double kOnBoundTValue = 5e-4;
 
 std::string OnBoundNames(const std::vector<std::string>& labels, const std::vector<int>& onBound) {
-  std::string names;
-  for (size_t i = 0; i < onBound.size(); ++i) {
-    if (i > 0) names += i + 1 == onBound.size() ? " and " : ", ";
-    names += labels[static_cast<size_t>(onBound[i])];
-  }
-  return names;
+  std::vector<std::string> names;
+  for (const int i : onBound) names.push_back(labels[static_cast<size_t>(i)]);
+  return ListedInASentence(names);
 }
 
 std::string LagTerm(const std::string& name, int j) {
