@@ -36,27 +36,27 @@ namespace {
 
 // What a road ended with: whether it calls its result an estimate, the
 // estimates in the program's order, and the objective where the row has one.
-struct RoadEnd {
+struct HardRoadEnd {
   bool estimated = false;
   std::vector<double> b;
   std::optional<double> objective;
 };
 
-struct Reference {
+struct HardReference {
   bool exists = true;
   std::vector<double> b;
   std::optional<double> objective;
 };
 
-std::map<std::string, Reference> HardDataReferences() {
+std::map<std::string, HardReference> HardDataReferenceTable() {
   std::istringstream csv(test::ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/hard_data/hard_data.csv"));
   std::string line;
   std::getline(csv, line);
-  std::map<std::string, Reference> refs;
+  std::map<std::string, HardReference> refs;
   while (std::getline(csv, line)) {
     if (line.empty()) continue;
     const std::vector<std::string> f = test::CsvFields(line);
-    Reference& r = refs[f.at(0) + " " + f.at(1)];
+    HardReference& r = refs[f.at(0) + " " + f.at(1)];
     if (f.at(2) == "none")
       r.exists = false;
     else if (f.at(2) == "objective")
@@ -67,7 +67,7 @@ std::map<std::string, Reference> HardDataReferences() {
   return refs;
 }
 
-RoadEnd Linfit(const std::function<void(LeastSquaresSpecification&)>& change) {
+HardRoadEnd HardLinfit(const std::function<void(LeastSquaresSpecification&)>& change) {
   LeastSquaresSpecification s = test::LeastSquaresCrossSectionModel();
   change(s);
   const LeastSquaresResult e = EstimateLeastSquares(s);
@@ -75,19 +75,19 @@ RoadEnd Linfit(const std::function<void(LeastSquaresSpecification&)>& change) {
 }
 
 // x3 = x2 + d (-1)^t, missing where x2 is.
-void NearlyCollinear(LeastSquaresSpecification& s, double d) {
+void NearlyCollinearX3(LeastSquaresSpecification& s, double d) {
   for (Eigen::Index t = 0; t < s.X.rows(); ++t)
     s.X(t, 2) = s.X(t, 1) == s.missingCode ? s.missingCode : s.X(t, 1) + (t % 2 == 0 ? d : -d);
 }
 
-RoadEnd Ivfit(const std::function<void(TwoStageLeastSquaresSpecification&)>& change) {
+HardRoadEnd HardIvfit(const std::function<void(TwoStageLeastSquaresSpecification&)>& change) {
   TwoStageLeastSquaresSpecification s = test::TwoStageReferenceModel();
   change(s);
   const TwoStageLeastSquaresResult e = EstimateTwoStageLeastSquares(s);
   return {e.status == NumericStatus::Success, std::vector<double>(e.b.data(), e.b.data() + e.b.size()), {}};
 }
 
-RoadEnd Quantile(const std::function<void(QuantileRegressionSpecification&)>& change) {
+HardRoadEnd HardQuantile(const std::function<void(QuantileRegressionSpecification&)>& change) {
   QuantileRegressionSpecification s = test::QuantileReferenceModel();
   change(s);
   const QuantileRegressionResult e = EstimateQuantileRegression(s);
@@ -95,7 +95,7 @@ RoadEnd Quantile(const std::function<void(QuantileRegressionSpecification&)>& ch
 }
 
 // HAZFITA's two simplex stages with the program's defaults.
-RoadEnd Hazfita() {
+HardRoadEnd HardHazfita() {
   HazardEstimateInputs in;
   in.model.interval = false;
   in.model.rightData = test::HazardRightFixture();
@@ -108,7 +108,7 @@ RoadEnd Hazfita() {
 }
 
 // BOXFIT: ARMA(1,1) with an intercept by conditional least squares.
-RoadEnd Boxfit() {
+HardRoadEnd HardBoxfit() {
   ArimaData data;
   const std::vector<double> y = test::ArimaReferenceColumns("arima_arma11_input.csv")[0];
   data.y = Eigen::Map<const Eigen::VectorXd>(y.data(), static_cast<long>(y.size()));
@@ -120,7 +120,7 @@ RoadEnd Boxfit() {
   return {e.status == NumericStatus::Success && e.ending == IterationEnding::Converged, e.theta, e.rss};
 }
 
-RoadEnd Var() {
+HardRoadEnd HardVar() {
   const auto rows = test::ReferenceNumberRows("var", "var_estimation_input.csv");
   VarSpecification spec;
   spec.series.resize(static_cast<Eigen::Index>(rows.size()), 3);
@@ -144,46 +144,47 @@ TEST(HardData, EveryRoadReachesTheReferenceOrSaysItHasNoEstimate) {
   const struct {
     const char* road;
     const char* hardCase;
-    std::function<RoadEnd()> run;
+    std::function<HardRoadEnd()> run;
     double tolerance;
   } rows[] = {
-      {"LINFIT", "x1[0]=1000", [&] { return Linfit(x1At(1e3)); }, 1e-6},
-      {"LINFIT", "x1[0]=1e+06", [&] { return Linfit(x1At(1e6)); }, 1e-6},
-      {"LINFIT", "x1[0]=1e+10", [&] { return Linfit(x1At(1e10)); }, 1e-6},
-      {"LINFIT", "x1[0]=1e+14", [&] { return Linfit(x1At(1e14)); }, 1e-6},
-      {"LINFIT", "y[0]=1e+12", [] { return Linfit([](LeastSquaresSpecification& s) { s.y(0) = 1e12; }); }, 1e-6},
-      {"LINFIT", "x3 constant", [] { return Linfit([](LeastSquaresSpecification& s) { s.X.col(2).setConstant(7); }); },
-       1e-6},
+      {"LINFIT", "x1[0]=1000", [&] { return HardLinfit(x1At(1e3)); }, 1e-6},
+      {"LINFIT", "x1[0]=1e+06", [&] { return HardLinfit(x1At(1e6)); }, 1e-6},
+      {"LINFIT", "x1[0]=1e+10", [&] { return HardLinfit(x1At(1e10)); }, 1e-6},
+      {"LINFIT", "x1[0]=1e+14", [&] { return HardLinfit(x1At(1e14)); }, 1e-6},
+      {"LINFIT", "y[0]=1e+12", [] { return HardLinfit([](LeastSquaresSpecification& s) { s.y(0) = 1e12; }); }, 1e-6},
+      {"LINFIT", "x3 constant",
+       [] { return HardLinfit([](LeastSquaresSpecification& s) { s.X.col(2).setConstant(7); }); }, 1e-6},
       {"LINFIT", "x3=x2+0.0001*(-1)^t",
-       [] { return Linfit([](LeastSquaresSpecification& s) { NearlyCollinear(s, 1e-4); }); }, 1e-6},
+       [] { return HardLinfit([](LeastSquaresSpecification& s) { NearlyCollinearX3(s, 1e-4); }); }, 1e-6},
       {"LINFIT", "x3=x2+3e-08*(-1)^t",
-       [] { return Linfit([](LeastSquaresSpecification& s) { NearlyCollinear(s, 3e-8); }); }, 1e-6},
-      {"IVFIT", "x[0]=1e+06", [&] { return Ivfit(ivXAt(1e6)); }, 1e-6},
-      {"IVFIT", "x[0]=1e+14", [&] { return Ivfit(ivXAt(1e14)); }, 1e-6},
-      {"IVFIT", "y[0]=1e+12", [] { return Ivfit([](TwoStageLeastSquaresSpecification& s) { s.y(0) = 1e12; }); }, 1e-6},
+       [] { return HardLinfit([](LeastSquaresSpecification& s) { NearlyCollinearX3(s, 3e-8); }); }, 1e-6},
+      {"IVFIT", "x[0]=1e+06", [&] { return HardIvfit(ivXAt(1e6)); }, 1e-6},
+      {"IVFIT", "x[0]=1e+14", [&] { return HardIvfit(ivXAt(1e14)); }, 1e-6},
+      {"IVFIT", "y[0]=1e+12", [] { return HardIvfit([](TwoStageLeastSquaresSpecification& s) { s.y(0) = 1e12; }); },
+       1e-6},
       {"IVFIT", "w constant",
        [] {
-         return Ivfit([](TwoStageLeastSquaresSpecification& s) {
+         return HardIvfit([](TwoStageLeastSquaresSpecification& s) {
            s.X.col(1).setConstant(3);
            s.Z.col(0).setConstant(3);
          });
        },
        1e-6},
-      {"QUANTILE", "x1[0]=1e+06", [] { return Quantile([](QuantileRegressionSpecification& s) { s.X(0, 0) = 1e6; }); },
+      {"QUANTILE", "x1[0]=1e+06",
+       [] { return HardQuantile([](QuantileRegressionSpecification& s) { s.X(0, 0) = 1e6; }); }, 1e-5},
+      {"QUANTILE", "y[0]=1e+12", [] { return HardQuantile([](QuantileRegressionSpecification& s) { s.y(0) = 1e12; }); },
        1e-5},
-      {"QUANTILE", "y[0]=1e+12", [] { return Quantile([](QuantileRegressionSpecification& s) { s.y(0) = 1e12; }); },
-       1e-5},
-      {"HAZFITA", "T[0]*1000", Hazfita, 1e-5},
-      {"BOXFIT", "y[149]-20", Boxfit, 1e-5},
-      {"VAR", "g[99]=-0.5", Var, 1e-9},
+      {"HAZFITA", "T[0]*1000", HardHazfita, 1e-5},
+      {"BOXFIT", "y[149]-20", HardBoxfit, 1e-5},
+      {"VAR", "g[99]=-0.5", HardVar, 1e-9},
   };
-  const std::map<std::string, Reference> refs = HardDataReferences();
+  const std::map<std::string, HardReference> refs = HardDataReferenceTable();
   for (const auto& row : rows) {
     const std::string key = std::string(row.road) + " " + row.hardCase;
     SCOPED_TRACE(key);
     ASSERT_EQ(refs.count(key), 1u);
-    const Reference& ref = refs.at(key);
-    const RoadEnd end = row.run();
+    const HardReference& ref = refs.at(key);
+    const HardRoadEnd end = row.run();
     if (!ref.exists) {
       EXPECT_FALSE(end.estimated) << "an estimate where none exists";
       continue;
