@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <vector>
 
 #include "common/dataset_commit.h"
 #include "common/level_switches.h"
@@ -123,6 +124,19 @@ std::string DefaultWorkFolder() {
   const bool tempUsable = fs::is_directory(temp, ec) ? FolderIsWritable(temp) : FolderIsWritable(mainFolder);
   if (!mainFolder.empty() && tempUsable) return temp;
   return ui::JoinPath(UserDataFolder(), "TEMP");
+}
+
+std::string WorkFolderArgument() {
+  const std::vector<std::string>& args = ui::ProgramArguments();
+  if (args.empty()) return {};
+  if (args.size() > 1) {
+    std::string rest;
+    for (std::size_t i = 1; i < args.size(); ++i) rest += " \"" + args[i] + "\"";
+    const std::string word =
+        ProgramName() + ": the work folder is " + args[0] + "; the further arguments are ignored:" + rest + "\n";
+    std::fputs(word.c_str(), stderr);
+  }
+  return std::string(TrimBlanks(args[0]));
 }
 
 bool IsDefaultWorkFolder(const std::string& folder) {
