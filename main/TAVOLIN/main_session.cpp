@@ -45,7 +45,12 @@ void SaveWindowState() {
 }  // namespace
 
 void SetStartFolder() {
-  MakeDirPath(S().WorkFolder);
+  // Made once a start: every refresh of the menu comes here again.
+  static std::string made;
+  if (made != S().WorkFolder) {
+    MakeDirPath(S().WorkFolder);
+    made = S().WorkFolder;
+  }
   EnterStartFolder();
 }
 
