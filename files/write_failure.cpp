@@ -80,6 +80,7 @@ std::string WriteFailureSuffix(const fs::path& fileOrFolder) {
 
 std::string UnwrittenNames(const fs::path& folder, const std::vector<std::string>& names) {
   std::vector<std::string> causes;
+  causes.reserve(names.size());
   for (const std::string& name : names) causes.push_back(WriteFailureCause(folder / name));
   const bool shared = std::adjacent_find(causes.begin(), causes.end(), std::not_equal_to<>()) == causes.end();
   std::string text;
