@@ -2,9 +2,10 @@
 # The system calls TAVOLIN makes on its work folder before its front page
 # is up, as a mount at 50-200 ms a call (a network share) pays for each:
 # counted by strace on a second start (the session files there, as a user
-# finds them), up to the picture the script takes of the front page, with
-# the time they would cost at MS milliseconds a call. Calls that stay in
-# this computer (fcntl on an open file) are left out.
+# finds them), up to the picture the script takes of the front page. Calls
+# that stay in this computer (fcntl on an open file) are left out. Then the
+# time to the front page with each such call made to wait MS milliseconds
+# (the preload bench/slow_folder_calls.cpp), the median of three starts.
 #   bench/work_folder_calls.sh [BUILD_DIR] [MS]
 # Needs strace; the tests do not.
 set -euo pipefail
@@ -29,3 +30,18 @@ calls=$(wc -l <"$ROOT/calls")
 echo "work-folder calls before the front page: $calls (at $MS ms a call: $((calls * MS / 1000)) s)"
 echo "by file:"
 grep -oE "$work[^\">,)]*" "$ROOT/calls" | sed "s|$work|<work>|" | sort | uniq -c | sort -rn
+
+slow=$BUILD/bench/libtavolin_slow_folder_calls.so
+[ -f "$slow" ] || { echo "no $slow (build with TAVOLIN_BENCH=ON)" >&2; exit 1; }
+times=()
+for run in 1 2 3; do
+  rm -f "$ROOT/front.png"
+  begin=$(date +%s%N)
+  LD_PRELOAD=$slow TAVOLIN_BENCH_SLOW_FOLDER=$work TAVOLIN_BENCH_SLOW_MS=$MS "$main/TAVOLIN" "$work" >/dev/null 2>&1 &
+  pid=$!
+  until [ -s "$ROOT/front.png" ] || ! kill -0 "$pid" 2>/dev/null; do sleep 0.02; done
+  times+=("$((($(date +%s%N) - begin) / 1000000))")
+  wait "$pid" || true
+done
+sorted=$(printf '%s\n' "${times[@]}" | sort -n | tr '\n' ' ')
+echo "front page at $MS ms a work-folder call, ms (three starts): $sorted"
