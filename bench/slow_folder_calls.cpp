@@ -127,11 +127,11 @@ int close(int fd) {
   return real(fd);
 }
 
-#define TAVOLIN_SLOW_PATH_CALL(name, params, args, path)        \
-  int name params {                                             \
-    static const auto real = Real<int(*) params>(#name);        \
-    if (Slow(path)) Wait();                                     \
-    return real args;                                           \
+#define TAVOLIN_SLOW_PATH_CALL(name, params, args, path) \
+  int name params {                                      \
+    static const auto real = Real<int(*) params>(#name); \
+    if (Slow(path)) Wait();                              \
+    return real args;                                    \
   }
 TAVOLIN_SLOW_PATH_CALL(stat, (const char* p, struct stat* s), (p, s), p)
 TAVOLIN_SLOW_PATH_CALL(lstat, (const char* p, struct stat* s), (p, s), p)
@@ -151,11 +151,11 @@ bool SlowAt(int dir, const char* path) {
   return (dir == AT_FDCWD || (path && path[0] == '/')) && path && *path ? Slow(path) : SlowFd(dir);
 }
 }  // namespace
-#define TAVOLIN_SLOW_AT_CALL(name, params, args)           \
-  int name params {                                        \
-    static const auto real = Real<int(*) params>(#name);   \
-    if (SlowAt(d, p)) Wait();                              \
-    return real args;                                      \
+#define TAVOLIN_SLOW_AT_CALL(name, params, args)         \
+  int name params {                                      \
+    static const auto real = Real<int(*) params>(#name); \
+    if (SlowAt(d, p)) Wait();                            \
+    return real args;                                    \
   }
 TAVOLIN_SLOW_AT_CALL(statx, (int d, const char* p, int f, unsigned m, struct statx* s), (d, p, f, m, s))
 TAVOLIN_SLOW_AT_CALL(fstatat, (int d, const char* p, struct stat* s, int f), (d, p, s, f))
@@ -164,11 +164,11 @@ TAVOLIN_SLOW_AT_CALL(unlinkat, (int d, const char* p, int f), (d, p, f))
 TAVOLIN_SLOW_AT_CALL(mkdirat, (int d, const char* p, mode_t m), (d, p, m))
 #undef TAVOLIN_SLOW_AT_CALL
 
-#define TAVOLIN_SLOW_FD_CALL(type, name, params, args) \
-  type name params {                                   \
+#define TAVOLIN_SLOW_FD_CALL(type, name, params, args)    \
+  type name params {                                      \
     static const auto real = Real<type(*) params>(#name); \
-    if (SlowFd(fd)) Wait();                            \
-    return real args;                                  \
+    if (SlowFd(fd)) Wait();                               \
+    return real args;                                     \
   }
 TAVOLIN_SLOW_FD_CALL(ssize_t, read, (int fd, void* b, size_t n), (fd, b, n))
 TAVOLIN_SLOW_FD_CALL(ssize_t, pread, (int fd, void* b, size_t n, off_t o), (fd, b, n, o))
