@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <vector>
 
 #include "common/dataset_commit.h"
 #include "common/level_switches.h"
@@ -50,12 +51,12 @@ std::string ProgramPath(const std::string& programName) {
 }
 
 int FileExists(const std::string& path) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) return 0;
-  // A line can be read when the file opens and holds a byte: the first one
-  // tells, however large the file (a staged data set runs to megabytes).
-  std::string first;
-  return ReadRegularFile(path, first, 1) && !first.empty() ? 1 : 0;
+  // A line can be read when the file opens as a regular file (a folder or a
+  // FIFO does not) and holds a byte: its size tells, however large the file
+  // (a staged data set runs to megabytes), without a read. On a network
+  // mount each call is a round trip: the open and its status are all.
+  const RegularFile file(path);
+  return file.ok() && file.size() > 0 ? 1 : 0;
 }
 
 int FolderExists(const std::string& path) {
@@ -124,6 +125,19 @@ std::string DefaultWorkFolder() {
   const bool tempUsable = fs::is_directory(temp, ec) ? FolderIsWritable(temp) : FolderIsWritable(mainFolder);
   if (!mainFolder.empty() && tempUsable) return temp;
   return ui::JoinPath(UserDataFolder(), "TEMP");
+}
+
+std::string WorkFolderArgument() {
+  const std::vector<std::string>& args = ui::ProgramArguments();
+  if (args.empty()) return {};
+  if (args.size() > 1) {
+    std::string rest;
+    for (std::size_t i = 1; i < args.size(); ++i) rest += " \"" + args[i] + "\"";
+    const std::string word =
+        ProgramName() + ": the work folder is " + args[0] + "; the further arguments are ignored:" + rest + "\n";
+    std::fputs(word.c_str(), stderr);
+  }
+  return std::string(TrimBlanks(args[0]));
 }
 
 bool IsDefaultWorkFolder(const std::string& folder) {
@@ -198,15 +212,28 @@ std::string EnterStartFolder() {
   // Never the root folder: a new user is offered a folder of their own.
   const std::string defaultFolder = s.OwnWorkFolder == 1 ? s.WorkFolder : DefaultStartFolder();
   std::error_code ec;
-  fs::create_directory(s.WorkFolder, ec);
+  // The menu enters the start-up folder at each refresh: what one program's
+  // start did once for its work folder (the folder made, STARTDIR's copy
+  // taken) is not done again while STARTDIR says the same. On a network
+  // mount each look is a round trip.
+  static std::string madeFolder, copiedFor;
+  if (madeFolder != s.WorkFolder) {
+    fs::create_directory(s.WorkFolder, ec);
+    madeFolder = s.WorkFolder;
+  }
 
   const std::string startDir = InFolder(s.WorkFolder, kStartDirFile);
   bool entered = false;
   std::string problem;
-  if (FileExists(startDir) == 1) {
-    CopyFileOver(startDir, InFolder(s.WorkFolder, kStartDirCopyFile), ec);
-    std::string line;
-    ReadFirstLine(startDir, line);
+  // Read once: a missing or empty STARTDIR names no folder.
+  if (std::string line; ReadFirstLine(startDir, line)) {
+    // The session's clearing of the work folder takes the copy away with
+    // the other *.TMP files: it is made again then.
+    const std::string copy = InFolder(s.WorkFolder, kStartDirCopyFile);
+    if (const std::string copied = s.WorkFolder + '\n' + line; copiedFor != copied || !fs::exists(copy, ec)) {
+      CopyFileOver(startDir, copy, ec);
+      copiedFor = ec ? std::string() : copied;
+    }
     StripQuotes(line, 0);
     // Folder names on Linux are case-sensitive: the folder is kept as written.
     const std::string folder = Trimmed(line);

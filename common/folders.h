@@ -72,6 +72,14 @@ bool IsDefaultWorkFolder(const std::string& folder);
 // Documents folder where it exists, else the home folder.
 std::string DefaultStartFolder();
 
+// The work folder the program was started with: its one argument, blanks
+// at its ends removed; empty when it has none. A folder's name is one
+// argument whatever it holds: the programs of the suite start each other
+// so. Any further argument names nothing the suite takes: it is left
+// alone, never joined to the folder's name (which would make a folder of
+// the two under the current one), and standard error says so.
+std::string WorkFolderArgument();
+
 // Fills MainFolder, MainDrive and TestRun from the program's folder and its
 // TAVOLIN.SYS.
 void ReadMainFolder();

@@ -195,7 +195,7 @@ FrameSize KeptFrameSize(double width, double height, double screenWidth, double 
 void RestoreWindowSize(ui::Form& window) {
   if (ScreenScale() == 1.0 || window.windowState() != 0) return;
   const std::string path = InFolder(S().WorkFolder, kFrameSizeFile);
-  if (FileExists(path) != 1) return;
+  // A missing or empty file reads as no items.
   // A size that cannot be read leaves the normal one, without a word: the
   // file only remembers a choice of the user's.
   const auto items = ReadListItems(path);

@@ -11,6 +11,7 @@
 #include "files/file_replace.h"
 #include "files/handover_data_set_file.h"
 #include "files/regular_file.h"
+#include "files/write_failure.h"
 
 namespace tav {
 
@@ -70,10 +71,11 @@ bool HandOverSet::Write(const std::string& name, const std::function<bool(const 
   const fs::path scratch = ScratchPath(name, start);
   if (!failedCause_.empty()) return false;
   if (write(scratch)) return true;
-  // The writers say only that they failed; the folder tells why where it
-  // can.
-  std::string cause;
-  if (::access(folder_.c_str(), W_OK) != 0) cause = ErrorText(errno);
+  // The writers keep why they failed; where they did not, the folder tells
+  // why where it can.
+  std::string cause = WriteFailureCause(scratch);
+  if (cause.empty() && ::access(folder_.c_str(), W_OK) != 0) cause = ErrorText(errno);
+  NoteWriteOutcome(folder_ / name, false, cause);
   failedFile_ = name;
   failedCause_ = "Cannot write " + (folder_ / name).string() + CauseSuffix(cause);
   return false;
@@ -95,6 +97,10 @@ HandOverSet::Result HandOverSet::Failed(const std::string& file, const std::stri
   r.outcome = outcome;
   r.file = file;
   r.cause = cause;
+  // The file's own cause, for the message that names it: the one at the
+  // end of the sentence that says what failed.
+  if (const std::size_t open = cause.rfind(" ("); !file.empty() && open != std::string::npos && cause.back() == ')')
+    NoteWriteOutcome(folder_ / file, false, cause.substr(open + 2, cause.size() - open - 3));
   if (outcome == ReplaceOutcome::Pending) {
     r.message = PendingCommitMessage(folder_, cause, "files of the estimation");
   } else {

@@ -14,12 +14,12 @@ namespace tav {
 
 namespace {
 
-NumberEntry ParseWithDialogue(std::string& text, RetryDefault retryDefault, bool pointOnly) {
-  static const std::string kTitle = "Error in reading text as number";
+constexpr const char* kNumberTitle = "Error in reading text as number";
+
+NumberEntry ParseWithDialogue(std::string& text, RetryDefault retryDefault) {
   for (;;) {
-    if (const NumberReading r = ReadNumber(text); r.valid && !(pointOnly && text.find(',') != std::string::npos))
-      return {r.value, false};
-    const int answer = MessageBox("Text string\r\n" + text + "\r\nis not a valid number!", 5, kTitle);
+    if (const NumberReading r = ReadNumber(text); r.valid) return {r.value, false};
+    const int answer = MessageBox("Text string\r\n" + text + "\r\nis not a valid number!", 5, kNumberTitle);
     // A box closed without its buttons counts as Cancel, as on the desktop.
     if (answer != kRetry) return {0.0, true};
     const std::string offered = retryDefault == RetryDefault::RejectedText ? text : std::string();
@@ -28,7 +28,7 @@ NumberEntry ParseWithDialogue(std::string& text, RetryDefault retryDefault, bool
     prompt += "\r\nis not a valid number! Try again. ";
     // Cancel, Escape or a close of the input box cancel the entry as the
     // message box's Cancel does: its empty text is no answer of 0.
-    std::optional<std::string> typed = InputBox(prompt, kTitle, offered);
+    std::optional<std::string> typed = InputBox(prompt, kNumberTitle, offered);
     if (!typed) return {0.0, true};
     text = std::move(*typed);
   }
@@ -36,11 +36,7 @@ NumberEntry ParseWithDialogue(std::string& text, RetryDefault retryDefault, bool
 
 }  // namespace
 
-NumberEntry ParseNumber(std::string& text, RetryDefault retryDefault) {
-  return ParseWithDialogue(text, retryDefault, false);
-}
-
-NumberEntry ParsePointNumber(std::string& text) { return ParseWithDialogue(text, RetryDefault::Empty, true); }
+NumberEntry ParseNumber(std::string& text, RetryDefault retryDefault) { return ParseWithDialogue(text, retryDefault); }
 
 NumberEntry TextToNum(std::string& text) { return ParseNumber(text); }
 
@@ -68,6 +64,30 @@ double ReadNumberBox(ui::Control& box) {
   if (e.cancelled) EndModule();
   box.setText(std::string(TrimBlanks(NumToTextKeepingDigits(e.value))));
   return e.value;
+}
+
+std::optional<double> ReadOptionBox(ui::Control& box, const std::string& fallback) {
+  std::string text = box.text();
+  const NumberEntry e = TextToNum(text);
+  if (e.cancelled) {
+    box.setText(fallback);
+    box.setFocus();
+    return std::nullopt;
+  }
+  if (text != box.text()) box.setText(text);
+  return e.value;
+}
+
+std::optional<double> ReadCountBox(ui::Control& box, const std::string& fallback) {
+  const std::string text = box.text();
+  if (text.find_first_of(".,") != std::string::npos) {
+    MessageBox("Text string\r\n" + text +
+                   "\r\nis not a whole number! Type the count with digits only, without a point or comma.",
+               0, kNumberTitle);
+    box.setFocus();
+    return std::nullopt;
+  }
+  return ReadOptionBox(box, fallback);
 }
 
 }  // namespace tav

@@ -4,6 +4,7 @@
 // A Cancel is reported to the caller, which decides what it means; the
 // suite's programs end.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,14 +32,22 @@ enum class RetryDefault { Empty, RejectedText };
 NumberEntry ParseNumber(std::string& text, RetryDefault retryDefault = RetryDefault::Empty);
 // The same reading; kept under both names because both are used in the suite.
 NumberEntry TextToNum(std::string& text);
-// The same dialogue for a number that must be written with a decimal point:
-// a text holding a comma is no number here, so "2,5" is asked again rather
-// than read in the system's manner (the ICM tests' boxes).
-NumberEntry ParsePointNumber(std::string& text);
 // The number typed into a box (TextToNum), written back into it as the suite
 // writes numbers, without blanks, a tiny one with its exponent (1E-150, not
 // the 0 of 28 decimal places); a Cancel of the dialogue ends the program.
 double ReadNumberBox(ui::Control& box);
+// The number in a box of options that a form reads and goes on: the box's
+// whole text read as TextToNum reads it ("2,5" is 2.5; "2x" or "2,5,1" is no
+// number, never its leading digits). A text that is no number brings up the
+// dialogue, and a number typed there goes back into the box. nullopt when
+// the user cancelled it: the box then shows fallback and has the focus, and
+// the form stays where it was.
+std::optional<double> ReadOptionBox(ui::Control& box, const std::string& fallback);
+// The same for a count (of bootstrap samples, say): a whole number written
+// without a decimal mark. "1.000" is a thousand to one reader and one to
+// another: a text with a point or comma is refused with a message that says
+// so, and the box keeps it to be mended (nullopt, as for a Cancel).
+std::optional<double> ReadCountBox(ui::Control& box, const std::string& fallback);
 
 // Splits a line of numbers separated by runs of blanks (a tab is no
 // separator). values holds the numbers from position 0; it is made at least

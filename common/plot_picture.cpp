@@ -2,6 +2,7 @@
 
 #include "common/dataset_files.h"
 #include "common/folders.h"
+#include "files/file_replace.h"
 #include "platform/app.h"
 #include "platform/files.h"
 
@@ -70,8 +71,15 @@ std::string PicturePath(const std::string& shownName) {
   return ui::ResolveCase(ui::JoinPath(ui::ResolveCase(shownName.substr(0, slash)), shownName.substr(slash + 1)));
 }
 
+bool SavePictureFile(const ui::Control& box, const std::string& path) {
+  // Written beside and renamed into place: a disk that fills up leaves no
+  // half picture for the output text to name.
+  const std::string bytes = box.encodedImage("BMP");
+  return !bytes.empty() && ReplaceFileContents(path, bytes);
+}
+
 bool SavePicture(const ui::Control& box, const std::string& shownName) {
-  return box.saveImageAs(PicturePath(shownName), "BMP");
+  return SavePictureFile(box, PicturePath(shownName));
 }
 
 }  // namespace tav

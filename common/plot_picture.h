@@ -55,5 +55,7 @@ std::optional<std::string> NextPictureName(const std::string& prefix);
 std::string PicturePath(const std::string& shownName);
 // Saves the box's picture under the name as a bitmap; false on failure.
 bool SavePicture(const ui::Control& box, const std::string& shownName);
+// The same at a path on the disk.
+bool SavePictureFile(const ui::Control& box, const std::string& path);
 
 }  // namespace tav

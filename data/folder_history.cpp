@@ -9,6 +9,7 @@
 #include "files/file_replace.h"
 #include "files/list_file.h"
 #include "files/regular_file.h"
+#include "files/write_failure.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
 
@@ -81,8 +82,9 @@ bool WriteStartDirFile(const std::string& folder) {
 
 void WriteStartDirFileOrSay(const std::string& folder) {
   if (WriteStartDirFile(folder)) return;
-  ShowMessage("The file " + WorkFile(kStartDirFile) +
-                  " cannot be written, so the programs started next may not start in " + folder + ".",
+  ShowMessage("The file " + WorkFile(kStartDirFile) + " cannot be written" +
+                  WriteFailureSuffix(WorkFile(kStartDirFile)) + ", so the programs started next may not start in " +
+                  folder + ".",
               48, "Start-up folder");
 }
 

@@ -17,6 +17,7 @@
 #include "data/installation.h"
 #include "files/file_replace.h"
 #include "files/list_file.h"
+#include "files/write_failure.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
@@ -255,8 +256,9 @@ class StartupDir : public ui::Form {
     // left in place would put the data set into the folder it names.
     if (!WriteStartDirFile(folder)) {
       setMousePointer(0);
-      ShowMessage("The file " + InFolder(S().WorkFolder, kStartDirFile) +
-                      " cannot be written, so the data set cannot be installed in " + folder + ".",
+      ShowMessage("The file " + InFolder(S().WorkFolder, kStartDirFile) + " cannot be written" +
+                      WriteFailureSuffix(InFolder(S().WorkFolder, kStartDirFile)) +
+                      ", so the data set cannot be installed in " + folder + ".",
                   48, "Installation");
       Command1->setEnabled(true);
       Command3->setEnabled(true);

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "files/regular_file.h"
+#include "files/write_failure.h"
 
 namespace tav {
 namespace {
@@ -64,7 +65,9 @@ void FailAppendWritesForTesting(int64_t bytesBeforeFailure, int errorNumber) {
   gFailureError = errorNumber;
 }
 
-bool AppendToRegularFile(const std::filesystem::path& path, std::string_view bytes, std::string* cause) {
+namespace {
+
+bool AppendUnnoted(const std::filesystem::path& path, std::string_view bytes, std::string* cause) {
   const int fd = OpenRegularForWriting(path, O_APPEND | O_CREAT, cause);
   if (fd < 0) return false;
   struct stat st {};
@@ -101,6 +104,16 @@ bool AppendToRegularFile(const std::filesystem::path& path, std::string_view byt
   }
   if (cause) *cause = ErrorText(error);
   return false;
+}
+
+}  // namespace
+
+bool AppendToRegularFile(const std::filesystem::path& path, std::string_view bytes, std::string* cause) {
+  std::string why;
+  const bool written = AppendUnnoted(path, bytes, &why);
+  NoteWriteOutcome(path, written, why);
+  if (!written && cause) *cause = why;
+  return written;
 }
 
 std::optional<uint64_t> RegularFileSize(const std::filesystem::path& path) {

@@ -1,8 +1,8 @@
 #include "files/cotrending_files.h"
 
 #include <algorithm>
-#include <fstream>
 
+#include "files/append_file.h"
 #include "files/handover_lines.h"
 #include "files/list_file.h"
 #include "text/core/numtext.h"
@@ -116,10 +116,7 @@ bool WriteCotrendingMatrixFile(const std::filesystem::path& path, const Cotrendi
 
 bool AppendCotrendingRank(const std::filesystem::path& path, int r) {
   if (!std::filesystem::is_regular_file(path)) return false;
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  out << WrittenInteger(r) << "\r\n";
-  out.close();
-  return !out.fail();
+  return AppendToRegularFile(path, WrittenInteger(r) + "\r\n");
 }
 
 ReadResult<CotrendingMatrixFile> ReadCotrendingMatrixFile(const std::filesystem::path& path) {

@@ -12,6 +12,7 @@
 
 #include "files/folder_write_hold.h"
 #include "files/regular_file.h"
+#include "files/write_failure.h"
 #include "platform/files.h"
 
 namespace tav {
@@ -154,8 +155,8 @@ bool Fail(std::string* cause, const std::string& why) {
 // unchanged, when given, is the whole contents: a target that holds them
 // already is not written. Nothing of it is then at stake: the old file stays
 // as whole, and as far on the disk, as it was.
-bool ReplaceWith(const fs::path& target, const std::function<bool(TempFile&, int&)>& write, std::string* cause,
-                 const std::string_view* unchanged = nullptr) {
+bool ReplaceWithUnnoted(const fs::path& target, const std::function<bool(TempFile&, int&)>& write, std::string* cause,
+                        const std::string_view* unchanged) {
   auto fail = [cause](const std::string& why) { return Fail(cause, why); };
   try {
     std::error_code ec;
@@ -191,6 +192,16 @@ bool ReplaceWith(const fs::path& target, const std::function<bool(TempFile&, int
   } catch (...) {
     return fail("the contents could not be made");
   }
+}
+
+// The same, its outcome kept for the message that names the file.
+bool ReplaceWith(const fs::path& target, const std::function<bool(TempFile&, int&)>& write, std::string* cause,
+                 const std::string_view* unchanged = nullptr) {
+  std::string why;
+  const bool written = ReplaceWithUnnoted(target, write, &why, unchanged);
+  NoteWriteOutcome(target, written, why);
+  if (!written && cause) *cause = why;
+  return written;
 }
 
 }  // namespace
@@ -277,7 +288,11 @@ bool WriteScratchFile(const fs::path& target, const NextBlock& nextBlock,
   // a pair commit took over under another name.
   ::unlink(target.c_str());
   const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return Fail(cause, ErrorText(errno));
+  if (fd < 0) {
+    const std::string why = ErrorText(errno);
+    NoteWriteOutcome(target, false, why);
+    return Fail(cause, why);
+  }
   std::string why;
   bool ok = WriteBlocks(fd, nextBlock, onWritten, why);
   if (::close(fd) != 0 && ok) {
@@ -289,6 +304,7 @@ bool WriteScratchFile(const fs::path& target, const NextBlock& nextBlock,
     fs::remove(target, ec);
     Fail(cause, why);
   }
+  NoteWriteOutcome(target, ok, why);
   return ok;
 }
 

@@ -8,6 +8,7 @@
 #include "files/file_replace.h"
 #include "files/handover_lines.h"
 #include "files/regular_file.h"
+#include "files/write_failure.h"
 
 namespace tav {
 
@@ -84,8 +85,12 @@ bool CopyHandOverFile(const std::filesystem::path& from, const std::filesystem::
   std::error_code ec;
   if (!std::filesystem::is_regular_file(from, ec)) return false;
   const std::filesystem::path beside = to.parent_path() / ("." + to.filename().string() + ".copy.tmp");
-  if (!std::filesystem::copy_file(from, beside, std::filesystem::copy_options::overwrite_existing, ec)) return false;
+  if (!std::filesystem::copy_file(from, beside, std::filesystem::copy_options::overwrite_existing, ec)) {
+    NoteWriteOutcome(to, false, ec.message());
+    return false;
+  }
   std::filesystem::rename(beside, to, ec);
+  NoteWriteOutcome(to, !ec, ec.message());
   if (!ec) return true;
   std::filesystem::remove(beside, ec);
   return false;

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 
+#include "files/append_file.h"
 #include "files/handover_lines.h"
 #include "num/core/c_number.h"
 #include "text/core/numtext.h"
@@ -67,9 +67,7 @@ ReadResult<std::vector<double>> ReadChosenCycles(const std::filesystem::path& pa
 }
 
 bool AppendChosenCycle(const std::filesystem::path& path, double period) {
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  out << TrimBlanks(FormatNum(period, "##############0")) << "\r\n";
-  return static_cast<bool>(out);
+  return AppendToRegularFile(path, std::string(TrimBlanks(FormatNum(period, "##############0"))) + "\r\n");
 }
 
 bool WriteChosenCycleLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {

@@ -5,6 +5,8 @@
 #include "common/form_display.h"
 #include "common/session.h"
 #include "common/session_header.h"
+#include "files/handover_lines.h"
+#include "files/write_failure.h"
 #include "forms/model_form_support.h"
 #include "text/core/numtext.h"
 
@@ -12,19 +14,29 @@ namespace tav {
 
 namespace model_forms {
 
-void ReportUnwritten(const std::string& fileName) {
-  ShowMessage(std::string(kDataFolder) + "/" + fileName + " could not be written. Check that the data folder " +
-                  "can be written to.",
+namespace {
+
+// The file as the message names it, and the system's cause; where no cause
+// is known, a word on what to look at.
+void SayUnwritten(const std::string& shown, const std::filesystem::path& file, const char* folderWord) {
+  const std::string cause = WriteFailureSuffix(file);
+  ShowMessage(shown + " could not be written" +
+                  (cause.empty() ? ". Check that " + std::string(folderWord) + " can be written to." : cause + "."),
               0, "Module " + ProgramName());
+}
+
+}  // namespace
+
+void ReportUnwritten(const std::string& fileName) {
+  SayUnwritten(std::string(kDataFolder) + "/" + fileName, DataFolderFile(fileName), "the data folder");
 }
 
 void ReportUnwrittenFile(const std::filesystem::path& file) {
   if (UpperCase(file.parent_path().filename().string()) == kDataFolder) {
-    ReportUnwritten(file.filename().string());
+    SayUnwritten(std::string(kDataFolder) + "/" + file.filename().string(), file, "the data folder");
     return;
   }
-  ShowMessage(file.string() + " could not be written. Check that its folder can be written to.", 0,
-              "Module " + ProgramName());
+  SayUnwritten(file.string(), file, "its folder");
 }
 
 bool IsMarked(const std::string& entry) { return entry.compare(0, 2, "* ") == 0; }

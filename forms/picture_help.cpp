@@ -7,6 +7,8 @@
 #include "common/form_display.h"
 #include "common/session.h"
 #include "files/list_file.h"
+#include "files/viewer_handover.h"
+#include "files/write_failure.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "text/core/text_lines.h"
@@ -135,6 +137,11 @@ std::string SurfaceGridFolder() { return DataFolderWritable() == 1 ? ui::Resolve
 std::string SurfaceGridShownName(const std::string& name) {
   if (SurfaceGridFolder() == S().WorkFolder) return ui::JoinPath(S().WorkFolder, name);
   return std::string(kDataFolder) + "\\" + name;
+}
+
+std::string SurfaceFilesCause() {
+  const std::string grid = InFolder(SurfaceGridFolder(), kSurfaceGridFile);
+  return WriteFailureSuffix(WriteFailureCause(grid).empty() ? ui::JoinPath(S().WorkFolder, kPlotCaptionFile) : grid);
 }
 
 void RegisterPictureHelp() {

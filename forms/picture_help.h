@@ -22,5 +22,8 @@ std::string SurfaceGridFolder();
 // A file of that folder as messages name it: "TAVOLIN.DAT\Plot3D.tmp" in the
 // data folder, its path in the work folder.
 std::string SurfaceGridShownName(const std::string& name);
+// Why the surface grid or the caption handed with it could not be written,
+// as a message puts it after the words (" (No space left on device)").
+std::string SurfaceFilesCause();
 
 }  // namespace tav

@@ -1,5 +1,6 @@
 #include "forms/plot_window.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -14,7 +15,9 @@
 #include "common/program_hooks.h"
 #include "common/session.h"
 #include "common/session_header.h"
+#include "files/regular_file.h"
 #include "files/session_file_names.h"
+#include "files/write_failure.h"
 #include "forms/plot_subs.h"
 #include "forms/unappended_text.h"
 #include "platform/app.h"
@@ -65,14 +68,16 @@ SavedPicture SaveNumberedPicture(const ui::Control& box, const std::string& pref
     // Claim the name first: "x" fails when any file of that name appeared meanwhile.
     std::FILE* claim = std::fopen(path.c_str(), "wbx");
     if (claim == nullptr) {
+      const int error = errno;
       if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) continue;
-      saved.failure = "The picture could not be saved in " + std::string(kDataFolderName) + ".";
+      saved.failure =
+          "The picture could not be saved in " + std::string(kDataFolderName) + CauseSuffix(ErrorText(error)) + ".";
       return saved;
     }
     std::fclose(claim);
-    if (!box.saveImageAs(path, "BMP")) {
+    if (!SavePictureFile(box, path)) {
       std::filesystem::remove(path, ec);
-      saved.failure = "The picture could not be saved as " + ShownPath(name) + ".";
+      saved.failure = "The picture could not be saved as " + ShownPath(name) + WriteFailureSuffix(path) + ".";
       return saved;
     }
     saved.name = name;

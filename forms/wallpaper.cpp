@@ -95,7 +95,7 @@ class Wallpaper : public ui::Form {
     s.NormalClientHeight = scaleHeight();
     ReadMainFolder();
     f.FrameCaption = caption();
-    s.WorkFolder = std::string(TrimBlanks(ui::CommandLine()));
+    s.WorkFolder = WorkFolderArgument();
     // A work folder named relative to the folder the program started in
     // stays that folder's after the program has gone into the start-up
     // folder: its files, the guard among them, and the hand-over take the

@@ -38,7 +38,7 @@ namespace tav::ui {
 namespace {
 QApplication* gApp = nullptr;
 std::string gExePath;
-std::string gCommandLine;
+std::vector<std::string> gArguments;
 std::string gInitialFolder;
 int gNesting = 0;
 
@@ -165,12 +165,6 @@ void InitApp(int& argc, char** argv) {
   gInitialFolder = std::filesystem::current_path(ec).string();
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   gExePath = ec ? std::filesystem::absolute(argv[0]).string() : exe.string();
-  std::string line;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) line += ' ';
-    line += argv[i];
-  }
-  gCommandLine = line;
   // One window class for every program of the suite, so that the desktop
   // groups their windows under one entry and matches them to the suite's
   // menu entry: the X11 instance name comes from "-name" (else from the
@@ -186,6 +180,11 @@ void InitApp(int& argc, char** argv) {
   static int qtArgc = 0;
   qtArgc = static_cast<int>(qtArgs.size()) - 1;
   gApp = new QApplication(qtArgc, qtArgs.data());
+  // The application has taken its own options out of the list; the window
+  // system's plugin may leave the name given it above.
+  int first = std::min(qtArgc, 1);
+  if (qtArgc >= first + 2 && qtArgs[first] == nameOption && qtArgs[first + 1] == instanceName) first += 2;
+  gArguments.assign(qtArgs.begin() + first, qtArgs.begin() + qtArgc);
   // The application object takes the desktop's locale into the C library
   // (LC_ALL from the environment); its decimal comma would then change what
   // every conversion of the C library reads and writes. The suite's numbers
@@ -327,7 +326,7 @@ WindowPlace PlaceOnScreens(double left, double top, double width, double height,
 std::string ExePath() { return gExePath; }
 std::string ExeFolder() { return std::filesystem::path(gExePath).parent_path().string(); }
 std::string ExeName() { return std::filesystem::path(gExePath).stem().string(); }
-std::string CommandLine() { return gCommandLine; }
+const std::vector<std::string>& ProgramArguments() { return gArguments; }
 std::string InitialFolder() { return gInitialFolder; }
 
 }  // namespace tav::ui

@@ -75,8 +75,9 @@ std::string ExeFolder();
 std::string ExeName();
 // The suite's icon, a PNG picture in the main folder beside the programs.
 inline constexpr const char* kIconFile = "tavolin.png";
-// The command line after the program path: the arguments joined by blanks.
-std::string CommandLine();
+// The arguments after the program path that Qt left (Qt takes its own
+// options, such as -reverse or -display, before the program sees them).
+const std::vector<std::string>& ProgramArguments();
 // The folder that was current when the program started.
 std::string InitialFolder();
 

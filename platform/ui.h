@@ -209,6 +209,9 @@ class Control {
   bool saveImage(const std::string& path) const;  // format from the extension (.bmp, .png)
   // For names whose extension says nothing of the format (BITMAP.TMP): "BMP", "PNG".
   bool saveImageAs(const std::string& path, const std::string& format) const;
+  // The picture encoded in that format, for a writer that puts it in place
+  // whole; empty when there is none.
+  std::string encodedImage(const std::string& format) const;
   // Replaces the picture by an image file's (.bmp, .png, ...); the box takes
   // the image's size. False when the file cannot be read as an image.
   bool loadImage(const std::string& path);

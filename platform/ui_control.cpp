@@ -1,5 +1,6 @@
 // Controls over Qt widgets.
 #include <QtCore/QAbstractListModel>
+#include <QtCore/QBuffer>
 #include <QtCore/QItemSelectionModel>
 #include <QtGui/QAccessible>
 #include <QtGui/QFontMetrics>
@@ -1358,6 +1359,14 @@ bool Control::saveImage(const std::string& path) const {
 bool Control::saveImageAs(const std::string& path, const std::string& format) const {
   if (kind_ != Kind::PictureBox || d_->image.isNull() || format.empty()) return false;
   return d_->image.save(ToQ(path), format.c_str());
+}
+std::string Control::encodedImage(const std::string& format) const {
+  if (kind_ != Kind::PictureBox || d_->image.isNull() || format.empty()) return {};
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!d_->image.save(&buffer, format.c_str())) return {};
+  return bytes.toStdString();
 }
 bool Control::loadImage(const std::string& path) {
   if (!Has(*this, Prop::Drawing, "Picture") || !d_->widget) return false;

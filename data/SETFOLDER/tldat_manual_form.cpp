@@ -9,6 +9,7 @@
 #include "common/session.h"
 #include "data/SETFOLDER/setfolder_program.h"
 #include "data/folder_lists.h"
+#include "files/write_failure.h"
 #include "platform/files.h"
 
 namespace tav {
@@ -84,7 +85,9 @@ class TldatManual : public ui::Form {
   void Start() {
     for (Control* c : {Command2, Drive1, Dir1}) c->setEnabled(false);
     if (!ChooseStartFolder(folders_->path())) {
-      ShowMessage("The folder " + folders_->path() + " cannot be chosen: STARTDIR cannot be written.", 0, "Oops");
+      ShowMessage("The folder " + folders_->path() + " cannot be chosen: STARTDIR cannot be written" +
+                      WriteFailureSuffix(InFolder(S().WorkFolder, kStartDirFile)) + ".",
+                  0, "Oops");
       for (Control* c : {Command2, Drive1, Dir1}) c->setEnabled(true);
       return;
     }

@@ -24,6 +24,7 @@
 #include "data/generator/generator_windows.h"
 #include "files/generator_files.h"
 #include "files/handover_lines.h"
+#include "files/write_failure.h"
 #include "forms/command_button.h"
 #include "num/generator/arima_simulation.h"
 #include "platform/files.h"
@@ -352,7 +353,9 @@ class ArimaWindow : public ui::Form {
     Text11->setText(description.text);
     Text11->setVisible(true);
     if (!ReplaceWithLines(ui::JoinPath(S().WorkFolder, kGeneratorModelTextFile), {description.text}))
-      ShowMessage("The model text cannot be written in folder " + S().WorkFolder + ".", 16, kWindowTitle);
+      ShowMessage("The model text cannot be written in folder " + S().WorkFolder +
+                      WriteFailureSuffix(ui::JoinPath(S().WorkFolder, kGeneratorModelTextFile)) + ".",
+                  16, kWindowTitle);
     infiniteRoot_ = description.infiniteRoot;
     GenerateAndStage();
     Command5->setVisible(false);

@@ -10,6 +10,7 @@
 #include "files/discrete_choice_files.h"
 #include "files/handover_lines.h"
 #include "files/variable_file.h"
+#include "files/write_failure.h"
 #include "icm/SHAPECAT/shapecat_forms.h"
 #include "num/icm/sicm_test.h"
 #include "platform/ui.h"
@@ -160,7 +161,9 @@ class IcmInstr : public ui::Form {
     shortNames.reserve(names.size());
     for (const std::string& name : names) shortNames.push_back("G(" + ShortenedSicmName(name) + ")");
     if (!WriteVariableFile(DataFolderFile(kSicmConditioningFile), SeriesSet{shortNames, Z})) {
-      ShowMessage("The conditioning variables could not be written to TAVOLIN.DAT/Z_SICM.TMP.", 0, "Oops");
+      ShowMessage("The conditioning variables could not be written to TAVOLIN.DAT/Z_SICM.TMP" +
+                      WriteFailureSuffix(DataFolderFile(kSicmConditioningFile)) + ".",
+                  0, "Oops");
       return;
     }
     if (kz > 0) {

@@ -18,6 +18,7 @@
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
 #include "files/variable_file.h"
+#include "files/write_failure.h"
 #include "icm/SHAPECAT/shapecat_forms.h"
 #include "num/icm/sicm_test.h"
 #include "platform/ui.h"
@@ -82,10 +83,13 @@ std::string ReadShapecatInputs(ShapecatRun& run) {
     std::error_code ec;
     written =
         fs::copy_file(DataFolderFile(kYFile), DataFolderFile(kShiftedYFile), fs::copy_options::overwrite_existing, ec);
+    NoteWriteOutcome(DataFolderFile(kShiftedYFile), written, ec.message());
   } else {
     written = WriteVariableFile(DataFolderFile(kShiftedYFile), SeriesSet{{run.yName}, run.y});
   }
-  if (!written) return "The shifted dependent variable could not be written to TAVOLIN.DAT/YCATFIT.TMP.";
+  if (!written)
+    return "The shifted dependent variable could not be written to TAVOLIN.DAT/YCATFIT.TMP" +
+           WriteFailureSuffix(DataFolderFile(kShiftedYFile)) + ".";
   run.xNames = x->names;
   run.X = x->values;
   if (run.supported && run.model == DiscreteModel::BinomialLogit && run.yMax < 1)

@@ -8,6 +8,7 @@
 #include "common/session.h"
 #include "files/handover_lines.h"
 #include "files/quantile_icm_files.h"
+#include "files/write_failure.h"
 #include "icm/SHAPEMED/shapemed_forms.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
@@ -172,7 +173,9 @@ class Medicm3 : public ui::Form {
         Eigen::Map<const Eigen::VectorXd>(lower_.data(), static_cast<Eigen::Index>(lower_.size())),
         Eigen::Map<const Eigen::VectorXd>(upper_.data(), static_cast<Eigen::Index>(upper_.size()))};
     if (!WriteQuantileIcmBounds(DataFolderFile(kQuantileIcmBoundsFile), bounds)) {
-      ShowMessage("The bounds could not be written to TAVOLIN.DAT/MEDBOUND.TMP.", 0, "Tavolin module " + ProgramName());
+      ShowMessage("The bounds could not be written to TAVOLIN.DAT/MEDBOUND.TMP" +
+                      WriteFailureSuffix(DataFolderFile(kQuantileIcmBoundsFile)) + ".",
+                  0, "Tavolin module " + ProgramName());
       return;
     }
     ShowShapemedTest(in_);

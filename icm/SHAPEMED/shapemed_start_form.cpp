@@ -24,6 +24,7 @@
 #include "files/quantile_icm_files.h"
 #include "files/quantile_options_file.h"
 #include "files/variable_file.h"
+#include "files/write_failure.h"
 #include "forms/simplex_options.h"
 #include "icm/SHAPEMED/shapemed_forms.h"
 #include "num/icm/quantile_icm.h"
@@ -317,7 +318,9 @@ class Medicm2 : public ui::Form {
         !WriteQuantileIcmInstruments(DataFolderFile(kQuantileIcmInstrumentFile), instruments) ||
         !WriteQuantileIcmParameters(DataFolderFile(kQuantileIcmParameterFile), wald->estimates) ||
         !WriteQuantileIcmOptions(DataFolderFile(kQuantileIcmOptionsFile), options)) {
-      ShowMessage("The work files of the ICM test could not be written to the folder TAVOLIN.DAT.", 0, Title());
+      ShowMessage("The work files of the ICM test could not be written to the folder TAVOLIN.DAT" +
+                      WriteFailureSuffix(DataFolderPath()) + ".",
+                  0, Title());
       return false;
     }
     labels_ = instruments.labels;

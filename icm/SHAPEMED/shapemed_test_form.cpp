@@ -21,6 +21,7 @@
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
 #include "files/quantile_icm_files.h"
+#include "files/write_failure.h"
 #include "forms/long_work.h"
 #include "forms/simplex_options.h"
 #include "icm/SHAPEMED/shapemed_forms.h"
@@ -359,7 +360,9 @@ class Medicm4 : public ui::Form {
     if (e.status != NumericStatus::InvalidInput &&
         (!WriteQuantileIcmParameters(DataFolderFile(kQuantileIcmParameterFile), e.b) ||
          !WriteQuantileIcmOptions(DataFolderFile(kQuantileIcmOptionsFile), next)))
-      ShowMessage("The estimates could not be written to TAVOLIN.DAT/BETAMED.TMP and MEDOPT.TMP.", 0, Title());
+      ShowMessage("The estimates could not be written to TAVOLIN.DAT/BETAMED.TMP and MEDOPT.TMP" +
+                      WriteFailureSuffix(DataFolderPath()) + ".",
+                  0, Title());
     Command4->setEnabled(true);
     Command4->setCaption("Again");
     Command5->setVisible(true);

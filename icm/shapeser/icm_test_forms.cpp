@@ -6,13 +6,14 @@
 // before each block.
 #include "icm/shapeser/icm_test_forms.h"
 
-#include <cctype>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "common/dialogs.h"
 #include "common/form_display.h"
+#include "common/number_entry.h"
 #include "common/random_numbers.h"
 #include "common/session.h"
 #include "files/fit_series_files.h"
@@ -54,48 +55,6 @@ struct IcmTestSession {
   }
 };
 using SessionPtr = std::shared_ptr<IcmTestSession>;
-
-const std::string kIcmNumberTitle = "Error in reading text as number";
-
-// The number at the start of a box, "." as decimal mark; 0 when the text
-// begins with none. A text with a decimal comma is not read as its leading
-// digits: the user is told, and the box offers its default again unless
-// the user retries. Never ends the program.
-struct BoxReading {
-  double value = 0;
-  bool refused = false;
-};
-BoxReading ReadOptionBox(Control& box, const std::string& fallback) {
-  std::string text = box.text();
-  std::string packed;
-  for (char ch : text)
-    if (ch != ' ' && ch != '\t' && ch != '\n' && ch != '\r') packed += ch;
-  if (packed.find(',') != std::string::npos) {
-    const int answer = MessageBox("Text string\r\n" + text + "\r\nis not a valid number!", 5, kIcmNumberTitle);
-    if (answer != kRetry) box.setText(fallback);
-    box.setFocus();
-    return {0, true};
-  }
-  std::size_t i = 0;
-  if (i < packed.size() && (packed[i] == '+' || packed[i] == '-')) ++i;
-  std::size_t digits = 0;
-  while (i < packed.size() && std::isdigit(static_cast<unsigned char>(packed[i]))) ++i, ++digits;
-  if (i < packed.size() && packed[i] == '.') {
-    ++i;
-    while (i < packed.size() && std::isdigit(static_cast<unsigned char>(packed[i]))) ++i, ++digits;
-  }
-  if (digits == 0) return {};
-  std::size_t end = i;
-  if (i < packed.size() && (packed[i] == 'E' || packed[i] == 'e')) {
-    std::size_t j = i + 1;
-    if (j < packed.size() && (packed[j] == '+' || packed[j] == '-')) ++j;
-    const std::size_t expStart = j;
-    while (j < packed.size() && std::isdigit(static_cast<unsigned char>(packed[j]))) ++j;
-    if (j > expStart) end = j;
-  }
-  const NumberReading r = ReadNumber(packed.substr(0, end));
-  return {r.valid && std::isfinite(r.value) ? r.value : 0, false};
-}
 
 std::string Trim(const std::string& s) { return std::string(TrimBlanks(s)); }
 
@@ -267,30 +226,30 @@ class IcmOptionsForm : public IcmForm {
   }
 
   void Continue() {
-    const BoxReading c = ReadOptionBox(*boxes_[0], kDefaults[0]);
-    if (c.refused) return;
-    if (!(c.value > 0)) return boxes_[0]->setText(kDefaults[0]);
+    const std::optional<double> c = ReadOptionBox(*boxes_[0], kDefaults[0]);
+    if (!c) return;
+    if (!(*c > 0) || !std::isfinite(*c)) return boxes_[0]->setText(kDefaults[0]);
     if (!s_->series()) {
-      s_->c = c.value;
+      s_->c = *c;
       return ShowFormByName(s_->FormName(3));
     }
-    const BoxReading alpha = ReadOptionBox(*boxes_[1], kDefaults[1]);
-    if (alpha.refused) return;
-    if (!(alpha.value > 0) || alpha.value > .5) return boxes_[1]->setText(kDefaults[1]);
-    const BoxReading gamma = ReadOptionBox(*boxes_[2], kDefaults[2]);
-    if (gamma.refused) return;
-    if (!(gamma.value > 0) || !(gamma.value < 1)) return boxes_[2]->setText(kDefaults[2]);
+    const std::optional<double> alpha = ReadOptionBox(*boxes_[1], kDefaults[1]);
+    if (!alpha) return;
+    if (!(*alpha > 0) || *alpha > .5) return boxes_[1]->setText(kDefaults[1]);
+    const std::optional<double> gamma = ReadOptionBox(*boxes_[2], kDefaults[2]);
+    if (!gamma) return;
+    if (!(*gamma > 0) || !(*gamma < 1)) return boxes_[2]->setText(kDefaults[2]);
     const int n = s_->input.sample.n();
-    const int lags = IcmLagCount(n, alpha.value);
+    const int lags = IcmLagCount(n, *alpha);
     if (n - lags < 2) {
       ShowMessage("The WICM test needs at least Ln + 2 =" + NumToText(lags + 2) + " observations, and the sample has" +
                       NumToText(n) + ". Choose a smaller alpha.",
                   0, ProgramName());
       return;
     }
-    s_->c = c.value;
-    s_->alpha = alpha.value;
-    s_->gamma = gamma.value;
+    s_->c = *c;
+    s_->alpha = *alpha;
+    s_->gamma = *gamma;
     s_->lags = lags;
     ShowFormByName(s_->FormName(3));
   }
@@ -432,9 +391,9 @@ class IcmBootstrapForm : public IcmForm {
 
  private:
   void AcceptSize() {
-    const BoxReading r = ReadOptionBox(*Text5, "500");
-    if (r.refused) return;
-    const double b = std::nearbyint(r.value);
+    const std::optional<double> r = ReadCountBox(*Text5, "500");
+    if (!r) return;
+    const double b = std::nearbyint(*r);
     if (!(b > 0)) return Text5->setText("500");
     if (b > 32767) {
       ShowMessage("The bootstrap sample size is at most 32767.", 0, ProgramName());

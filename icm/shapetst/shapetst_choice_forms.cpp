@@ -125,7 +125,7 @@ class IcmTest1 : public ui::Form {
   // dialogue about a text that is no number (the question then stays).
   std::optional<double> Answer() {
     std::string text = Text2->text();
-    const NumberEntry e = ParsePointNumber(text);
+    const NumberEntry e = ParseNumber(text);
     if (e.cancelled) {
       Text2->setText("");
       Text2->setFocus();

@@ -7,6 +7,7 @@
 #include "common/session.h"
 #include "files/fit_series_files.h"
 #include "files/icm_test_files.h"
+#include "files/write_failure.h"
 #include "text/core/text_lines.h"
 
 namespace tav {
@@ -20,8 +21,9 @@ bool SaveShapetstText(const ShapetstSession& session) {
 void AppendShapetstText(ShapetstSession& session, const std::string& text) {
   session.text += text;
   if (!SaveShapetstText(session))
-    ShowMessage("TAVOLIN.DAT/TMP.TMP could not be written. The session text stays in this window.", 0,
-                kShapetstProgram);
+    ShowMessage("TAVOLIN.DAT/TMP.TMP could not be written" + WriteFailureSuffix(ShapetstDataFile(kIcmSessionTextFile)) +
+                    ". The session text stays in this window.",
+                0, kShapetstProgram);
 }
 
 void ExitShapetstToPostfit(ShapetstSession& session) {

@@ -13,6 +13,7 @@
 #include "files/fit_series_files.h"
 #include "files/icm_test_files.h"
 #include "files/observation_flags_file.h"
+#include "files/write_failure.h"
 #include "icm/shapetst/shapetst_forms.h"
 #include "num/icm/icm_sample.h"
 #include "text/core/numtext.h"
@@ -78,8 +79,10 @@ class IcmStart : public ui::Form {
     session_->header = *header;
     session_->text = ShapetstDescription(session_->timeSeries(), 70);
     if (!SaveShapetstText(*session_))
-      ShowMessage("TAVOLIN.DAT/TMP.TMP could not be written. The session text stays in the windows.", 0,
-                  kShapetstProgram);
+      ShowMessage("TAVOLIN.DAT/TMP.TMP could not be written" +
+                      WriteFailureSuffix(ShapetstDataFile(kIcmSessionTextFile)) +
+                      ". The session text stays in the windows.",
+                  0, kShapetstProgram);
     Text1->setText(session_->text);
   }
 
@@ -153,8 +156,10 @@ class IcmStart : public ui::Form {
     if (s.instruments.names.empty() && s.instruments.values.size() == 0) {
       s.instruments = NeededSeries(kZFile, n);
       if (!WriteVariableFile(ShapetstDataFile(kIcmInstrumentFile), s.instruments))
-        ShowMessage("TAVOLIN.DAT/ICMZ.TMP could not be written. The list of instruments is kept in memory.", 0,
-                    kShapetstProgram);
+        ShowMessage("TAVOLIN.DAT/ICMZ.TMP could not be written" +
+                        WriteFailureSuffix(ShapetstDataFile(kIcmInstrumentFile)) +
+                        ". The list of instruments is kept in memory.",
+                    0, kShapetstProgram);
     }
     const IcmSampleResult sample = SelectIcmSample(s.flags, u.values, Eigen::MatrixXd(n, 0), dg.values,
                                                    IcmSampleRule::EstimationFlag, IcmStandardisation::WholeSample);
@@ -291,8 +296,10 @@ class IcmInstr : public ui::Form {
       return;
     }
     if (!WriteVariableFile(ShapetstDataFile(kIcmInstrumentFile), edited))
-      ShowMessage("TAVOLIN.DAT/ICMZ.TMP could not be written. The list of instruments is kept in memory.", 0,
-                  kShapetstProgram);
+      ShowMessage("TAVOLIN.DAT/ICMZ.TMP could not be written" +
+                      WriteFailureSuffix(ShapetstDataFile(kIcmInstrumentFile)) +
+                      ". The list of instruments is kept in memory.",
+                  0, kShapetstProgram);
     s.instruments = std::move(edited);
     ShowShapetstInstruments(session_);
   }

@@ -7,14 +7,15 @@
 // its own random stream, so the p-value after k samples does not depend on
 // the number of threads; the interim and final p-values count the samples
 // 1..k that have all finished.
-#include <cctype>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "common/browser.h"
 #include "common/dialogs.h"
 #include "common/form_display.h"
+#include "common/number_entry.h"
 #include "common/random_numbers.h"
 #include "common/session.h"
 #include "common/system_decimal_mark.h"
@@ -37,30 +38,8 @@ namespace {
 using ui::Control;
 using ui::Kind;
 
-// The leading number of a text, "." as decimal mark; 0 when it begins with none.
-double LeadingNumber(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  const std::size_t start = i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  std::size_t digits = 0;
-  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
-  }
-  if (digits == 0) return 0;
-  std::size_t end = i;
-  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
-    std::size_t j = i + 1;
-    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-    const std::size_t expStart = j;
-    while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
-    if (j > expStart) end = j;
-  }
-  const NumberReading r = ReadNumber(text.substr(start, end - start));
-  return r.valid ? r.value : 0;
-}
+// The option boxes' first texts, which a cancelled reading puts back.
+constexpr const char* kOptionDefaults[] = {"0.9", "0.5", "5", "500"};
 
 char DecimalMark() { return DecimalCommaInUse() == 1 ? ',' : '.'; }
 
@@ -112,13 +91,12 @@ class Wsicm1 : public ui::Form {
     const char* captions[] = {"Weights: w(m) = a^m, with 0 < a <1. a = ", "Maximum lag: Ln = n^b, with 0 < b < 1. b = ",
                               "Integration range: [-c,c]: c =", "Number of bootstrap samples ="};
     const char* boxes[] = {"alphaweight", "Lagpower", "integrationrange", "bootstrapsamples"};
-    const char* defaults[] = {"0.9", "0.5", "5", "500"};
     for (int i = 0; i < 4; ++i) {
       Control& l = add(Kind::Label, "Label" + std::to_string(13 + i), 240, 360 + 420 * i, 5400, 300, TestOptions);
       l.setCaption(captions[i]);
       l.setAlignment(1);
       Control& t = add(Kind::TextBox, boxes[i], 5760, 330 + 420 * i, 1200, 345, TestOptions);
-      t.setText(defaults[i]);
+      t.setText(kOptionDefaults[i]);
       optionBoxes[i] = &t;
     }
     Command1 = &add(Kind::CommandButton, "Command1", 240, 2100, 1455, 495, TestOptions);
@@ -193,16 +171,21 @@ class Wsicm1 : public ui::Form {
   }
 
   void Command8_Click() {
-    const double a = LeadingNumber(optionBoxes[0]->text());
-    const double b = LeadingNumber(optionBoxes[1]->text());
-    const double c = LeadingNumber(optionBoxes[2]->text());
-    const double samples = std::nearbyint(LeadingNumber(optionBoxes[3]->text()));
-    if (!(a > 0 && a < 1)) return optionBoxes[0]->setText("?");
-    if (!(b > 0 && b < 1)) return optionBoxes[1]->setText("?");
-    if (!(c > 0) || !std::isfinite(c)) return optionBoxes[2]->setText("?");
+    const std::optional<double> a = ReadOptionBox(*optionBoxes[0], kOptionDefaults[0]);
+    if (!a) return;
+    if (!(*a > 0 && *a < 1)) return optionBoxes[0]->setText("?");
+    const std::optional<double> b = ReadOptionBox(*optionBoxes[1], kOptionDefaults[1]);
+    if (!b) return;
+    if (!(*b > 0 && *b < 1)) return optionBoxes[1]->setText("?");
+    const std::optional<double> c = ReadOptionBox(*optionBoxes[2], kOptionDefaults[2]);
+    if (!c) return;
+    if (!(*c > 0) || !std::isfinite(*c)) return optionBoxes[2]->setText("?");
+    const std::optional<double> count = ReadCountBox(*optionBoxes[3], kOptionDefaults[3]);
+    if (!count) return;
+    const double samples = std::nearbyint(*count);
     // The count is 16-bit: more samples than that are refused like none.
     if (!(samples > 0) || samples > 32767) return optionBoxes[3]->setText("500");
-    const int lags = WsicmMaximumLag(n_, b);
+    const int lags = WsicmMaximumLag(n_, *b);
     if (n_ <= lags + 1) {
       ShowMessage("The WSICM test needs more than Ln + 1 = " + Trimmed(NumToText(lags + 1)) +
                       " observations, and the series has " + Trimmed(NumToText(n_)) + ". Choose a smaller b.",
@@ -215,8 +198,8 @@ class Wsicm1 : public ui::Form {
     Command3->setVisible(true);
     Text1->setHeight(Label1->top() - Text1->top());
     BootstrapFrame->setTop(Label1->top() + Label1->height() + 20);
-    options_.kept = {a, b, c, static_cast<int>(samples), lags};
-    Text1->setText(Text1->text() + WsicmOptionsText(a, b, lags, c, static_cast<int>(samples)));
+    options_.kept = {*a, *b, *c, static_cast<int>(samples), lags};
+    Text1->setText(Text1->text() + WsicmOptionsText(*a, *b, lags, *c, static_cast<int>(samples)));
     stage_ = Stage::Ready;
   }
 

@@ -16,6 +16,7 @@
 #include "files/list_file.h"
 #include "files/regular_file.h"
 #include "files/session_file_names.h"
+#include "files/write_failure.h"
 #include "main/TAVOLIN/main_numbers.h"
 #include "platform/app.h"
 #include "platform/files.h"
@@ -44,7 +45,12 @@ void SaveWindowState() {
 }  // namespace
 
 void SetStartFolder() {
-  MakeDirPath(S().WorkFolder);
+  // Made once a start: every refresh of the menu comes here again.
+  static std::string made;
+  if (made != S().WorkFolder) {
+    MakeDirPath(S().WorkFolder);
+    made = S().WorkFolder;
+  }
   EnterStartFolder();
 }
 
@@ -129,7 +135,8 @@ namespace {
 // is told so.
 void SayUnwrittenLevels(const std::string& starting) {
   if (WriteLevelSwitches()) return;
-  ShowMessage("The file " + InFolder(S().WorkFolder, kGlobalVarFile) + " cannot be written. " + starting +
+  ShowMessage("The file " + InFolder(S().WorkFolder, kGlobalVarFile) + " cannot be written" +
+                  WriteFailureSuffix(InFolder(S().WorkFolder, kGlobalVarFile)) + ". " + starting +
                   " starts with the user level saved before.",
               0, ProgramName());
 }

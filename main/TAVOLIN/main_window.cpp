@@ -208,7 +208,7 @@ class WallPaper : public ui::Form {
 
   void ReadWorkFolderArgument() {
     Session& s = S();
-    s.WorkFolder = std::string(TrimBlanks(ui::CommandLine()));
+    s.WorkFolder = WorkFolderArgument();
     const std::string defaultFolder = DefaultWorkFolder();
     if (s.WorkFolder.empty()) s.WorkFolder = defaultFolder;
     while (s.WorkFolder.size() > 1 && s.WorkFolder.back() == '/') s.WorkFolder.pop_back();

@@ -15,6 +15,7 @@
 #include "files/output_text_file.h"
 #include "files/regular_file.h"
 #include "files/session_file_names.h"
+#include "files/write_failure.h"
 #include "main/TAVOLIN/main_session.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -42,7 +43,9 @@ void LaunchDatabase(int mode) {
   M().databaseMode = static_cast<int16_t>(mode);
   const std::string path = InFolder(S().WorkFolder, kDatabaseModeFile);
   if (!WriteDatabaseModeFile(path, mode == 1 ? DatabaseMode::Retrieve : DatabaseMode::ViewOrEdit)) {
-    ShowMessage("The file " + path + " cannot be written! The database program is not started.", 0, ProgramName());
+    ShowMessage(
+        "The file " + path + " cannot be written" + WriteFailureSuffix(path) + "! The database program is not started.",
+        0, ProgramName());
     return;
   }
   LaunchItem(ProgramPath("DATABASE"), mode == 1 ? "InputDataBase" : "DataBaseRun");
@@ -123,7 +126,8 @@ void TestExcel() {
   const std::string path = ui::JoinPath(S().WorkFolder, "TEST.CSV");
   ShowMessage("The CSV file to be opened is " + path, 0, "Spreadsheet test");
   if (!WriteLines(path, {"Test"})) {
-    ShowMessage("The file " + path + " cannot be written!", 0, "Spreadsheet test failure");
+    ShowMessage("The file " + path + " cannot be written" + WriteFailureSuffix(path) + "!", 0,
+                "Spreadsheet test failure");
     ui::SetScreenMousePointer(0);
     return;
   }

@@ -15,6 +15,7 @@
 #include "data/folder_lists.h"
 #include "files/blocked_drives_file.h"
 #include "files/full_size_file.h"
+#include "files/write_failure.h"
 #include "forms/message_box.h"
 #include "main/TAVOLINNET/network_folders.h"
 #include "platform/app.h"
@@ -436,7 +437,9 @@ class TavolinNetwork : public ui::Form {
       RemoveMainFolderFile(kBlockedDrivesFile);
     } else {
       if (!WriteBlockedDrives(BlockedFile(), blocked)) {
-        ShowMessage("The file " + BlockedFile() + " cannot be written: no volume is blocked.", 16, "Error");
+        ShowMessage("The file " + BlockedFile() + " cannot be written" + WriteFailureSuffix(BlockedFile()) +
+                        ": no volume is blocked.",
+                    16, "Error");
         Command9->setEnabled(true);
         return;
       }

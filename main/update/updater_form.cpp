@@ -87,6 +87,9 @@ class UpdaterForm : public ui::Form {
     onResize = [this] { WindowStateChanged(); };
     Go->onClick = [this] { GoClicked(); };
     Leave->onClick = [this] { End(); };
+    // The title bar's close is the same wish as Cancel: a window that only
+    // hid would leave the download running in a program nobody can reach.
+    onUnload = [this] { End(); };
   }
 
  private:

@@ -14,6 +14,7 @@
 #include "common/selection_stores.h"
 #include "files/handover_lines.h"
 #include "files/model_files.h"
+#include "files/write_failure.h"
 #include "platform/ui.h"
 #include "regression/CURVMOM/moment_forms.h"
 #include "regression/nonlinear/moment_model.h"
@@ -199,7 +200,9 @@ class Curvmom1 : public ui::Form {
   }
 
   void ReportUnwritten() const {
-    ShowMessage("The model file " + ModelFileName(NL()) + " could not be written in the data folder.", 0, NL().name);
+    ShowMessage("The model file " + ModelFileName(NL()) + " could not be written in the data folder" +
+                    WriteFailureSuffix(ModelFile()) + ".",
+                0, NL().name);
   }
 
   Control *Label0, *Frame1, *Label1, *List1, *Command2, *Command1, *Frame2, *Label2, *List3, *Label5, *Text1, *Label3,

@@ -8,6 +8,7 @@
 #include "common/session.h"
 #include "files/forecast_file.h"
 #include "files/variable_file.h"
+#include "files/write_failure.h"
 #include "forms/model_form_support.h"
 #include "forms/plot_subs.h"
 #include "regression/POSTFIT/postfit_state.h"
@@ -79,8 +80,9 @@ void SForc1::ComputeForecastTable() {
   }
   if (!WriteForecastFile(DataFile(kOneStepForecastFile), c.records)) {
     setMousePointer(0);
-    ShowMessage("The forecasts could not be written to TAVOLIN.DAT/" + std::string(kOneStepForecastFile) + ".", 0,
-                "Tavolin module " + ProgramName());
+    ShowMessage("The forecasts could not be written to TAVOLIN.DAT/" + std::string(kOneStepForecastFile) +
+                    WriteFailureSuffix(DataFile(kOneStepForecastFile)) + ".",
+                0, "Tavolin module " + ProgramName());
     return ShowPostfitMenu();
   }
   List1->clear();
@@ -216,7 +218,8 @@ void ForecastPlotWindow::Save() {
   const auto name = NextPictureName(kind_ == Kind::Scatter ? "FCS" : "FCF");
   if (!name || !SavePicture(*Picture1, *name)) {
     Command1->setEnabled(true);
-    ShowMessage("The picture could not be saved in TAVOLIN.DAT.", 0, "Tavolin module " + ProgramName());
+    ShowMessage("The picture could not be saved in TAVOLIN.DAT" + WriteFailureSuffix(DataFolderPath()) + ".", 0,
+                "Tavolin module " + ProgramName());
     return;
   }
   Label0->setCaption((kind_ == Kind::Scatter ? " Scatter diagram saved as " : " Plot saved as ") + ShownPath(*name));

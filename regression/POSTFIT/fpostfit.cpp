@@ -12,6 +12,7 @@
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "files/regular_file.h"
+#include "files/write_failure.h"
 #include "forms/option_labels.h"
 #include "forms/unappended_text.h"
 #include "regression/POSTFIT/item_actions.h"
@@ -235,8 +236,9 @@ void FPostfit::FinishSession() {
       SayUnappendedText(appended, "The session text", "Tavolin module " + ProgramName());
       note.clear();
     } else if (!recorded) {
-      note = "TAVOLIN.DAT/" + std::string(kMovedLinesFile) +
-             " cannot be written: should the menu come back to this estimate, its session text would be written to "
+      note = "TAVOLIN.DAT/" + std::string(kMovedLinesFile) + " cannot be written" +
+             WriteFailureSuffix(DataFolderFile(kMovedLinesFile)) +
+             ": should the menu come back to this estimate, its session text would be written to "
              "OUTPUT.TXT again.";
     }
     if (!note.empty()) ShowMessage(note, 0, "Tavolin module " + ProgramName());

@@ -9,6 +9,7 @@
 #include "files/fit_series_files.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
+#include "files/write_failure.h"
 #include "forms/model_form_support.h"
 #include "forms/plot_subs.h"
 #include "regression/POSTFIT/postfit_state.h"
@@ -159,7 +160,8 @@ void PlotFitWindow::SavePicture() {
   if (!name || !tav::SavePicture(*Picture1, *name)) {
     setMousePointer(0);
     Command1->setEnabled(true);
-    ShowMessage("The picture could not be saved in TAVOLIN.DAT.", 0, "Tavolin module " + ProgramName());
+    ShowMessage("The picture could not be saved in TAVOLIN.DAT" + WriteFailureSuffix(DataFolderPath()) + ".", 0,
+                "Tavolin module " + ProgramName());
     return;
   }
   // Noted only once the picture is on the disk.

@@ -11,6 +11,7 @@
 #include "files/model_files.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
+#include "files/write_failure.h"
 #include "forms/observation_availability.h"
 #include "num/regression/model_terms.h"
 #include "num/regression/observation_flags.h"
@@ -45,7 +46,9 @@ void AddRange(std::vector<std::string>& lines, const char* which, int first, int
 
 // Nothing is estimated on a part of the hand-over files: the selection starts again.
 void Unwritten(const std::string& name) {
-  ShowMessage("The file " + name + " could not be written in the data folder.", 0, NL().name);
+  ShowMessage(
+      "The file " + name + " could not be written in the data folder" + WriteFailureSuffix(DataFolderFile(name)) + ".",
+      0, NL().name);
   RestartVariableSelection();
 }
 

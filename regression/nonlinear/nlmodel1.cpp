@@ -15,6 +15,7 @@
 #include "common/session.h"
 #include "files/handover_lines.h"
 #include "files/model_files.h"
+#include "files/write_failure.h"
 #include "num/regression/model_terms.h"
 #include "platform/files.h"
 #include "platform/ui.h"
@@ -312,7 +313,9 @@ class NLModel1 : public ui::Form {
   }
 
   void ReportUnwritten() const {
-    ShowMessage("The model file " + ModelFileName(NL()) + " could not be written in the data folder.", 0, NL().name);
+    ShowMessage("The model file " + ModelFileName(NL()) + " could not be written in the data folder" +
+                    WriteFailureSuffix(ModelFile()) + ".",
+                0, NL().name);
   }
 
   std::unique_ptr<ModelBuilder> builder_;

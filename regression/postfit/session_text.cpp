@@ -10,6 +10,7 @@
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
 #include "files/regular_file.h"
+#include "files/write_failure.h"
 #include "text/core/numtext.h"
 
 namespace fs = std::filesystem;
@@ -106,6 +107,15 @@ bool WriteMovedLines(const fs::path& dataFolder, const MovedLinesRecord& record)
   return ReplaceWithLines(dataFolder / kMovedLinesFile, lines);
 }
 
+namespace {
+
+std::string UnwrittenMovedLines(const fs::path& dataFolder) {
+  return "TAVOLIN.DAT/" + std::string(kMovedLinesFile) + " cannot be written" +
+         WriteFailureSuffix(dataFolder / kMovedLinesFile) + ".";
+}
+
+}  // namespace
+
 std::optional<int> SettleMovedLines(const fs::path& dataFolder, std::string* failure) {
   const auto record = ReadMovedLines(dataFolder);
   if (!record) {
@@ -126,7 +136,7 @@ std::optional<int> SettleMovedLines(const fs::path& dataFolder, std::string* fai
     return std::nullopt;
   }
   if (!WriteMovedLines(dataFolder, {record->moved, std::nullopt, 0})) {
-    if (failure) *failure = "TAVOLIN.DAT/" + std::string(kMovedLinesFile) + " cannot be written.";
+    if (failure) *failure = UnwrittenMovedLines(dataFolder);
     return std::nullopt;
   }
   return record->moved;
@@ -152,7 +162,7 @@ SessionTextView ShowSessionText(const fs::path& dataFolder, const std::vector<st
   std::string cause;
   const MovedLinesRecord pending{*moved, view.moved, RegularFileSize(output).value_or(0)};
   if (!WriteMovedLines(dataFolder, pending)) {
-    if (failure) *failure = "TAVOLIN.DAT/" + std::string(kMovedLinesFile) + " cannot be written.";
+    if (failure) *failure = UnwrittenMovedLines(dataFolder);
     return Unmoved(lines, *moved);
   }
   // The lines moved are no text to keep beside the output text: a move that

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "common/dialogs.h"
+#include "platform/ui.h"
 #include "tests/support/comma_locale.h"
+#include "tests/support/window_app.h"
 #include "text/core/numtext.h"
 
 namespace tav {
@@ -196,11 +198,57 @@ TEST_F(NumberEntryTest, CancelOfTheRetryInputBoxIsACancelNotAZero) {
   EXPECT_FALSE(ParseNumberList("5 abc 1", values, count, 3));
   EXPECT_EQ(count, 1);
   EXPECT_EQ(dialogs.shown.size(), 4u);
-  // A point-only number too.
-  ScriptedDialogs point;
-  point.Answer(kRetry).CancelInput();
-  std::string comma = "2,5";
-  EXPECT_TRUE(ParsePointNumber(comma).cancelled);
+}
+
+// The option boxes of the ICM tests (WSICM's a, b, c and count, SHAPESER's
+// c, alpha, gamma and bootstrap size) read a box's whole text by the one
+// reading: a decimal comma, which a German keypad's decimal key types, is
+// the number it says, and a text with more than a number is no number, never
+// its leading digits. A count with a decimal mark is refused ("1.000" is a
+// thousand to a German reader) and stays in the box to be mended.
+TEST_F(NumberEntryTest, OptionBoxesReadTheirWholeTextAndCountsRefuseADecimalMark) {
+  test::EnsureWindowApp();
+  ui::Form form("OptionBoxes", ui::FormStyle::TopLevel);
+  ui::Control& box = form.add(ui::Kind::TextBox, "Text1", 0, 0, 1200, 345);
+  enum class Box { Option, Count };
+  const struct {
+    Box kind;
+    const char* text;
+    std::optional<double> value;  // nullopt: refused, the box then shows `after`
+    const char* dialogue;         // what the box shown says, or "" for none
+    const char* after;
+  } cases[] = {
+      {Box::Option, "2,5", 2.5, "", "2,5"},
+      {Box::Option, " 0,9 ", 0.9, "", " 0,9 "},
+      {Box::Option, "0.5", 0.5, "", "0.5"},
+      {Box::Option, "1,5E1", 15, "", "1,5E1"},
+      {Box::Option, "2x", std::nullopt, "is not a valid number!", "5"},
+      {Box::Option, "2.5 3", std::nullopt, "is not a valid number!", "5"},
+      {Box::Count, "500", 500, "", "500"},
+      {Box::Count, "1E3", 1000, "", "1E3"},
+      {Box::Count, "1.000", std::nullopt, "is not a whole number!", "1.000"},
+      {Box::Count, "1,000", std::nullopt, "is not a whole number!", "1,000"},
+      {Box::Count, "30 samples", std::nullopt, "is not a valid number!", "5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ScriptedDialogs dialogs;
+    if (*c.dialogue) dialogs.Answer(std::string(c.dialogue) == "is not a whole number!" ? kOK : kCancel);
+    box.setText(c.text);
+    const std::optional<double> read = c.kind == Box::Option ? ReadOptionBox(box, "5") : ReadCountBox(box, "5");
+    EXPECT_EQ(read, c.value);
+    EXPECT_EQ(box.text(), c.after);
+    ASSERT_EQ(dialogs.shown.size(), *c.dialogue ? 1u : 0u);
+    if (*c.dialogue) {
+      EXPECT_NE(dialogs.shown[0].text.find(c.dialogue), std::string::npos) << dialogs.shown[0].text;
+    }
+  }
+  // A number typed in the dialogue's Retry goes into the box.
+  ScriptedDialogs retried;
+  retried.Answer(kRetry).Type("0,25");
+  box.setText("0.25x");
+  EXPECT_EQ(ReadOptionBox(box, "5"), 0.25);
+  EXPECT_EQ(box.text(), "0,25");
 }
 
 TEST_F(NumberEntryTest, ParseNumberListCountsBeyondMaximum) {

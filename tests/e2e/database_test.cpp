@@ -114,7 +114,8 @@ TEST_F(DatabaseRun, AStartDirThatCannotBeWrittenInstallsNothingElsewhere) {
                  "form MyMessageBoxFrm", "expect Label2 STARTDIR cannot be written", "answer 1", "form StartupDir",
                  "enabled Command1 1", "mouse-click Command3", "form MDBASE", "click Command7",
                  // Leaving, the program cannot record the folder it started in either.
-                 "form MyMessageBoxFrm", "expect Label2 STARTDIR cannot be written,", "answer 1"});
+                 "form MyMessageBoxFrm", "expect Label2 STARTDIR cannot be written",
+                 "expect Label2 (not a regular file), so the programs started next", "answer 1"});
   const auto run = Run("DATABASE", lines, {work});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   int installed = 0;

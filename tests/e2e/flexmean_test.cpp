@@ -265,12 +265,13 @@ TEST_F(FlexmeanRunTest, OnAFullDiskTheTextStaysInView) {
   if (geteuid() != 0) GTEST_SKIP() << "mounts a small file system";
   const auto run = RunOnFullDataFolder(
       "FLEXMEAN",
-      Join({ToWidthOptions(false),
-            {"mouse-click Command3", "keyboard Text2 .5", "mouse-click Check1", "mouse-click Command1",
-             "form FLEXMEANOptions2", "mouse-click Check2", "mouse-click Command1"},
-            CloseUnappendedText({"(No space left", "either"}, "SMINK regression"),
-            {"form MyMessageBoxFrm", "expect Label2 TAVOLIN.DAT/NPPLT1.TMP cannot be written.", "answer 1",
-             "form FLEXMEANOptions2", "leave"}}),
+      Join(
+          {ToWidthOptions(false),
+           {"mouse-click Command3", "keyboard Text2 .5", "mouse-click Check1", "mouse-click Command1",
+            "form FLEXMEANOptions2", "mouse-click Check2", "mouse-click Command1"},
+           CloseUnappendedText({"(No space left", "either"}, "SMINK regression"),
+           {"form MyMessageBoxFrm", "expect Label2 TAVOLIN.DAT/NPPLT1.TMP cannot be written (No space left on device).",
+            "answer 1", "form FLEXMEANOptions2", "leave"}}),
       root + "/after", {{"XDG_DATA_HOME", dataFolder + "/home"}}, 1);
   if (run.exitCode == 90) GTEST_SKIP() << "no private mount: " << run.err;
   ASSERT_NE(run.err.find("the program left running"), std::string::npos) << run.err;

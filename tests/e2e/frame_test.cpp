@@ -86,6 +86,25 @@ TEST_F(FrameRun, ARelativeWorkFolderIsTheStartingFoldersOwn) {
   EXPECT_FALSE(Exists(start + "/work"));
 }
 
+// Words after the work folder (a stray one, an option of Qt's it does not
+// know) are no part of the folder's name: the program runs on its work
+// folder, makes no folder of the words joined under the current one, and
+// says what it left alone.
+TEST_F(FrameRun, AnArgumentAfterTheWorkFolderIsIgnoredWithAWord) {
+  const fs::path before = fs::current_path();
+  fs::current_path(root);
+  const auto run =
+      Run("FRAMETEST", {"form FrameTest1", "click Command7", "expect Text2 guard=\"FRAMETEST\"", "click Command5"},
+          {"./work", "extra", "-nonsense"});
+  fs::current_path(before);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  EXPECT_TRUE(Exists(work + "/TOPLEFT.TXT"));
+  for (const auto& e : fs::directory_iterator(root))
+    EXPECT_EQ(e.path().filename().string().find(' '), std::string::npos) << e.path();
+  EXPECT_NE(run.err.find("further arguments are ignored: \"extra\" \"-nonsense\""), std::string::npos) << run.err;
+}
+
 TEST_F(FrameRun, TestRunChecksNothingWritesNoGuardAndStartsNothing) {
   WriteSysFile(root + "/elsewhere");
   // A live guard does not stop a test run.

@@ -137,6 +137,23 @@ TEST_F(LinfitRun, MissingPostEstimationMenuIsReportedAndLeavesAWayBack) {
 // inside, which the session's start leaves) is named, and nothing of the
 // estimation is handed over: POSTFIT would otherwise find a route and
 // residuals without the estimates they belong to.
+// On a full data folder every box that names a file that could not be
+// written says the system's cause, never a folder to check for permissions;
+// the user goes on from each.
+TEST_F(LinfitRun, OnAFullDataFolderTheBoxesSayTheDiskIsFull) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounts a small file system";
+  WriteHouseholds();
+  InstallPostfit();
+  std::vector<std::string> script = HouseholdModel();
+  script.resize(12);  // up to the choice of the dependent variable
+  script.insert(script.end(), {"form MyMessageBoxFrm",
+                               "expect Label2 TAVOLIN.DAT/Y.TMP could not be written (No space left on device).",
+                               "answer 1", "leave"});
+  const auto run = RunOnFullDataFolder("LINFIT", script, root + "/after", {}, 0);
+  if (run.exitCode == 90) GTEST_SKIP() << "no private mount: " << run.err;
+  ASSERT_NE(run.err.find("the program left running"), std::string::npos) << run.err;
+}
+
 TEST_F(LinfitRun, AHandOverFileThatCannotBeWrittenIsNamedAndNothingIsHandedOver) {
   WriteHouseholds();
   InstallPostfit();
@@ -144,9 +161,10 @@ TEST_F(LinfitRun, AHandOverFileThatCannotBeWrittenIsNamedAndNothingIsHandedOver)
   WriteWholeFile(dataFolder + "/WALDT.TMP/keep", "x");
   std::vector<std::string> script = HouseholdModel();
   const auto results = std::find(script.begin(), script.end(), "form LINFITResults");
-  script.insert(results, {"form MyMessageBoxFrm", "equals Label1 Module LINFIT",
-                          "expect Label2 TAVOLIN.DAT/WALDT.TMP could not be written. Check that the data folder",
-                          "shot /tmp/tavolin-linfit-unwritten.png", "answer 1"});
+  script.insert(results,
+                {"form MyMessageBoxFrm", "equals Label1 Module LINFIT",
+                 "expect Label2 TAVOLIN.DAT/WALDT.TMP could not be written (cannot read",
+                 "expect Label2 a folder, not a file).", "shot /tmp/tavolin-linfit-unwritten.png", "answer 1"});
   // Continue would start the post-estimation menu on the files of the
   // estimation before.
   script.emplace_back("visible Command1 0");

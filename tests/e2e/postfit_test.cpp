@@ -510,12 +510,12 @@ TEST_F(PostfitRun, APlotThatCannotBeSavedIsReportedAndNotNoted) {
   WriteModel();
   // A folder holds the name the picture would take.
   fs::create_directories(dataFolder + "/FIT00001.BMP/held");
-  const auto run =
-      Run("POSTFIT", Join({Choose(12, "Plot the fit"),
-                           {"form FPlotFit", "click Command1", "form MyMessageBoxFrm",
-                            "equals Label2 The picture could not be saved in TAVOLIN.DAT.", "answer 1", "form FPlotFit",
-                            "enabled Command1 1", "equals Label0 Plot of the model fit and the residuals",
-                            "click Command2", "form FPostfit", "click Command5", "click Command3"}}));
+  const auto run = Run(
+      "POSTFIT", Join({Choose(12, "Plot the fit"),
+                       {"form FPlotFit", "click Command1", "form MyMessageBoxFrm",
+                        "equals Label2 The picture could not be saved in TAVOLIN.DAT (not a regular file).", "answer 1",
+                        "form FPlotFit", "enabled Command1 1", "equals Label0 Plot of the model fit and the residuals",
+                        "click Command2", "form FPostfit", "click Command5", "click Command3"}}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(fs::is_directory(dataFolder + "/FIT00001.BMP/held"));
   for (const char* name : {"/OUTPUT.TMP", "/OUTPUT.TXT"}) {

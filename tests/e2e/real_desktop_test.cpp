@@ -601,6 +601,27 @@ TEST_F(RealDesktop, TheUpdaterOpensWhereTheMainWindowStoodAndGetsItsDesignLayout
       << "the design layout did not come back";
 }
 
+// The title bar's close, as the window manager sends it (its Alt+F4), ends
+// an updater as its Cancel does: a window that only hid would leave the
+// program, and any download, running with no window to reach it by.
+TEST_F(RealDesktop, AnUpdaterClosedByTheWindowManagerEnds) {
+  StartManagedDesktop();
+  if (IsSkipped() || HasFatalFailure()) return;
+  fs::create_directories(mainFolder + "/TEMP");
+  WriteWholeFile(mainFolder + "/URLNWT.TXT", "\"http://127.0.0.1/\"\r\n");
+  for (const char* program : {"SUITEPATCH", "WALKPATCH"}) {
+    SCOPED_TRACE(program);
+    InstallProgram(MainFolderProgram(program), program);
+    std::unique_ptr<Child> run;
+    const std::string window = StartShown(run, program, "TLXUPGRADEFORM", {"check Check1 0"});
+    ASSERT_FALSE(window.empty()) << program << " did not show";
+    XDo("windowactivate --sync " + window);
+    XDo("key --clearmodifiers alt+F4");
+    EXPECT_EQ(run->WaitExit(std::chrono::seconds(10)), 0) << "the program went on without its window";
+    EXPECT_EQ(Starts(), NoStarts()) << "Restart was not ticked";
+  }
+}
+
 // Busy loops, one a child process, on the given processors, for as long as
 // the object lives.
 class BusyLoops {

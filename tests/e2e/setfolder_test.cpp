@@ -89,7 +89,8 @@ TEST_F(SetFolderRun, LeavingSaysAStartUpFolderThatCannotBeRecorded) {
   fs::remove(work + "/STARTDIR");
   fs::create_directory(work + "/STARTDIR");
   const auto run = RunAtHome({"form TLDAT0", "mouse-click Command1", "form MyMessageBoxFrm",
-                              "expect Label2 STARTDIR cannot be written,", "answer 1"});
+                              "expect Label2 STARTDIR cannot be written (not a",
+                              "expect Label2 regular file), so the programs", "answer 1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
 }

@@ -188,8 +188,9 @@ TEST_F(ShapetstRun, StartedFromTheMenuAfterAnEstimationItTestsThatEstimate) {
 }
 
 // An instrument removed and added again goes to the end of the program's own
-// list, Z.TMP untouched; a c typed with a decimal comma is refused and its
-// dialogue's Cancel keeps the program; Monte Carlo batches add up.
+// list, Z.TMP untouched; a c that is no number is refused and its
+// dialogue's Cancel keeps the program, one typed with a decimal comma (as a
+// German keypad types it) is read whole; Monte Carlo batches add up.
 TEST_F(ShapetstRun, EditedInstrumentsAndMonteCarloBatchesReachTheOutputText) {
   WriteRegressionData();
   EstimateRegression();
@@ -212,14 +213,14 @@ TEST_F(ShapetstRun, EditedInstrumentsAndMonteCarloBatchesReachTheOutputText) {
                                     "equals List1 x1",
                                     "mouse-click Command1",
                                     "form ICMtest1",
-                                    "keyboard Text2 5,0",
+                                    "keyboard Text2 2x5",
                                     "mouse-click Command2",
                                     "form MyMessageBoxFrm",
                                     "expect Label2 is not a valid number!",
                                     "answer 2",
                                     "form ICMtest1",
                                     "equals Label1 Enter c:",
-                                    "keyboard Text2 2.5",
+                                    "keyboard Text2 2,5",
                                     "mouse-click Command2",
                                     "mouse-click Command4",
                                     "form ICMTOPT",

@@ -279,9 +279,10 @@ TEST_F(MainRun, UnwrittenLevelsAndNoDataMarkerAreSaid) {
   WriteDataSet(2, 2);
   InstallStub("LINFIT");
   fs::create_directory(work + "/Global.var");
-  auto run = Run("TAVOLIN", Plus(kOpenLinearRegression, {"mouse-click Label3(2)", "form MyMessageBoxFrm",
-                                                         "expect Label2 Global.var cannot be written",
-                                                         "expect Label2 with the user level", "answer 1"}));
+  auto run = Run("TAVOLIN", Plus(kOpenLinearRegression,
+                                 {"mouse-click Label3(2)", "form MyMessageBoxFrm",
+                                  "expect Label2 Global.var cannot be written (not", "expect Label2 regular file)",
+                                  "expect Label2 saved before", "answer 1"}));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("LINFIT", {work})) << "the program starts all the same";
   fs::remove(work + "/Global.var");

@@ -323,9 +323,9 @@ TEST_F(VolfitRun, AConstantSeriesIsSaidToHaveNoVariance) {
 TEST_F(VolfitRun, ASessionTextThatCannotBeClearedEndsTheProgramAtOnce) {
   WriteSeries({0.1, -0.2, 0.4, 0.3, -0.1, 0.2, 0.0, 0.5});
   std::filesystem::create_directory(dataFolder + "/OUTPUT.TMP");
-  const auto run = Run(
-      "VOLFIT", {"form MyMessageBoxFrm",
-                 "equals Label2 File TAVOLIN.DAT/OUTPUT.TMP cannot be written. Tavolin cannot continue.", "answer 1"});
+  const auto run = Run("VOLFIT", {"form MyMessageBoxFrm",
+                                  "expect Label2 File TAVOLIN.DAT/OUTPUT.TMP cannot be written (not a regular file).",
+                                  "expect Label2 Tavolin cannot continue.", "answer 1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(Exists(dataFolder + "/OBS.TMP"));
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));

@@ -142,10 +142,10 @@ TEST_F(GarchRoad, ABackUpThatCannotBeCopiedBackIsNamed) {
   const std::vector<std::string> unrestored = RestoreGarchBackups(data, b);
   EXPECT_EQ(unrestored, std::vector<std::string>{"U.TMP"});
   EXPECT_EQ(Read("WALDT.TMP"), "old waldt") << "the others are restored all the same";
-  EXPECT_EQ(UnrestoredBackupsMessage(unrestored),
+  // Each named with the system's cause, not a guess at permissions.
+  EXPECT_EQ(UnrestoredBackupsMessage(data, unrestored),
             "These files of the previous model could not be restored from their back-ups:\r\n"
-            "TAVOLIN.DAT/U.TMP (back-up TAVOLIN.DAT/UTMP.TMP)\r\n"
-            "Check that the data folder can be written to.");
+            "TAVOLIN.DAT/U.TMP (back-up TAVOLIN.DAT/UTMP.TMP) (Is a directory)");
 }
 
 TEST_F(GarchRoad, OfferedLags) {

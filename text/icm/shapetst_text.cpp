@@ -143,7 +143,7 @@ std::string ShapetstHelpDocument() {
              "computation that takes longer than k minutes offers to switch to Monte Carlo integration.") +
          Paragraph(
              "With w(.) = exp(.) the weights grow exponentially in c; a c for which they would leave the "
-             "range of the computer's numbers is refused. Numbers are typed with a decimal point.");
+             "range of the computer's numbers is refused. Numbers are typed with a decimal point or comma.");
 }
 
 }  // namespace tav

@@ -9,6 +9,7 @@
 #include "files/handover_lines.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
+#include "files/write_failure.h"
 #include "num/core/not_a_number.h"
 #include "num/timeseries/arima_forecast.h"
 #include "regression/postfit/forecasts.h"
@@ -158,7 +159,7 @@ ForecastChainTables MakeOneStepForecasts(const fs::path& folder, int d, const st
       (d > 0 && !WriteLevelFile(folder, timeSeriesName, table, out.known))) {
     Remove(folder / kOneStepForecastFile);
     Remove(folder / kLevelForecastFile);
-    out.problem = "the forecasts could not be written to TAVOLIN.DAT";
+    out.problem = "the forecasts could not be written to TAVOLIN.DAT" + WriteFailureSuffix(folder);
   }
   return out;
 }
@@ -203,7 +204,8 @@ ForecastChainTables MakeRecursiveForecastTables(const fs::path& folder, int d, c
   out.text += RecursiveForecastNotes(rows.front().label);
   if (d > 0 && !WriteLevelFile(folder, timeSeriesName, rows, out.known)) {
     Remove(folder / kLevelForecastFile);
-    out.problem = "the level forecasts could not be written to TAVOLIN.DAT/" + std::string(kLevelForecastFile);
+    out.problem = "the level forecasts could not be written to TAVOLIN.DAT/" + std::string(kLevelForecastFile) +
+                  WriteFailureSuffix(folder / kLevelForecastFile);
   }
   return out;
 }

@@ -22,6 +22,7 @@
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
 #include "files/model_files.h"
+#include "files/write_failure.h"
 #include "forms/model_form_support.h"
 #include "forms/simplex_options.h"
 #include "forms/unappended_text.h"
@@ -200,7 +201,9 @@ class Sarmae1 : public ui::Form {
     }
     if (!WriteArmaLagFile(InDataFolder(kArmaLagFile), lags_)) {
       setMousePointer(0);
-      ShowMessage("File TAVOLIN.DAT/" + std::string(kArmaLagFile) + " cannot be written.", 16, kArmaErrorTitle);
+      ShowMessage("File TAVOLIN.DAT/" + std::string(kArmaLagFile) + " cannot be written" +
+                      WriteFailureSuffix(InDataFolder(kArmaLagFile)) + ".",
+                  16, kArmaErrorTitle);
       return;
     }
     ShowSarmae2(backups_);

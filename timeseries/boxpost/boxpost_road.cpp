@@ -11,6 +11,7 @@
 #include "files/forecast_file.h"
 #include "files/model_files.h"
 #include "files/nonlinear_model_files.h"
+#include "files/write_failure.h"
 #include "num/timeseries/series_sample.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
@@ -372,7 +373,8 @@ ArmaErrorDoneOutcome FinishArmaErrorModel(const fs::path& data, const ArmaErrorS
   set.Write(kRouteFileName, [&](const fs::path& p) { return WriteModelRoute(p, out.route, RouteQuoting::Quoted); });
   set.Remove(kOneStepForecastFile);
   if (const HandOverSet::Result r = set.Commit(); !r.ok()) {
-    say(std::string(kCrLf) + "The files of the model could not be written in the folder TAVOLIN.DAT.");
+    say(std::string(kCrLf) + "The files of the model could not be written in the folder TAVOLIN.DAT" +
+        WriteFailureSuffix(data) + ".");
     out.handOverFailure = r.message;
     out.stage = ArmaErrorDoneStage::WriteFailed;
     return out;

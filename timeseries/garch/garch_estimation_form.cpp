@@ -22,6 +22,7 @@
 #include "files/fit_series_files.h"
 #include "files/model_files.h"
 #include "files/simplex_parameter_file.h"
+#include "files/write_failure.h"
 #include "forms/long_work.h"
 #include "forms/observation_label.h"
 #include "forms/simplex_options.h"
@@ -401,11 +402,10 @@ class Garch2 : public ui::Form {
       ShowMessage(out.handOverFailure, 16, "Model with GARCH errors");
       return;
     }
-    std::string names;
-    for (const std::string& f : out.unwritten) names += (names.empty() ? "" : ", ") + ("TAVOLIN.DAT/" + f);
-    ShowMessage("These files could not be written: " + names +
-                    ". The estimates are not handed over; Cancel restores the files of the previous model.",
-                16, "Model with GARCH errors");
+    ShowMessage(
+        "These files of the folder TAVOLIN.DAT could not be written: " + UnwrittenNames(kDataFolder, out.unwritten) +
+            ". The estimates are not handed over; Cancel restores the files of the previous model.",
+        16, "Model with GARCH errors");
   }
 
   void Cancel() {
@@ -446,8 +446,9 @@ std::string ShowSimplexParameters(Control& box, std::span<const double> b) {
   box.setText(shown);
   // Only a record of the shown values: a failed write is said, and the run goes on.
   if (!WriteSimplexParameterFile(InDataFolder(kArimaParameterFile), b))
-    ShowMessage("File TAVOLIN.DAT/" + std::string(kArimaParameterFile) + " cannot be written.", 48,
-                "Model with GARCH errors");
+    ShowMessage("File TAVOLIN.DAT/" + std::string(kArimaParameterFile) + " cannot be written" +
+                    WriteFailureSuffix(InDataFolder(kArimaParameterFile)) + ".",
+                48, "Model with GARCH errors");
   return box.text();
 }
 

@@ -13,6 +13,7 @@
 #include "files/forecast_file.h"
 #include "files/model_files.h"
 #include "files/variable_file.h"
+#include "files/write_failure.h"
 #include "forms/simplex_stores.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
@@ -100,11 +101,11 @@ std::vector<std::string> RestoreGarchBackups(const fs::path& data, const GarchBa
   return unrestored;
 }
 
-std::string UnrestoredBackupsMessage(const std::vector<std::string>& unrestored) {
+std::string UnrestoredBackupsMessage(const fs::path& data, const std::vector<std::string>& unrestored) {
   std::string text = "These files of the previous model could not be restored from their back-ups:";
   for (const std::string& f : unrestored)
-    text += "\r\nTAVOLIN.DAT/" + f + " (back-up TAVOLIN.DAT/" + GarchBackupName(f) + ")";
-  return text + "\r\nCheck that the data folder can be written to.";
+    text += "\r\nTAVOLIN.DAT/" + f + " (back-up TAVOLIN.DAT/" + GarchBackupName(f) + ")" + WriteFailureSuffix(data / f);
+  return text;
 }
 
 int GarchLargestOfferedLag(int n) {

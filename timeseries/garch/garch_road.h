@@ -66,7 +66,7 @@ GarchBackups MakeGarchBackups(const std::filesystem::path& dataFolder);
 [[nodiscard]] std::vector<std::string> RestoreGarchBackups(const std::filesystem::path& dataFolder,
                                                            const GarchBackups& backups);
 // The message that names the originals RestoreGarchBackups could not restore.
-std::string UnrestoredBackupsMessage(const std::vector<std::string>& unrestored);
+std::string UnrestoredBackupsMessage(const std::filesystem::path& data, const std::vector<std::string>& unrestored);
 
 // The largest lag offered: n / 4 rounded, halves to the even neighbour.
 int GarchLargestOfferedLag(int n);

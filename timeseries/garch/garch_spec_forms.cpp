@@ -13,6 +13,7 @@
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
 #include "files/model_files.h"
+#include "files/write_failure.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
 #include "text/core/text_lines.h"
@@ -47,9 +48,9 @@ class Garch0 : public ui::Form {
       // The session text of this run starts empty: one that cannot be
       // cleared would carry an earlier run's lines into this run's results.
       if (!ReplaceHandOverFileContents(InDataFolder(kSessionTextFile), "")) {
-        ShowMessage(
-            "File TAVOLIN.DAT/" + std::string(kSessionTextFile) + " cannot be written. Tavolin cannot continue.", 16,
-            "Model with GARCH errors");
+        ShowMessage("File TAVOLIN.DAT/" + std::string(kSessionTextFile) + " cannot be written" +
+                        WriteFailureSuffix(InDataFolder(kSessionTextFile)) + ". Tavolin cannot continue.",
+                    16, "Model with GARCH errors");
         LeaveGarchProgram();
       }
     };
@@ -290,8 +291,9 @@ class Garch1 : public ui::Form {
 
   void SpecificationOk() {
     if (!WriteGarchLagFile(InDataFolder(kGarchLagFile), chosen_)) {
-      ShowMessage("File TAVOLIN.DAT/" + std::string(kGarchLagFile) + " cannot be written.", 16,
-                  "Model with GARCH errors");
+      ShowMessage("File TAVOLIN.DAT/" + std::string(kGarchLagFile) + " cannot be written" +
+                      WriteFailureSuffix(InDataFolder(kGarchLagFile)) + ".",
+                  16, "Model with GARCH errors");
       return;
     }
     ShowGarch2({role_, backups_, chosen_});

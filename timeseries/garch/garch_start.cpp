@@ -9,6 +9,7 @@
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
+#include "files/write_failure.h"
 #include "forms/observation_label.h"
 #include "forms/selection_forms.h"
 #include "forms/simplex_options.h"
@@ -21,7 +22,7 @@ void LeaveGarchProgram() { EndModule(); }
 
 void RestoreGarchBackupsOrSay(const GarchBackups& backups) {
   const std::vector<std::string> unrestored = RestoreGarchBackups(kDataFolder, backups);
-  if (!unrestored.empty()) ShowMessage(UnrestoredBackupsMessage(unrestored), 0, "Module " + ProgramName());
+  if (!unrestored.empty()) ShowMessage(UnrestoredBackupsMessage(kDataFolder, unrestored), 0, "Module " + ProgramName());
 }
 
 void KeepSessionDataSetHeader() {
@@ -69,10 +70,9 @@ void ContinueWithSeries() {
                   "Module " + ProgramName());
       break;
     case GarchStartOutcome::WriteFailed:
-      ShowMessage(
-          "The files of the model could not be written in the folder TAVOLIN.DAT. Therefore, this module "
-          "will be aborted.",
-          16, "Module " + ProgramName());
+      ShowMessage("The files of the model could not be written in the folder TAVOLIN.DAT" +
+                      WriteFailureSuffix(kDataFolder) + ". Therefore, this module will be aborted.",
+                  16, "Module " + ProgramName());
       break;
   }
   EndModule();

@@ -12,6 +12,7 @@
 #include "common/session.h"
 #include "files/handover_lines.h"
 #include "files/persalt_files.h"
+#include "files/write_failure.h"
 #include "num/unitroot/complex_unit_root.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
@@ -119,7 +120,8 @@ class PersaltPeriodogram : public ui::Form {
     for (double r : p.rhoHat) file.ordinate.push_back(static_cast<float>(r));
     in_.ordinate = file.ordinate;
     if (!WritePeriodogramFile(DataFolderFile(kPeriodogramFile), file))
-      ShowMessage("The periodogram could not be written to TAVOLIN.DAT/PERSALT.TMP; the plot is drawn all the same.",
+      ShowMessage("The periodogram could not be written to TAVOLIN.DAT/PERSALT.TMP" +
+                      WriteFailureSuffix(DataFolderFile(kPeriodogramFile)) + "; the plot is drawn all the same.",
                   48, "Periodogram");
     const PeriodogramListingHead head{in_.seriesName, in_.firstLabel, in_.lastLabel, static_cast<int>(in_.y.size()),
                                       grid_ ? in_.gridPoints : 0};

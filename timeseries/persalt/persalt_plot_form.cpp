@@ -18,6 +18,7 @@
 #include "files/complex_root_table.h"
 #include "files/handover_lines.h"
 #include "files/persalt_files.h"
+#include "files/write_failure.h"
 #include "forms/command_button.h"
 #include "forms/plot_window.h"
 #include "num/unitroot/complex_unit_root.h"
@@ -203,7 +204,9 @@ class PersaltPlot : public ui::Form {
     const double period = Cycle(k);
     Label0->setCaption(Trimmed(FormatNum(period, "##############0")));
     if (!AppendChosenCycle(DataFolderFile(kChosenCyclesFile), period)) {
-      ShowMessage("The chosen cycle could not be written to TAVOLIN.DAT/PERSALTC.TMP.", 48, kTestTitle);
+      ShowMessage("The chosen cycle could not be written to TAVOLIN.DAT/PERSALTC.TMP" +
+                      WriteFailureSuffix(DataFolderFile(kChosenCyclesFile)) + ".",
+                  48, kTestTitle);
       return;
     }
     ShowSideFormByName("PERSALT3");
@@ -308,7 +311,9 @@ class Persalt3 : public ui::Form {
     Command1->onClick = [this] {
       const std::vector<std::string> lines = SplitResultLines(Text1->text());
       if (!WriteChosenCycleLines(DataFolderFile(kChosenCyclesFile), lines))
-        ShowMessage("The cycles could not be written to TAVOLIN.DAT/PERSALTC.TMP.", 48, kTestTitle);
+        ShowMessage("The cycles could not be written to TAVOLIN.DAT/PERSALTC.TMP" +
+                        WriteFailureSuffix(DataFolderFile(kChosenCyclesFile)) + ".",
+                    48, kTestTitle);
       Close();
     };
     Command2->onClick = [this] {

@@ -17,6 +17,7 @@
 #include "files/handover_lines.h"
 #include "files/output_text_file.h"
 #include "files/regular_file.h"
+#include "files/write_failure.h"
 #include "forms/long_work.h"
 #include "forms/simplex_options.h"
 #include "forms/unappended_text.h"
@@ -44,9 +45,7 @@ SvarRoadInputs RoadOf(const SvarInputs& in) { return {DataFolderPath(), in.hub.m
 
 void SayUnwritten(const std::vector<std::string>& unwritten) {
   if (unwritten.empty()) return;
-  std::string names;
-  for (const std::string& f : unwritten) names += (names.empty() ? "" : ", ") + f;
-  Say("These hand-over files could not be written: " + names + ".");
+  Say("These hand-over files could not be written: " + UnwrittenNames(DataFolderPath(), unwritten) + ".");
 }
 
 void AppendOutput(const std::string& bytes) {
@@ -159,7 +158,8 @@ class SvarIdentificationForm : public ui::Form {
     const std::string body = Text1->text() + (chosen.empty() ? "" : kCrLf + kCrLf + chosen) + kCrLf;
     AppendOutput(kCrLf + body);
     if (!ReplaceWithLines(DataFolderFile(kSessionTextFile), {body.substr(0, body.size() - 2)}))
-      Say("The file TAVOLIN.DAT/" + std::string(kSessionTextFile) + " cannot be written.");
+      Say("The file TAVOLIN.DAT/" + std::string(kSessionTextFile) + " cannot be written" +
+          WriteFailureSuffix(DataFolderFile(kSessionTextFile)) + ".");
     if (chosen.rfind("Method 2", 0) == 0) {
       std::error_code ec;
       std::filesystem::copy_file(DataFolderFile(kStructuralSolutionFile), DataFolderFile(kStructuralStartFile),
@@ -238,7 +238,8 @@ class SvarEstimationForm : public ui::Form {
     simplex_.maximize = 1;
     simplex_.seed = kDefaultSimplexSeed;
     if (!StartStructuralRunLog(Log(), model_.unknownCount()))
-      Say("The run log TAVOLIN.DAT/" + std::string(kStructuralRunLogFile) + " cannot be written.");
+      Say("The run log TAVOLIN.DAT/" + std::string(kStructuralRunLogFile) + " cannot be written" +
+          WriteFailureSuffix(Log()) + ".");
     show();
     Text1->setFocus();
     AlignRightEdges(*Command2, *Text1);

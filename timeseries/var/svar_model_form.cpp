@@ -11,6 +11,7 @@
 #include "common/session.h"
 #include "files/handover_lines.h"
 #include "files/svar_files.h"
+#include "files/write_failure.h"
 #include "platform/ui.h"
 #include "timeseries/var/svar_forms.h"
 
@@ -101,8 +102,9 @@ class SvarModelForm : public ui::Form {
     setMousePointer(11);
     if (!WriteStructuralPatternFile(DataFolderFile(kStructuralPatternFile), in_.A)) {
       setMousePointer(0);
-      ShowMessage("The file TAVOLIN.DAT/" + std::string(kStructuralPatternFile) +
-                      " cannot be written. The model is kept: confirm the last equation again.",
+      ShowMessage("The file TAVOLIN.DAT/" + std::string(kStructuralPatternFile) + " cannot be written" +
+                      WriteFailureSuffix(DataFolderFile(kStructuralPatternFile)) +
+                      ". The model is kept: confirm the last equation again.",
                   48, "Module " + ProgramName());
       return;
     }

@@ -10,6 +10,7 @@
 #include "common/program_hooks.h"
 #include "common/session.h"
 #include "files/handover_lines.h"
+#include "files/write_failure.h"
 #include "forms/long_work.h"
 #include "forms/results_box.h"
 #include "text/core/text_lines.h"
@@ -23,12 +24,6 @@ using ui::Control;
 using ui::Kind;
 
 constexpr const char* kSingular = "Attempt to invert a (near-)singular matrix. Respecify the VAR model.";
-
-std::string Joined(const std::vector<std::string>& names) {
-  std::string s;
-  for (const std::string& n : names) s += (s.empty() ? "" : ", ") + n;
-  return s;
-}
 
 class VarSur : public ui::Form {
  public:
@@ -105,8 +100,9 @@ class VarSur : public ui::Form {
 
   void Unwritten(const std::vector<std::string>& files) {
     if (files.empty()) return;
-    ShowMessage("The files " + Joined(files) + " could not be written in the folder TAVOLIN.DAT.", 48,
-                "Module " + ProgramName());
+    ShowMessage(
+        "The files " + UnwrittenNames(DataFolderPath(), files) + " could not be written in the folder TAVOLIN.DAT.", 48,
+        "Module " + ProgramName());
   }
 
   void Ols() {

@@ -16,6 +16,7 @@
 #include "files/handover_lines.h"
 #include "files/svar_files.h"
 #include "files/var_files.h"
+#include "files/write_failure.h"
 #include "forms/unappended_text.h"
 #include "platform/process.h"
 #include "text/core/numtext.h"
@@ -114,8 +115,9 @@ class VarStr2 : public ui::Form {
     Command2->setEnabled(false);
     std::vector<std::string> wrapped = WrapVarTextLines(SavedTextLines());
     if (!ReplaceWithLines(DataFolderFile(kVarTextFile), wrapped))
-      ShowMessage("The file TAVOLIN.DAT/" + std::string(kVarTextFile) + " cannot be written.", 48,
-                  "Module " + ProgramName());
+      ShowMessage("The file TAVOLIN.DAT/" + std::string(kVarTextFile) + " cannot be written" +
+                      WriteFailureSuffix(DataFolderFile(kVarTextFile)) + ".",
+                  48, "Module " + ProgramName());
     return wrapped;
   }
 
@@ -149,8 +151,9 @@ class VarStr1 : public ui::Form {
       setMousePointer(11);
       const bool saved = ReplaceWithLines(DataFolderFile(kVarTextFile), {Text1->text()});
       if (!saved)
-        ShowMessage("The file TAVOLIN.DAT/" + std::string(kVarTextFile) + " cannot be written.", 48,
-                    "Module " + ProgramName());
+        ShowMessage("The file TAVOLIN.DAT/" + std::string(kVarTextFile) + " cannot be written" +
+                        WriteFailureSuffix(DataFolderFile(kVarTextFile)) + ".",
+                    48, "Module " + ProgramName());
       Command3->setEnabled(false);
       if (saved) ShowFormFullSize("VARSTR2", [] { return std::make_unique<VarStr2>(); });
       setMousePointer(0);

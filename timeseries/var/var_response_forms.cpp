@@ -12,6 +12,7 @@
 #include "files/handover_lines.h"
 #include "files/output_text_file.h"
 #include "files/var_response_files.h"
+#include "files/write_failure.h"
 #include "forms/long_work.h"
 #include "forms/picture_help.h"
 #include "forms/plot_window.h"
@@ -35,6 +36,12 @@ constexpr int kLeastHorizon = 10;
 fs::path Folder() { return DataFolderPath(); }
 
 void SayResponseFailure(const std::string& text) { ShowMessage(text, 0, "Tavolin module " + ProgramName()); }
+
+void SayUnwrittenPlotList() {
+  SayResponseFailure("The list of the plots could not be written" +
+                     WriteFailureSuffix(DataFolderFile(kResponsePlotListFile)) +
+                     ": which plots were saved will not be kept.");
+}
 
 // Appends the text to the output text; a failure is said, with where the
 // text is kept for the next append.
@@ -141,10 +148,9 @@ class ResponseForm : public ui::Form {
     Label0->setCaption(" Innovation responses with standard errors ");
     Check1->setVisible(true);
     if (!r.unwritten.empty()) {
-      std::string names;
-      for (const std::string& n : r.unwritten) names += (names.empty() ? "" : ", ") + n;
-      SayResponseFailure("The files of the decomposition and the plots could not be written (" + names +
-                         "): the responses can be stored, but not shown further.");
+      SayResponseFailure("The files of the decomposition and the plots could not be written: " +
+                         UnwrittenNames(Folder(), r.unwritten) +
+                         ". The responses can be stored, but not shown further.");
       Check1->setValue(1);
       Command2->setFocus();
       return;
@@ -268,7 +274,8 @@ class ResponsePlotForm : public ui::Form {
     List1->onDblClick = [this] {
       if (List1->listIndex() < 0) return;
       if (!WriteResponsePlotNumber(Folder() / kResponsePlotNumberFile, List1->listIndex() + 1))
-        SayResponseFailure("The choice of the plot could not be written.");
+        SayResponseFailure("The choice of the plot could not be written" +
+                           WriteFailureSuffix(Folder() / kResponsePlotNumberFile) + ".");
       ShowVarResponsePlots(chain_);
     };
     Command1->onClick = [this] { Save(); };
@@ -313,8 +320,7 @@ class ResponsePlotForm : public ui::Form {
     if (!kept) {
       list_.clear();
       for (const ResponsePlotBlock& b : plots_.blocks) list_.push_back({b.title, false});
-      if (!WriteResponsePlotList(Folder() / kResponsePlotListFile, list_))
-        SayResponseFailure("The list of the plots could not be written: which plots were saved will not be kept.");
+      if (!WriteResponsePlotList(Folder() / kResponsePlotListFile, list_)) SayUnwrittenPlotList();
     }
     FillList();
     current_ = m - 1;
@@ -340,8 +346,7 @@ class ResponsePlotForm : public ui::Form {
                      chain_.notePicture ? chain_.notePicture : AppendPictureNote);
     if (Command1->enabled()) return;  // the save failed: the button is back on
     list_[static_cast<size_t>(current_)].saved = true;
-    if (!WriteResponsePlotList(Folder() / kResponsePlotListFile, list_))
-      SayResponseFailure("The list of the plots could not be written: which plots were saved will not be kept.");
+    if (!WriteResponsePlotList(Folder() / kResponsePlotListFile, list_)) SayUnwrittenPlotList();
     FillList();
     List1->setListIndex(current_);
     List1->setFocus();

@@ -14,6 +14,7 @@
 #include "common/session.h"
 #include "files/handover_lines.h"
 #include "files/var_files.h"
+#include "files/write_failure.h"
 #include "forms/long_work.h"
 #include "forms/polynomial_order_buttons.h"
 #include "text/core/numtext.h"
@@ -463,8 +464,9 @@ class VarPatternForm : public ui::Form {
   void ShowPattern() {
     Text2->setText(VarPatternRowsText(model_.pattern));
     if (!WriteVarPatternFile(DataFolderFile(kVarZeroFile), model_.pattern))
-      ShowMessage("The file TAVOLIN.DAT/" + std::string(kVarZeroFile) + " cannot be written.", 48,
-                  "Module " + ProgramName());
+      ShowMessage("The file TAVOLIN.DAT/" + std::string(kVarZeroFile) + " cannot be written" +
+                      WriteFailureSuffix(DataFolderFile(kVarZeroFile)) + ".",
+                  48, "Module " + ProgramName());
   }
 
   VarModel model_;

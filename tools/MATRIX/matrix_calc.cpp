@@ -9,6 +9,7 @@
 #include "common/dialogs.h"
 #include "common/form_display.h"
 #include "common/symmetric_eigen_messages.h"
+#include "files/write_failure.h"
 #include "num/linalg/gauss_jordan_trace.h"
 #include "platform/process.h"
 #include "text/linalg/gauss_jordan_text.h"
@@ -188,7 +189,8 @@ class MatrixCalc : public ui::Form {
     if (b_) shown.push_back(paths_[*b_]);
     shown.push_back(resultPath_);
     if (!WriteMatrixViewList(session_.folder(), shown)) {
-      Label0->setCaption(" The result is stored, but the list of matrices to view could not be written");
+      Label0->setCaption(" The result is stored, but the list of matrices to view could not be written" +
+                         WriteFailureSuffix(session_.folder()));
       return;
     }
     if (show) ShowMatrixForm("MatrixView", session_);

@@ -21,6 +21,7 @@
 #include "common/session_header.h"
 #include "files/file_replace.h"
 #include "files/session_file_names.h"
+#include "files/write_failure.h"
 #include "forms/observation_availability.h"
 #include "forms/observation_label.h"
 #include "forms/plot_subs.h"
@@ -238,7 +239,9 @@ class AAutoSS : public ui::Form {
     }
     if (!ReplaceHandOverFileContents(PicturePath(kPlotFile), CorrelationPlotFile(names, r, e.m))) {
       setMousePointer(0);
-      ShowMessage("The plot file TAVOLIN.DAT/ECHOSCAN.TMP could not be written.", 16, ProgramName());
+      ShowMessage("The plot file TAVOLIN.DAT/ECHOSCAN.TMP could not be written" +
+                      WriteFailureSuffix(PicturePath(kPlotFile)) + ".",
+                  16, ProgramName());
       RestartVariableSelection();
       return false;
     }

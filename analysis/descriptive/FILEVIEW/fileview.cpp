@@ -17,6 +17,7 @@
 #include "files/regular_file.h"
 #include "files/session_file_names.h"
 #include "files/viewer_handover.h"
+#include "files/write_failure.h"
 #include "forms/picture_help.h"
 #include "platform/app.h"
 #include "platform/files.h"
@@ -357,7 +358,7 @@ class FileViewCp : public ui::Form {
     if (!ReplaceFileContents(copy, Text2->text() + "\r\n")) {
       setMousePointer(0);
       Text2->setEnabled(true);
-      Label0->setCaption(" The plot data cannot be written to " + f.PlotDataPath + "!");
+      Label0->setCaption(" The plot data cannot be written to " + f.PlotDataPath + WriteFailureSuffix(copy) + "!");
       return;
     }
     const std::string text = Text2->text();
@@ -370,7 +371,7 @@ class FileViewCp : public ui::Form {
                                                 : WriteCurveDataFile(copy, CurveData{r.caption, r.x, r.y});
       if (!written) {
         ok = false;
-        Label0->setCaption(" The plot data cannot be written to " + f.PlotDataPath + "!");
+        Label0->setCaption(" The plot data cannot be written to " + f.PlotDataPath + WriteFailureSuffix(copy) + "!");
       }
     } else {
       Label0->setCaption(r.title);
@@ -398,7 +399,8 @@ class FileViewCp : public ui::Form {
 
   void Refuse(const std::string& what) {
     setMousePointer(0);
-    ShowMessage(what + " cannot be written. The plot cannot be shown.", 0, "Error in module " + ProgramName());
+    ShowMessage(what + " cannot be written" + WriteFailureSuffix(DiskPath(what)) + ". The plot cannot be shown.", 0,
+                "Error in module " + ProgramName());
     Command3->setEnabled(true);
   }
 

@@ -20,6 +20,7 @@
 #include "common/session_header.h"
 #include "files/file_replace.h"
 #include "files/session_file_names.h"
+#include "files/write_failure.h"
 #include "forms/observation_label.h"
 #include "forms/plot_subs.h"
 #include "forms/plot_window.h"
@@ -187,7 +188,8 @@ class Spectra1 : public ui::Form {
     names.first = Trimmed(ObservationLabel(t1));
     names.last = Trimmed(ObservationLabel(t1 + p.n - 1));
     if (!ReplaceHandOverFileContents(PicturePath(kPlotFile), PeriodogramPlotFile(names, p, option)))
-      return Refuse("The periodogram file TAVOLIN.DAT/SPECTRA.TMP could not be written.");
+      return Refuse("The periodogram file TAVOLIN.DAT/SPECTRA.TMP could not be written" +
+                    WriteFailureSuffix(PicturePath(kPlotFile)) + ".");
     Frame1->setVisible(false);
     Picture1->setVisible(false);
     Command2->setVisible(false);

@@ -17,6 +17,7 @@
 #include "common/session_header.h"
 #include "files/file_replace.h"
 #include "files/viewer_handover.h"
+#include "files/write_failure.h"
 #include "forms/picture_help.h"
 #include "forms/unappended_text.h"
 #include "num/plotting/surface_projection.h"
@@ -342,9 +343,10 @@ class Plot3D : public ui::Form {
     }
     const std::string name = number ? "D3" + Digits(*number) + ".BMP" : "";
     const std::string shown = shownFolder + (data ? "\\" : "/") + name;
-    if (!number || !Picture1->saveImageAs(ui::JoinPath(folder, name), "BMP")) {
+    if (!number || !SavePictureFile(*Picture1, ui::JoinPath(folder, name))) {
       setMousePointer(0);
-      ShowMessage("The picture could not be saved in " + shownFolder + ".", 0, ProgramName());
+      ShowMessage("The picture could not be saved in " + shownFolder + WriteFailureSuffix(folder) + ".", 0,
+                  ProgramName());
       Command2->setEnabled(true);
       return;
     }

@@ -26,6 +26,7 @@
 #include "common/session_header.h"
 #include "files/regression_plot_file.h"
 #include "files/viewer_handover.h"
+#include "files/write_failure.h"
 #include "forms/long_work.h"
 #include "forms/model_forms.h"
 #include "forms/picture_help.h"
@@ -478,7 +479,9 @@ class FlexmeanPlotRange : public ui::Form {
     }
     if (run_.p() == 1) {
       if (!WriteRegressionPlotGrid(InDataFolder(kRegressionPlotFile), {lower, upper, std::move(g.curve)})) {
-        ShowMessage("TAVOLIN.DAT/" + std::string(kRegressionPlotFile) + " cannot be written.", 16, kFlexmeanTitle);
+        ShowMessage("TAVOLIN.DAT/" + std::string(kRegressionPlotFile) + " cannot be written" +
+                        WriteFailureSuffix(InDataFolder(kRegressionPlotFile)) + ".",
+                    16, kFlexmeanTitle);
         return ShowOptions2(run_);
       }
       const SminkRegressionModel& m = *run_.model;
@@ -496,7 +499,8 @@ class FlexmeanPlotRange : public ui::Form {
     if (!WriteSurfaceGrid(InFolder(SurfaceGridFolder(), kSurfaceGridFile), g.surface) ||
         !WritePlotCaption(ui::JoinPath(S().WorkFolder, kPlotCaptionFile), SminkSurfaceCaption(run_.yName),
                           ProgramName() + ".EXE")) {
-      ShowMessage("The surface cannot be written for the surface viewer.", 16, "Error in module " + ProgramName());
+      ShowMessage("The surface cannot be written for the surface viewer" + SurfaceFilesCause() + ".", 16,
+                  "Error in module " + ProgramName());
       return ShowOptions2(run_);
     }
     setMousePointer(11);

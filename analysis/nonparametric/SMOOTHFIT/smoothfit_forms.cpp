@@ -24,6 +24,7 @@
 #include "files/kernel_regression_files.h"
 #include "files/regression_plot_file.h"
 #include "files/viewer_handover.h"
+#include "files/write_failure.h"
 #include "forms/long_work.h"
 #include "forms/model_form_support.h"
 #include "forms/picture_help.h"
@@ -138,7 +139,9 @@ KernelVariablesContent SmoothfitVariables() {
   if (c.xNames.empty()) return c;
   c.summary = KernelXSummaryText(summaries);
   if (!WriteKernelXTypes(InDataFolder(kKernelXTypesFile), discrete)) {
-    ShowMessage("TAVOLIN.DAT/" + std::string(kKernelXTypesFile) + " cannot be written.", 0, "Error");
+    ShowMessage("TAVOLIN.DAT/" + std::string(kKernelXTypesFile) + " cannot be written" +
+                    WriteFailureSuffix(InDataFolder(kKernelXTypesFile)) + ".",
+                0, "Error");
     c.canContinue = false;
   }
   return c;
@@ -416,7 +419,9 @@ class BandwidthOptionsForm : public ui::Form {
     Run().ols.reset();
     if (fit.olsBeta.size() == 2) Run().ols = OlsLine{fit.olsBeta(1), fit.olsBeta(0)};
     if (!WriteKernelOptions(InDataFolder(kKernelOptionsFile), {2, fit.figures.bestC})) {
-      ShowMessage("TAVOLIN.DAT/" + std::string(kKernelOptionsFile) + " cannot be written.", 16, "Error");
+      ShowMessage("TAVOLIN.DAT/" + std::string(kKernelOptionsFile) + " cannot be written" +
+                      WriteFailureSuffix(InDataFolder(kKernelOptionsFile)) + ".",
+                  16, "Error");
       return;
     }
     const OutputAppend out =
@@ -670,7 +675,8 @@ class PlotRangeForm : public ui::Form {
     }
     if (!two) {
       if (!WriteRegressionPlotGrid(InDataFolder(kRegressionPlotFile), {accepted_[0], accepted_[1], out.curve}))
-        return Failed("TAVOLIN.DAT/" + std::string(kRegressionPlotFile) + " cannot be written.");
+        return Failed("TAVOLIN.DAT/" + std::string(kRegressionPlotFile) + " cannot be written" +
+                      WriteFailureSuffix(InDataFolder(kRegressionPlotFile)) + ".");
       RegressionPlotSetup plot;
       plot.windowTitle = " Plot of the kernel regression function";
       plot.method = "Kernel";
@@ -686,7 +692,7 @@ class PlotRangeForm : public ui::Form {
     if (!WriteSurfaceGrid(InFolder(SurfaceGridFolder(), kSurfaceGridFile), out.surface) ||
         !WritePlotCaption(ui::JoinPath(S().WorkFolder, kPlotCaptionFile),
                           "Kernel regression function of Y = " + sample_.yName, ProgramName() + ".EXE"))
-      return Failed("The surface cannot be written for the surface viewer.");
+      return Failed("The surface cannot be written for the surface viewer" + SurfaceFilesCause() + ".");
     if (!StartModule("SURFVIEW")) setMousePointer(0);
   }
 
