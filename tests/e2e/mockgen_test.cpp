@@ -96,7 +96,11 @@ TEST_F(MockgenRun, TheMainMenuStartsTheGenerator) {
 // generator's work files are gone, another program's are not.
 TEST_F(MockgenRun, RegressionDataAreGeneratedDescribedAndInstalled) {
   WriteWholeFile(work + "/PLOT3DCAPTION.TMP", "kept");
+  // A typed seed: the errors' mean and spread below are checked against
+  // bounds that fresh seeds would miss in some runs (the spread's in one of
+  // some fifty).
   auto lines = DesignTwoRegressors();
+  lines.insert(lines.begin() + 1, "keyboard SeedBox 20261229");
   lines = Join(lines, {"type slopes 2",
                        "mouse-click slopesok",
                        "equals Label4 Not enough entries! Try again.",
@@ -339,8 +343,12 @@ TEST_F(MockgenRun, LinfitEstimatesTheGeneratedRegression) {
   InstallProgram(MainFolderProgram("TAVOLIN"), "TAVOLIN");
   WriteWholeFile(mainFolder + "/TLXCURRENT.TXT", "2024,5,1,0,\"TAVOLIN\"\r\n");
   InstallEstimationProgram("LINFIT");
+  // A typed seed: the check of the estimates against the truth (each within
+  // three standard errors, which fresh seeds miss in one run of some 200)
+  // is then the same in every run.
   auto run = Run("MOCKGEN",
                  {"form ARTDATA0",
+                  "keyboard SeedBox 20261229",
                   "mouse-click Command1",
                   "form artdata1",
                   "mouse-click StepSizex10",
