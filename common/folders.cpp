@@ -271,8 +271,9 @@ std::string EnterStartFolder() {
   return problem;
 }
 
-void ReadGlobalVar() {
-  const auto items = ReadListItems(InFolder(S().WorkFolder, kGlobalVarFile));
+bool ReadGlobalVar() {
+  std::vector<std::string> items;
+  if (!ReadListItems(InFolder(S().WorkFolder, kGlobalVarFile), items)) return false;
   // Errors are passed over one value at a time: an item that is no whole
   // number leaves its switch as it was, and the items after it are read all
   // the same.
@@ -280,6 +281,7 @@ void ReadGlobalVar() {
     const auto v = WholeNumberItem(items[i]);
     if (v && *v >= INT16_MIN && *v <= INT16_MAX) S().LevelSwitches[i + 1] = static_cast<int16_t>(*v);
   }
+  return true;
 }
 
 void SetResearchSwitches() { SetResearchSwitches(S().LevelSwitches); }

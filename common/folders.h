@@ -91,7 +91,8 @@ void ReadMainFolder();
 // why, naming STARTDIR, for the program to show. Empty otherwise.
 std::string EnterStartFolder();
 // The 23 level switches from Global.var; what cannot be read keeps its value.
-void ReadGlobalVar();
+// False, nothing read, when the file is missing, unreadable or empty.
+bool ReadGlobalVar();
 
 // ACTIVEMODULE.TXT, the work-folder guard: the program's name in quotes,
 // then its process id, then the computer's name in quotes, then "held"

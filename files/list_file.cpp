@@ -30,8 +30,14 @@ std::vector<std::string> ListItemsOfLine(std::string_view line) {
 
 std::vector<std::string> ReadListItems(const std::string& path) {
   std::vector<std::string> items;
+  ReadListItems(path, items);
+  return items;
+}
+
+bool ReadListItems(const std::string& path, std::vector<std::string>& items) {
+  items.clear();
   std::string bytes;
-  if (!ReadRegularFile(path, bytes, kSessionFileLimit)) return items;
+  if (!ReadRegularFile(path, bytes, kSessionFileLimit) || bytes.empty()) return false;
   // CR LF, LF and a lone CR all end a line.
   std::string_view rest(bytes);
   while (!rest.empty()) {
@@ -40,7 +46,7 @@ std::vector<std::string> ReadListItems(const std::string& path) {
     if (end == std::string_view::npos) break;
     rest.remove_prefix(end + 1);
   }
-  return items;
+  return true;
 }
 
 bool ReadFirstLine(const std::string& path, std::string& line) {
