@@ -20,6 +20,9 @@ make_suite_folders "$BUILD" TAVOLIN
 cp "$BUILD/main/TAVOLIN" "$main/TAVOLIN"  # over the stand-in for the program that ends a chain
 # The main program's own files (the menu's texts, the shipped tables).
 for f in "$BUILD"/main/*; do [ -f "$f" ] && [ ! -x "$f" ] && cp "$f" "$main/"; done
+# Not the build's TAVOLIN.SYS, which names the build's folder: with it the
+# start is a test run, which neither takes the guard nor clears the folder.
+printf '"%s"\r\n' "$main" >"$main/TAVOLIN.SYS"
 printf '%s\n' "timeout 60" "form TavolinFront" "shot $ROOT/front.png" "leave" >"$ROOT/script"
 export QT_QPA_PLATFORM=offscreen TAVOLIN_SCRIPT="$ROOT/script" TAVOLIN_SCRIPT_LOG="$ROOT/starts.log"
 export TAVOLIN_BENCH_PAINTED="$ROOT/painted"

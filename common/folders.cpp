@@ -226,12 +226,17 @@ std::string EnterStartFolder() {
   bool entered = false;
   std::string problem;
   // Read once: a missing or empty STARTDIR names no folder.
-  if (std::string line; ReadFirstLine(startDir, line)) {
+  if (std::string bytes; ReadRegularFile(startDir, bytes, kSessionFileLimit) && !bytes.empty()) {
+    std::string line = FirstLineOf(bytes);
     // The session's clearing of the work folder takes the copy away with
     // the other *.TMP files: it is made again then.
     const std::string copy = InFolder(s.WorkFolder, kStartDirCopyFile);
     if (const std::string copied = s.WorkFolder + '\n' + line; copiedFor != copied || !fs::exists(copy, ec)) {
-      CopyFileOver(startDir, copy, ec);
+      // A copy that holds these bytes already is told by one read of it,
+      // not by the copy's own look at both files.
+      std::string held;
+      ec.clear();
+      if (!ReadRegularFile(copy, held, bytes.size() + 1) || held != bytes) CopyFileOver(startDir, copy, ec);
       copiedFor = ec ? std::string() : copied;
     }
     StripQuotes(line, 0);

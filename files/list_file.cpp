@@ -49,13 +49,16 @@ bool ReadListItems(const std::string& path, std::vector<std::string>& items) {
   return true;
 }
 
+std::string FirstLineOf(std::string_view bytes) {
+  std::string l(bytes.substr(0, bytes.find('\n')));
+  while (!l.empty() && (l.back() == '\r' || l.back() == '\n')) l.pop_back();
+  return l;
+}
+
 bool ReadFirstLine(const std::string& path, std::string& line) {
   std::string bytes;
   if (!ReadRegularFile(path, bytes, kSessionFileLimit) || bytes.empty()) return false;
-  const auto end = bytes.find('\n');
-  std::string l = bytes.substr(0, end);
-  while (!l.empty() && (l.back() == '\r' || l.back() == '\n')) l.pop_back();
-  line = l;
+  line = FirstLineOf(bytes);
   return true;
 }
 

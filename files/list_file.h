@@ -27,6 +27,8 @@ std::vector<std::string> ListItemsOfLine(std::string_view line);
 // The first line of a file, CR and LF removed; false when the file is
 // missing, unreadable or empty.
 bool ReadFirstLine(const std::string& path, std::string& line);
+// The first line of a file's bytes, as ReadFirstLine gives it.
+std::string FirstLineOf(std::string_view bytes);
 // Writes the lines, each followed by CR LF, replacing the file: written
 // beside it and renamed into place, so the old file stays whole on a
 // failure. False on failure.
