@@ -73,6 +73,15 @@ void MakeDirPath(const std::string& path) {
   fs::create_directories(WithoutTrailingSeparator(Trimmed(path)), ec);
 }
 
+void MakeWorkFolder() {
+  // Once a start for each work folder: the menu's refreshes come back here,
+  // and on a network mount each look is a round trip.
+  static std::string made;
+  if (made == S().WorkFolder) return;
+  MakeDirPath(S().WorkFolder);
+  made = S().WorkFolder;
+}
+
 std::string DriveOf(const std::string& path) { return ui::DriveOf(Trimmed(path)); }
 
 bool FolderIsWritable(const std::string& folder) {
@@ -216,11 +225,8 @@ std::string EnterStartFolder() {
   // start did once for its work folder (the folder made, STARTDIR's copy
   // taken) is not done again while STARTDIR says the same. On a network
   // mount each look is a round trip.
-  static std::string madeFolder, copiedFor;
-  if (madeFolder != s.WorkFolder) {
-    fs::create_directory(s.WorkFolder, ec);
-    madeFolder = s.WorkFolder;
-  }
+  static std::string copiedFor;
+  MakeWorkFolder();
 
   const std::string startDir = InFolder(s.WorkFolder, kStartDirFile);
   bool entered = false;

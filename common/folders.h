@@ -44,6 +44,9 @@ int FileExists(const std::string& path);
 int FolderExists(const std::string& path);
 // Creates the folder and every missing folder above it; errors are ignored.
 void MakeDirPath(const std::string& path);
+// The session's work folder (S().WorkFolder) made, with the folders above it,
+// once a start.
+void MakeWorkFolder();
 
 // Volumes: Linux has no drive letters. The volume of a path is the home
 // folder when the path lies in it, else the mount point that holds it.

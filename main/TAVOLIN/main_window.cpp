@@ -216,7 +216,7 @@ class WallPaper : public ui::Form {
     s.OwnWorkFolder = UpperCase(s.WorkFolder) != UpperCase(defaultFolder) ? 1 : 0;
     const bool inMainFolder = UpperCase(defaultFolder) == UpperCase(ui::JoinPath(s.MainFolder, "TEMP"));
     if (s.OwnWorkFolder == 0 && inMainFolder) TestMainFolderWritable();
-    MakeDirPath(s.WorkFolder);
+    MakeWorkFolder();
     if (s.OwnWorkFolder == 0 && !inMainFolder) TestUserWorkFolderWritable();
   }
 
