@@ -150,7 +150,6 @@ class WallPaper : public ui::Form {
       // program starts.
       WriteLevelSwitches();
     }
-    m.ReloadFlag = NonEmptyFileExists(InFolder(s.WorkFolder, kReloadMarkerFile)) == 1 ? 1 : 0;
 
     m.LastWindowState = 0;
     m.StartUpInProgress = 0;
@@ -179,6 +178,12 @@ class WallPaper : public ui::Form {
   // The part of the start the first view of the window does not wait for;
   // it runs right after the window's first paint.
   void FinishStart() {
+    // Nothing the first view shows waits on these: the marker that keeps the
+    // levels, read only when the session ends, and a Version.txt left
+    // behind, which nothing of this session reads.
+    M().ReloadFlag = NonEmptyFileExists(InFolder(S().WorkFolder, kReloadMarkerFile)) == 1 ? 1 : 0;
+    std::error_code ec;
+    fs::remove(InFolder(S().WorkFolder, "Version.txt"), ec);
     if (M().tree["CurInputFileShow"].enabled) UpdateFolderHistory();
     ShowNoDataMessage();
     WriteActiveModule();
@@ -309,8 +314,6 @@ class WallPaper : public ui::Form {
   }
 
   void SetMainCaption() {
-    std::error_code ec;
-    fs::remove(InFolder(S().WorkFolder, "Version.txt"), ec);
     std::string caption = "Tavolin";
     if (S().TestRun == 1) caption += " [TEST RUN]";
     setCaption(caption);
