@@ -73,6 +73,15 @@ void MakeDirPath(const std::string& path) {
   fs::create_directories(WithoutTrailingSeparator(Trimmed(path)), ec);
 }
 
+void MakeWorkFolder() {
+  // Once a start for each work folder: the menu's refreshes come back here,
+  // and on a network mount each look is a round trip.
+  static std::string made;
+  if (made == S().WorkFolder) return;
+  MakeDirPath(S().WorkFolder);
+  made = S().WorkFolder;
+}
+
 std::string DriveOf(const std::string& path) { return ui::DriveOf(Trimmed(path)); }
 
 bool FolderIsWritable(const std::string& folder) {
@@ -216,22 +225,24 @@ std::string EnterStartFolder() {
   // start did once for its work folder (the folder made, STARTDIR's copy
   // taken) is not done again while STARTDIR says the same. On a network
   // mount each look is a round trip.
-  static std::string madeFolder, copiedFor;
-  if (madeFolder != s.WorkFolder) {
-    fs::create_directory(s.WorkFolder, ec);
-    madeFolder = s.WorkFolder;
-  }
+  static std::string copiedFor;
+  MakeWorkFolder();
 
   const std::string startDir = InFolder(s.WorkFolder, kStartDirFile);
   bool entered = false;
   std::string problem;
   // Read once: a missing or empty STARTDIR names no folder.
-  if (std::string line; ReadFirstLine(startDir, line)) {
+  if (std::string bytes; ReadRegularFile(startDir, bytes, kSessionFileLimit) && !bytes.empty()) {
+    std::string line = FirstLineOf(bytes);
     // The session's clearing of the work folder takes the copy away with
     // the other *.TMP files: it is made again then.
     const std::string copy = InFolder(s.WorkFolder, kStartDirCopyFile);
     if (const std::string copied = s.WorkFolder + '\n' + line; copiedFor != copied || !fs::exists(copy, ec)) {
-      CopyFileOver(startDir, copy, ec);
+      // A copy that holds these bytes already is told by one read of it,
+      // not by the copy's own look at both files.
+      std::string held;
+      ec.clear();
+      if (!ReadRegularFile(copy, held, bytes.size() + 1) || held != bytes) CopyFileOver(startDir, copy, ec);
       copiedFor = ec ? std::string() : copied;
     }
     StripQuotes(line, 0);
@@ -271,8 +282,9 @@ std::string EnterStartFolder() {
   return problem;
 }
 
-void ReadGlobalVar() {
-  const auto items = ReadListItems(InFolder(S().WorkFolder, kGlobalVarFile));
+bool ReadGlobalVar() {
+  std::vector<std::string> items;
+  if (!ReadListItems(InFolder(S().WorkFolder, kGlobalVarFile), items)) return false;
   // Errors are passed over one value at a time: an item that is no whole
   // number leaves its switch as it was, and the items after it are read all
   // the same.
@@ -280,6 +292,7 @@ void ReadGlobalVar() {
     const auto v = WholeNumberItem(items[i]);
     if (v && *v >= INT16_MIN && *v <= INT16_MAX) S().LevelSwitches[i + 1] = static_cast<int16_t>(*v);
   }
+  return true;
 }
 
 void SetResearchSwitches() { SetResearchSwitches(S().LevelSwitches); }

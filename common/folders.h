@@ -44,6 +44,9 @@ int FileExists(const std::string& path);
 int FolderExists(const std::string& path);
 // Creates the folder and every missing folder above it; errors are ignored.
 void MakeDirPath(const std::string& path);
+// The session's work folder (S().WorkFolder) made, with the folders above it,
+// once a start.
+void MakeWorkFolder();
 
 // Volumes: Linux has no drive letters. The volume of a path is the home
 // folder when the path lies in it, else the mount point that holds it.
@@ -91,7 +94,8 @@ void ReadMainFolder();
 // why, naming STARTDIR, for the program to show. Empty otherwise.
 std::string EnterStartFolder();
 // The 23 level switches from Global.var; what cannot be read keeps its value.
-void ReadGlobalVar();
+// False, nothing read, when the file is missing, unreadable or empty.
+bool ReadGlobalVar();
 
 // ACTIVEMODULE.TXT, the work-folder guard: the program's name in quotes,
 // then its process id, then the computer's name in quotes, then "held"

@@ -30,8 +30,14 @@ std::vector<std::string> ListItemsOfLine(std::string_view line) {
 
 std::vector<std::string> ReadListItems(const std::string& path) {
   std::vector<std::string> items;
+  ReadListItems(path, items);
+  return items;
+}
+
+bool ReadListItems(const std::string& path, std::vector<std::string>& items) {
+  items.clear();
   std::string bytes;
-  if (!ReadRegularFile(path, bytes, kSessionFileLimit)) return items;
+  if (!ReadRegularFile(path, bytes, kSessionFileLimit) || bytes.empty()) return false;
   // CR LF, LF and a lone CR all end a line.
   std::string_view rest(bytes);
   while (!rest.empty()) {
@@ -40,16 +46,19 @@ std::vector<std::string> ReadListItems(const std::string& path) {
     if (end == std::string_view::npos) break;
     rest.remove_prefix(end + 1);
   }
-  return items;
+  return true;
+}
+
+std::string FirstLineOf(std::string_view bytes) {
+  std::string l(bytes.substr(0, bytes.find('\n')));
+  while (!l.empty() && (l.back() == '\r' || l.back() == '\n')) l.pop_back();
+  return l;
 }
 
 bool ReadFirstLine(const std::string& path, std::string& line) {
   std::string bytes;
   if (!ReadRegularFile(path, bytes, kSessionFileLimit) || bytes.empty()) return false;
-  const auto end = bytes.find('\n');
-  std::string l = bytes.substr(0, end);
-  while (!l.empty() && (l.back() == '\r' || l.back() == '\n')) l.pop_back();
-  line = l;
+  line = FirstLineOf(bytes);
   return true;
 }
 

@@ -396,6 +396,10 @@ class Driver {
     timer_->stop();
     idleRetry_ = false;
     if (pending_) return;  // the posted action wakes the driver when it runs
+    if (FirstPaintWorkPending()) {
+      wakeLater();
+      return;
+    }
     for (;;) {
       if (next_ >= lines_.size()) {
         // The script has run out: the program must end by itself in time.

@@ -339,6 +339,11 @@ class Form {
   // a form that shows itself while it loads (and may wait there in a
   // message box) is seen where and as large as it is to stand.
   void placeBeforeShow(std::function<void()> place) { placement_ = std::move(place); }
+  // Runs f once the shown window (a top-level form's) has been painted for
+  // the first time, from the event loop: what the first view does not show
+  // waits until the user sees the window. A window that the window system
+  // never exposes (kept minimized) runs it after a few seconds all the same.
+  void afterFirstPaint(std::function<void()> f);
   void hide();
   bool visible() const;
   void unload();

@@ -1,16 +1,20 @@
 // Forms, the frame window that hosts them, the form registry, and the
 // routing of Qt's mouse, key and focus events to the suite's events.
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <utility>
 
@@ -695,6 +699,66 @@ void Form::show() {
     for (QWidget* w : d_->window->findChildren<QWidget*>()) QCoreApplication::sendPostedEvents(w, QEvent::UpdateLater);
   }
   CheckLayoutWhenShown(*this);
+}
+
+namespace {
+
+int gFirstPaintWaits = 0;
+
+// A window that is never exposed (minimized by the window manager) runs its
+// waiting work after this long: the work must not wait for the user.
+constexpr int kUnseenWindowMilliseconds = 3000;
+
+// The work is posted once the window's expose has been taken in: the expose
+// paints the window at once, and the posted work runs after that paint.
+void PostFirstPaintWork(std::function<void()> f) {
+  Post([f = std::move(f)] {
+    --gFirstPaintWaits;
+    // The benches time the start to this point (bench/work_folder_calls.sh).
+    if (const char* mark = std::getenv("TAVOLIN_BENCH_PAINTED"); mark && *mark) std::ofstream(mark) << "painted\n";
+    f();
+  });
+}
+
+class FirstPaintWatch : public QObject {
+ public:
+  FirstPaintWatch(QWindow* window, std::function<void()> f) : QObject(window), f_(std::move(f)) {
+    window->installEventFilter(this);
+    QTimer::singleShot(kUnseenWindowMilliseconds, this, [this] { fire(); });
+  }
+  ~FirstPaintWatch() override {
+    if (f_) --gFirstPaintWaits;  // the window went before it was seen
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) fire();
+    return false;
+  }
+
+ private:
+  void fire() {
+    if (!f_) return;
+    PostFirstPaintWork(std::exchange(f_, {}));
+    deleteLater();
+  }
+  std::function<void()> f_;
+};
+
+}  // namespace
+
+bool FirstPaintWorkPending() { return gFirstPaintWaits > 0; }
+
+void Form::afterFirstPaint(std::function<void()> f) {
+  ++gFirstPaintWaits;
+  QWidget* top = d_->window ? d_->window->window() : nullptr;
+  QWindow* handle = top && top->isVisible() ? top->windowHandle() : nullptr;
+  if (handle && !handle->isExposed()) {
+    new FirstPaintWatch(handle, std::move(f));
+    return;
+  }
+  // Already seen (a message box of the start let the events through): what
+  // is queued for it is painted now, before the work.
+  if (handle) top->repaint();
+  PostFirstPaintWork(std::move(f));
 }
 
 void Form::hide() {

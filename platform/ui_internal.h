@@ -109,6 +109,9 @@ int EventNesting();
 void PostRelease();
 // A modal wait begins: the script driver may answer it at once.
 void NoteModalWait();
+// Work waits for a window's first paint (Form::afterFirstPaint): until it
+// has begun, a script, like a user, does nothing in a window not yet seen.
+bool FirstPaintWorkPending();
 // The exit code of a program that ends with this code: under a script that
 // still has lines to run, the runner's failure code 3, with a message naming
 // the first of them.

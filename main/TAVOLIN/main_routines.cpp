@@ -157,8 +157,12 @@ std::vector<std::string> RestoreDatabaseFiles(const std::string& mainFolder) {
 void CleanWorkFolder(const std::string& workFolder) {
   // The wildcard passes over hidden files: the new files of a write that a
   // program did not live to finish are taken away at every program's start
-  // (RemoveLeftoverWrites).
-  ui::DeleteMatching(workFolder, kHandOverFilePattern);
+  // (RemoveLeftoverWrites). The start-up folder's copy is spared: the start
+  // enters that folder next and makes the copy again from STARTDIR, leaving
+  // one that holds STARTDIR's bytes as it is (on a slow mount its removal
+  // and copy are some dozen round trips).
+  for (const std::string& name : ui::MatchFiles(workFolder, kHandOverFilePattern))
+    if (UpperFileName(name) != kStartDirCopyFile) ui::RemovePath(ui::JoinPath(workFolder, name));
 }
 
 void RemoveSessionFiles(const std::string& mainFolder, const std::string& workFolder, const std::string& dataFolderPath,

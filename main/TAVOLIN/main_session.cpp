@@ -44,15 +44,7 @@ void SaveWindowState() {
 
 }  // namespace
 
-void SetStartFolder() {
-  // Made once a start: every refresh of the menu comes here again.
-  static std::string made;
-  if (made != S().WorkFolder) {
-    MakeDirPath(S().WorkFolder);
-    made = S().WorkFolder;
-  }
-  EnterStartFolder();
-}
+void SetStartFolder() { EnterStartFolder(); }
 
 void CheckDataFolder() {
   SetStartFolder();

@@ -142,15 +142,14 @@ class WallPaper : public ui::Form {
 
     SetResearchSwitches();
     s.LevelSwitches[SpareSwitch] = 0;
-    if (NonEmptyFileExists(InFolder(s.WorkFolder, kGlobalVarFile), true) == 1) {
-      ReadGlobalVar();
+    // Read once: a missing or empty file is the one read that fails.
+    if (ReadGlobalVar()) {
       m.tree.SetLevelCaptions(s.LevelSwitches[UserLevel]);
     } else {
-      // Written again, and a failure said, before any program starts.
+      // Written again (over an empty one), and a failure said, before any
+      // program starts.
       WriteLevelSwitches();
     }
-    m.ReloadFlag = NonEmptyFileExists(InFolder(s.WorkFolder, kReloadMarkerFile)) == 1 ? 1 : 0;
-    SetStartFolder();
 
     m.LastWindowState = 0;
     m.StartUpInProgress = 0;
@@ -159,7 +158,9 @@ class WallPaper : public ui::Form {
     ui::SetScreenMousePointer(0);
     SetMainCaption();
     RestoreDatabaseFiles(s.MainFolder);
-    SetMenuAvailability();
+    // The front page's load enters the start-up folder and sets the menu's
+    // availability, after the clearing below: on a slow mount every entry
+    // is a dozen round trips.
     setCaption(LabelArial->caption());
     ApplyAboutFrameFont();
     // Before the front page, which writes session files of its own.
@@ -167,17 +168,22 @@ class WallPaper : public ui::Form {
     std::error_code ec;
     fs::remove(InFolder(s.MainFolder, "SUITEPATCH2"), ec);
     ShowFrontPage();
-    // The window and its front page are up first: on a slow mount what is
-    // left of the start (the folder history's look at each folder it names,
-    // the question of the missing data) would keep the frame blank.
-    ui::Post([this] { FinishStart(); });
+    // The window and its front page are painted first: on a slow mount what
+    // is left of the start (the folder history's look at each folder it
+    // names, the question of the missing data) would keep the frame blank.
+    afterFirstPaint([this] { FinishStart(); });
   }
 
  private:
   // The part of the start the first view of the window does not wait for;
-  // it is done before the window answers anything, the posted events going
-  // first.
+  // it runs right after the window's first paint.
   void FinishStart() {
+    // Nothing the first view shows waits on these: the marker that keeps the
+    // levels, read only when the session ends, and a Version.txt left
+    // behind, which nothing of this session reads.
+    M().ReloadFlag = NonEmptyFileExists(InFolder(S().WorkFolder, kReloadMarkerFile)) == 1 ? 1 : 0;
+    std::error_code ec;
+    fs::remove(InFolder(S().WorkFolder, "Version.txt"), ec);
     if (M().tree["CurInputFileShow"].enabled) UpdateFolderHistory();
     ShowNoDataMessage();
     WriteActiveModule();
@@ -215,7 +221,7 @@ class WallPaper : public ui::Form {
     s.OwnWorkFolder = UpperCase(s.WorkFolder) != UpperCase(defaultFolder) ? 1 : 0;
     const bool inMainFolder = UpperCase(defaultFolder) == UpperCase(ui::JoinPath(s.MainFolder, "TEMP"));
     if (s.OwnWorkFolder == 0 && inMainFolder) TestMainFolderWritable();
-    MakeDirPath(s.WorkFolder);
+    MakeWorkFolder();
     if (s.OwnWorkFolder == 0 && !inMainFolder) TestUserWorkFolderWritable();
   }
 
@@ -287,11 +293,9 @@ class WallPaper : public ui::Form {
       return;
     }
     RestoreWindowSize(*this);
-    const std::string path = InFolder(S().WorkFolder, kTopLeftFile);
-    if (NonEmptyFileExists(path) == 1) {
-      // Top, then Left; an item that is no number, or none a position can
-      // take ("1E400"), leaves that side where it is, without a word.
-      const auto items = ReadListItems(path);
+    // Top, then Left; an item that is no number, or none a position can
+    // take ("1E400"), leaves that side where it is, without a word.
+    if (std::vector<std::string> items; ReadListItems(InFolder(S().WorkFolder, kTopLeftFile), items)) {
       auto value = [&items](size_t i) -> std::optional<double> {
         if (i >= items.size() || IsNumberText(items[i]) != 1) return std::nullopt;
         const NumberReading r = ReadNumber(items[i]);
@@ -310,8 +314,6 @@ class WallPaper : public ui::Form {
   }
 
   void SetMainCaption() {
-    std::error_code ec;
-    fs::remove(InFolder(S().WorkFolder, "Version.txt"), ec);
     std::string caption = "Tavolin";
     if (S().TestRun == 1) caption += " [TEST RUN]";
     setCaption(caption);

@@ -613,6 +613,19 @@ TEST(ListFile, ItemsOfALineAndOfAFile) {
   test::WriteWholeFile(dir + "/f", "\"x\"\r\n1,2\r\n\r\n3\r4\n");
   EXPECT_EQ(ReadListItems(dir + "/f"), (std::vector<std::string>{"x", "1", "2", "3", "4"}));
   EXPECT_TRUE(ReadListItems(dir + "/missing").empty());
+  // The one read tells whether there was a file: an empty one or none is no
+  // list, a file of blank lines is a list of no items.
+  test::WriteWholeFile(dir + "/empty", "");
+  test::WriteWholeFile(dir + "/blank", "\r\n");
+  std::vector<std::string> items{"left over"};
+  EXPECT_FALSE(ReadListItems(dir + "/missing", items));
+  EXPECT_TRUE(items.empty());
+  EXPECT_FALSE(ReadListItems(dir + "/empty", items));
+  EXPECT_FALSE(ReadListItems(dir, items)) << "a folder";
+  EXPECT_TRUE(ReadListItems(dir + "/blank", items));
+  EXPECT_TRUE(items.empty());
+  EXPECT_TRUE(ReadListItems(dir + "/f", items));
+  EXPECT_EQ(items.size(), 5u);
   std::filesystem::remove_all(dir);
 }
 

@@ -140,9 +140,11 @@ TEST_F(MainFolderFiles, DataFolderScanAndCleanUps) {
   WriteWholeFile(data + "/INPUT1.RAN", "x");
 
   // The work folder may be the main folder: programs and pages stay.
-  for (const char* f : {"LINFIT", "LINFIT.EXE", "HELP.HTM", "X.TMP", "y.tmp"}) WriteWholeFile(P(f), "x");
+  // The start-up folder's copy stays too: the start makes it again at once.
+  for (const char* f : {"LINFIT", "LINFIT.EXE", "HELP.HTM", "X.TMP", "y.tmp", "STARTDIR.TMP"})
+    WriteWholeFile(P(f), "x");
   CleanWorkFolder(dir);
-  for (const char* f : {"LINFIT", "LINFIT.EXE", "HELP.HTM"}) EXPECT_TRUE(fs::exists(P(f))) << f;
+  for (const char* f : {"LINFIT", "LINFIT.EXE", "HELP.HTM", "STARTDIR.TMP"}) EXPECT_TRUE(fs::exists(P(f))) << f;
   EXPECT_FALSE(fs::exists(P("X.TMP")));
   EXPECT_FALSE(fs::exists(P("y.tmp")));
 
