@@ -380,7 +380,7 @@ GarchRun EstimateGarch(const GarchModel& model, const std::vector<double>& start
   bool interrupted = false;
   for (size_t i = 0; i < starts.size() && !interrupted; ++i) {
     const uint32_t seed = SimplexSeedOf(o.seed, static_cast<int>(i));
-    // The spec's start values go by stages; the start of its own goes all together.
+    // The given start values go by stages; the start of high persistence goes all together.
     const bool staged = o.staged && i < static_cast<size_t>(seeds);
     GarchRun one = search.From(start, starts[i], seed, staged, o.freshSequences);
     runs += one.runs;
