@@ -222,19 +222,6 @@ JohansenEigen SolveJohansenEigen(const Eigen::Ref<const Eigen::MatrixXd>& skk,
   const GeneralizedEigenResult e = GeneralizedEigen(skoSooSok, skk);
   out.lambda = e.lambda;
   out.vectors = e.V;
-  // With a restricted term the problem has one more dimension than the
-  // product's rank, and that eigenvalue is 0: what the routine gives for it
-  // is rounding (9.2E-17, -4.5E-13), and a printed "9.24094E-17" would read
-  // as a result. The eigenvalues are those of L^-1 P L^-T (skk = LL', P the
-  // product), whose rounding is of epsilon |P| |skk^-1|.
-  if (out.lambda.size() > 0) {
-    const auto m = skk.rows();
-    const Eigen::MatrixXd skkInverse = skk.llt().solve(Eigen::MatrixXd::Identity(m, m));
-    const double rounding =
-        16.0 * static_cast<double>(m) * std::numeric_limits<double>::epsilon() * skoSooSok.norm() * skkInverse.norm();
-    for (double& v : out.lambda)
-      if (std::fabs(v) <= rounding) v = 0.0;
-  }
   if (e.status == NumericStatus::InvalidInput) {
     out.failure = JohansenFailure::SingularLevels;
     return out;
@@ -243,6 +230,19 @@ JohansenEigen SolveJohansenEigen(const Eigen::Ref<const Eigen::MatrixXd>& skk,
     out.status = NumericStatus::NoConvergence;
     out.failure = JohansenFailure::NoConvergence;
     return out;
+  }
+  // With a restricted term the problem has one more dimension than the
+  // product's rank, and that eigenvalue is 0: what the routine gives for it
+  // is rounding (9.2E-17, -4.5E-13), and a printed "9.24094E-17" would read
+  // as a result. The eigenvalues are those of L^-1 P L^-T (skk = LL', P the
+  // product), whose rounding is of epsilon |P| |skk^-1|.
+  if (const Eigen::LLT<Eigen::MatrixXd> llt(skk); out.lambda.size() > 0 && llt.info() == Eigen::Success) {
+    const auto m = skk.rows();
+    const Eigen::MatrixXd skkInverse = llt.solve(Eigen::MatrixXd::Identity(m, m));
+    const double rounding =
+        16.0 * static_cast<double>(m) * std::numeric_limits<double>::epsilon() * skoSooSok.norm() * skkInverse.norm();
+    for (double& v : out.lambda)
+      if (std::fabs(v) <= rounding) v = 0.0;
   }
   if (AnyAtOne(out.lambda, static_cast<int>(out.lambda.size()))) {
     out.status = NumericStatus::NumericalIssue;

@@ -90,7 +90,7 @@ struct [[nodiscard]] JohansenEigen {
   JohansenFailure failure = JohansenFailure::BadInput;
 };
 // Solves skoSooSok x = lambda skk x; an eigenvalue within the rounding of
-// the routine of 0 (16 m epsilon times the largest) is 0, as the one a
+// the routine of 0 (16 m epsilon |skoSooSok| |skk^-1|) is 0, as the one a
 // restricted term adds. NumericalIssue with EigenvalueAtOne when
 // any eigenvalue is 1 or more (values and vectors are kept for display).
 JohansenEigen SolveJohansenEigen(const Eigen::Ref<const Eigen::MatrixXd>& skk,
