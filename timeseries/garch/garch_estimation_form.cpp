@@ -254,6 +254,8 @@ class Garch2 : public ui::Form {
     o.rules = simplex_.rules;
     o.seed = simplex_.seed;
     o.staged = !restart;
+    // A Restart goes on from the values it is given: one start, no others.
+    if (restart) o.seeds = 1;
     // A regression's ARMA coefficients have no bounds to draw trial points
     // within: its start simplices search along each coordinate.
     if (in_.role == GarchRole::RegressionErrors) o.startSimplex = SimplexStart::CoordinateLineSearch;
