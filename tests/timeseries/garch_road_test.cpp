@@ -533,6 +533,7 @@ TEST_F(GarchRoad, ACrashDayReachesTheHighestMaximumFromEverySeedOrSaysItWasNotCo
   const std::vector<double> start = ConstantMeanStartValues(*sample, lags);
   const std::vector<std::string> labels = ConstantMeanGarchLabels(lags);
   std::vector<GarchRun> sessions;
+  int confirmed = 0;
   for (const uint32_t seed : {1937383562u, 4286812467u, 57433132u, 588686121u, 2372217166u, 2201769959u}) {
     SCOPED_TRACE(seed);
     GarchRunOptions o;
@@ -541,6 +542,7 @@ TEST_F(GarchRoad, ACrashDayReachesTheHighestMaximumFromEverySeedOrSaysItWasNotCo
     EXPECT_EQ(run.search.starts, kGarchSeeds + 1);
     const std::string report = GarchRunReport(run, labels, 46);
     if (run.search.confirmed()) {
+      ++confirmed;
       EXPECT_CLOSE(run.logLikelihood, top[4], test::Rel(1e-9));
       EXPECT_GE(run.search.reached, 2);
       // The maximum lies on the bound beta(1) = 0, and is said to.
@@ -554,6 +556,9 @@ TEST_F(GarchRoad, ACrashDayReachesTheHighestMaximumFromEverySeedOrSaysItWasNotCo
     EXPECT_EQ(report.find("explosive"), std::string::npos) << report;
     sessions.push_back(std::move(run));
   }
+  // Each of these seeds' sessions is confirmed by another start; the
+  // unconfirmed ending is the rare one (4 of 300 seeds on the bench).
+  EXPECT_GE(confirmed, 5);
   double highest = -1e300;
   for (const GarchRun& s : sessions) highest = std::max(highest, s.logLikelihood);
   for (const GarchRun& s : sessions) {

@@ -10,9 +10,9 @@
 
 #include <cmath>
 #include <functional>
-#include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -178,6 +178,10 @@ TEST(HardData, EveryRoadReachesTheReferenceOrSaysItHasNoEstimate) {
       {"BOXFIT", "y[149]-20", HardBoxfit, 1e-5},
       {"VAR", "g[99]=-0.5", HardVar, 1e-9},
   };
+  // The rows a road may refuse, saying why: at cond(X'X) 1.7e17 the
+  // normal equations hold no digit of the estimates, and LINFIT calls the
+  // regressors (near-)exactly collinear. Every other row is estimated.
+  const std::set<std::string> mayRefuse = {"LINFIT x3=x2+3e-08*(-1)^t"};
   const std::map<std::string, HardReference> refs = HardDataReferenceTable();
   for (const auto& row : rows) {
     const std::string key = std::string(row.road) + " " + row.hardCase;
@@ -190,7 +194,7 @@ TEST(HardData, EveryRoadReachesTheReferenceOrSaysItHasNoEstimate) {
       continue;
     }
     if (!end.estimated) {  // said so: the program names why
-      std::cout << key << ": no estimate\n";
+      EXPECT_TRUE(mayRefuse.count(key)) << "no estimate where the road has reached the reference";
       continue;
     }
     ASSERT_EQ(end.b.size(), ref.b.size());
