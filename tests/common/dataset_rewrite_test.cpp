@@ -331,6 +331,7 @@ TEST_F(TwoEditorsOnOneDataFolder, ALinkInTheLockFilesPlaceLeavesTheFolderLocked)
 // and read, and the other is refused, naming whose program holds it.
 TEST_F(TwoEditorsOnOneDataFolder, AnotherUsersEditorIsRefusedWhateverTheHoldersUmask) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a second user's program beside the first";
+  if (test::RunUnprivileged([] { return true; }) == 77) GTEST_SKIP() << "cannot drop root privileges here";
   secondUser_ = true;
   OneStoppedAtEachStep();
 }
@@ -351,8 +352,11 @@ TEST_F(TwoEditorsOnOneDataFolder, ALockFileThatCannotBeOpenedRefusesTheCommitSay
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.otherUser && ::geteuid() != 0) {
-      std::fprintf(stderr, "skipped (%s): needs root to run a second user's program\n", c.what);
+    if (c.otherUser && (::geteuid() != 0 || test::RunUnprivileged([] { return true; }) == 77)) {
+      // Recorded as a skip, and the other cases still run.
+      [&] {
+        GTEST_SKIP() << c.what << ": needs root, and its power to drop privileges, to run a second user's program";
+      }();
       continue;
     }
     secondUser_ = c.otherUser;
