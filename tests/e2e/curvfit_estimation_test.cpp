@@ -174,9 +174,10 @@ TEST_F(CurvfitEstimation, TwoSessionsOfTheSameEstimationKeepTheSameRuns) {
   std::vector<std::string> records;
   for (int session = 0; session < 2; ++session) {
     SCOPED_TRACE(session);
-    const auto run = Run("CURVFIT", Join(ToTheEstimation(), {"form NLMODEL3", "timeout 60", "type Text4 0.25",
-                                                             "click Command1", "visible Command2 1", "click Command2",
-                                                             "visible Command3 1", "click Command4"}));
+    const auto run =
+        Run("CURVFIT", Join(ToTheEstimation(), {"form NLMODEL3", "timeout 60", "keyboard Text4 0.25",
+                                                "mouse-click Command1", "visible Command2 1", "mouse-click Command2",
+                                                "visible Command3 1", "mouse-click Command4"}));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     records.push_back(Data("TEMP.TMP"));
     ASSERT_FALSE(records.back().empty());

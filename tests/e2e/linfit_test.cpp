@@ -133,10 +133,6 @@ TEST_F(LinfitRun, MissingPostEstimationMenuIsReportedAndLeavesAWayBack) {
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
 }
 
-// A hand-over file that cannot be written (a folder of its name with a file
-// inside, which the session's start leaves) is named, and nothing of the
-// estimation is handed over: POSTFIT would otherwise find a route and
-// residuals without the estimates they belong to.
 // On a full data folder every box that names a file that could not be
 // written says the system's cause, never a folder to check for permissions;
 // the user goes on from each.
@@ -154,6 +150,10 @@ TEST_F(LinfitRun, OnAFullDataFolderTheBoxesSayTheDiskIsFull) {
   ASSERT_NE(run.err.find("the program left running"), std::string::npos) << run.err;
 }
 
+// A hand-over file that cannot be written (a folder of its name with a file
+// inside, which the session's start leaves) is named, and nothing of the
+// estimation is handed over: POSTFIT would otherwise find a route and
+// residuals without the estimates they belong to.
 TEST_F(LinfitRun, AHandOverFileThatCannotBeWrittenIsNamedAndNothingIsHandedOver) {
   WriteHouseholds();
   InstallPostfit();
