@@ -10,7 +10,6 @@
 #include "common/module_start.h"
 #include "common/session.h"
 #include "files/viewer_handover.h"
-#include "files/write_failure.h"
 #include "forms/command_button.h"
 #include "forms/picture_help.h"
 #include "num/demos/bivariate_normal_grid.h"
@@ -185,9 +184,8 @@ class BellViewOptions : public ui::Form {
     const std::string gridFile = InFolder(SurfaceGridFolder(), kSurfaceGridFile);
     if (!WritePlotCaption(captionFile, caption, ProgramName() + ".EXE") || !WriteSurfaceGrid(gridFile, grid)) {
       setMousePointer(0);
-      ShowMessage("The surface cannot be written for the surface viewer" +
-                      WriteFailureSuffix(WriteFailureCause(captionFile).empty() ? gridFile : captionFile) + ".",
-                  0, "Error in module " + ProgramName());
+      ShowMessage("The surface cannot be written for the surface viewer" + SurfaceFilesCause() + ".", 0,
+                  "Error in module " + ProgramName());
       NewOptions->setEnabled(true);
       return;
     }

@@ -16,7 +16,6 @@
 #include "common/selection_stores.h"
 #include "common/session.h"
 #include "files/viewer_handover.h"
-#include "files/write_failure.h"
 #include "forms/long_work.h"
 #include "forms/picture_help.h"
 #include "forms/plot_subs.h"
@@ -460,7 +459,7 @@ class BivariateOptions : public DensityOptionsForm {
     if (!WriteSurfaceGrid(grid, w.surface.grid) ||
         !WritePlotCaption(ui::JoinPath(S().WorkFolder, kPlotCaptionFile), caption, ProgramName() + ".EXE")) {
       SetInputs(true);
-      return SayFailure("The surface cannot be written for the surface viewer" + WriteFailureSuffix(grid) + ".",
+      return SayFailure("The surface cannot be written for the surface viewer" + SurfaceFilesCause() + ".",
                         "Error in module " + ProgramName());
     }
     setMousePointer(11);
