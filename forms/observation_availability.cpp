@@ -12,6 +12,7 @@
 #include "common/session.h"
 #include "forms/observation_label.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 namespace {
@@ -113,10 +114,7 @@ std::string InnerGapMessage(int flag) {
     for (int j = 1; j <= count; ++j)
       if (SelectedDataValue(t, j) == code) missing.push_back(SelectedVariableName(j));
     if (missing.empty()) continue;
-    std::string names;
-    for (size_t i = 0; i < missing.size(); ++i)
-      names += (i == 0 ? "" : i + 1 == missing.size() ? " and " : ", ") + missing[i];
-    message += " The value" + std::string(missing.size() > 1 ? "s" : "") + " of " + names +
+    message += " The value" + std::string(missing.size() > 1 ? "s" : "") + " of " + ListedInASentence(missing) +
                (missing.size() > 1 ? " are" : " is") + " missing at t =" + NumToText(t);
     const std::string label = LabelPart(t);
     if (!label.empty()) message += " " + label;

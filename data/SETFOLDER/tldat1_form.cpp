@@ -13,6 +13,7 @@
 #include "platform/app.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 
@@ -130,12 +131,7 @@ class Tldat1 : public ui::Form {
     Command1->setCaption(kScanCaption);
     Command1->setEnabled(false);
     setMousePointer(0);
-    std::string drivesText;
-    std::size_t i = 0;
-    for (const auto& d : scanned_) {
-      drivesText += (i == 0 ? "" : i + 1 == scanned_.size() ? " and " : ", ") + d;
-      ++i;
-    }
+    const std::string drivesText = ListedInASentence(std::vector<std::string>(scanned_.begin(), scanned_.end()));
     Label0->setCaption(" TAVOLIN.DAT folders in " + drivesText + ":" + NumToText(TavolinDatFolders->listCount()) +
                        " folders found." + (scan.stopped ? " (Scan stopped.)" : ""));
   }
