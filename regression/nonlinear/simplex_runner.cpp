@@ -16,7 +16,9 @@ using Clock = std::chrono::steady_clock;
 // iteration may take far less than copying its note.
 constexpr auto kProgressInterval = kLongWorkBeat;
 
-std::vector<SimplexSeedEnd>::iterator BestSeedEnd(SimplexSequenceResult& result) {
+// The end of the seed whose solution the sequence took.
+template <class Result>
+auto BestSeedEnd(Result& result) {
   return std::find_if(result.seedEnds.begin(), result.seedEnds.end(),
                       [&](const SimplexSeedEnd& end) { return end.seed == result.seed && end.f == result.best.f; });
 }
@@ -24,9 +26,8 @@ std::vector<SimplexSeedEnd>::iterator BestSeedEnd(SimplexSequenceResult& result)
 }  // namespace
 
 bool SolutionOnBound(const SimplexSequenceResult& result) {
-  return std::any_of(result.seedEnds.begin(), result.seedEnds.end(), [&](const SimplexSeedEnd& end) {
-    return end.seed == result.seed && end.f == result.best.f && end.ending == IterationEnding::OnBound;
-  });
+  const auto best = BestSeedEnd(result);
+  return best != result.seedEnds.end() && best->ending == IterationEnding::OnBound;
 }
 
 bool DerivativesSingularAt(const NonlinearObjectiveInputs& model, std::span<const double> b) {
