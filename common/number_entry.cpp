@@ -16,7 +16,9 @@ namespace {
 
 constexpr const char* kNumberTitle = "Error in reading text as number";
 
-NumberEntry ParseWithDialogue(std::string& text, RetryDefault retryDefault) {
+}  // namespace
+
+NumberEntry ParseNumber(std::string& text, RetryDefault retryDefault) {
   for (;;) {
     if (const NumberReading r = ReadNumber(text); r.valid) return {r.value, false};
     const int answer = MessageBox("Text string\r\n" + text + "\r\nis not a valid number!", 5, kNumberTitle);
@@ -33,10 +35,6 @@ NumberEntry ParseWithDialogue(std::string& text, RetryDefault retryDefault) {
     text = std::move(*typed);
   }
 }
-
-}  // namespace
-
-NumberEntry ParseNumber(std::string& text, RetryDefault retryDefault) { return ParseWithDialogue(text, retryDefault); }
 
 NumberEntry TextToNum(std::string& text) { return ParseNumber(text); }
 

@@ -271,8 +271,9 @@ NewtonDerivatives OrderedLogitDerivatives(const DiscreteData& d, const Eigen::Ve
     S.row(i) = s.transpose();
   }
   r.g = S.colwise().sum().transpose() / nd;
-  const Eigen::MatrixXd outer = SymmetricFromUpper(S.transpose() * S / nd);
-  r.H = exact ? SymmetricFromUpper((second - S.transpose() * S) / nd) : Eigen::MatrixXd(-outer);
+  const Eigen::MatrixXd products = S.transpose() * S;
+  const Eigen::MatrixXd outer = SymmetricFromUpper(products / nd);
+  r.H = exact ? SymmetricFromUpper((second - products) / nd) : Eigen::MatrixXd(-outer);
   if (!r.g.allFinite() || !r.H.allFinite() || !outer.allFinite()) return FailedDerivatives();
   if (matrix == OrderedMatrix::ExactWhereConcave) {
     // Far from the maximum (a regressor value far out makes that region

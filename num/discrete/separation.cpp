@@ -266,7 +266,7 @@ DiscreteSeparation FindSeparation(DiscreteModel model, const DiscreteData& data)
       N.row(j) -= N.row(j - 1);
       direction(j) -= direction(j - 1);
     }
-  const double largest = N.cols() > 0 ? N.cwiseAbs().maxCoeff() : 0.0;
+  const double largest = N.cwiseAbs().maxCoeff();
   const double totalLargest = direction.cwiseAbs().maxCoeff();
   for (Eigen::Index j = 0; j < K; ++j) {
     if (!(N.row(j).cwiseAbs().maxCoeff() > kRowTolerance * largest)) continue;
@@ -274,8 +274,9 @@ DiscreteSeparation FindSeparation(DiscreteModel model, const DiscreteData& data)
     const bool oneDirection = N.cols() == 1;
     s.signs.push_back(oneDirection && direction(j) > 0 ? 1 : oneDirection && direction(j) < 0 ? -1 : 0);
   }
+  const Eigen::VectorXd scales = ColumnScales(c.A);
   for (Eigen::Index j = 0; j < k; ++j)
-    if (std::abs(total(j)) * c.A.col(j).cwiseAbs().maxCoeff() > kRowTolerance * totalLargest * ColumnScales(c.A)(j))
+    if (std::abs(total(j)) * c.A.col(j).cwiseAbs().maxCoeff() > kRowTolerance * totalLargest * scales(j))
       s.predictors.push_back(static_cast<int>(j));
 
   s.predicted.assign(static_cast<size_t>(n), true);
