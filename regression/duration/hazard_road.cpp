@@ -277,8 +277,11 @@ HazardOutput MakeHazardOutput(const HazardOutputInputs& in) {
   r.n = in.model.n();
   r.logLikelihood = in.logLikelihood;
   r.ending = in.ending;
-  r.bounds =
-      HazardBoundSides(InDurationUnits(in.model, units.scale), estimate, in.lower, in.upper, SimplexStoppingRules{}.r);
+  // The stage's verdict where it is at hand, so that its caption and the
+  // results say the same.
+  r.bounds = !in.bounds.empty() ? in.bounds
+                                : HazardBoundSides(InDurationUnits(in.model, units.scale), estimate, in.lower, in.upper,
+                                                   SimplexStoppingRules{}.r);
   r.floatingPoint = in.floatingPoint;
   r.showVariance = in.showVariance;
   if (out.variance.status == NumericStatus::Success) {
@@ -347,6 +350,7 @@ HazardHandOverInputs HazardHandOverOf(const HazardInputs& in, const HazardStage&
   o.ending = result.ending;
   o.lower = Eigen::Map<const Eigen::VectorXd>(stage.lower.data(), K);
   o.upper = Eigen::Map<const Eigen::VectorXd>(stage.upper.data(), K);
+  o.bounds = result.bounds;
   o.covariateNames = in.covariateNames;
   o.sessionText = in.sessionText;
   o.floatingPoint = floatingPoint;

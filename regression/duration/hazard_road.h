@@ -133,6 +133,9 @@ struct HazardOutputInputs {
   double logLikelihood = 0;
   IterationEnding ending = IterationEnding::Converged;
   Eigen::VectorXd lower, upper;  // of the estimation, in the model's DurationUnits
+  // Where b lies against them, as the stage judged it by its own stopping
+  // rule; empty: judged here by the default rule.
+  std::vector<BoundSide> bounds;
   std::vector<std::string> covariateNames;
   std::string sessionText;  // up to the results
   bool floatingPoint = false;
