@@ -425,7 +425,9 @@ GarchRun EstimateGarch(const GarchModel& model, const std::vector<double>& start
   run.search.otherEnds = OtherSimplexEnds(ends, o.rules.r);
   int ended = 0;
   for (const SimplexSeedEnd& end : ends.seedEnds) ended += Ended(end.ending) ? 1 : 0;
-  run.search.reached = ended - static_cast<int>(run.search.otherEnds.size());
+  // The best start, continued by the restart where that went higher, counts
+  // as one that reached the estimate, though its own end lies below it.
+  run.search.reached = std::max(1, ended - static_cast<int>(run.search.otherEnds.size()));
   run.persistence = GarchPersistence(model.lags, std::span<const double>(run.b).subspan(static_cast<size_t>(d)));
   return run;
 }
