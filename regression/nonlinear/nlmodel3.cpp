@@ -628,6 +628,7 @@ class NLModel3 : public ui::Form {
     SimplexSolution outcome;
     outcome.b = best.b;
     outcome.objective = best.f;
+    outcome.rule = simplex_.rules.r;
     for (const SimplexSequenceResult& r : sequences_) {
       if (r.best.f != best.f) continue;
       outcome.runsKnown = true;

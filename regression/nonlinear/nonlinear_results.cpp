@@ -98,6 +98,7 @@ NonlinearRoadInputs GatherNonlinearInputs(const NonlinearRunState& run, const Si
   e.objective = solution.objective;
   e.stop = solution.stop;
   e.converged = solution.converged;
+  e.r = solution.rule;
   in.text = text;
   in.text.timeSeries = S().DataType > 0;
   in.progressBox = progressBox;

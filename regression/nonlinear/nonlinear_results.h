@@ -24,6 +24,9 @@ struct SimplexSolution {
   double objective = 0.0;
   IterationEnding stop = IterationEnding::Converged;
   bool converged = true;
+  // The spread rule of the form's runs, by which a solution is judged to lie
+  // on a bound.
+  double rule = SimplexStoppingRules{}.r;
   // The sequence of runs behind the solution, for the session text; none
   // for start values taken as they are.
   bool runsKnown = false;
