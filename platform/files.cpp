@@ -60,6 +60,10 @@ struct Listing {
   Steady::time_point read{};
   time_t readWall = 0;
   std::shared_ptr<const std::vector<std::string>> names;
+  // Once judged kept, a listing stays so while the folder keeps its time:
+  // what the judgement reads of it does not change, and the clock it was
+  // judged by need not be learned again.
+  bool kept = false;
 };
 
 // What this program last learned of a file system's own clock, which sets
@@ -152,9 +156,11 @@ std::shared_ptr<const std::vector<std::string>> CachedNames(const std::string& f
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::make_shared<std::vector<std::string>>();
   {
     const std::lock_guard guard(ListingsMutex());
-    for (const Listing& l : Listings()) {
+    for (Listing& l : Listings()) {
       if (l.dev != st.st_dev || l.ino != st.st_ino) continue;
-      if (SameTime(l.mtime, st.st_mtim) && ListingKept(l)) return l.names;
+      if (!SameTime(l.mtime, st.st_mtim)) continue;
+      if (!l.kept) l.kept = ListingKept(l);
+      if (l.kept) return l.names;
     }
   }
   if (st.st_mtim.tv_nsec == 0) {
@@ -176,7 +182,7 @@ std::shared_ptr<const std::vector<std::string>> CachedNames(const std::string& f
   const auto same = std::find_if(listings.begin(), listings.end(),
                                  [&](const Listing& l) { return l.dev == st.st_dev && l.ino == st.st_ino; });
   if (same != listings.end()) listings.erase(same);
-  listings.push_back({st.st_dev, st.st_ino, st.st_mtim, read, readWall, names});
+  listings.push_back({st.st_dev, st.st_ino, st.st_mtim, read, readWall, names, false});
   return names;
 }
 
@@ -202,7 +208,9 @@ bool ChangeFolder(const std::string& folder, const std::vector<std::string>& add
   for (Listing& l : Listings()) {
     if (l.dev != before.st_dev || l.ino != before.st_ino) continue;
     // A listing already behind the folder stays behind: it is read again.
-    if (!SameTime(l.mtime, before.st_mtim) || !ListingKept(l)) return made;
+    if (!SameTime(l.mtime, before.st_mtim)) return made;
+    if (!l.kept) l.kept = ListingKept(l);
+    if (!l.kept) return made;
     auto names = std::make_shared<std::vector<std::string>>(*l.names);
     for (const std::string& name : removed) std::erase(*names, name);
     for (const std::string& name : added)
@@ -213,6 +221,7 @@ bool ChangeFolder(const std::string& folder, const std::vector<std::string>& add
     l.mtime = after.st_mtim;
     l.read = changing;
     l.readWall = changingWall;
+    l.kept = false;  // judged afresh at its new time
     return made;
   }
   return made;
