@@ -79,19 +79,20 @@ class WsicmRun : public SuiteFolders {
             "equals Text1 beta(2) =  0.000000 [Skipped lag]", "equals Text1 gamma(1) = 0.600000",
             // A text that is no number (never its leading digits) brings up
             // the suite's dialogue, whose Cancel puts the first text back.
-            "type alphaweight 0,9x", "click Command8", "form MyMessageBoxFrm", "expect Label2 is not a valid number!",
-            "answer 2", "form WSICM1", "equals alphaweight 0.9",
+            "keyboard alphaweight 0,9x", "mouse-click Command8", "form MyMessageBoxFrm",
+            "expect Label2 is not a valid number!", "answer 2", "form WSICM1", "equals alphaweight 0.9",
             // Refused options: "?" for a, b and c, 500 again for the count;
             // a decimal comma, as a German keypad types it, is read whole.
-            "type alphaweight 1,5", "click Command8", "equals alphaweight ?", "type alphaweight 0,9", "type Lagpower 1",
-            "click Command8", "equals Lagpower ?", "type Lagpower 0,5", "type integrationrange 5,0",
+            "keyboard alphaweight 1,5", "mouse-click Command8", "equals alphaweight ?", "keyboard alphaweight 0,9",
+            "keyboard Lagpower 1", "mouse-click Command8", "equals Lagpower ?", "keyboard Lagpower 0,5",
+            "keyboard integrationrange 5,0",
             // A count with a point or comma ("1.000": a thousand or one?)
             // is refused with a word and kept to be mended.
-            "type bootstrapsamples 1.000", "click Command8", "form MyMessageBoxFrm",
+            "keyboard bootstrapsamples 1.000", "mouse-click Command8", "form MyMessageBoxFrm",
             "expect Label2 is not a whole number!", "answer 1", "form WSICM1", "equals bootstrapsamples 1.000",
-            "type bootstrapsamples 0", "click Command8", "equals bootstrapsamples 500", "visible Command2 0",
-            "type bootstrapsamples 40000", "click Command8", "equals bootstrapsamples 500", "type bootstrapsamples 30",
-            "shot " + shots + "1.png", "mouse-click Command8", "visible TestOptions 0",
+            "keyboard bootstrapsamples 0", "mouse-click Command8", "equals bootstrapsamples 500", "visible Command2 0",
+            "keyboard bootstrapsamples 40000", "mouse-click Command8", "equals bootstrapsamples 500",
+            "keyboard bootstrapsamples 30", "shot " + shots + "1.png", "mouse-click Command8", "visible TestOptions 0",
             "equals Text1 Maximum lag: Ln = n^.5 = 8", "mouse-click Command2", "equals Command3 Done",
             "shot " + shots + "2.png", "mouse-click Command3", "form WsicmTest1",
             "expect Text1 WSICM test:", "click Command2"};
