@@ -207,14 +207,14 @@ TEST_F(VolfitRun, TwoSessionsOfACrashDayPrintTheSameMaximum) {
     const auto run =
         Run("VOLFIT", Join(UpToLags(), {"mouse-dblclick List2 0", "mouse-dblclick List6 0", "mouse-click Command1",
                                         "form GARCH2", "mouse-click Command1", "timeout 120", "visible Command3 1",
-                                        "expect Text1 Log-Likelihood: -1.914388296E+03", "mouse-click Command3",
+                                        "equals Text1 Log-Likelihood: -1.914388296E+03", "mouse-click Command3",
                                         "form GARCHPOSTFIT", "mouse-click Command3", "mouse-click Command1"}));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::string out = ReadWholeFile(start + "/TAVOLIN.DAT/OUTPUT.TXT");
     const size_t from = out.find("Model type: GARCH(1,1)");
     ASSERT_NE(from, std::string::npos);
     out = out.substr(from);
-    EXPECT_NE(out.find("Log-Likelihood = -19.143882963E+02"), std::string::npos) << out;
+    EXPECT_NE(out.find("\r\nLog-Likelihood = -19.143882963E+02\r\n"), std::string::npos) << out;
     EXPECT_NE(out.find("(seed 20261229)"), std::string::npos) << out;
     EXPECT_NE(out.find("Warning: the estimate of beta(1) lies on its lower bound 0."), std::string::npos) << out;
     EXPECT_EQ(out.find("explosive"), std::string::npos) << out;
