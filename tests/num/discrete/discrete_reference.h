@@ -51,18 +51,18 @@ inline std::map<std::string, double> DiscreteValues(const std::string& name) {
   return values;
 }
 
-// The data of an input file: y as written, X = (x1, x2, 1).
+// The data of an input file: y as written, X = (its other columns, 1).
 inline DiscreteData DiscreteInput(const std::string& name) {
   const auto rows = DiscreteRows(name);
   DiscreteData d;
   const Eigen::Index n = static_cast<Eigen::Index>(rows.size());
+  const Eigen::Index k = n > 0 ? static_cast<Eigen::Index>(rows[0].size()) : 1;
   d.y.resize(n);
-  d.X.resize(n, 3);
+  d.X.resize(n, k);
   for (Eigen::Index t = 0; t < n; ++t) {
     d.y(t) = DiscreteNumber(rows[t].at(0));
-    d.X(t, 0) = DiscreteNumber(rows[t].at(1));
-    d.X(t, 1) = DiscreteNumber(rows[t].at(2));
-    d.X(t, 2) = 1.0;
+    for (Eigen::Index j = 1; j < k; ++j) d.X(t, j - 1) = DiscreteNumber(rows[t].at(static_cast<size_t>(j)));
+    d.X(t, k - 1) = 1.0;
   }
   d.M = static_cast<int>(d.y.maxCoeff() - d.y.minCoeff());
   return d;
