@@ -219,9 +219,27 @@ JohansenEigen SolveJohansenEigen(const Eigen::Ref<const Eigen::MatrixXd>& skk,
   JohansenEigen out;
   if (skk.rows() == 0 || skk.rows() != skk.cols() || skoSooSok.rows() != skk.rows() || skoSooSok.cols() != skk.cols())
     return out;
-  const GeneralizedEigenResult e = GeneralizedEigen(skoSooSok, skk);
+  // Measuring a series in other units multiplies its row and column of both
+  // matrices by one factor, which leaves the eigenvalues as they are. The
+  // problem is solved in the form every choice of units shares: with
+  // D = diag(skk)^-1/2, the pair (D P D, D skk D), whose vectors are D^-1
+  // times the wanted ones. Series of scales 1e-6 and 1e6 side by side then
+  // give the eigenvalues, and the judgement of their rounding below, of
+  // series of like scales.
+  const Eigen::VectorXd diagonal = skk.diagonal();
+  if (!diagonal.allFinite() || !(diagonal.minCoeff() > 0)) {
+    const GeneralizedEigenResult e = GeneralizedEigen(skoSooSok, skk);
+    out.lambda = e.lambda;
+    out.vectors = e.V;
+    out.failure = JohansenFailure::SingularLevels;
+    return out;
+  }
+  const Eigen::VectorXd d = diagonal.cwiseSqrt().cwiseInverse();
+  const Eigen::MatrixXd skkFree = d.asDiagonal() * skk * d.asDiagonal();
+  const Eigen::MatrixXd productFree = d.asDiagonal() * skoSooSok * d.asDiagonal();
+  const GeneralizedEigenResult e = GeneralizedEigen(productFree, skkFree);
   out.lambda = e.lambda;
-  out.vectors = e.V;
+  out.vectors = StandardizeCointVectors(d.asDiagonal() * e.V);
   if (e.status == NumericStatus::InvalidInput) {
     out.failure = JohansenFailure::SingularLevels;
     return out;
@@ -235,12 +253,14 @@ JohansenEigen SolveJohansenEigen(const Eigen::Ref<const Eigen::MatrixXd>& skk,
   // product's rank, and that eigenvalue is 0: what the routine gives for it
   // is rounding (9.2E-17, -4.5E-13), and a printed "9.24094E-17" would read
   // as a result. The eigenvalues are those of L^-1 P L^-T (skk = LL', P the
-  // product), whose rounding is of epsilon |P| |skk^-1|.
-  if (const Eigen::LLT<Eigen::MatrixXd> llt(skk); out.lambda.size() > 0 && llt.info() == Eigen::Success) {
-    const auto m = skk.rows();
+  // product), whose rounding is of epsilon |P| |skk^-1|, taken of the
+  // scale-free pair: of the raw one it grows with the ratio of the series'
+  // scales, and would swallow eigenvalues that are results.
+  if (const Eigen::LLT<Eigen::MatrixXd> llt(skkFree); out.lambda.size() > 0 && llt.info() == Eigen::Success) {
+    const auto m = skkFree.rows();
     const Eigen::MatrixXd skkInverse = llt.solve(Eigen::MatrixXd::Identity(m, m));
     const double rounding =
-        16.0 * static_cast<double>(m) * std::numeric_limits<double>::epsilon() * skoSooSok.norm() * skkInverse.norm();
+        16.0 * static_cast<double>(m) * std::numeric_limits<double>::epsilon() * productFree.norm() * skkInverse.norm();
     for (double& v : out.lambda)
       if (std::fabs(v) <= rounding) v = 0.0;
   }

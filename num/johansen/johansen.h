@@ -89,9 +89,10 @@ struct [[nodiscard]] JohansenEigen {
   NumericStatus status = NumericStatus::InvalidInput;
   JohansenFailure failure = JohansenFailure::BadInput;
 };
-// Solves skoSooSok x = lambda skk x; an eigenvalue within the rounding of
-// the routine of 0 (16 m epsilon |skoSooSok| |skk^-1|) is 0, as the one a
-// restricted term adds. NumericalIssue with EigenvalueAtOne when
+// Solves skoSooSok x = lambda skk x, in the form scaled to a unit diagonal
+// of skk, so that the result does not depend on the series' units; an
+// eigenvalue within the rounding of the routine of 0 (16 m epsilon |P| |S^-1|
+// of that form's pair) is 0, as the one a restricted term adds. NumericalIssue with EigenvalueAtOne when
 // any eigenvalue is 1 or more (values and vectors are kept for display).
 JohansenEigen SolveJohansenEigen(const Eigen::Ref<const Eigen::MatrixXd>& skk,
                                  const Eigen::Ref<const Eigen::MatrixXd>& skoSooSok);

@@ -1,6 +1,7 @@
 // The Johansen analysis against gretl's vecm (johansen_gretl.inp) and a
 // numpy re-implementation of the formulas (johansen_numpy.py), on the Danish
-// money-demand series LRM, LRY and IBO (quarterly, VAR order 2).
+// money-demand series LRM, LRY and IBO (quarterly, VAR order 2), and in
+// other units on statsmodels' macro data set (johansen_units.inp).
 #include "num/johansen/johansen.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 #include <tuple>
 
 #include "num/johansen/tv_cointegration.h"
-#include "tests/support/danish_money_series.h"
+#include "tests/support/reference_series.h"
 #include "tests/support/reference_tables.h"
 #include "tests/support/tolerance.h"
 
@@ -45,6 +46,10 @@ std::map<Key, Eigen::MatrixXd> ReadReference(const std::string& file) {
 
 const std::map<Key, Eigen::MatrixXd>& Gretl() {
   static const auto ref = ReadReference("johansen_gretl.csv");
+  return ref;
+}
+const std::map<Key, Eigen::MatrixXd>& Units() {
+  static const auto ref = ReadReference("johansen_units.csv");
   return ref;
 }
 const std::map<Key, Eigen::MatrixXd>& Numpy() {
@@ -307,6 +312,97 @@ TEST(JohansenAgainstNumpy, TimeVaryingCointegrationTest) {
   const TvCointResult constant = TestTimeVaryingCointegration(spec);
   EXPECT_EQ(constant.status, NumericStatus::NumericalIssue);
   EXPECT_TRUE(constant.orders.empty());
+}
+
+// The t-ratios of every coefficient of the VECM for given vectors, in the
+// order of theta.
+Eigen::VectorXd TRatios(const JohansenSpecification& spec, const Eigen::MatrixXd& beta) {
+  const VecmEstimate v = EstimateVecmGivenBeta(spec, beta, true);
+  EXPECT_EQ(v.status, NumericStatus::Success);
+  if (v.status != NumericStatus::Success) return {};
+  return std::sqrt(v.n) * v.theta.cwiseQuotient(v.variance.diagonal().cwiseSqrt());
+}
+
+// Real GDP, M1 and the T-bill rate, VAR order 2, with a free and with a
+// restricted constant: each series in turn measured in units 1e-6 to 1e6
+// times its own gives the eigenvalues, the rank tests and the VECM of the
+// series as given (gretl's in every unit), the restricted term's
+// eigenvalue 0 in all of them. Series of such unlike scales are common: GDP
+// in millions beside a rate as a share.
+TEST(JohansenInOtherUnits, EveryNumberIsThatOfTheSeriesAsGiven) {
+  for (const bool restricted : {false, true}) {
+    const std::string name = restricted ? "macro_rc" : "macro_uc";
+    SCOPED_TRACE(name);
+    JohansenSpecification spec;
+    spec.series = test::MacroSeries();
+    spec.order = 2;
+    spec.deterministics.restricted = restricted;
+    const int g = restricted ? 1 : 0;
+    const auto analyse = [](const JohansenSpecification& s) {
+      const JohansenMoments m = ComputeJohansenMoments(s);
+      EXPECT_EQ(m.status, NumericStatus::Success);
+      return std::pair{m, SolveJohansenEigen(m.skk, m.skoSooSok)};
+    };
+    const auto [moments, eigen] = analyse(spec);
+    ASSERT_EQ(eigen.status, NumericStatus::Success);
+    EXPECT_EQ(moments.n, At(Units(), name, 0, "n")(0, 0));
+    ExpectMatrixNear(eigen.lambda.head(3), At(Units(), name, 0, "lambda"), Rel(1e-9), "lambda");
+    if (restricted) {
+      EXPECT_EQ(eigen.lambda(3), 0.0);
+    }
+    const JohansenRankTests tests = ComputeJohansenRankTests(eigen.lambda, 3, moments.n, spec.deterministics);
+    ASSERT_EQ(tests.status, NumericStatus::Success);
+    for (int r = 0; r < 3; ++r)
+      EXPECT_CLOSE(*tests.trace[static_cast<size_t>(2 - r)].statistic, At(Units(), name, 0, "trace")(r, 0), Rel(1e-9));
+    const VecmRankEstimation est = EstimateVecmForRank(spec, 1);
+    ASSERT_EQ(est.status, NumericStatus::Success);
+    if (!restricted) {
+      ExpectMatrixNear(est.model.beta, At(Units(), name, 1, "beta"), Rel(1e-8), "beta");
+      ExpectMatrixNear(est.model.alpha, At(Units(), name, 1, "alpha"), Rel(1e-8), "alpha");
+      ExpectMatrixNear(est.model.omega, At(Units(), name, 1, "omega"), Rel(1e-9), "omega");
+    }
+    const Eigen::MatrixXd pi = est.model.alpha * est.model.beta.transpose();
+    const Eigen::VectorXd t = TRatios(spec, est.model.beta);
+
+    for (int j = 0; j < 3; ++j) {
+      for (const double c : {1e-6, 1e-3, 1e3, 1e6}) {
+        SCOPED_TRACE("series " + std::to_string(j) + " times " + std::to_string(c));
+        JohansenSpecification scaled = spec;
+        scaled.series.col(j) *= c;
+        const auto [sm, se] = analyse(scaled);
+        ASSERT_EQ(se.status, NumericStatus::Success);
+        ExpectMatrixNear(se.lambda, eigen.lambda, RelAbs(1e-12, 1e-15), "lambda");
+        if (restricted) {
+          EXPECT_EQ(se.lambda(3), 0.0);
+        }
+        const JohansenRankTests st = ComputeJohansenRankTests(se.lambda, 3, sm.n, scaled.deterministics);
+        ASSERT_EQ(st.status, NumericStatus::Success);
+        for (size_t r = 0; r < 3; ++r) {
+          EXPECT_CLOSE(*st.trace[r].statistic, *tests.trace[r].statistic, Rel(1e-11));
+          EXPECT_CLOSE(*st.lambdaMax[r].statistic, *tests.lambdaMax[r].statistic, Rel(1e-11));
+        }
+        EXPECT_EQ(st.suggestedRank, tests.suggestedRank);
+        // Pi = a b' and Omega in the new units are C Pi C^-1 and C Omega C
+        // (the restricted term's column keeps its unit).
+        const VecmRankEstimation sest = EstimateVecmForRank(scaled, 1);
+        ASSERT_EQ(sest.status, NumericStatus::Success);
+        Eigen::VectorXd unit = Eigen::VectorXd::Ones(3 + g);
+        unit(j) = c;
+        const Eigen::MatrixXd back = unit.head(3).cwiseInverse().asDiagonal() *
+                                     (sest.model.alpha * sest.model.beta.transpose()) * unit.asDiagonal();
+        ExpectMatrixNear(back, pi, Rel(1e-9), "Pi");
+        const Eigen::MatrixXd omega =
+            unit.head(3).cwiseInverse().asDiagonal() * sest.model.omega * unit.head(3).cwiseInverse().asDiagonal();
+        ExpectMatrixNear(omega, est.model.omega, Rel(1e-10), "Omega");
+        EXPECT_CLOSE(sest.logLikTerm, est.logLikTerm, Rel(1e-11));
+        EXPECT_CLOSE(sest.restrictionLR, est.restrictionLR, RelAbs(1e-9, 1e-12));
+        // The same vector in the new units (its standardized form may rest
+        // on another element, of the other sign) gives every t-ratio.
+        ExpectMatrixNear(TRatios(scaled, unit.cwiseInverse().asDiagonal() * est.model.beta), t, RelAbs(1e-9, 1e-9),
+                         "t-ratios");
+      }
+    }
+  }
 }
 
 // Eigenvalues that give the wanted lambda-max statistics -n ln(1 - lambda).
