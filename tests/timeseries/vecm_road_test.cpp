@@ -1,13 +1,13 @@
-// The cointegration program's road without windows: the time-varying test's
-// texts on a sample too short for the order asked and with more than three
-// series.
+// The cointegration program's road without windows: the rank tests' text
+// in other units, and the time-varying test's texts on a sample too short
+// for the order asked and with more than three series.
 #include "timeseries/vecm/vecm_road.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "tests/support/danish_money_series.h"
+#include "tests/support/reference_series.h"
 
 namespace tav {
 namespace {
@@ -26,6 +26,50 @@ VecmPass DanishPass() {
   pass.order = 2;
   pass.rank = 1;
   return pass;
+}
+
+// The printed eigenvalues and the two tables of the rank tests, without the
+// moment matrices and the eigenvectors, which are in the series' units.
+std::string UnitFreeText(const std::string& text) {
+  const size_t values = text.find("Generalized Eigenvalues");
+  const size_t vectors = text.find("Corresponding Eigenvectors:");
+  const size_t tables = text.find("\r\n\r\n", vectors);
+  if (values == std::string::npos || vectors == std::string::npos || tables == std::string::npos) return text;
+  return text.substr(values, vectors - values) + text.substr(tables);
+}
+
+// Real GDP, M1 and the T-bill rate, order 2, a free and a restricted
+// constant: each series in turn in units 1e-6 to 1e6 times its own prints
+// the same eigenvalues (the restricted term's as 0) and the same tables.
+TEST(VecmRankTests, TheTextIsTheSameInEveryUnitOfEachSeries) {
+  VecmPass pass = DanishPass();
+  pass.seriesNames = {"realgdp", "m1", "tbilrate"};
+  pass.data = test::MacroSeries();
+  pass.last = static_cast<int>(pass.data.rows());
+  pass.labels.clear();
+  for (int t = 0; t < pass.last; ++t)
+    pass.labels.push_back(std::to_string(1959 + t / 4) + "." + std::to_string(t % 4 + 1));
+  for (const bool restricted : {false, true}) {
+    SCOPED_TRACE(restricted ? "restricted constant" : "free constant");
+    pass.deterministics.restricted = restricted;
+    const VecmRankTestRun given = RunVecmRankTests(pass);
+    ASSERT_TRUE(given.computed) << given.text;
+    const std::string expected = UnitFreeText(given.text);
+    const char* const eigenvalues = restricted ? "0.3115878491\r\n0.0356306085\r\n0.024563637 \r\n0           \r\n"
+                                               : "0.0954986738\r\n0.0353120108\r\n0.0243525077\r\n";
+    EXPECT_NE(expected.find(eigenvalues), std::string::npos) << expected;
+    for (int j = 0; j < 3; ++j) {
+      for (const double c : {1e-6, 1e-3, 1e3, 1e6}) {
+        SCOPED_TRACE(std::to_string(j) + " times " + std::to_string(c));
+        VecmPass scaled = pass;
+        scaled.data.col(j) *= c;
+        const VecmRankTestRun run = RunVecmRankTests(scaled);
+        ASSERT_TRUE(run.computed) << run.text;
+        EXPECT_EQ(UnitFreeText(run.text), expected);
+        EXPECT_EQ(run.suggestedRank, given.suggestedRank);
+      }
+    }
+  }
 }
 
 // 53 observations beside four short-run terms leave room for the levels
