@@ -233,6 +233,12 @@ void BreuschPagan(Writer& w, const LeastSquaresResult& r, const LeastSquaresText
   w.Line();
   if (r.hasIntercept() && r.k > 1) {
     w.Line("Breusch-Pagan test = " + Trimmed(FormatNum(r.bp, "##########0.000000")));
+    // The studentised form gives another number on the same data; which
+    // one this is decides how far to trust it when the errors are not normal.
+    w.Line("Form: the original one, half the explained sum of squares of the");
+    w.Line("regression of u^2/(RSS/n) on the X variables; it assumes normally");
+    w.Line("distributed errors. The studentised form, n times the R-square of the");
+    w.Line("regression of u^2 on the X variables, does not.");
     w.Line("Null hypothesis:   The errors are homoskedastic");
     w.Line("Null distribution: Chi-square(" + Whole(r.k - 1) + ")");
     TestLines(w, WriteTestConclusion(r.bp, r.k - 1));

@@ -90,6 +90,10 @@ Critical values:           4.61       5.99
 Conclusions:             accept     accept
 
 Breusch-Pagan test = 3.324444
+Form: the original one, half the explained sum of squares of the
+regression of u^2/(RSS/n) on the X variables; it assumes normally
+distributed errors. The studentised form, n times the R-square of the
+regression of u^2 on the X variables, does not.
 Null hypothesis:   The errors are homoskedastic
 Null distribution: Chi-square(3)
 p-value = 0.34425
