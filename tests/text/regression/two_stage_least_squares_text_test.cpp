@@ -26,8 +26,9 @@ std::string CrLf(const char* text) {
 }
 
 // The sums in exponent form with two digits in front of the point; RSS and
-// TSS as the single-precision numbers the program keeps for display
-// (85.852749997 shows as 85.852753). The variance matrix in the common
+// TSS to the 7 significant digits of the single-precision numbers the
+// program keeps for display (85.852749997 shows as 85.85275, not as the
+// float's 85.852753). The variance matrix in the common
 // library's plain form, left-aligned.
 const char* const kTable = R"(
 
@@ -45,8 +46,8 @@ const char* const kRest = R"(
 [The p-values are two-sided and based on the normal approximation]
 
 Standard error of the residuals = 94.078685E-002
-Residual sum of squares (RSS) =   85.852753E+000
-Total sum of squares (TSS) =      31.519916E+001
+Residual sum of squares (RSS) =   85.85275E+000
+Total sum of squares (TSS) =      31.51992E+001
 R-square =          0.727624
 Adjusted R-square = 0.722008
 Effective sample size (n) = 100
