@@ -65,6 +65,10 @@ std::string VarEstimatesText(const std::string& modelText, const VarReportNames&
     }
     s += std::string("[The p-values are two-sided and based on the normal approximation]") + kCrLf;
     const double k = static_cast<double>(names.regressors[i].size());
+    // The t-values rest on the error variance matrix below, which divides
+    // by n; said here because most least-squares reports divide by n - k.
+    s += "[The t-values' standard errors divide the residual sums of squares by n;" + std::string(kCrLf) +
+         " the s.e. below divides by n - " + Whole(k) + "]" + kCrLf;
     s += Left("s.e.:", 31) + RightAligned(FormatNum(std::sqrt(e.rss(i) / (n - k)), "00.00000E+00"), 15) + kCrLf;
     s += Left("R-Square:", 31) + RightAligned(FormatNum(1 - e.rss(i) / e.tss(i), "0.0000"), 15) + kCrLf;
     s.append(Left("n:", 31)).append(RightAligned(FormatNum(n, "########0"), 15)).append(kCrLf).append(kCrLf);

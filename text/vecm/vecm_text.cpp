@@ -348,8 +348,12 @@ VecmEstimatesText VecmEstimatesReport(const VecmEstimate& e, const VecmTextData&
     s += summary("R-Square:", FormatNum(1 - e.ssr(i) / e.tss(i), "0.0000"));
     s += summary("n:", FormatNum(e.n, "########0"));
   }
-  if (withVariance)
+  if (withVariance) {
     s += std::string(kEnd) + "[The p-values are two-sided and based on the normal approximation]" + kEnd;
+    // Omega divides by n, and so the standard errors behind the t-values.
+    s += "[The t-values' standard errors divide the residual sums of squares by n;" + std::string(kEnd) +
+         " each s.e. above divides by n - " + Whole(h) + "]" + kEnd;
+  }
   s += kEnd;
   s += MatrixText(e.omega, k, k, "ML estimate of the variance matrix of U(t):");
   s += kEnd;

@@ -157,6 +157,14 @@ TEST(VecmEstimatesReport, ErrorCorrectionTermsNameTheNormalisingRowFirst) {
       << text;
   EXPECT_TRUE(Holds(text, "Equation 1: DIF1[x]")) << text;
   EXPECT_TRUE(Holds(text, "R-Square:       0.7500")) << text;
+  EXPECT_FALSE(Holds(text, " each s.e. above divides by n - 4]")) << text;
+
+  // With t-values the text names the divisor of their standard errors,
+  // n, where the s.e. of each equation divides by n - h.
+  e.variance = Eigen::MatrixXd::Identity(8, 8);
+  const std::string withT = VecmEstimatesReport(e, d, m, true).text;
+  EXPECT_TRUE(Holds(withT, "[The t-values' standard errors divide the residual sums of squares by n;")) << withT;
+  EXPECT_TRUE(Holds(withT, " each s.e. above divides by n - 4]")) << withT;
 }
 
 }  // namespace
