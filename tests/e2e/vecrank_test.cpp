@@ -23,6 +23,7 @@
 #include "files/var_response_files.h"
 #include "tests/e2e/danish_money_data_set.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/support/reference_series.h"
 #include "tests/support/reference_tables.h"
 #include "tests/support/tolerance.h"
 #include "text/core/text_lines.h"
@@ -629,6 +630,66 @@ TEST_F(VecrankRun, HelpReferencesRefusalsAndTheWaysBack) {
   EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
   EXPECT_FALSE(Exists(dataFolder + "/OLD.TMP"));
 }
+
+// Two quarterly interest rates, a free constant, order 2, in a pass that
+// ends at the rank tests: rates that drift apart (r = 0) and two stationary
+// rates (r = k = 2). "r O.K." leads to Done, and the pass, with the rank
+// tests, is in the output text: gretl's eigenvalues and the conclusion.
+struct RatesCase {
+  RatePair pair;
+  const char* kase;
+  int rank;
+};
+void PrintTo(const RatesCase& c, std::ostream* os) { *os << c.kase; }
+class VecrankRates : public SuiteFolders, public ::testing::WithParamInterface<RatesCase> {};
+
+TEST_P(VecrankRates, APassThatEndsAtTheRankTestsKeepsThem) {
+  const RatesCase& c = GetParam();
+  InstallProgram(MainFolderProgram("VECRANK"), "VECRANK");
+  ASSERT_TRUE(WriteSeriesDataSet(dataFolder, RatePairSeries(c.pair), 2, 1960, 4, {"r3", "r6"}, "Rates"));
+  const std::string rank = std::to_string(c.rank);
+  const auto run = Run("VECRANK", {"form SelVar1",
+                                   "mouse-dblclick List2 0",
+                                   "mouse-dblclick List2 1",
+                                   "mouse-click Command1",
+                                   "form SELOBS",
+                                   "mouse-click SubsetNo",
+                                   "mouse-click Continue",
+                                   "form SelvarYInfo",
+                                   "mouse-click Command1",
+                                   "form VECRANK1",
+                                   "mouse-dblclick List1 2",
+                                   "mouse-click Command3",
+                                   "form VECRANKorder",
+                                   "mouse-click Command2",
+                                   "equals pLabel 2",
+                                   "mouse-click Command5",
+                                   "mouse-click Command4",
+                                   "form VECRANK2",
+                                   "equals rval " + rank,
+                                   "mouse-click Command1",
+                                   "equals Text1 Conclusion: r =" + rank,
+                                   "equals Command2 Done",
+                                   "mouse-click Command2",
+                                   "form VECRANK1",
+                                   "mouse-click Command4",
+                                   "form SelVar1",
+                                   "mouse-click Command2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto blocks = OutputBlocks(Data("OUTPUT.TXT"));
+  ASSERT_EQ(blocks.size(), 1U);
+  const auto& lines = blocks[0];
+  const auto lambda = NumbersUnder(lines, "Generalized Eigenvalues of Sko[Soo^-1]Sok w.r.t. Skk:");
+  ASSERT_EQ(lambda.size(), 2U);
+  const auto gretl = ReferenceValues("johansen_units.csv", c.kase, 0, "lambda");
+  for (size_t j = 0; j < 2; ++j) EXPECT_CLOSE(lambda[j].at(0), gretl.at(std::to_string(j) + ",0"), Abs(6e-11));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Conclusion: r =" + rank), lines.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(RatePairs, VecrankRates,
+                         ::testing::Values(RatesCase{RatePair::Apart, "apart", 0},
+                                           RatesCase{RatePair::Stationary, "stationary", 2}),
+                         [](const auto& info) { return std::string(info.param.kase); });
 
 }  // namespace
 }  // namespace tav::test

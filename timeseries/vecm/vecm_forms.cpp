@@ -309,13 +309,7 @@ class Vecrank4 : public ui::Form {
 
  private:
   void Done() {
-    if (Check1->value() == 1) {
-      const std::string body =
-          std::string(kCrLf) + "Johansen's cointegration analysis:" + kCrLf + kCrLf + Text1->text() + kCrLf;
-      const OutputAppend a = AppendSessionText(body);
-      SayUnappendedText(a, "The results", "Tavolin");
-      if (!a.failed() && pass_.referencesAsked) pass_.referencesWritten = true;
-    }
+    if (Check1->value() == 1) WriteVecmPassText(pass_, Text1->text());
     if (S().LevelSwitches[ResearchTools] == 1)
       ShowVecrankTvTest(pass_);
     else
@@ -327,6 +321,13 @@ class Vecrank4 : public ui::Form {
 };
 
 }  // namespace
+
+void WriteVecmPassText(VecmPass& pass, const std::string& text) {
+  const std::string body = std::string(kCrLf) + "Johansen's cointegration analysis:" + kCrLf + kCrLf + text + kCrLf;
+  const OutputAppend a = AppendSessionText(body);
+  SayUnappendedText(a, "The results", "Tavolin");
+  if (!a.failed() && pass.referencesAsked) pass.referencesWritten = true;
+}
 
 void ShowVecrankOptions(const VecmPass& pass) {
   VecmPass fresh = pass;

@@ -2,6 +2,7 @@
 // criteria) and VECRANK2 (the rank tests, the choice of r and the
 // estimation for it).
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "common/browser.h"
@@ -212,7 +213,11 @@ class Vecrank2 : public ui::Form {
     };
     rdown->onClick = [this] { Step(-1); };
     rup->onClick = [this] { Step(+1); };
+    // A pass that ends here (r = 0 or r = k, an inconclusive test, an
+    // estimation given up) is kept as one that reaches the results form
+    // is: the rank tests are the result a user most often keeps.
     Command2->onClick = [this] {
+      if (!passText_.empty()) WriteVecmPassText(pass_, passText_);
       setMousePointer(11);
       ShowVecrankOptions(pass_);
     };
@@ -236,6 +241,7 @@ class Vecrank2 : public ui::Form {
       Text1->setFocus();
       return;
     }
+    passText_ = run.text;
     Label0->setCaption(" Test results for the number r of cointegrating vectors");
     Label1->setVisible(true);
     if (run.suggestedRank) {
@@ -278,6 +284,7 @@ class Vecrank2 : public ui::Form {
     if (r == k) s += std::string("N.B.: This means that Y(t) is (trend) stationary!") + kCrLf;
     if (r == 0 || r == k) {
       Text1->setText(s);
+      passText_ = s;
       ScrollTextBoxFrom(*Text1, shownFrom);
       Command2->setCaption("Done");
       Command2->setVisible(true);
@@ -288,6 +295,7 @@ class Vecrank2 : public ui::Form {
     }
     const VecmRankRun run = RunVecmRankEstimation(pass_, r);
     Text1->setText(s + run.text);
+    passText_ = Text1->text();
     ScrollTextBoxFrom(*Text1, shownFrom);
     setMousePointer(0);
     Command2->setCaption(run.ok ? "Cancel" : "Done");
@@ -306,7 +314,9 @@ class Vecrank2 : public ui::Form {
     Label1->setVisible(false);
     pass_.free = KeepVecmFreeModel(pass_);
     if (!pass_.free) {
-      Text1->setText(std::string("Attempt to invert a near-singular matrix. ") + kCrLf);
+      const std::string refused = std::string("Attempt to invert a near-singular matrix. ") + kCrLf;
+      passText_ = Text1->text() + kCrLf + refused;
+      Text1->setText(refused);
       Command3->setVisible(false);
       Command2->setCaption("Done");
       Command2->setVisible(true);
@@ -318,6 +328,7 @@ class Vecrank2 : public ui::Form {
   }
 
   VecmPass pass_;
+  std::string passText_;  // what a pass that ends here keeps: empty until the tests are shown
   Control *Label0, *Text1, *Label1, *rval, *Inconclusive, *rdown, *rup, *Command2, *Command1, *Command3;
 };
 
