@@ -117,6 +117,28 @@ JohansenTestRow TestRow(int r, std::optional<double> statistic, const std::array
   return row;
 }
 
+// How far results computed from the moment matrix s may be from the exact
+// ones, relative to their size: m epsilon |S| |S^-1| of s scaled to a unit
+// diagonal (Frobenius norms), a measure no choice of units changes.
+// Infinite where that S has no Cholesky factor.
+struct ScaleFreeForm {
+  Eigen::VectorXd d;        // diag(s)^-1/2
+  Eigen::MatrixXd s;        // D s D, D = diag(d)
+  Eigen::MatrixXd inverse;  // S^-1; empty when S has no factor
+  double rounding = std::numeric_limits<double>::infinity();
+};
+ScaleFreeForm ScaleFree(const Eigen::Ref<const Eigen::MatrixXd>& s) {
+  ScaleFreeForm out;
+  out.d = s.diagonal().cwiseSqrt().cwiseInverse();
+  out.s = out.d.asDiagonal() * s * out.d.asDiagonal();
+  const Eigen::LLT<Eigen::MatrixXd> llt(out.s);
+  if (!out.d.allFinite() || llt.info() != Eigen::Success) return out;
+  const auto m = s.rows();
+  out.inverse = llt.solve(Eigen::MatrixXd::Identity(m, m));
+  out.rounding = static_cast<double>(m) * std::numeric_limits<double>::epsilon() * out.s.norm() * out.inverse.norm();
+  return out;
+}
+
 }  // namespace
 
 Eigen::MatrixXd JohansenCentredDummies(const JohansenSpecification& spec) {
@@ -189,8 +211,12 @@ JohansenMoments ComputeJohansenMoments(const JohansenSpecification& spec) {
   Eigen::MatrixXd r1 = LevelsBlock(spec);
   if (m > 0) {
     const Eigen::MatrixXd z = JohansenShortRunRegressors(spec);
-    const MatrixInversionResult inv = InvertMatrix(z.transpose() * z / dn);
-    if (inv.singular != 0) {
+    const Eigen::MatrixXd zz = z.transpose() * z / dn;
+    const MatrixInversionResult inv = InvertMatrix(zz);
+    // Short-run regressors so nearly collinear that the residuals keep no
+    // digit (differences of two series that differ by 1e-6 of their size)
+    // leave moment matrices that look well conditioned and are not the data's.
+    if (inv.singular != 0 || !(ScaleFree(zz).rounding <= kJohansenRoundingLimit)) {
       out.status = NumericStatus::NumericalIssue;
       out.failure = JohansenFailure::SingularShortRun;
       return out;
@@ -234,12 +260,11 @@ JohansenEigen SolveJohansenEigen(const Eigen::Ref<const Eigen::MatrixXd>& skk,
     out.failure = JohansenFailure::SingularLevels;
     return out;
   }
-  const Eigen::VectorXd d = diagonal.cwiseSqrt().cwiseInverse();
-  const Eigen::MatrixXd skkFree = d.asDiagonal() * skk * d.asDiagonal();
-  const Eigen::MatrixXd productFree = d.asDiagonal() * skoSooSok * d.asDiagonal();
-  const GeneralizedEigenResult e = GeneralizedEigen(productFree, skkFree);
+  const ScaleFreeForm form = ScaleFree(skk);
+  const Eigen::MatrixXd productFree = form.d.asDiagonal() * skoSooSok * form.d.asDiagonal();
+  const GeneralizedEigenResult e = GeneralizedEigen(productFree, form.s);
   out.lambda = e.lambda;
-  out.vectors = StandardizeCointVectors(d.asDiagonal() * e.V);
+  out.vectors = StandardizeCointVectors(form.d.asDiagonal() * e.V);
   if (e.status == NumericStatus::InvalidInput) {
     out.failure = JohansenFailure::SingularLevels;
     return out;
@@ -256,13 +281,22 @@ JohansenEigen SolveJohansenEigen(const Eigen::Ref<const Eigen::MatrixXd>& skk,
   // product), whose rounding is of epsilon |P| |skk^-1|, taken of the
   // scale-free pair: of the raw one it grows with the ratio of the series'
   // scales, and would swallow eigenvalues that are results.
-  if (const Eigen::LLT<Eigen::MatrixXd> llt(skkFree); out.lambda.size() > 0 && llt.info() == Eigen::Success) {
-    const auto m = skkFree.rows();
-    const Eigen::MatrixXd skkInverse = llt.solve(Eigen::MatrixXd::Identity(m, m));
-    const double rounding =
-        16.0 * static_cast<double>(m) * std::numeric_limits<double>::epsilon() * productFree.norm() * skkInverse.norm();
+  //
+  // Nearly collinear levels leave the eigenvalues only as many digits as
+  // the condition of the scale-free skk spares: each is exact to about
+  // m epsilon cond. Where that leaves no digit the eigenvalues are not
+  // results at all (0.99999999999 for 0.4956), and the analysis stops.
+  out.rounding = form.rounding;
+  if (form.inverse.size() > 0) {
+    const double zero = 16.0 * static_cast<double>(skk.rows()) * std::numeric_limits<double>::epsilon() *
+                        productFree.norm() * form.inverse.norm();
     for (double& v : out.lambda)
-      if (std::fabs(v) <= rounding) v = 0.0;
+      if (std::fabs(v) <= zero) v = 0.0;
+  }
+  if (!(out.rounding <= kJohansenRoundingLimit)) {
+    out.status = NumericStatus::NumericalIssue;
+    out.failure = JohansenFailure::CollinearLevels;
+    return out;
   }
   if (AnyAtOne(out.lambda, static_cast<int>(out.lambda.size()))) {
     out.status = NumericStatus::NumericalIssue;

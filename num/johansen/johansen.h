@@ -50,6 +50,7 @@ enum class JohansenFailure {
   EigenvalueAtOne,     // an eigenvalue of 1 or more: ln(1 - lambda) does not exist
   NoConvergence,       // the Jacobi routine ran out of sweeps
   SingularRegressors,  // the estimation's regressor moment matrix does not invert
+  CollinearLevels,     // the levels are so nearly collinear that the eigenvalues keep no digit
 };
 
 // The seasonal dummies of seasons 1..s-1 at the observations used (n x s-1),
@@ -83,16 +84,26 @@ struct [[nodiscard]] JohansenMoments {
 };
 JohansenMoments ComputeJohansenMoments(const JohansenSpecification& spec);
 
+// The largest rounding of the eigenvalues (which lie in [0, 1]) that still
+// leaves them a digit; beyond it the analysis refuses (CollinearLevels).
+inline constexpr double kJohansenRoundingLimit = 1e-3;
+
 struct [[nodiscard]] JohansenEigen {
   Eigen::VectorXd lambda;   // largest first
   Eigen::MatrixXd vectors;  // column j belongs to lambda(j), scaled so that its largest element is exactly 1
+  // About how far each eigenvalue may be from the exact one: m epsilon
+  // |S| |S^-1| of skk scaled to a unit diagonal (Frobenius norms), which
+  // nearly collinear levels make large; infinite where S has no inverse.
+  double rounding = 0;
   NumericStatus status = NumericStatus::InvalidInput;
   JohansenFailure failure = JohansenFailure::BadInput;
 };
 // Solves skoSooSok x = lambda skk x, in the form scaled to a unit diagonal
 // of skk, so that the result does not depend on the series' units; an
 // eigenvalue within the rounding of the routine of 0 (16 m epsilon |P| |S^-1|
-// of that form's pair) is 0, as the one a restricted term adds. NumericalIssue with EigenvalueAtOne when
+// of that form's pair) is 0, as the one a restricted term adds. Levels so
+// nearly collinear that the rounding exceeds kJohansenRoundingLimit give
+// NumericalIssue with CollinearLevels. NumericalIssue with EigenvalueAtOne when
 // any eigenvalue is 1 or more (values and vectors are kept for display).
 JohansenEigen SolveJohansenEigen(const Eigen::Ref<const Eigen::MatrixXd>& skk,
                                  const Eigen::Ref<const Eigen::MatrixXd>& skoSooSok);

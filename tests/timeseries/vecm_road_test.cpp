@@ -72,6 +72,29 @@ TEST(VecmRankTests, TheTextIsTheSameInEveryUnitOfEachSeries) {
   }
 }
 
+// M1 replaced by GDP/10 + d e(t), e(t) = (7919 t mod 101)/101 - 0.5: at
+// d = 1e-2 the eigenvalues keep about five digits, and the text says so
+// beneath them; at d = 1e-6 none is left, and the analysis stops with why.
+TEST(VecmRankTests, NearlyCollinearLevelsAreSaidOrRefused) {
+  VecmPass pass = DanishPass();
+  pass.data = test::MacroSeries();
+  pass.last = static_cast<int>(pass.data.rows());
+  pass.labels.resize(static_cast<size_t>(pass.last), "1");
+  for (const double d : {1e-2, 1e-6}) {
+    SCOPED_TRACE(d);
+    VecmPass changed = pass;
+    for (Eigen::Index t = 0; t < changed.data.rows(); ++t)
+      changed.data(t, 1) = changed.data(t, 0) / 10 + d * (static_cast<double>((7919 * (t + 1)) % 101) / 101.0 - 0.5);
+    const VecmRankTestRun run = RunVecmRankTests(changed);
+    const bool said = run.text.find("Note: the levels of the series are nearly collinear") != std::string::npos;
+    EXPECT_EQ(run.computed, d > 1e-3) << run.text;
+    EXPECT_EQ(said, d > 1e-3) << run.text;
+    EXPECT_EQ(run.text.find("Generalized Eigenvalues") != std::string::npos, d > 1e-3) << run.text;
+  }
+  // The series as they are print no such note.
+  EXPECT_EQ(RunVecmRankTests(pass).text.find("nearly collinear"), std::string::npos);
+}
+
 // 53 observations beside four short-run terms leave room for the levels
 // blocks of m' = 1..15: asked for more, the test shows those and names the
 // first order that does not fit.

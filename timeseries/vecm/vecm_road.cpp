@@ -32,6 +32,9 @@ std::string FailureText(JohansenFailure f) {
       return std::string(kEigenvalueAtOneNote);
     case JohansenFailure::NoConvergence:
       return "The eigenvalues could not be computed: the eigen routine did not converge.";
+    case JohansenFailure::CollinearLevels:
+      return "The levels of the series are so nearly collinear that no digit of the eigenvalues can be computed: "
+             "leave out one of the series that move together.";
     case JohansenFailure::BadInput:
       return "The series or the model cannot be analysed (a value that is not finite, or too few series).";
     default:
@@ -129,12 +132,17 @@ VecmRankTestRun RunVecmRankTests(const VecmPass& pass) {
   s += kCrLf + MatrixText(moments.skk, m, m, "Matrix Skk:");
   s += kCrLf + MatrixText(moments.skoSooSok, m, m, "Matrix Sko[Soo^-1]Sok:");
   const JohansenEigen eigen = SolveJohansenEigen(moments.skk, moments.skoSooSok);
-  if (eigen.lambda.size() != m) {
+  if (eigen.lambda.size() != m || eigen.failure == JohansenFailure::CollinearLevels) {
     s += kCrLf + FailureText(eigen.failure) + kCrLf;
     return run;
   }
   const std::vector<double> lambda(eigen.lambda.data(), eigen.lambda.data() + m);
   s += kCrLf + VectorText(lambda, 0, m - 1, false, "Generalized Eigenvalues of Sko[Soo^-1]Sok w.r.t. Skk:");
+  // Ten decimals are printed; nearly collinear levels leave fewer exact
+  // (the bound is loose by a few digits: it speaks only where it is large).
+  if (eigen.rounding > 1e-8)
+    s += "Note: the levels of the series are nearly collinear, so that the eigenvalues, and all that rests on " +
+         std::string("them, are exact to about ") + Trimmed(FormatNum(eigen.rounding, "0.0E+00")) + " only." + kCrLf;
   s += kCrLf + MatrixText(eigen.vectors, m, m, "Corresponding Eigenvectors:");
   s += kCrLf;
   const JohansenRankTests tests = ComputeJohansenRankTests(eigen.lambda, pass.k(), moments.n, pass.deterministics);
