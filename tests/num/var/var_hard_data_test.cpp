@@ -1,6 +1,6 @@
 // The hard-data rows of the VAR family: the least-squares VAR(2) with an
-// intercept of g, c and i (var_estimation_input.csv) against R's lm.fit on
-// the changed data (tests/reference/var/var_hard.R), and the structural VAR
+// intercept of g, c and i (var_estimation_input.csv) and a SUR step against
+// R on the changed data (tests/reference/var/var_hard.R), and the structural VAR
 // estimated by maximum likelihood on Var(u) in other units against the
 // reference maximum (tests/reference/svar/svar_reference.py). A road may
 // say why it has no estimate; what it may never do is give one where none
@@ -9,6 +9,9 @@
 // The cells of the other rows:
 // - one outlying value in a least-squares VAR: here, and in the table of
 //   tests/num/optim/hard_data_test.cpp (a crash of g at observation 100);
+// - SUR on a constant or nearly collinear series: its step starts from the
+//   least-squares VAR of the same data and inverts the same regressors'
+//   moments weighted, so it meets the least-squares rows' refusals;
 // - the iteration limit: the least-squares VAR is closed-form, so it cannot
 //   occur there; SUR is one closed-form step a round, each round the user's
 //   choice; the structural VAR's limit is StructuralVar.AnIterationLimitIsNoSuccess
@@ -52,7 +55,7 @@ std::map<std::string, VarHardReference> VarHardReferences() {
   for (size_t l = 1; l < lines.size(); ++l) {
     const auto& c = lines[l];
     if (c.size() < 3) continue;
-    VarHardReference& r = refs[c[1]];
+    VarHardReference& r = refs[c[0] + " " + c[1]];
     if (c[2] == "none")
       r.exists = false;
     else
@@ -68,16 +71,38 @@ struct VarEnd {
   Eigen::VectorXd b;
 };
 
-VarEnd LeastSquaresVar(const std::function<void(Eigen::MatrixXd&)>& change) {
+// The VAR(2) with an intercept of the changed series, least squares or, on
+// the pattern given, one SUR step from the least-squares error variance.
+VarEnd EstimatedVar(const std::function<void(Eigen::MatrixXd&)>& change, const Eigen::MatrixXi& pattern = {},
+                    bool sur = false) {
   VarSpecification spec;
   spec.series = test::ReferenceSeriesColumns("var", "var_estimation_input.csv", 0, 3);
   change(spec.series);
   spec.order = 2;
   spec.deterministic = Eigen::MatrixXd::Ones(spec.series.rows() - 2, 1);
+  spec.pattern = pattern;
   const VarSystemResult built = BuildVarSystem(spec);
   if (built.status != NumericStatus::Success) return {};
   const VarEstimate e = EstimateVarOls(built.system);
-  return {e.status == NumericStatus::Success, e.b};
+  if (!sur || e.status != NumericStatus::Success) return {e.status == NumericStatus::Success, e.b};
+  const VarEstimate step = EstimateVarSurStep(built.system, e.L);
+  return {step.status == NumericStatus::Success, step.b};
+}
+
+// Each coefficient relative to the largest of its equation, whose scale the
+// units set: a coefficient near 0 is held to the others' digits.
+void ExpectEquationsNear(const Eigen::VectorXd& b, const std::vector<double>& ref, const std::vector<int>& sizes,
+                         double tolerance) {
+  ASSERT_EQ(static_cast<size_t>(b.size()), ref.size());
+  size_t first = 0;
+  for (const int size : sizes) {
+    double scale = 0;
+    for (size_t k = first; k < first + static_cast<size_t>(size); ++k) scale = std::max(scale, std::abs(ref[k]));
+    for (size_t k = first; k < first + static_cast<size_t>(size); ++k)
+      EXPECT_CLOSE(b(static_cast<Eigen::Index>(k)), ref[k], test::RelAbs(tolerance, tolerance * scale))
+          << "coefficient " << k;
+    first += static_cast<size_t>(size);
+  }
 }
 
 TEST(VarHardData, TheLeastSquaresVarReachesRsEstimateOrSaysThereIsNone) {
@@ -110,9 +135,9 @@ TEST(VarHardData, TheLeastSquaresVarReachesRsEstimateOrSaysThereIsNone) {
   const auto refs = VarHardReferences();
   for (const Row& row : rows) {
     SCOPED_TRACE(row.hardCase);
-    ASSERT_EQ(refs.count(row.hardCase), 1U);
-    const VarHardReference& ref = refs.at(row.hardCase);
-    const VarEnd end = LeastSquaresVar(row.change);
+    ASSERT_EQ(refs.count("VAR " + row.hardCase), 1U);
+    const VarHardReference& ref = refs.at("VAR " + row.hardCase);
+    const VarEnd end = EstimatedVar(row.change);
     if (!ref.exists) {
       EXPECT_FALSE(end.estimated) << "an estimate where none exists";
       continue;
@@ -121,16 +146,33 @@ TEST(VarHardData, TheLeastSquaresVarReachesRsEstimateOrSaysThereIsNone) {
       EXPECT_TRUE(mayRefuse.count(row.hardCase)) << "no estimate where the reference has one";
       continue;
     }
-    ASSERT_EQ(static_cast<size_t>(end.b.size()), ref.b.size());
-    // Relative to the largest coefficient of the equation, whose scale the
-    // units set: a coefficient near 0 is held to the others' digits.
-    for (size_t i = 0; i < ref.b.size(); ++i) {
-      const size_t first = i / 7 * 7;
-      double scale = 0;
-      for (size_t k = first; k < first + 7; ++k) scale = std::max(scale, std::abs(ref.b[k]));
-      EXPECT_CLOSE(end.b(static_cast<Eigen::Index>(i)), ref.b[i], test::RelAbs(row.tolerance, row.tolerance * scale))
-          << "coefficient " << i;
+    ExpectEquationsNear(end.b, ref.b, {7, 7, 7}, row.tolerance);
+  }
+}
+
+// One SUR step of the VAR without c's lags in g's equation, each series in
+// turn in units 1e-6 to 1e6 times its own, against R's GLS on the changed
+// data (scaled to a unit diagonal before its solve), and with one outlying
+// value.
+TEST(VarHardData, ASurStepReachesRsEstimateInEveryUnit) {
+  Eigen::MatrixXi pattern = Eigen::MatrixXi::Ones(3, 3);
+  pattern(0, 1) = 0;
+  const auto refs = VarHardReferences();
+  std::vector<std::pair<std::string, std::function<void(Eigen::MatrixXd&)>>> cases = {
+      {"as given", [](Eigen::MatrixXd&) {}}};
+  const char* names[] = {"g", "c", "i"};
+  for (int j = 0; j < 3; ++j)
+    for (const char* c : {"1e-06", "0.001", "1000", "1e+06"}) {
+      const double factor = std::stod(c);
+      cases.emplace_back(std::string(names[j]) + "*" + c, [j, factor](Eigen::MatrixXd& y) { y.col(j) *= factor; });
     }
+  cases.emplace_back("i[99]*1000", [](Eigen::MatrixXd& y) { y(99, 2) *= 1000; });
+  for (const auto& [name, change] : cases) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(refs.count("SUR " + name), 1U);
+    const VarEnd end = EstimatedVar(change, pattern, true);
+    ASSERT_TRUE(end.estimated);
+    ExpectEquationsNear(end.b, refs.at("SUR " + name).b, {5, 7, 7}, 1e-9);
   }
 }
 
