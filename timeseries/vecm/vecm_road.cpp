@@ -132,7 +132,9 @@ VecmRankTestRun RunVecmRankTests(const VecmPass& pass) {
   s += kCrLf + MatrixText(moments.skk, m, m, "Matrix Skk:");
   s += kCrLf + MatrixText(moments.skoSooSok, m, m, "Matrix Sko[Soo^-1]Sok:");
   const JohansenEigen eigen = SolveJohansenEigen(moments.skk, moments.skoSooSok);
-  if (eigen.lambda.size() != m || eigen.failure == JohansenFailure::CollinearLevels) {
+  // Values that are no eigenvalues of the data are not shown.
+  if (eigen.lambda.size() != m || eigen.failure == JohansenFailure::CollinearLevels ||
+      eigen.failure == JohansenFailure::SingularLevels) {
     s += kCrLf + FailureText(eigen.failure) + kCrLf;
     return run;
   }
