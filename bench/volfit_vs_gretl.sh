@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole GARCH program against gretl on the same data: GARCH(1,1) with a
-# constant mean on 5000 observations (bench/make_garch_data), both sides
+# constant mean on 5000 observations (bench/make_garch_data; OBSERVATIONS
+# sets another count), both sides
 # fitting y(t) = mu + u(t), V(t) = d + beta(1) u(t-1)^2 + gamma(1) V(t-1).
 # VOLFIT runs as a user would, under a script, from its start form through
 # the series, the lags (gamma(1) from the GARCH list, beta(1) from the ARCH
@@ -12,7 +13,7 @@
 # side's empty run beside it (VOLFIT started to its first form and closed;
 # gretl an empty script): the whole ratio and the work ratio VOLFIT / gretl
 # are the medians of the pair ratios.
-#   [ONE_CPU=N] bench/volfit_vs_gretl.sh [BUILD_DIR] [RUNS]
+#   [ONE_CPU=N] [OBSERVATIONS=N] bench/volfit_vs_gretl.sh [BUILD_DIR] [RUNS]
 # Needs gretl (gretlcli) installed; the suite's tests do not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,7 +23,7 @@ ROOT=$(mktemp -d)
 trap 'rm -rf "$ROOT"' EXIT
 . bench/suite_folders.sh
 make_suite_folders "$BUILD" VOLFIT
-"$BUILD/bench/make_garch_data" "$start/TAVOLIN.DAT" "$ROOT/data.csv"
+"$BUILD/bench/make_garch_data" "$start/TAVOLIN.DAT" "$ROOT/data.csv" "${OBSERVATIONS:-5000}"
 printf '1E-12\r\n10000\r\n' >"$work/SIMPLEXSTOP.TXT"
 
 printf '%s\n' "form GARCH0" "click Continue" "form SelVar1" "click Command1" "form SELOBS" \
