@@ -518,10 +518,9 @@ std::vector<double> CrashDayMaximum(const std::string& name) {
 // explosive interior one (-1962.43). One start of each of these seeds (the
 // estimate of a session before the starts checked each other) ends at
 // -1962.43, called converged (the first three), at -1950.27 on the bound
-// gamma(1) = 0 (the next two), and at the maximum (the last). Every
-// session reaches the maximum, or says that no second start confirmed it,
-// and none stands as the maximum where a start of another session went
-// higher.
+// gamma(1) = 0 (the next two), and at the maximum (the sixth). Every
+// session reaches the maximum; one that only one of its starts reached
+// says so.
 TEST_F(GarchRoad, ACrashDayReachesTheHighestMaximumFromEverySeedOrSaysItWasNotConfirmed) {
   const std::vector<double> top = CrashDayMaximum("maximum");
   ASSERT_EQ(top.size(), 6u);
@@ -532,38 +531,40 @@ TEST_F(GarchRoad, ACrashDayReachesTheHighestMaximumFromEverySeedOrSaysItWasNotCo
   const GarchModel model = ConstantMeanGarchModel(*sample, lags);
   const std::vector<double> start = ConstantMeanStartValues(*sample, lags);
   const std::vector<std::string> labels = ConstantMeanGarchLabels(lags);
-  std::vector<GarchRun> sessions;
-  int confirmed = 0;
-  for (const uint32_t seed : {1937383562u, 4286812467u, 57433132u, 588686121u, 2372217166u, 2201769959u}) {
+  // The last seed's session is one of the few (4 of 300 on the bench)
+  // where one start alone reached the maximum: its report says so, and
+  // where the others ended.
+  for (const uint32_t seed : {1937383562u, 4286812467u, 57433132u, 588686121u, 2372217166u, 2201769959u, 3307758376u}) {
     SCOPED_TRACE(seed);
     GarchRunOptions o;
     o.seed = seed;
-    GarchRun run = EstimateGarch(model, start, o);
+    const GarchRun run = EstimateGarch(model, start, o);
     EXPECT_EQ(run.search.starts, kGarchSeeds + 1);
-    const std::string report = GarchRunReport(run, labels, 46);
-    if (run.search.confirmed()) {
-      ++confirmed;
-      EXPECT_CLOSE(run.logLikelihood, top[4], test::Rel(1e-9));
+    std::string report = GarchRunReport(run, labels, 46);
+    for (size_t at = 0; (at = report.find("\r\n", at)) != std::string::npos;) report.replace(at, 2, " ");
+    EXPECT_CLOSE(run.logLikelihood, top[4], test::Rel(1e-9));
+    // The maximum lies on the bound beta(1) = 0, and is said to.
+    EXPECT_EQ(run.ending, IterationEnding::OnBound);
+    EXPECT_EQ(run.onBound, std::vector<int>{3});
+    for (int i = 0; i < 3; ++i) EXPECT_CLOSE(run.b[i], top[i], test::RelAbs(1e-4, 1e-6)) << labels[i];
+    if (seed != 3307758376u) {
+      EXPECT_TRUE(run.search.confirmed());
       EXPECT_GE(run.search.reached, 2);
-      // The maximum lies on the bound beta(1) = 0, and is said to.
-      EXPECT_EQ(run.ending, IterationEnding::OnBound);
-      EXPECT_EQ(run.onBound, std::vector<int>{3});
-      for (int i = 0; i < 3; ++i) EXPECT_CLOSE(run.b[i], top[i], test::RelAbs(1e-4, 1e-6)) << labels[i];
+      EXPECT_EQ(report.find("Only one of the"), std::string::npos) << report;
     } else {
-      EXPECT_NE(report.find("Only one of the"), std::string::npos) << report;
+      EXPECT_FALSE(run.search.confirmed());
+      EXPECT_EQ(run.search.reached, 1);
+      // The others ended lower, which says nothing of a higher maximum; one
+      // that converged on a bound is not said to have stopped short.
+      EXPECT_NE(report.find("Only one of the 7 starts of the simplex iteration reached this log-likelihood. The "
+                            "other starts ended lower, which is no sign of a higher maximum: Log-Likelihood = "),
+                std::string::npos)
+          << report;
+      EXPECT_EQ(report.find("local maximum"), std::string::npos) << report;
+      EXPECT_EQ(report.find("stopped without convergence"), std::string::npos) << report;
     }
     EXPECT_EQ(report.find("The simplex iteration has converged."), std::string::npos) << report;
     EXPECT_EQ(report.find("explosive"), std::string::npos) << report;
-    sessions.push_back(std::move(run));
-  }
-  // Each of these seeds' sessions is confirmed by another start; the
-  // unconfirmed ending is the rare one (4 of 300 seeds on the bench).
-  EXPECT_GE(confirmed, 5);
-  double highest = -1e300;
-  for (const GarchRun& s : sessions) highest = std::max(highest, s.logLikelihood);
-  for (const GarchRun& s : sessions) {
-    if (!s.search.confirmed()) continue;
-    EXPECT_GT(s.logLikelihood, highest - 1e-6 * std::fabs(highest));
   }
 }
 
