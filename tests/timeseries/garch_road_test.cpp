@@ -664,6 +664,54 @@ TEST_F(GarchRoad, TheSameEstimationGivesTheSameBitsOnAnyThread) {
   }
 }
 
+// The estimation form's status box at the design size shows 48
+// characters a line: every line it is given, from the start values to the
+// last step of the end, is wrapped to its width with every word kept.
+TEST_F(GarchRoad, EveryLineOfTheStatusBoxFitsItsWidth) {
+  const std::vector<double> dax = DaxReturns();
+  const auto sample = WrittenSample(data, std::vector<double>(dax.begin(), dax.begin() + 400));
+  ASSERT_TRUE(sample);
+  const GarchLags lags = Garch11();
+  const std::vector<std::string> labels = ConstantMeanGarchLabels(lags);
+  GarchRunOptions o;
+  o.seeds = 1;
+  const GarchRun run = EstimateGarch(ConstantMeanGarchModel(*sample, lags), ConstantMeanStartValues(*sample, lags), o);
+  ASSERT_TRUE(run.estimated());
+  // The longest report: an estimate that one start alone reached.
+  GarchRun unconfirmed = run;
+  unconfirmed.search.starts = 7;
+  unconfirmed.search.reached = 1;
+  unconfirmed.search.otherEnds = {{3307758376u, 1950.27, {}, IterationEnding::OnBound},
+                                  {2204235511u, 1962.43, {}, IterationEnding::IterationLimit}};
+  std::string ended;
+  GarchDoneInputs in;
+  in.lags = lags;
+  in.b = run.b;
+  in.logLikelihood = run.logLikelihood;
+  in.ending = run.ending;
+  in.progress = [&](const std::string& piece) { ended += piece; };
+  ASSERT_EQ(FinishConstantMeanGarch(data, *sample, in).stage, GarchDoneStage::Done);
+  const auto words = [](const std::string& text) {
+    std::string w;
+    for (const char c : text)
+      if (!std::isspace(static_cast<unsigned char>(c))) w += c;
+    return w;
+  };
+  for (const std::string& status : {GarchStartValuesText(ConstantMeanStartValues(*sample, lags), false) +
+                                        GarchRunStartText(false) + GarchRunReport(run, labels, kGarchStatusWidth),
+                                    GarchStartValuesText(run.b, true) + GarchRunStartText(true) +
+                                        GarchRunReport(unconfirmed, labels, kGarchStatusWidth),
+                                    ended}) {
+    const std::string shown = GarchStatusText(status);
+    EXPECT_EQ(words(shown), words(status));
+    std::istringstream lines(shown);
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      EXPECT_LE(line.size(), static_cast<size_t>(kGarchStatusWidth)) << line;
+    }
+  }
+}
+
 TEST(GarchRoadRestart, FullPrecisionUnlessTheUserEditedTheBox) {
   const std::vector<double> b = {0.0643845486735, 0.0562637159121, 0.871185001019, 0.0775156895940};
   const std::string shown = "0.064385\r\n0.056264\r\n0.871185\r\n0.077516\r\n";

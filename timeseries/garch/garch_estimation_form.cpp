@@ -117,7 +117,7 @@ class Garch2 : public ui::Form {
     autoRestart_ = true;
     Command2->setVisible(false);
     Command3->setVisible(false);
-    Text1->setText("");
+    ShowStatus("");
     Command7->setVisible(false);
     Command8->setVisible(false);
     if (in_.role == GarchRole::RegressionErrors) {
@@ -154,9 +154,7 @@ class Garch2 : public ui::Form {
     sample_ = std::move(*sample);
     b_ = ConstantMeanStartValues(sample_, in_.lags);
     estimated_ = false;
-    std::string start = "Start values of the parameters:" + std::string(kCrLf);
-    for (double v : b_) start += FormatNum(v, "00.0000000E+000 ");
-    Text1->setText(start + kCrLf);
+    ShowStatus(GarchStartValuesText(b_, false));
     simplex_.rules = ReadSimplexStoppingRules(S().WorkFolder);
     simplex_.maximize = 0;
     simplex_.randomStart = 0;
@@ -198,9 +196,7 @@ class Garch2 : public ui::Form {
     b_ = RegressionGarchStartValues(r, in_.lags);
     estimated_ = false;
     ShowParameters();
-    std::string start = std::string(kCrLf) + "Start values of the parameters:";
-    for (double v : b_) start += FormatNum(v, "00.0000000E+000 ");
-    Text1->setText(start + kCrLf);
+    ShowStatus(GarchStartValuesText(b_, true));
     simplex_.rules = ReadSimplexStoppingRules(S().WorkFolder);
     simplex_.maximize = 0;
     simplex_.randomStart = 0;
@@ -223,10 +219,14 @@ class Garch2 : public ui::Form {
     Command7->setEnabled(false);
   }
 
-  void Say(const std::string& text) {
-    Text1->setText(Text1->text() + text);
+  // The status box, its lines wrapped to its width (GarchStatusText), at
+  // its last line.
+  void ShowStatus(std::string text) {
+    status_ = std::move(text);
+    Text1->setText(GarchStatusText(status_));
     Text1->setSelStart(static_cast<int>(Text1->text().size()));
   }
+  void Say(const std::string& text) { ShowStatus(status_ + text); }
 
   // The values in the parameter box, when the user changed them; else the
   // vector at full precision that the box shows rounded.
@@ -247,9 +247,7 @@ class Garch2 : public ui::Form {
     for (Control* c : {Command1, Command2, Command3, Command5}) c->setEnabled(false);
     setMousePointer(11);
     const std::vector<double> start = restart ? RestartValues() : b_;
-    Text1->setText(restart ? "Restarting the simplex iteration" + std::string(kCrLf)
-                           : "Simplex iteration: the lag parameters one at a time," + std::string(kCrLf) +
-                                 "then all together" + std::string(kCrLf));
+    ShowStatus(GarchRunStartText(restart));
     GarchRunOptions o;
     o.rules = simplex_.rules;
     o.seed = simplex_.seed;
@@ -297,8 +295,7 @@ class Garch2 : public ui::Form {
     const std::vector<std::string> labels = in_.role == GarchRole::RegressionErrors
                                                 ? RegressionGarchLabels(regression_->k, regression_->armaLags, in_.lags)
                                                 : ConstantMeanGarchLabels(in_.lags);
-    // Wrapped to the box, whose width shows 48 characters.
-    Say(GarchRunReport(run, labels, 46));
+    Say(GarchRunReport(run, labels, kGarchStatusWidth));
     Frame1->setVisible(true);
     Check1->setVisible(true);
     Command1->setVisible(false);
@@ -316,7 +313,7 @@ class Garch2 : public ui::Form {
     Command5->setVisible(false);
     Command3->setEnabled(false);
     setMousePointer(11);
-    Text1->setText("");
+    ShowStatus("");
     GarchRegressionDoneInputs ri;
     GarchDoneInputs& in = ri.common;
     in.lags = in_.lags;
@@ -428,6 +425,7 @@ class Garch2 : public ui::Form {
   std::optional<GarchRegressionSample> regression_;  // the second role's
   std::vector<double> b_;                            // the parameters at full precision
   std::string shownParameters_;                      // the parameter box as last written
+  std::string status_;                               // the status box's text before its wrapping
   double logLikelihood_ = 0.0;
   IterationEnding ending_ = IterationEnding::InvalidInput;
   GarchSearchSummary search_;

@@ -487,6 +487,36 @@ std::string GarchRunReport(const GarchRun& run, const std::vector<std::string>& 
   return text + kCrLf;
 }
 
+std::string GarchStatusText(const std::string& text) {
+  std::string out;
+  for (size_t start = 0;;) {
+    const size_t end = text.find(kCrLf, start);
+    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (line.size() > static_cast<size_t>(kGarchStatusWidth)) {
+      WrapText(line, kGarchStatusWidth);
+      line.resize(line.size() - 2);  // the line end WrapText gives its last line
+    }
+    out += line;
+    if (end == std::string::npos) return out;
+    out += kCrLf;
+    start = end + 2;
+  }
+}
+
+std::string GarchRunStartText(bool restart) {
+  return std::string(restart ? "Restarting the simplex iteration"
+                             : "Simplex iteration: the lag parameters one at a "
+                               "time, then all together") +
+         kCrLf;
+}
+
+std::string GarchStartValuesText(const std::vector<double>& b, bool leadingLineEnd) {
+  std::string text = std::string(leadingLineEnd ? kCrLf : "") + "Start values of the parameters:";
+  if (!leadingLineEnd) text += kCrLf;
+  for (double v : b) text += FormatNum(v, "00.0000000E+000 ");
+  return text + kCrLf;
+}
+
 std::optional<std::vector<double>> GarchRestartValues(const std::string& box, const std::string& shown,
                                                       const std::vector<double>& estimates) {
   return EditedParameterValues(box, shown, estimates);

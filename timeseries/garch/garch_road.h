@@ -180,6 +180,18 @@ GarchRun EstimateGarch(const GarchModel& model, const std::vector<double>& start
 // which is no likelihood). Each piece wrapped to `width`.
 std::string GarchRunReport(const GarchRun& run, const std::vector<std::string>& labels, int width);
 
+// The estimation form's status box shows 48 characters a line at the
+// design size, and a sentence scrolled out of it sideways goes unread:
+// every line the box is given is wrapped to kGarchStatusWidth (its last
+// line, which the next piece of progress may go on, included).
+inline constexpr int kGarchStatusWidth = 46;
+std::string GarchStatusText(const std::string& text);
+// What the status box says as a Start (or a Restart) begins.
+std::string GarchRunStartText(bool restart);
+// The start values as the status box first shows them (after a line end
+// when `leadingLineEnd`).
+std::string GarchStartValuesText(const std::vector<double>& b, bool leadingLineEnd);
+
 // The parameter box shows the estimates rounded to six decimals. A restart
 // takes the estimates at full precision unless the user changed the box;
 // then the box's values, one a line (nullopt when a line is no number or
