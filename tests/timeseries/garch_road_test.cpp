@@ -637,6 +637,93 @@ TEST_F(GarchRoad, ARunWithNoAdmissiblePointShowsNoLogLikelihood) {
             std::string::npos);
 }
 
+// Returns whose standard deviation grows as e^(t/200)
+// (tests/reference/garch/garch_growing_variance.py), as made and rescaled
+// by 1e-6 and 1e6: the form's starts reach the maximum, and the t-values
+// printed at the estimate are the exact scores' to their printed digits.
+TEST_F(GarchRoad, AGrowingVarianceReachesTheMaximumAndItsTValuesInAnyUnits) {
+  const std::vector<double> series = ReferenceReturns("garch_growing_variance_input.csv");
+  const auto rows = test::ReferenceNumberRows("garch", "garch_growing_variance.csv");
+  ASSERT_EQ(rows.size(), 3u);
+  const GarchLags lags = Garch11();
+  const std::vector<std::string> names = {"mu", "d", "gamma(1)", "beta(1)"};
+  for (const std::vector<double>& ref : rows) {
+    SCOPED_TRACE(ref[0]);
+    const fs::path folder = data / ("x" + std::to_string(ref[0]));
+    fs::create_directories(folder);
+    std::vector<double> y = series;
+    for (double& v : y) v *= ref[0];
+    const auto sample = WrittenSample(folder, y);
+    ASSERT_TRUE(sample);
+    // A tight rule, so that the point whose t-values are printed is the
+    // maximum to more digits than they show.
+    GarchRunOptions o;
+    o.seed = kGarchDefaultSeed;
+    o.rules.r = 1e-16;
+    o.rules.m = 30000;
+    const GarchRun run =
+        EstimateGarch(ConstantMeanGarchModel(*sample, lags), ConstantMeanStartValues(*sample, lags), o);
+    ASSERT_EQ(run.ending, IterationEnding::Converged);
+    EXPECT_TRUE(run.search.confirmed());
+    EXPECT_CLOSE(run.logLikelihood, ref[5], test::Rel(1e-12));
+    for (int i = 0; i < 4; ++i) EXPECT_CLOSE(run.b[i], ref[1 + i], test::Rel(1e-5)) << names[i];
+    GarchDoneInputs in;
+    in.lags = lags;
+    in.b = run.b;
+    in.logLikelihood = run.logLikelihood;
+    in.ending = run.ending;
+    ASSERT_EQ(FinishConstantMeanGarch(folder, *sample, in).stage, GarchDoneStage::Done);
+    std::istringstream text(test::ReadWholeFile((folder / "OUTPUT.TMP").string()));
+    int shown = 0;
+    for (std::string line; std::getline(text, line);) {
+      std::istringstream cells(line);
+      std::string name, estimate, t;
+      cells >> name >> estimate >> t;
+      const auto at = std::find(names.begin(), names.end(), name);
+      if (at == names.end() || t.empty()) continue;
+      EXPECT_NEAR(std::stod(t), ref[6 + (at - names.begin())], 5e-4 + 1e-12) << line;
+      ++shown;
+    }
+    EXPECT_EQ(shown, 4);
+  }
+}
+
+// The iteration limit reached: the values are the best point found and no
+// estimate. The form says so and offers no way on to the results, and the
+// end, given such values, writes nothing (no t-value, no hand-over).
+TEST_F(GarchRoad, ValuesAtTheIterationLimitAreNoEstimateAndNothingIsHandedOver) {
+  const std::vector<double> dax = DaxReturns();
+  const auto sample = WrittenSample(data, std::vector<double>(dax.begin(), dax.begin() + 400));
+  ASSERT_TRUE(sample);
+  const GarchLags lags = Garch11();
+  GarchRunOptions o;
+  o.seeds = 1;
+  o.rules.m = 5;
+  const GarchRun run = EstimateGarch(ConstantMeanGarchModel(*sample, lags), ConstantMeanStartValues(*sample, lags), o);
+  ASSERT_EQ(run.ending, IterationEnding::IterationLimit);
+  EXPECT_TRUE(run.estimated());
+  EXPECT_FALSE(run.finishes());
+  std::string report = GarchRunReport(run, ConstantMeanGarchLabels(lags), kGarchStatusWidth);
+  for (size_t at = 0; (at = report.find("\r\n", at)) != std::string::npos;) report.replace(at, 2, " ");
+  EXPECT_NE(report.find("Warning: the simplex iteration stopped at its iteration limit."), std::string::npos) << report;
+  EXPECT_NE(report.find("These values are no estimate: they get no t-values and are not handed over."),
+            std::string::npos)
+      << report;
+  const std::string wald = Read("WALDT.TMP"), session = Read("OUTPUT.TMP");
+  for (const IterationEnding ending :
+       {IterationEnding::IterationLimit, IterationEnding::StillImproving, IterationEnding::Flat}) {
+    GarchDoneInputs in;
+    in.lags = lags;
+    in.b = run.b;
+    in.logLikelihood = run.logLikelihood;
+    in.ending = ending;
+    EXPECT_EQ(FinishConstantMeanGarch(data, *sample, in).stage, GarchDoneStage::NotAnEstimate);
+    EXPECT_EQ(Read("WALDT.TMP"), wald);
+    EXPECT_EQ(Read("OUTPUT.TMP"), session);
+    EXPECT_FALSE(fs::exists(data / "GARCHMODEL.TMP"));
+  }
+}
+
 // The same estimation gives the same bits every time and on any thread: the
 // starts draw from streams of the seed alone, one after the other, and the
 // likelihood's scratch is each thread's own.

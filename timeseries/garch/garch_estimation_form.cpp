@@ -153,7 +153,6 @@ class Garch2 : public ui::Form {
     }
     sample_ = std::move(*sample);
     b_ = ConstantMeanStartValues(sample_, in_.lags);
-    estimated_ = false;
     ShowStatus(GarchStartValuesText(b_, false));
     simplex_.rules = ReadSimplexStoppingRules(S().WorkFolder);
     simplex_.maximize = 0;
@@ -194,7 +193,6 @@ class Garch2 : public ui::Form {
     Text5->setText("GARCH specification:" + std::string(kCrLf) + spec + kCrLf);
     sessionHead_ = {"", "Model type: " + r.route + " with GARCH errors", "", Text5->text()};
     b_ = RegressionGarchStartValues(r, in_.lags);
-    estimated_ = false;
     ShowParameters();
     ShowStatus(GarchStartValuesText(b_, true));
     simplex_.rules = ReadSimplexStoppingRules(S().WorkFolder);
@@ -290,7 +288,6 @@ class Garch2 : public ui::Form {
     logLikelihood_ = run.logLikelihood;
     ending_ = run.ending;
     search_ = run.search;
-    estimated_ = run.estimated();
     ShowParameters();
     const std::vector<std::string> labels = in_.role == GarchRole::RegressionErrors
                                                 ? RegressionGarchLabels(regression_->k, regression_->armaLags, in_.lags)
@@ -300,7 +297,8 @@ class Garch2 : public ui::Form {
     Check1->setVisible(true);
     Command1->setVisible(false);
     Command2->setVisible(true);
-    Command3->setVisible(estimated_);
+    // Values that are no estimate are not taken on to the results.
+    Command3->setVisible(run.finishes());
     for (Control* c : {Command2, Command3, Command5}) c->setEnabled(true);
   }
 
@@ -429,7 +427,6 @@ class Garch2 : public ui::Form {
   double logLikelihood_ = 0.0;
   IterationEnding ending_ = IterationEnding::InvalidInput;
   GarchSearchSummary search_;
-  bool estimated_ = false;
   bool autoRestart_ = true;
   Control *Label0, *Text5, *Text1, *Frame1, *Frame1txt, *Check1, *Check2, *Command1, *Command2, *Command3, *Command4,
       *Command5, *Command7, *Command8;

@@ -475,10 +475,19 @@ GarchRun EstimateGarch(const GarchModel& model, const std::vector<double>& start
   return run;
 }
 
+bool GarchEndingFinishes(IterationEnding ending) {
+  return ending == IterationEnding::Converged || ending == IterationEnding::OnBound;
+}
+
 std::string GarchRunReport(const GarchRun& run, const std::vector<std::string>& labels, int width) {
   std::string text;
-  for (std::string piece : {GarchRunEndingText(run.ending, labels, run.onBound), GarchUnconfirmedText(run.search),
-                            GarchExplosiveText(run.persistence)})
+  std::string noEstimate;
+  if (run.estimated() && !run.finishes())
+    noEstimate =
+        "These values are no estimate: they get no t-values and are not handed over. Restart goes on "
+        "from them.";
+  for (std::string piece : {GarchRunEndingText(run.ending, labels, run.onBound), noEstimate,
+                            GarchUnconfirmedText(run.search), GarchExplosiveText(run.persistence)})
     if (!piece.empty()) {
       WrapText(piece, width);
       text += piece;
@@ -579,6 +588,10 @@ GarchDoneOutcome FinishConstantMeanGarch(const fs::path& data, const GarchSample
     }
     return false;
   };
+  if (!GarchEndingFinishes(in.ending)) {
+    out.stage = GarchDoneStage::NotAnEstimate;
+    return out;
+  }
   const int N = static_cast<int>(s.obs.flags.size());
   const double mu = in.b[0];
 

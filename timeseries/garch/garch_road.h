@@ -141,6 +141,9 @@ inline constexpr double kGarchFreshSequenceGain = 1e-10;
 // log-likelihood by more than kGarchFreshSequenceGain and still ends there.
 inline constexpr int kGarchBoundRestarts = 3;
 
+// The endings that GarchRun::finishes: Converged and OnBound.
+bool GarchEndingFinishes(IterationEnding ending);
+
 struct GarchRun {
   std::vector<double> b;
   double logLikelihood = 0.0;
@@ -155,6 +158,11 @@ struct GarchRun {
   bool estimated() const {
     return ending != IterationEnding::EvaluationFailed && ending != IterationEnding::InvalidInput;
   }
+  // Whether the end may follow (results with t-values, the hand-over): only
+  // for a converged estimate, interior or with parameters on the bound 0.
+  // Values where the runs stopped at a limit, on a flat simplex or by an
+  // interruption are no estimate; a Restart goes on from them.
+  bool finishes() const { return GarchEndingFinishes(ending); }
 };
 
 // Each start: the staged (or single) sequences from `start`, then, when they
@@ -201,7 +209,18 @@ std::optional<std::vector<double>> GarchRestartValues(const std::string& box, co
 
 // --- Results --------------------------------------------------------------------------
 
-enum class GarchDoneStage { Done, ScoresFailed, SingularInformation, TValueFailed, Cancelled, MeanFailed, WriteFailed };
+// NotAnEstimate: the inputs' ending does not finish (GarchEndingFinishes);
+// nothing is written.
+enum class GarchDoneStage {
+  Done,
+  ScoresFailed,
+  SingularInformation,
+  TValueFailed,
+  Cancelled,
+  MeanFailed,
+  WriteFailed,
+  NotAnEstimate
+};
 
 // A file of the end that could not be written is named in `unwritten`: the
 // form says which and offers no Continue (its Cancel restores the back-ups).
