@@ -173,8 +173,9 @@ struct GarchRun {
 // off it. An estimate that stays on the bound ends OnBound.
 // The starts: `seeds` of them from `start` and, for a staged estimation of a
 // model with GARCH and ARCH lags, one more from a point of high persistence
-// (all together); the best of them is taken, and a restart from it goes on
-// where it had stopped short. search says how many starts reached the
+// (all together), side by side on the processors this process may use;
+// the best of them is taken, and a restart from it goes on where it had
+// stopped short. search says how many starts reached the
 // estimate and where the others ended; an estimate that one start alone
 // reached while others ended lower is not confirmed (GarchUnconfirmedText).
 // A single start is taken as it ended.
