@@ -688,6 +688,30 @@ TEST_F(GarchRoad, AGrowingVarianceReachesTheMaximumAndItsTValuesInAnyUnits) {
   }
 }
 
+// The DM/GBP returns with one return of 50, some 100 times their standard
+// deviation (tests/reference/garch/garch_outlier.py): the maximum lies on
+// the bound beta(1) = 0, where the likelihood falls as beta(1) rises, and
+// the form's starts reach it and say that it lies there.
+TEST_F(GarchRoad, OneOutlyingReturnReachesTheMaximumOnTheBound) {
+  std::vector<double> y = ReferenceReturns("garch_dem2gbp_input.csv");
+  y[999] = 50.0;
+  const auto ref = test::ReferenceNumberRows("garch", "garch_outlier.csv");
+  ASSERT_EQ(ref.size(), 1u);
+  const auto sample = WrittenSample(data, y);
+  ASSERT_TRUE(sample);
+  const GarchLags lags = Garch11();
+  GarchRunOptions o;
+  o.seed = kGarchDefaultSeed;
+  const GarchRun run = EstimateGarch(ConstantMeanGarchModel(*sample, lags), ConstantMeanStartValues(*sample, lags), o);
+  EXPECT_EQ(run.ending, IterationEnding::OnBound);
+  EXPECT_EQ(run.onBound, std::vector<int>{3});
+  EXPECT_TRUE(run.search.confirmed());
+  EXPECT_CLOSE(run.logLikelihood, ref[0][4], test::Rel(1e-9));
+  // The likelihood is flat in mu, whose standard error is some 0.01.
+  EXPECT_NEAR(run.b[0], ref[0][0], 1e-4);
+  for (int i = 1; i < 3; ++i) EXPECT_CLOSE(run.b[i], ref[0][i], test::Rel(1e-4)) << "parameter " << i + 1;
+}
+
 // The iteration limit reached: the values are the best point found and no
 // estimate. The form says so and offers no way on to the results, and the
 // end, given such values, writes nothing (no t-value, no hand-over).
