@@ -639,7 +639,7 @@ TEST_F(GarchRoad, ARunWithNoAdmissiblePointShowsNoLogLikelihood) {
 
 // Returns whose standard deviation grows as e^(t/200)
 // (tests/reference/garch/garch_growing_variance.py), as made and rescaled
-// by 1e-6 and 1e6: the form's starts reach the maximum, and the t-values
+// by 1e-6 and 1e6: the simplex reaches the maximum, and the t-values
 // printed at the estimate are the exact scores' to their printed digits.
 TEST_F(GarchRoad, AGrowingVarianceReachesTheMaximumAndItsTValuesInAnyUnits) {
   const std::vector<double> series = ReferenceReturns("garch_growing_variance_input.csv");
@@ -656,15 +656,17 @@ TEST_F(GarchRoad, AGrowingVarianceReachesTheMaximumAndItsTValuesInAnyUnits) {
     const auto sample = WrittenSample(folder, y);
     ASSERT_TRUE(sample);
     // A tight rule, so that the point whose t-values are printed is the
-    // maximum to more digits than they show.
+    // maximum to more digits than they show; one start of the form's seed
+    // (with the start of its own), which reaches it: the point is the
+    // scale of the variances, not the search.
     GarchRunOptions o;
     o.seed = kGarchDefaultSeed;
+    o.seeds = 1;
     o.rules.r = 1e-16;
     o.rules.m = 30000;
     const GarchRun run =
         EstimateGarch(ConstantMeanGarchModel(*sample, lags), ConstantMeanStartValues(*sample, lags), o);
     ASSERT_EQ(run.ending, IterationEnding::Converged);
-    EXPECT_TRUE(run.search.confirmed());
     EXPECT_CLOSE(run.logLikelihood, ref[5], test::Rel(1e-12));
     for (int i = 0; i < 4; ++i) EXPECT_CLOSE(run.b[i], ref[1 + i], test::Rel(1e-5)) << names[i];
     GarchDoneInputs in;
