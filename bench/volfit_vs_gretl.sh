@@ -15,6 +15,16 @@
 # are the medians of the pair ratios.
 #   [ONE_CPU=N] [OBSERVATIONS=N] bench/volfit_vs_gretl.sh [BUILD_DIR] [RUNS]
 # Needs gretl (gretlcli) installed; the suite's tests do not.
+#
+# With VOLFIT's seven starts side by side (15 processors, load 9 to 16 from
+# other work; 7 pairs): n = 1,000 whole 2.73, work 18.1 with every
+# processor, whole 4.65 on one; n = 10,000 whole 4.55, work 9.4, and 12.6 on
+# one processor. The starts one after the other gave whole 4.9 (n = 1,000)
+# and 13.2 (n = 10,000) with every processor: the new road's wall time is
+# 0.64 and 0.32 of theirs for 1.05 and 1.04 of their processor time. gretl's
+# own work is 3 to 40 ms; one simplex start of VOLFIT takes some 750
+# evaluations of the likelihood (120 us each at n = 10,000), so even one
+# start stays above twice gretl's whole time there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
