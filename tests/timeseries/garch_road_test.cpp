@@ -3,6 +3,18 @@
 // alone, the back-ups Cancel restores, the estimate on real daily returns
 // against a by-hand maximisation in R (tests/reference/garch/
 // garch_likelihood.R), and the files of the end.
+//
+// VOLFIT's hard data, each against a maximum from a script beside its
+// values in tests/reference/garch/ (or the reason none is claimed):
+//   a crash day            garch_crash_day.R           ACrashDay..., AnExplosiveEstimate...
+//   a growing variance     garch_growing_variance.py   AGrowingVariance... (and the scores' test)
+//   one outlying return    garch_outlier.py            OneOutlyingReturn...
+//   rescaled 1e-6 .. 1e6   garch_growing_variance.py at 1e-6, 1 and 1e6; the DM/GBP returns
+//                          times 0.01 and 0.001 (garch_likelihood.R) and 0.001 and 1000
+//   the iteration limit    no maximum: the values are no estimate   ValuesAtTheIterationLimit...
+//   a constant series      no variance to model, said before any run (tests/e2e/volfit_test.cpp)
+// The constant-mean model has no regressors, so separation, categories,
+// censoring, durations and collinear regressors cannot occur in it.
 #include "timeseries/garch/garch_road.h"
 
 #include <gtest/gtest.h>
