@@ -574,6 +574,20 @@ TEST_F(GarchRoad, ACrashDayReachesTheHighestMaximumFromEverySeedOrSaysItWasNotCo
           << report;
       EXPECT_EQ(report.find("local maximum"), std::string::npos) << report;
       EXPECT_EQ(report.find("stopped without convergence"), std::string::npos) << report;
+      // The results say it too.
+      GarchDoneInputs in;
+      in.lags = lags;
+      in.b = run.b;
+      in.logLikelihood = run.logLikelihood;
+      in.ending = run.ending;
+      in.search = run.search;
+      ASSERT_EQ(FinishConstantMeanGarch(data, *sample, in).stage, GarchDoneStage::Done);
+      std::string results = Read("OUTPUT.TMP");
+      for (size_t at = 0; (at = results.find("\r\n", at)) != std::string::npos;) results.replace(at, 2, " ");
+      EXPECT_NE(results.find("Only one of the 7 starts of the simplex iteration reached this log-likelihood. The "
+                             "other starts ended lower"),
+                std::string::npos)
+          << results;
     }
     EXPECT_EQ(report.find("The simplex iteration has converged."), std::string::npos) << report;
     EXPECT_EQ(report.find("explosive"), std::string::npos) << report;
