@@ -18,6 +18,7 @@
 #include "timeseries/garch/garch_road.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cctype>
@@ -776,9 +777,11 @@ TEST_F(GarchRoad, ValuesAtTheIterationLimitAreNoEstimateAndNothingIsHandedOver) 
   }
 }
 
-// The same estimation gives the same bits every time and on any thread: the
-// starts draw from streams of the seed alone, one after the other, and the
-// likelihood's scratch is each thread's own.
+// The same estimation gives the same bits every time, on any thread and
+// with any number of them: the starts draw from streams of the seed alone
+// and are judged in their order, and the likelihood's scratch is each
+// thread's own. One of the estimations runs on a thread held to one
+// processor, whose starts then go one after the other.
 TEST_F(GarchRoad, TheSameEstimationGivesTheSameBitsOnAnyThread) {
   const std::vector<double> dax = DaxReturns();
   const auto sample = WrittenSample(data, std::vector<double>(dax.begin(), dax.begin() + 400));
@@ -792,7 +795,20 @@ TEST_F(GarchRoad, TheSameEstimationGivesTheSameBitsOnAnyThread) {
   std::vector<GarchRun> others(3);
   {
     std::vector<std::thread> threads;
-    for (GarchRun& r : others) threads.emplace_back([&] { r = EstimateGarch(model, start, o); });
+    for (GarchRun& r : others)
+      threads.emplace_back([&, one = &r == &others[0]] {
+        if (one) {
+          cpu_set_t allowed;
+          CPU_ZERO(&allowed);
+          ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+          int first = 0;
+          while (!CPU_ISSET(first, &allowed)) ++first;
+          CPU_ZERO(&allowed);
+          CPU_SET(first, &allowed);
+          ASSERT_EQ(sched_setaffinity(0, sizeof allowed, &allowed), 0);
+        }
+        r = EstimateGarch(model, start, o);
+      });
     for (std::thread& t : threads) t.join();
   }
   for (const GarchRun& r : others) {
