@@ -9,8 +9,10 @@
 //   a crash day            garch_crash_day.R           ACrashDay..., AnExplosiveEstimate...
 //   a growing variance     garch_growing_variance.py   AGrowingVariance... (and the scores' test)
 //   one outlying return    garch_outlier.py            OneOutlyingReturn...
-//   rescaled 1e-6 .. 1e6   garch_growing_variance.py at 1e-6, 1 and 1e6; the DM/GBP returns
-//                          times 0.01 and 0.001 (garch_likelihood.R) and 0.001 and 1000
+//   rescaled 1e-6 .. 1e6   the growing variance at 1e-6, 1 and 1e6, the crash day and the
+//                          outlying return at 1e-6 and 1e6 (TheCrashDayAndTheOutlying...);
+//                          the DM/GBP returns times 0.01 and 0.001 (garch_likelihood.R) and
+//                          0.001 and 1000
 //   the iteration limit    no maximum: the values are no estimate   ValuesAtTheIterationLimit...
 //   a constant series      no variance to model, said before any run (tests/e2e/volfit_test.cpp)
 // The constant-mean model has no regressors, so separation, categories,
@@ -739,6 +741,46 @@ TEST_F(GarchRoad, OneOutlyingReturnReachesTheMaximumOnTheBound) {
   // The likelihood is flat in mu, whose standard error is some 0.01.
   EXPECT_NEAR(run.b[0], ref[0][0], 1e-4);
   for (int i = 1; i < 3; ++i) EXPECT_CLOSE(run.b[i], ref[0][i], test::Rel(1e-4)) << "parameter " << i + 1;
+}
+
+// The crash day and the outlying return with the series kept a million
+// times smaller and larger: the form's starts reach the same maximum on the
+// bound beta(1) = 0, its log-likelihood shifted by n ln c and its mean and
+// d scaled with the series and its square.
+TEST_F(GarchRoad, TheCrashDayAndTheOutlyingReturnReachTheirMaximaInAnyUnits) {
+  std::vector<double> outlier = ReferenceReturns("garch_dem2gbp_input.csv");
+  outlier[999] = 50.0;
+  const auto outlierRef = test::ReferenceNumberRows("garch", "garch_outlier.csv");
+  ASSERT_EQ(outlierRef.size(), 1u);
+  const std::vector<double> crash = CrashDayMaximum("maximum");
+  ASSERT_EQ(crash.size(), 6u);
+  const struct {
+    const char* name;
+    std::vector<double> y, top;  // top: mu, d, gamma(1), beta(1), log-likelihood
+  } cases[] = {{"crash day", ReferenceReturns("garch_crash_day_input.csv"), crash},
+               {"outlying return", outlier, outlierRef[0]}};
+  const GarchLags lags = Garch11();
+  for (const auto& c : cases)
+    for (const double scale : {1e-6, 1e6}) {
+      SCOPED_TRACE(std::string(c.name) + " x " + std::to_string(scale));
+      std::vector<double> y = c.y;
+      for (double& v : y) v *= scale;
+      const fs::path folder = data / (std::string(c.name) + std::to_string(scale));
+      fs::create_directories(folder);
+      const auto sample = WrittenSample(folder, y);
+      ASSERT_TRUE(sample);
+      GarchRunOptions o;
+      o.seed = kGarchDefaultSeed;
+      const GarchRun run =
+          EstimateGarch(ConstantMeanGarchModel(*sample, lags), ConstantMeanStartValues(*sample, lags), o);
+      EXPECT_EQ(run.ending, IterationEnding::OnBound);
+      EXPECT_EQ(run.onBound, std::vector<int>{3});
+      const double n = static_cast<double>(y.size());
+      EXPECT_CLOSE(run.logLikelihood, c.top[4] - n * std::log(scale), test::Rel(1e-9));
+      EXPECT_NEAR(run.b[0] / scale, c.top[0], 1e-4);
+      EXPECT_CLOSE(run.b[1] / (scale * scale), c.top[1], test::Rel(1e-4));
+      EXPECT_CLOSE(run.b[2], c.top[2], test::Rel(1e-4));
+    }
 }
 
 // The iteration limit reached: the values are the best point found and no
