@@ -31,7 +31,10 @@
 // -1950.27 and 6 at the explosive -1962.43 reported converged. With the
 // form's seven starts checking each other, 300 sessions from the default
 // base all reach -1914.3883, 4 of them said to be unconfirmed (one start
-// alone reached it); 0.21 s a session on average, 0.29 s the slowest.
+// alone reached it); 0.21 s a session on average, 0.29 s the slowest. With
+// the starts side by side (15 processors, under a load of 15 to 20 from
+// other work) the same 300 of 300 and 4 unconfirmed, 0.107 s on average,
+// 0.244 s the slowest.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

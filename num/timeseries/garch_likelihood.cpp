@@ -17,22 +17,41 @@ constexpr double kGarchRejected = 1e30;
 constexpr double kSmallestCoefficient = 1e-20;
 const double kHalfLog2Pi = 0.5 * std::log(2.0 * std::numbers::pi);
 
+// A value with its derivative along one direction of the parameters, so
+// that the one variance recursion also gives the exact scores: the
+// recursion made of sums and products alone carries the derivative through
+// every lag and pre-sample rule as it carries the value.
+struct Tangent {
+  double v = 0.0, d = 0.0;
+};
+inline Tangent operator+(Tangent a, Tangent b) { return {a.v + b.v, a.d + b.d}; }
+inline Tangent operator*(Tangent a, Tangent b) { return {a.v * b.v, a.d * b.v + a.v * b.d}; }
+inline Tangent& operator+=(Tangent& a, Tangent b) { return a = a + b; }
+inline Tangent& operator/=(Tangent& a, int n) {
+  a.v /= n;
+  a.d /= n;
+  return a;
+}
+
 // The coefficient of each lag of each group when G coefficients are in use:
 // handed out in group order 1..4, then the counts cut to G in the order
 // ARCH, GARCH, seasonal ARCH, seasonal GARCH.
-struct CoefficientsInUse {
+template <class S>
+struct CoefficientsInUseOf {
   std::array<std::vector<int>, 4> lags;
-  std::array<std::vector<double>, 4> coef;
+  std::array<std::vector<S>, 4> coef;
 };
+using CoefficientsInUse = CoefficientsInUseOf<double>;
 
-CoefficientsInUse AssignCoefficients(const GarchLags& lags, std::span<const double> w) {
-  CoefficientsInUse c;
+template <class S>
+CoefficientsInUseOf<S> AssignCoefficients(const GarchLags& lags, std::span<const S> w) {
+  CoefficientsInUseOf<S> c;
   const int G = static_cast<int>(w.size()) - 1;
   int i = 1;
   for (int g = 0; g < 4; ++g)
     for (int lag : lags.groups[g]) {
       c.lags[g].push_back(lag);
-      c.coef[g].push_back(i <= G ? w[i] : 0.0);
+      c.coef[g].push_back(i <= G ? w[i] : S{});
       ++i;
     }
   int rem = G;
@@ -82,9 +101,9 @@ int LaggedEdge(const std::vector<int>& lagList, int step, int T) {
 // Adds to out(t), for t = 0 .. edge - 1, the terms c(j) x(t - step lag(j))
 // in the order of the lags, x(s) for s < 0 being what `before` gives at
 // that moment (it may read out itself, as the recursions do).
-template <class Before>
-void AddLaggedHead(double* out, const double* x, int edge, const std::vector<int>& lagList,
-                   const std::vector<double>& coef, int step, const Before& before) {
+template <class S, class Before>
+void AddLaggedHead(S* out, const S* x, int edge, const std::vector<int>& lagList, const std::vector<S>& coef, int step,
+                   const Before& before) {
   for (int t = 0; t < edge; ++t)
     for (size_t j = 0; j < lagList.size(); ++j) {
       const int s = t - step * lagList[j];
@@ -95,21 +114,21 @@ void AddLaggedHead(double* out, const double* x, int edge, const std::vector<int
 // The same over all T observations: those past the edge without the test
 // per term, with the same operations in the same order, so the outputs are
 // the same bits either way.
-template <class Before>
-void AddLagged(double* out, const double* x, int T, const std::vector<int>& lagList, const std::vector<double>& coef,
-               int step, const Before& before) {
+template <class S, class Before>
+void AddLagged(S* out, const S* x, int T, const std::vector<int>& lagList, const std::vector<S>& coef, int step,
+               const Before& before) {
   const size_t k = lagList.size();
   if (k == 0) return;
   const int edge = LaggedEdge(lagList, step, T);
   AddLaggedHead(out, x, edge, lagList, coef, step, before);
   if (k == 1) {
-    const double c = coef[0];
+    const S c = coef[0];
     const int d = step * lagList[0];
     if (x == out && d == 1 && edge > 0) {
       // The first-order recursion: the value just made is carried in a
       // register rather than read back from the store, which would add the
       // store's round trip to every step of the chain.
-      double last = out[edge - 1];
+      S last = out[edge - 1];
       for (int t = edge; t < T; ++t) last = out[t] = out[t] + c * last;
       return;
     }
@@ -117,30 +136,32 @@ void AddLagged(double* out, const double* x, int T, const std::vector<int>& lagL
     return;
   }
   for (int t = edge; t < T; ++t) {
-    double v = out[t];
+    S v = out[t];
     for (size_t j = 0; j < k; ++j) v += coef[j] * x[t - step * lagList[j]];
     out[t] = v;
   }
 }
 
 bool PositiveNumber(double v) { return v > 0.0 && v <= std::numeric_limits<double>::max(); }
+bool PositiveNumber(Tangent v) { return PositiveNumber(v.v) && std::isfinite(v.d); }
 
 // d + W(t), W the ARCH part r2(L) e2(t) with its seasonal factor
 // [1 + s2(L^s)], into V; returns the mean squared error of the sample.
-double ArchPartInto(std::span<const double> e2, const CoefficientsInUse& c, double d, int season, bool common,
-                    int sampleLength, double* V, std::vector<double>& seasonal) {
+template <class S>
+S ArchPartInto(std::span<const S> e2, const CoefficientsInUseOf<S>& c, S d, int season, bool common, int sampleLength,
+               S* V, std::vector<S>& seasonal) {
   const int T = static_cast<int>(e2.size());
-  double sigma2 = 0.0;
+  S sigma2{};
   for (int t = 0; t < sampleLength; ++t) sigma2 += e2[t];
   sigma2 /= sampleLength;
-  std::fill(V, V + T, 0.0);
+  std::fill(V, V + T, S{});
   const auto& archCoef = c.coef[GarchLags::Arch];
-  double archSum = 0.0;
-  for (double a : archCoef) archSum += a;
+  S archSum{};
+  for (const S& a : archCoef) archSum += a;
   AddLagged(V, e2.data(), T, c.lags[GarchLags::Arch], archCoef, 1, [sigma2] { return sigma2; });
   if (!c.lags[GarchLags::SeasonalArch].empty()) {
     seasonal.assign(V, V + T);
-    const double before = common ? archSum * sigma2 : V[0];
+    const S before = common ? archSum * sigma2 : V[0];
     AddLagged(seasonal.data(), V, T, c.lags[GarchLags::SeasonalArch], c.coef[GarchLags::SeasonalArch], season,
               [before] { return before; });
     std::copy(seasonal.begin(), seasonal.end(), V);
@@ -151,12 +172,13 @@ double ArchPartInto(std::span<const double> e2, const CoefficientsInUse& c, doub
 
 // V(0..T-1) into V (T values), false when one is not a positive number.
 // `seasonal` is scratch for the seasonal ARCH factor.
-bool VariancesInto(std::span<const double> e2, std::span<const double> w, const GarchLags& lags, int season,
-                   GarchPresample rule, int sampleLength, double* V, std::vector<double>& seasonal) {
+template <class S>
+bool VariancesInto(std::span<const S> e2, std::span<const S> w, const GarchLags& lags, int season, GarchPresample rule,
+                   int sampleLength, S* V, std::vector<S>& seasonal) {
   const int T = static_cast<int>(e2.size());
   const bool common = rule == GarchPresample::MeanSquaredError;
-  const CoefficientsInUse c = AssignCoefficients(lags, w);
-  const double sigma2 = ArchPartInto(e2, c, w[0], season, common, sampleLength, V, seasonal);
+  const CoefficientsInUseOf<S> c = AssignCoefficients(lags, w);
+  const S sigma2 = ArchPartInto(e2, c, w[0], season, common, sampleLength, V, seasonal);
   // The GARCH passes [1 - r1(L)]^-1 and [1 - s1(L^s)]^-1, in place.
   for (int g : {GarchLags::Garch, GarchLags::SeasonalGarch})
     AddLagged(V, V, T, c.lags[g], c.coef[g], g == GarchLags::Garch ? 1 : season,
@@ -200,7 +222,7 @@ NumericStatus EvaluateTerms(const GarchModel& model, std::span<const double> the
   const double* e2 = s.e2.data();
   const CoefficientsInUse c = AssignCoefficients(model.lags, w);
   if (!c.lags[GarchLags::SeasonalGarch].empty()) {
-    if (!VariancesInto(s.e2, w, model.lags, model.season, model.presample, N, V, s.seasonal))
+    if (!VariancesInto<double>(s.e2, w, model.lags, model.season, model.presample, N, V, s.seasonal))
       return NumericStatus::NumericalIssue;
     bool finite = true;
     for (int t = 0; t < n; ++t) {
@@ -210,7 +232,7 @@ NumericStatus EvaluateTerms(const GarchModel& model, std::span<const double> the
     return finite ? NumericStatus::Success : NumericStatus::NumericalIssue;
   }
   const bool common = model.presample == GarchPresample::MeanSquaredError;
-  const double sigma2 = ArchPartInto(s.e2, c, w[0], model.season, common, N, V, s.seasonal);
+  const double sigma2 = ArchPartInto<double>(s.e2, c, w[0], model.season, common, N, V, s.seasonal);
   const std::vector<int>& lags = c.lags[GarchLags::Garch];
   const std::vector<double>& coef = c.coef[GarchLags::Garch];
   const int edge = LaggedEdge(lags, 1, n);
@@ -255,7 +277,7 @@ GarchVarianceResult GarchConditionalVariances(std::span<const double> e2, std::s
   if (T < 1 || w.empty() || sampleLength < 1 || sampleLength > T || season < 1) return r;
   r.V.resize(T);
   std::vector<double> seasonal;
-  r.status = VariancesInto(e2, w, lags, season, rule, sampleLength, r.V.data(), seasonal)
+  r.status = VariancesInto<double>(e2, w, lags, season, rule, sampleLength, r.V.data(), seasonal)
                  ? NumericStatus::Success
                  : NumericStatus::NumericalIssue;
   return r;
@@ -299,34 +321,61 @@ GarchScoreResult GarchScores(const GarchModel& model, std::span<const double> th
     return r;
   }
   const int m = static_cast<int>(theta.size());
-  const Eigen::Index used =
-      model.sampleLength > 0 ? std::min<Eigen::Index>(model.sampleLength, l0.e.size()) : l0.e.size();
-  const double mse = used > 0 ? l0.e.head(used).squaredNorm() / static_cast<double>(used) : 0.0;
-  // The floors of the steps in the units of each parameter: d has those of
-  // the series squared, a mean parameter at most those of the series (a
-  // millionth of its scale lets one at 0 move the terms by more than
-  // rounding without reaching the size of any other), and the ARMA and
-  // variance coefficients none.
-  std::vector<double> typical(static_cast<size_t>(m), 1.0);
-  const int dAt = model.k + model.nA;
-  for (int i = 0; i < std::min(model.k, m); ++i) typical[static_cast<size_t>(i)] = 1e-6 * std::sqrt(mse);
-  if (dAt < m) typical[static_cast<size_t>(dAt)] = mse;
-  for (double& t : typical)
-    if (!(t > 0.0)) t = 1.0;
-  const Eigen::Index n = l0.terms.size();
-  const ModelValuesFunction terms = [&](std::span<const double> b, std::vector<double>& values) {
-    const GarchTerms l = GarchLogLikelihoodTerms(model, b);
-    if (l.status != NumericStatus::Success || l.terms.size() != n) return false;
-    values.assign(l.terms.data(), l.terms.data() + n);
-    return true;
-  };
-  DifferenceQuotients q = SteppedDifferenceQuotients(terms, theta, typical, kDerivativeRelativeStep, done);
-  if (q.status != NumericStatus::Success) {
-    r.status = NumericStatus::NumericalIssue;
-    r.failedParameter = q.failedParameter + 1;
-    return r;
+  const int mean = model.k + model.nA;
+  const Eigen::Index n = l0.e.size();
+  const int N = model.sampleLength > 0 ? std::min(model.sampleLength, static_cast<int>(n)) : static_cast<int>(n);
+  // The errors' derivatives in the mean and ARMA parameters, which only the
+  // caller's residual function knows, by difference quotients of the errors
+  // themselves: their size follows the series', whatever the size of the
+  // variances, which a quotient of the terms would have to span. The floors
+  // of the steps in the units of each parameter: a mean parameter has at
+  // most those of the series (a millionth of its scale lets one at 0 move
+  // the errors by more than rounding without reaching the size of any
+  // other), an ARMA coefficient none.
+  Eigen::MatrixXd De = Eigen::MatrixXd::Zero(n, mean);
+  if (mean > 0) {
+    const double mse = l0.e.head(N).squaredNorm() / static_cast<double>(std::max(N, 1));
+    std::vector<double> typical(static_cast<size_t>(mean), 1.0);
+    for (int i = 0; i < std::min(model.k, mean); ++i) typical[static_cast<size_t>(i)] = 1e-6 * std::sqrt(mse);
+    for (double& t : typical)
+      if (!(t > 0.0)) t = 1.0;
+    const ModelValuesFunction errors = [&](std::span<const double> b, std::vector<double>& values) {
+      return model.residuals(b, values) && static_cast<Eigen::Index>(values.size()) == n;
+    };
+    DifferenceQuotients q = SteppedDifferenceQuotients(errors, theta.subspan(0, static_cast<size_t>(mean)), typical,
+                                                       kDerivativeRelativeStep);
+    if (q.status != NumericStatus::Success) {
+      r.status = NumericStatus::NumericalIssue;
+      r.failedParameter = q.failedParameter + 1;
+      return r;
+    }
+    De = std::move(q.D);
   }
-  r.scores = std::move(q.D);
+  // Each score column exactly: the variances and their derivative along the
+  // parameter from the recursion itself, then the derivative of
+  // -e^2/(2V) - ln(V)/2.
+  r.scores.resize(n, m);
+  std::vector<Tangent> e2(static_cast<size_t>(n)), w(static_cast<size_t>(m - mean)), V(static_cast<size_t>(n)),
+      seasonal;
+  for (int j = 0; j < m; ++j) {
+    for (Eigen::Index t = 0; t < n; ++t) {
+      const double e = l0.e(t), de = j < mean ? De(t, j) : 0.0;
+      e2[static_cast<size_t>(t)] = {e * e, 2.0 * e * de};
+    }
+    for (int i = mean; i < m; ++i)
+      w[static_cast<size_t>(i - mean)] = {theta[static_cast<size_t>(i)], i == j ? 1.0 : 0.0};
+    if (!VariancesInto<Tangent>(e2, w, model.lags, model.season, model.presample, N, V.data(), seasonal)) {
+      r.status = NumericStatus::NumericalIssue;
+      r.failedParameter = j + 1;
+      return r;
+    }
+    for (Eigen::Index t = 0; t < n; ++t) {
+      const Tangent& v = V[static_cast<size_t>(t)];
+      const Tangent& u2 = e2[static_cast<size_t>(t)];
+      r.scores(t, j) = -0.5 * u2.d / v.v + 0.5 * (u2.v / v.v - 1.0) * v.d / v.v;
+    }
+    if (done) done(j + 1);
+  }
   r.status = NumericStatus::Success;
   return r;
 }

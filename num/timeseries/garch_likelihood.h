@@ -4,8 +4,8 @@
 //   [1 - r1(L)][1 - s1(L^s)] V(t) = d + [r2(L)][1 + s2(L^s)] e(t)^2,
 // e(t) normal with conditional variance V(t). The mean part is the caller's:
 // a residual function turns the mean and ARMA parameters into e(1..n); this
-// file holds the variance recursion, the log-likelihood terms, the numerical
-// scores and their outer-product variance, the information criteria and the
+// file holds the variance recursion, the log-likelihood terms, their
+// scores and the outer-product variance, the information criteria and the
 // one-step variance forecast.
 //
 // The parameter vector is theta = (b(1..k), ARMA(1..nA), d, then the GARCH
@@ -63,7 +63,8 @@ GarchVarianceResult GarchConditionalVariances(std::span<const double> e2, std::s
 
 // Turns the mean and ARMA parameters theta(0..k+nA-1) into the errors e of
 // the estimation sample; false when the model or the filter cannot be
-// evaluated there.
+// evaluated there. The starts of an estimation call it from several threads
+// at once: it keeps no scratch that two calls share.
 using GarchResidualFunction = std::function<bool(std::span<const double> theta, std::vector<double>& e)>;
 
 struct GarchModel {
@@ -115,11 +116,15 @@ struct [[nodiscard]] GarchScoreResult {
   int failedParameter = 0;  // from 1, when a step found no evaluable point
 };
 
-// Per-observation scores (SteppedDifferenceQuotients): a first step of
-// kDerivativeRelativeStep times each parameter's size, at least that share
-// of the mean squared error for d, of a millionth of its root for a mean
-// parameter and of 1 for the others, on either side, divided by ten while
-// the terms cannot be evaluated. `done` runs after each parameter.
+// Per-observation scores at theta: exact in d and the lag coefficients
+// (their derivatives carried through the variance recursion, so that they
+// hold at any scale of the variances, which may grow thousands of times
+// over a sample), and by the chain rule through the errors' difference
+// quotients (SteppedDifferenceQuotients of the residual function, a first
+// step of kDerivativeRelativeStep times each parameter's size, at least
+// that share of a millionth of the series' root mean square for a mean
+// parameter and of 1 for an ARMA one) for the mean and ARMA parameters.
+// `done` runs after each parameter.
 GarchScoreResult GarchScores(const GarchModel& model, std::span<const double> theta,
                              const std::function<void(int parameter)>& done = {});
 

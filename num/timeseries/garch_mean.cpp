@@ -1,13 +1,63 @@
 #include "num/timeseries/garch_mean.h"
 
 #include <cmath>
+#include <mutex>
+#include <vector>
 
 namespace tav {
 
+namespace {
+
+// The evaluator's workspaces of one residual function: the starts of an
+// estimation call it from several threads at once, and a workspace is
+// scratch for one evaluation at a time. One is lent to each call and kept
+// for the next, so that a thread that calls again finds one made.
+class Workspaces {
+ public:
+  explicit Workspaces(const ModelProgram& program) : program_(program) {}
+  std::unique_ptr<ModelWorkspace> Take() {
+    {
+      const std::lock_guard g(lock_);
+      if (!free_.empty()) {
+        std::unique_ptr<ModelWorkspace> w = std::move(free_.back());
+        free_.pop_back();
+        return w;
+      }
+    }
+    return std::make_unique<ModelWorkspace>(program_);
+  }
+  void Give(std::unique_ptr<ModelWorkspace> w) {
+    const std::lock_guard g(lock_);
+    free_.push_back(std::move(w));
+  }
+
+ private:
+  const ModelProgram& program_;
+  std::mutex lock_;
+  std::vector<std::unique_ptr<ModelWorkspace>> free_;
+};
+
+// A workspace for the length of one call.
+class Lent {
+ public:
+  explicit Lent(Workspaces& from) : from_(from), w_(from.Take()) {}
+  ~Lent() { from_.Give(std::move(w_)); }
+  Lent(const Lent&) = delete;
+  Lent& operator=(const Lent&) = delete;
+  ModelWorkspace& operator*() { return *w_; }
+
+ private:
+  Workspaces& from_;
+  std::unique_ptr<ModelWorkspace> w_;
+};
+
+}  // namespace
+
 GarchResidualFunction RegressionGarchResiduals(GarchRegressionMean mean) {
   auto m = std::make_shared<GarchRegressionMean>(std::move(mean));
-  auto workspace = std::make_shared<ModelWorkspace>(m->program);
-  return [m, workspace](std::span<const double> theta, std::vector<double>& e) {
+  auto workspaces = std::make_shared<Workspaces>(m->program);
+  return [m, workspaces](std::span<const double> theta, std::vector<double>& e) {
+    Lent workspace(*workspaces);
     const Eigen::Index n = m->data.rows(), nx = m->data.cols() - 1;
     if (static_cast<int>(theta.size()) < m->k) return false;
     const std::span<const double> b = theta.subspan(0, static_cast<size_t>(m->k));
@@ -34,8 +84,9 @@ GarchResidualFunction RegressionGarchResiduals(GarchRegressionMean mean) {
 
 GarchResidualFunction RegressionArmaResponses(GarchRegressionMean mean) {
   auto m = std::make_shared<GarchRegressionMean>(std::move(mean));
-  auto workspace = std::make_shared<ModelWorkspace>(m->program);
-  return [m, workspace](std::span<const double> theta, std::vector<double>& r) {
+  auto workspaces = std::make_shared<Workspaces>(m->program);
+  return [m, workspaces](std::span<const double> theta, std::vector<double>& r) {
+    Lent workspace(*workspaces);
     const Eigen::Index n = m->data.rows(), nx = m->data.cols() - 1;
     if (static_cast<int>(theta.size()) < m->k) return false;
     const std::span<const double> b = theta.subspan(0, static_cast<size_t>(m->k));

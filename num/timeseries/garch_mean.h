@@ -26,7 +26,8 @@ struct GarchRegressionMean {
 
 // The residual function of the likelihood: theta(0..k-1) the mean
 // parameters, theta(k..k+nA-1) the ARMA coefficients. It owns a copy of the
-// mean and its evaluator's workspace.
+// mean and its evaluator's workspaces, one for each call under way, so that
+// the starts of an estimation may call it from several threads at once.
 GarchResidualFunction RegressionGarchResiduals(GarchRegressionMean mean);
 
 // The one-step responses of the same regression at theta (as the residual

@@ -3,9 +3,24 @@
 // alone, the back-ups Cancel restores, the estimate on real daily returns
 // against a by-hand maximisation in R (tests/reference/garch/
 // garch_likelihood.R), and the files of the end.
+//
+// VOLFIT's hard data, each against a maximum from a script beside its
+// values in tests/reference/garch/ (or the reason none is claimed):
+//   a crash day            garch_crash_day.R           ACrashDay..., AnExplosiveEstimate...
+//   a growing variance     garch_growing_variance.py   AGrowingVariance... (and the scores' test)
+//   one outlying return    garch_outlier.py            OneOutlyingReturn...
+//   rescaled 1e-6 .. 1e6   the growing variance at 1e-6, 1 and 1e6, the crash day and the
+//                          outlying return at 1e-6 and 1e6 (TheCrashDayAndTheOutlying...);
+//                          the DM/GBP returns times 0.01 and 0.001 (garch_likelihood.R) and
+//                          0.001 and 1000
+//   the iteration limit    no maximum: the values are no estimate   ValuesAtTheIterationLimit...
+//   a constant series      no variance to model, said before any run (tests/e2e/volfit_test.cpp)
+// The constant-mean model has no regressors, so separation, categories,
+// censoring, durations and collinear regressors cannot occur in it.
 #include "timeseries/garch/garch_road.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cctype>
@@ -518,10 +533,9 @@ std::vector<double> CrashDayMaximum(const std::string& name) {
 // explosive interior one (-1962.43). One start of each of these seeds (the
 // estimate of a session before the starts checked each other) ends at
 // -1962.43, called converged (the first three), at -1950.27 on the bound
-// gamma(1) = 0 (the next two), and at the maximum (the last). Every
-// session reaches the maximum, or says that no second start confirmed it,
-// and none stands as the maximum where a start of another session went
-// higher.
+// gamma(1) = 0 (the next two), and at the maximum (the sixth). Every
+// session reaches the maximum; one that only one of its starts reached
+// says so.
 TEST_F(GarchRoad, ACrashDayReachesTheHighestMaximumFromEverySeedOrSaysItWasNotConfirmed) {
   const std::vector<double> top = CrashDayMaximum("maximum");
   ASSERT_EQ(top.size(), 6u);
@@ -532,38 +546,54 @@ TEST_F(GarchRoad, ACrashDayReachesTheHighestMaximumFromEverySeedOrSaysItWasNotCo
   const GarchModel model = ConstantMeanGarchModel(*sample, lags);
   const std::vector<double> start = ConstantMeanStartValues(*sample, lags);
   const std::vector<std::string> labels = ConstantMeanGarchLabels(lags);
-  std::vector<GarchRun> sessions;
-  int confirmed = 0;
-  for (const uint32_t seed : {1937383562u, 4286812467u, 57433132u, 588686121u, 2372217166u, 2201769959u}) {
+  // The last seed's session is one of the few (4 of 300 on the bench)
+  // where one start alone reached the maximum: its report says so, and
+  // where the others ended.
+  for (const uint32_t seed : {1937383562u, 4286812467u, 57433132u, 588686121u, 2372217166u, 2201769959u, 3307758376u}) {
     SCOPED_TRACE(seed);
     GarchRunOptions o;
     o.seed = seed;
-    GarchRun run = EstimateGarch(model, start, o);
+    const GarchRun run = EstimateGarch(model, start, o);
     EXPECT_EQ(run.search.starts, kGarchSeeds + 1);
-    const std::string report = GarchRunReport(run, labels, 46);
-    if (run.search.confirmed()) {
-      ++confirmed;
-      EXPECT_CLOSE(run.logLikelihood, top[4], test::Rel(1e-9));
+    std::string report = GarchRunReport(run, labels, 46);
+    for (size_t at = 0; (at = report.find("\r\n", at)) != std::string::npos;) report.replace(at, 2, " ");
+    EXPECT_CLOSE(run.logLikelihood, top[4], test::Rel(1e-9));
+    // The maximum lies on the bound beta(1) = 0, and is said to.
+    EXPECT_EQ(run.ending, IterationEnding::OnBound);
+    EXPECT_EQ(run.onBound, std::vector<int>{3});
+    for (int i = 0; i < 3; ++i) EXPECT_CLOSE(run.b[i], top[i], test::RelAbs(1e-4, 1e-6)) << labels[i];
+    if (seed != 3307758376u) {
+      EXPECT_TRUE(run.search.confirmed());
       EXPECT_GE(run.search.reached, 2);
-      // The maximum lies on the bound beta(1) = 0, and is said to.
-      EXPECT_EQ(run.ending, IterationEnding::OnBound);
-      EXPECT_EQ(run.onBound, std::vector<int>{3});
-      for (int i = 0; i < 3; ++i) EXPECT_CLOSE(run.b[i], top[i], test::RelAbs(1e-4, 1e-6)) << labels[i];
+      EXPECT_EQ(report.find("Only one of the"), std::string::npos) << report;
     } else {
-      EXPECT_NE(report.find("Only one of the"), std::string::npos) << report;
+      EXPECT_FALSE(run.search.confirmed());
+      EXPECT_EQ(run.search.reached, 1);
+      // The others ended lower, which says nothing of a higher maximum; one
+      // that converged on a bound is not said to have stopped short.
+      EXPECT_NE(report.find("Only one of the 7 starts of the simplex iteration reached this log-likelihood. The "
+                            "other starts ended lower, which is no sign of a higher maximum: Log-Likelihood = "),
+                std::string::npos)
+          << report;
+      EXPECT_EQ(report.find("local maximum"), std::string::npos) << report;
+      EXPECT_EQ(report.find("stopped without convergence"), std::string::npos) << report;
+      // The results say it too.
+      GarchDoneInputs in;
+      in.lags = lags;
+      in.b = run.b;
+      in.logLikelihood = run.logLikelihood;
+      in.ending = run.ending;
+      in.search = run.search;
+      ASSERT_EQ(FinishConstantMeanGarch(data, *sample, in).stage, GarchDoneStage::Done);
+      std::string results = Read("OUTPUT.TMP");
+      for (size_t at = 0; (at = results.find("\r\n", at)) != std::string::npos;) results.replace(at, 2, " ");
+      EXPECT_NE(results.find("Only one of the 7 starts of the simplex iteration reached this log-likelihood. The "
+                             "other starts ended lower"),
+                std::string::npos)
+          << results;
     }
     EXPECT_EQ(report.find("The simplex iteration has converged."), std::string::npos) << report;
     EXPECT_EQ(report.find("explosive"), std::string::npos) << report;
-    sessions.push_back(std::move(run));
-  }
-  // Each of these seeds' sessions is confirmed by another start; the
-  // unconfirmed ending is the rare one (4 of 300 seeds on the bench).
-  EXPECT_GE(confirmed, 5);
-  double highest = -1e300;
-  for (const GarchRun& s : sessions) highest = std::max(highest, s.logLikelihood);
-  for (const GarchRun& s : sessions) {
-    if (!s.search.confirmed()) continue;
-    EXPECT_GT(s.logLikelihood, highest - 1e-6 * std::fabs(highest));
   }
 }
 
@@ -636,9 +666,164 @@ TEST_F(GarchRoad, ARunWithNoAdmissiblePointShowsNoLogLikelihood) {
             std::string::npos);
 }
 
-// The same estimation gives the same bits every time and on any thread: the
-// starts draw from streams of the seed alone, one after the other, and the
-// likelihood's scratch is each thread's own.
+// Returns whose standard deviation grows as e^(t/200)
+// (tests/reference/garch/garch_growing_variance.py), as made and rescaled
+// by 1e-6 and 1e6: the simplex reaches the maximum, and the t-values
+// printed at the estimate are the exact scores' to their printed digits.
+TEST_F(GarchRoad, AGrowingVarianceReachesTheMaximumAndItsTValuesInAnyUnits) {
+  const std::vector<double> series = ReferenceReturns("garch_growing_variance_input.csv");
+  const auto rows = test::ReferenceNumberRows("garch", "garch_growing_variance.csv");
+  ASSERT_EQ(rows.size(), 3u);
+  const GarchLags lags = Garch11();
+  const std::vector<std::string> names = {"mu", "d", "gamma(1)", "beta(1)"};
+  for (const std::vector<double>& ref : rows) {
+    SCOPED_TRACE(ref[0]);
+    const fs::path folder = data / ("x" + std::to_string(ref[0]));
+    fs::create_directories(folder);
+    std::vector<double> y = series;
+    for (double& v : y) v *= ref[0];
+    const auto sample = WrittenSample(folder, y);
+    ASSERT_TRUE(sample);
+    // A tight rule, so that the point whose t-values are printed is the
+    // maximum to more digits than they show; one start of the form's seed
+    // (with the start of its own), which reaches it: the point is the
+    // scale of the variances, not the search.
+    GarchRunOptions o;
+    o.seed = kGarchDefaultSeed;
+    o.seeds = 1;
+    o.rules.r = 1e-16;
+    o.rules.m = 30000;
+    const GarchRun run =
+        EstimateGarch(ConstantMeanGarchModel(*sample, lags), ConstantMeanStartValues(*sample, lags), o);
+    ASSERT_EQ(run.ending, IterationEnding::Converged);
+    EXPECT_CLOSE(run.logLikelihood, ref[5], test::Rel(1e-12));
+    for (int i = 0; i < 4; ++i) EXPECT_CLOSE(run.b[i], ref[1 + i], test::Rel(1e-5)) << names[i];
+    GarchDoneInputs in;
+    in.lags = lags;
+    in.b = run.b;
+    in.logLikelihood = run.logLikelihood;
+    in.ending = run.ending;
+    ASSERT_EQ(FinishConstantMeanGarch(folder, *sample, in).stage, GarchDoneStage::Done);
+    std::istringstream text(test::ReadWholeFile((folder / "OUTPUT.TMP").string()));
+    int shown = 0;
+    for (std::string line; std::getline(text, line);) {
+      std::istringstream cells(line);
+      std::string name, estimate, t;
+      cells >> name >> estimate >> t;
+      const auto at = std::find(names.begin(), names.end(), name);
+      if (at == names.end() || t.empty()) continue;
+      EXPECT_NEAR(std::stod(t), ref[6 + (at - names.begin())], 5e-4 + 1e-12) << line;
+      ++shown;
+    }
+    EXPECT_EQ(shown, 4);
+  }
+}
+
+// The DM/GBP returns with one return of 50, some 100 times their standard
+// deviation (tests/reference/garch/garch_outlier.py): the maximum lies on
+// the bound beta(1) = 0, where the likelihood falls as beta(1) rises, and
+// the form's starts reach it and say that it lies there.
+TEST_F(GarchRoad, OneOutlyingReturnReachesTheMaximumOnTheBound) {
+  std::vector<double> y = ReferenceReturns("garch_dem2gbp_input.csv");
+  y[999] = 50.0;
+  const auto ref = test::ReferenceNumberRows("garch", "garch_outlier.csv");
+  ASSERT_EQ(ref.size(), 1u);
+  const auto sample = WrittenSample(data, y);
+  ASSERT_TRUE(sample);
+  const GarchLags lags = Garch11();
+  GarchRunOptions o;
+  o.seed = kGarchDefaultSeed;
+  const GarchRun run = EstimateGarch(ConstantMeanGarchModel(*sample, lags), ConstantMeanStartValues(*sample, lags), o);
+  EXPECT_EQ(run.ending, IterationEnding::OnBound);
+  EXPECT_EQ(run.onBound, std::vector<int>{3});
+  EXPECT_TRUE(run.search.confirmed());
+  EXPECT_CLOSE(run.logLikelihood, ref[0][4], test::Rel(1e-9));
+  // The likelihood is flat in mu, whose standard error is some 0.01.
+  EXPECT_NEAR(run.b[0], ref[0][0], 1e-4);
+  for (int i = 1; i < 3; ++i) EXPECT_CLOSE(run.b[i], ref[0][i], test::Rel(1e-4)) << "parameter " << i + 1;
+}
+
+// The crash day and the outlying return with the series kept a million
+// times smaller and larger: the form's starts reach the same maximum on the
+// bound beta(1) = 0, its log-likelihood shifted by n ln c and its mean and
+// d scaled with the series and its square.
+TEST_F(GarchRoad, TheCrashDayAndTheOutlyingReturnReachTheirMaximaInAnyUnits) {
+  std::vector<double> outlier = ReferenceReturns("garch_dem2gbp_input.csv");
+  outlier[999] = 50.0;
+  const auto outlierRef = test::ReferenceNumberRows("garch", "garch_outlier.csv");
+  ASSERT_EQ(outlierRef.size(), 1u);
+  const std::vector<double> crash = CrashDayMaximum("maximum");
+  ASSERT_EQ(crash.size(), 6u);
+  const struct {
+    const char* name;
+    std::vector<double> y, top;  // top: mu, d, gamma(1), beta(1), log-likelihood
+  } cases[] = {{"crash day", ReferenceReturns("garch_crash_day_input.csv"), crash},
+               {"outlying return", outlier, outlierRef[0]}};
+  const GarchLags lags = Garch11();
+  for (const auto& c : cases)
+    for (const double scale : {1e-6, 1e6}) {
+      SCOPED_TRACE(std::string(c.name) + " x " + std::to_string(scale));
+      std::vector<double> y = c.y;
+      for (double& v : y) v *= scale;
+      const fs::path folder = data / (std::string(c.name) + std::to_string(scale));
+      fs::create_directories(folder);
+      const auto sample = WrittenSample(folder, y);
+      ASSERT_TRUE(sample);
+      GarchRunOptions o;
+      o.seed = kGarchDefaultSeed;
+      const GarchRun run =
+          EstimateGarch(ConstantMeanGarchModel(*sample, lags), ConstantMeanStartValues(*sample, lags), o);
+      EXPECT_EQ(run.ending, IterationEnding::OnBound);
+      EXPECT_EQ(run.onBound, std::vector<int>{3});
+      const double n = static_cast<double>(y.size());
+      EXPECT_CLOSE(run.logLikelihood, c.top[4] - n * std::log(scale), test::Rel(1e-9));
+      EXPECT_NEAR(run.b[0] / scale, c.top[0], 1e-4);
+      EXPECT_CLOSE(run.b[1] / (scale * scale), c.top[1], test::Rel(1e-4));
+      EXPECT_CLOSE(run.b[2], c.top[2], test::Rel(1e-4));
+    }
+}
+
+// The iteration limit reached: the values are the best point found and no
+// estimate. The form says so and offers no way on to the results, and the
+// end, given such values, writes nothing (no t-value, no hand-over).
+TEST_F(GarchRoad, ValuesAtTheIterationLimitAreNoEstimateAndNothingIsHandedOver) {
+  const std::vector<double> dax = DaxReturns();
+  const auto sample = WrittenSample(data, std::vector<double>(dax.begin(), dax.begin() + 400));
+  ASSERT_TRUE(sample);
+  const GarchLags lags = Garch11();
+  GarchRunOptions o;
+  o.seeds = 1;
+  o.rules.m = 5;
+  const GarchRun run = EstimateGarch(ConstantMeanGarchModel(*sample, lags), ConstantMeanStartValues(*sample, lags), o);
+  ASSERT_EQ(run.ending, IterationEnding::IterationLimit);
+  EXPECT_TRUE(run.estimated());
+  EXPECT_FALSE(run.finishes());
+  std::string report = GarchRunReport(run, ConstantMeanGarchLabels(lags), kGarchStatusWidth);
+  for (size_t at = 0; (at = report.find("\r\n", at)) != std::string::npos;) report.replace(at, 2, " ");
+  EXPECT_NE(report.find("Warning: the simplex iteration stopped at its iteration limit."), std::string::npos) << report;
+  EXPECT_NE(report.find("These values are no estimate: they get no t-values and are not handed over."),
+            std::string::npos)
+      << report;
+  const std::string wald = Read("WALDT.TMP"), session = Read("OUTPUT.TMP");
+  for (const IterationEnding ending :
+       {IterationEnding::IterationLimit, IterationEnding::StillImproving, IterationEnding::Flat}) {
+    GarchDoneInputs in;
+    in.lags = lags;
+    in.b = run.b;
+    in.logLikelihood = run.logLikelihood;
+    in.ending = ending;
+    EXPECT_EQ(FinishConstantMeanGarch(data, *sample, in).stage, GarchDoneStage::NotAnEstimate);
+    EXPECT_EQ(Read("WALDT.TMP"), wald);
+    EXPECT_EQ(Read("OUTPUT.TMP"), session);
+    EXPECT_FALSE(fs::exists(data / "GARCHMODEL.TMP"));
+  }
+}
+
+// The same estimation gives the same bits every time, on any thread and
+// with any number of them: the starts draw from streams of the seed alone
+// and are judged in their order, and the likelihood's scratch is each
+// thread's own. One of the estimations runs on a thread held to one
+// processor, whose starts then go one after the other.
 TEST_F(GarchRoad, TheSameEstimationGivesTheSameBitsOnAnyThread) {
   const std::vector<double> dax = DaxReturns();
   const auto sample = WrittenSample(data, std::vector<double>(dax.begin(), dax.begin() + 400));
@@ -652,7 +837,20 @@ TEST_F(GarchRoad, TheSameEstimationGivesTheSameBitsOnAnyThread) {
   std::vector<GarchRun> others(3);
   {
     std::vector<std::thread> threads;
-    for (GarchRun& r : others) threads.emplace_back([&] { r = EstimateGarch(model, start, o); });
+    for (GarchRun& r : others)
+      threads.emplace_back([&, one = &r == &others[0]] {
+        if (one) {
+          cpu_set_t allowed;
+          CPU_ZERO(&allowed);
+          ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+          int first = 0;
+          while (!CPU_ISSET(first, &allowed)) ++first;
+          CPU_ZERO(&allowed);
+          CPU_SET(first, &allowed);
+          ASSERT_EQ(sched_setaffinity(0, sizeof allowed, &allowed), 0);
+        }
+        r = EstimateGarch(model, start, o);
+      });
     for (std::thread& t : threads) t.join();
   }
   for (const GarchRun& r : others) {
@@ -660,6 +858,54 @@ TEST_F(GarchRoad, TheSameEstimationGivesTheSameBitsOnAnyThread) {
     EXPECT_EQ(r.logLikelihood, first.logLikelihood);
     EXPECT_EQ(r.runs, first.runs);
     EXPECT_EQ(r.search.reached, first.search.reached);
+  }
+}
+
+// The estimation form's status box at the design size shows 48
+// characters a line: every line it is given, from the start values to the
+// last step of the end, is wrapped to its width with every word kept.
+TEST_F(GarchRoad, EveryLineOfTheStatusBoxFitsItsWidth) {
+  const std::vector<double> dax = DaxReturns();
+  const auto sample = WrittenSample(data, std::vector<double>(dax.begin(), dax.begin() + 400));
+  ASSERT_TRUE(sample);
+  const GarchLags lags = Garch11();
+  const std::vector<std::string> labels = ConstantMeanGarchLabels(lags);
+  GarchRunOptions o;
+  o.seeds = 1;
+  const GarchRun run = EstimateGarch(ConstantMeanGarchModel(*sample, lags), ConstantMeanStartValues(*sample, lags), o);
+  ASSERT_TRUE(run.estimated());
+  // The longest report: an estimate that one start alone reached.
+  GarchRun unconfirmed = run;
+  unconfirmed.search.starts = 7;
+  unconfirmed.search.reached = 1;
+  unconfirmed.search.otherEnds = {{3307758376u, 1950.27, {}, IterationEnding::OnBound},
+                                  {2204235511u, 1962.43, {}, IterationEnding::IterationLimit}};
+  std::string ended;
+  GarchDoneInputs in;
+  in.lags = lags;
+  in.b = run.b;
+  in.logLikelihood = run.logLikelihood;
+  in.ending = run.ending;
+  in.progress = [&](const std::string& piece) { ended += piece; };
+  ASSERT_EQ(FinishConstantMeanGarch(data, *sample, in).stage, GarchDoneStage::Done);
+  const auto words = [](const std::string& text) {
+    std::string w;
+    for (const char c : text)
+      if (!std::isspace(static_cast<unsigned char>(c))) w += c;
+    return w;
+  };
+  for (const std::string& status : {GarchStartValuesText(ConstantMeanStartValues(*sample, lags), false) +
+                                        GarchRunStartText(false) + GarchRunReport(run, labels, kGarchStatusWidth),
+                                    GarchStartValuesText(run.b, true) + GarchRunStartText(true) +
+                                        GarchRunReport(unconfirmed, labels, kGarchStatusWidth),
+                                    ended}) {
+    const std::string shown = GarchStatusText(status);
+    EXPECT_EQ(words(shown), words(status));
+    std::istringstream lines(shown);
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      EXPECT_LE(line.size(), static_cast<size_t>(kGarchStatusWidth)) << line;
+    }
   }
 }
 

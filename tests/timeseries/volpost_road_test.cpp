@@ -336,7 +336,7 @@ TEST_F(VolpostRoad, HoldOutPeriodArmaErrorsAndTheFilesOfTheEnd) {
   in.common.lags = lags;
   in.common.b = b;
   in.common.logLikelihood = -5;
-  in.common.ending = IterationEnding::IterationLimit;
+  in.common.ending = IterationEnding::Converged;
   in.dataType = 2;
   in.label = [](int t) { return "q" + std::to_string(t); };
   in.common.modelHead = {"Model variables: ", "Y = y"};
@@ -372,8 +372,12 @@ TEST_F(VolpostRoad, HoldOutPeriodArmaErrorsAndTheFilesOfTheEnd) {
   EXPECT_EQ(ReadModelRoute(data / kRouteFileName).value(), "LINFIT-ARMA-GARCH");
   const std::string output = Read("OUTPUT.TMP");
   EXPECT_NE(output.find("Quarter   Variance forecast\r\nq10       "), std::string::npos);
-  // An estimate that stopped at the iteration limit is not reported as converged.
-  EXPECT_NE(output.find("iteration limit"), std::string::npos);
+  // Values where the runs stopped at the iteration limit are no estimate:
+  // the end writes nothing for them.
+  GarchRegressionDoneInputs limit = in;
+  limit.common.ending = IterationEnding::IterationLimit;
+  EXPECT_EQ(FinishRegressionGarch(data, *s, limit).common.stage, GarchDoneStage::NotAnEstimate);
+  EXPECT_EQ(Read("OUTPUT.TMP"), output);
   const auto dg = ReadVariableFile(data / kDerivativeFile, 12);
   ASSERT_TRUE(dg);
   EXPECT_EQ(dg->names[0], "Derivative of response function w.r.t. parameter 1");

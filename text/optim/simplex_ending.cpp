@@ -54,10 +54,25 @@ std::string StoppedWhere(const SimplexSeedEnd& end,
 }  // namespace
 
 std::string SimplexOtherEndsLine(const std::vector<SimplexSeedEnd>& other, const std::string& label, bool negated,
-                                 const std::function<std::string(const std::vector<size_t>&)>& names) {
+                                 const std::function<std::string(const std::vector<size_t>&)>& names,
+                                 OtherEndsReading reading) {
   const auto value = [&](const SimplexSeedEnd& end) {
     return label + " = " + FormatNum(negated ? -end.f : end.f, "0.000000E+000");
   };
+  if (reading == OtherEndsReading::Worse) {
+    if (other.empty()) return {};
+    std::string ends;
+    for (const SimplexSeedEnd& end : other) {
+      std::string how;
+      if (end.ending == IterationEnding::OnBound)
+        how = ", on a bound of the parameters";
+      else if (end.ending != IterationEnding::Converged)
+        how = ", stopped without convergence " + StoppedWhere(end, names);
+      ends += (ends.empty() ? "" : ", ") + value(end) + " (seed " + std::to_string(end.seed) + how + ")";
+    }
+    return std::string("The other starts ended ") + (negated ? "lower" : "higher") + ", which is no sign of a " +
+           (negated ? "higher maximum" : "lower minimum") + ": " + ends;
+  }
   std::string converged, stopped;
   for (const SimplexSeedEnd& end : other) {
     if (end.ending == IterationEnding::Converged) {

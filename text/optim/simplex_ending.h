@@ -2,6 +2,7 @@
 // How a simplex sequence ended (num/optim/nelder_mead.h), in the words of
 // the session text: whether the estimates are a confirmed minimum or why
 // they are not, with the runs made and the seed that repeats them.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,8 +29,19 @@ std::string SimplexEndingLine(IterationEnding ending, int runs, uint32_t seed, c
 // objective as the text shows it; with `negated` the text shows -f (a
 // log-likelihood maximised by minimising its negative); `names` names the
 // parameters of a flat direction. Empty when there are none.
+//
+// With OtherEndsReading::Worse the solution is the best end of several
+// starts and the question is only whether a second one reached it: ends
+// on the worse side of it are then no sign of a better optimum, and the
+// line says where the others ended, a converged end on a bound of the
+// parameters as such and the rest as stopped without convergence, as
+// "The other starts ended lower, which is no sign of a higher maximum:
+// Log-Likelihood = -1.962426E+003 (seed 7), Log-Likelihood =
+// -1.950272E+003 (seed 8, on a bound of the parameters)".
+enum class OtherEndsReading : uint8_t { PossiblyLocal, Worse };
 std::string SimplexOtherEndsLine(const std::vector<SimplexSeedEnd>& other, const std::string& label, bool negated,
-                                 const std::function<std::string(const std::vector<size_t>&)>& names = {});
+                                 const std::function<std::string(const std::vector<size_t>&)>& names = {},
+                                 OtherEndsReading reading = OtherEndsReading::PossiblyLocal);
 
 // The estimation form's caption of how the runs of a start ended
 // (EndingWording::NonlinearCaption), where a singular matrix at the

@@ -81,7 +81,7 @@ std::string GarchRunEndingText(IterationEnding ending, const std::vector<std::st
 std::string GarchUnconfirmedText(const GarchSearchSummary& search) {
   if (search.confirmed()) return {};
   return "Only one of the " + Whole(search.starts) + " starts of the simplex iteration reached this log-likelihood. " +
-         SimplexOtherEndsLine(search.otherEnds, "Log-Likelihood", true) + ".";
+         SimplexOtherEndsLine(search.otherEnds, "Log-Likelihood", true, {}, OtherEndsReading::Worse) + ".";
 }
 
 std::string GarchExplosiveText(double persistence) {

@@ -117,7 +117,7 @@ class Garch2 : public ui::Form {
     autoRestart_ = true;
     Command2->setVisible(false);
     Command3->setVisible(false);
-    Text1->setText("");
+    ShowStatus("");
     Command7->setVisible(false);
     Command8->setVisible(false);
     if (in_.role == GarchRole::RegressionErrors) {
@@ -153,10 +153,7 @@ class Garch2 : public ui::Form {
     }
     sample_ = std::move(*sample);
     b_ = ConstantMeanStartValues(sample_, in_.lags);
-    estimated_ = false;
-    std::string start = "Start values of the parameters:" + std::string(kCrLf);
-    for (double v : b_) start += FormatNum(v, "00.0000000E+000 ");
-    Text1->setText(start + kCrLf);
+    ShowStatus(GarchStartValuesText(b_, false));
     simplex_.rules = ReadSimplexStoppingRules(S().WorkFolder);
     simplex_.maximize = 0;
     simplex_.randomStart = 0;
@@ -196,11 +193,8 @@ class Garch2 : public ui::Form {
     Text5->setText("GARCH specification:" + std::string(kCrLf) + spec + kCrLf);
     sessionHead_ = {"", "Model type: " + r.route + " with GARCH errors", "", Text5->text()};
     b_ = RegressionGarchStartValues(r, in_.lags);
-    estimated_ = false;
     ShowParameters();
-    std::string start = std::string(kCrLf) + "Start values of the parameters:";
-    for (double v : b_) start += FormatNum(v, "00.0000000E+000 ");
-    Text1->setText(start + kCrLf);
+    ShowStatus(GarchStartValuesText(b_, true));
     simplex_.rules = ReadSimplexStoppingRules(S().WorkFolder);
     simplex_.maximize = 0;
     simplex_.randomStart = 0;
@@ -223,10 +217,14 @@ class Garch2 : public ui::Form {
     Command7->setEnabled(false);
   }
 
-  void Say(const std::string& text) {
-    Text1->setText(Text1->text() + text);
+  // The status box, its lines wrapped to its width (GarchStatusText), at
+  // its last line.
+  void ShowStatus(std::string text) {
+    status_ = std::move(text);
+    Text1->setText(GarchStatusText(status_));
     Text1->setSelStart(static_cast<int>(Text1->text().size()));
   }
+  void Say(const std::string& text) { ShowStatus(status_ + text); }
 
   // The values in the parameter box, when the user changed them; else the
   // vector at full precision that the box shows rounded.
@@ -247,9 +245,7 @@ class Garch2 : public ui::Form {
     for (Control* c : {Command1, Command2, Command3, Command5}) c->setEnabled(false);
     setMousePointer(11);
     const std::vector<double> start = restart ? RestartValues() : b_;
-    Text1->setText(restart ? "Restarting the simplex iteration" + std::string(kCrLf)
-                           : "Simplex iteration: the lag parameters one at a time," + std::string(kCrLf) +
-                                 "then all together" + std::string(kCrLf));
+    ShowStatus(GarchRunStartText(restart));
     GarchRunOptions o;
     o.rules = simplex_.rules;
     o.seed = simplex_.seed;
@@ -292,18 +288,17 @@ class Garch2 : public ui::Form {
     logLikelihood_ = run.logLikelihood;
     ending_ = run.ending;
     search_ = run.search;
-    estimated_ = run.estimated();
     ShowParameters();
     const std::vector<std::string> labels = in_.role == GarchRole::RegressionErrors
                                                 ? RegressionGarchLabels(regression_->k, regression_->armaLags, in_.lags)
                                                 : ConstantMeanGarchLabels(in_.lags);
-    // Wrapped to the box, whose width shows 48 characters.
-    Say(GarchRunReport(run, labels, 46));
+    Say(GarchRunReport(run, labels, kGarchStatusWidth));
     Frame1->setVisible(true);
     Check1->setVisible(true);
     Command1->setVisible(false);
     Command2->setVisible(true);
-    Command3->setVisible(estimated_);
+    // Values that are no estimate are not taken on to the results.
+    Command3->setVisible(run.finishes());
     for (Control* c : {Command2, Command3, Command5}) c->setEnabled(true);
   }
 
@@ -316,7 +311,7 @@ class Garch2 : public ui::Form {
     Command5->setVisible(false);
     Command3->setEnabled(false);
     setMousePointer(11);
-    Text1->setText("");
+    ShowStatus("");
     GarchRegressionDoneInputs ri;
     GarchDoneInputs& in = ri.common;
     in.lags = in_.lags;
@@ -428,10 +423,10 @@ class Garch2 : public ui::Form {
   std::optional<GarchRegressionSample> regression_;  // the second role's
   std::vector<double> b_;                            // the parameters at full precision
   std::string shownParameters_;                      // the parameter box as last written
+  std::string status_;                               // the status box's text before its wrapping
   double logLikelihood_ = 0.0;
   IterationEnding ending_ = IterationEnding::InvalidInput;
   GarchSearchSummary search_;
-  bool estimated_ = false;
   bool autoRestart_ = true;
   Control *Label0, *Text5, *Text1, *Frame1, *Frame1txt, *Check1, *Check2, *Command1, *Command2, *Command3, *Command4,
       *Command5, *Command7, *Command8;

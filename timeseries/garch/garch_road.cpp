@@ -2,8 +2,10 @@
 
 #include <Eigen/Dense>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <sstream>
 
@@ -15,6 +17,7 @@
 #include "files/variable_file.h"
 #include "files/write_failure.h"
 #include "forms/simplex_stores.h"
+#include "num/core/block_pool.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
 #include "text/core/text_cells.h"
@@ -242,8 +245,6 @@ class GarchSearch {
         measure_.origin = 0.5 * static_cast<double>(e.size()) * std::log(sum / static_cast<double>(e.size()));
     }
     objective_ = [this](std::span<const double> b) { return GarchObjective(model_, b); };
-    cb_.progress = o.progress;
-    cb_.interrupted = o.interrupted;
   }
 
   double Value(std::span<const double> b) const { return GarchObjective(model_, b); }
@@ -251,9 +252,11 @@ class GarchSearch {
   // One start from `start`: the staged (or single) sequences of the stream
   // of `seed`, their start simplices drawn in the box around `centre`, then,
   // when they converged on the bound 0 of d or a lag parameter, restarts
-  // from there whose start simplices search along each coordinate.
+  // from there whose start simplices search along each coordinate. Safe to
+  // call from several threads at once: the objective's scratch is each
+  // thread's own.
   GarchRun From(const std::vector<double>& centre, std::vector<double> start, uint32_t seed, bool staged,
-                int freshSequences) const {
+                int freshSequences, const SimplexSequenceCallbacks& cb) const {
     GarchRun run;
     const int firstStage = staged ? mean_ + 2 : full_;
     for (int used = std::min(firstStage, full_); used <= full_; ++used) {
@@ -265,7 +268,7 @@ class GarchSearch {
         so.freshSequenceGain = kGarchFreshSequenceGain;
         so.freshSequenceInputs = [this](std::span<const double> from) { return InputsAround(from, from, full_); };
       }
-      const SimplexSequenceResult r = MinimizeSimplexSequence(objective_, in, so, cb_);
+      const SimplexSequenceResult r = MinimizeSimplexSequence(objective_, in, so, cb);
       run.runs += r.runs;
       run.ending = r.ending;
       if (r.ending != IterationEnding::InvalidInput && r.best.f < 1e30)
@@ -283,7 +286,7 @@ class GarchSearch {
       SimplexInputs in = InputsAround(start, start, full_);
       in.startSimplex = SimplexStart::CoordinateLineSearch;
       in.startValue = f;
-      const SimplexSequenceResult r = MinimizeSimplexSequence(objective_, in, {}, cb_);
+      const SimplexSequenceResult r = MinimizeSimplexSequence(objective_, in, {}, cb);
       run.runs += r.runs;
       const bool gained = f - r.best.f > kGarchFreshSequenceGain;
       if (gained) {
@@ -328,7 +331,6 @@ class GarchSearch {
   const int mean_, full_;
   SimplexValueMeasure measure_;
   SimplexObjective objective_;
-  SimplexSequenceCallbacks cb_;
 };
 
 // The start of high persistence that daily returns typically show: the GARCH
@@ -370,19 +372,60 @@ GarchRun EstimateGarch(const GarchModel& model, const std::vector<double>& start
   if (o.staged)
     if (std::vector<double> persistent = PersistentStart(model, start); !persistent.empty())
       starts.push_back(std::move(persistent));
+  const int count = static_cast<int>(starts.size());
+  const auto seedOf = [&](int i) { return SimplexSeedOf(o.seed, i); };
+  // The given start values go by stages; the start of high persistence goes all together.
+  const auto startFrom = [&](int i, const SimplexSequenceCallbacks& cb) {
+    return search.From(start, starts[static_cast<size_t>(i)], seedOf(i), o.staged && i < seeds, o.freshSequences, cb);
+  };
+  SimplexSequenceCallbacks userCallbacks;
+  userCallbacks.progress = o.progress;
+  userCallbacks.interrupted = o.interrupted;
+
   // Every start from a stream of its own and the best of them taken, so
-  // that a valley one stream settles in is found out by the others. A later
-  // start is taken only where it raises the log-likelihood by more than
-  // kGarchFreshSequenceGain: starts that reached one maximum differ by
+  // that a valley one stream settles in is found out by the others: on a
+  // series with several maxima two starts that agree may both have missed
+  // the highest, so every start is made, side by side on the processors
+  // the machine has. Each start's outcome goes to its own place and they
+  // are judged in their order once all have ended, as one after the other
+  // they would be, so the outcome is the same on any number of threads. A
+  // later start is taken only where it raises the log-likelihood by more
+  // than kGarchFreshSequenceGain: starts that reached one maximum differ by
   // rounding there, which would pick another of them in other units.
+  std::vector<GarchRun> ended(static_cast<size_t>(count));
+  if (count == 1) {
+    ended[0] = startFrom(0, userCallbacks);
+  } else {
+    // Each worker takes the next start in order; progress is shown for the
+    // first start not yet ended, whose thread alone reports it.
+    std::mutex lock;
+    std::vector<bool> finished(static_cast<size_t>(count), false);
+    std::atomic<int> next{0}, front{0};
+    BlockPool pool(std::min(BlockPool::DefaultWorkers(count), count));
+    pool.Run(pool.Workers(), [&](int, int) {
+      for (int i; (i = next.fetch_add(1)) < count;) {
+        SimplexSequenceCallbacks cb;
+        cb.interrupted = o.interrupted;
+        if (o.progress)
+          cb.progress = [&, i](const SimplexProgress& p) {
+            if (front.load() == i) o.progress(p);
+          };
+        GarchRun one = startFrom(i, cb);
+        const std::lock_guard g(lock);
+        ended[static_cast<size_t>(i)] = std::move(one);
+        finished[static_cast<size_t>(i)] = true;
+        int f = front.load();
+        while (f < count && finished[static_cast<size_t>(f)]) ++f;
+        front.store(f);
+      }
+    });
+  }
   SimplexSequenceResult ends;
   int runs = 0;
   bool interrupted = false;
-  for (size_t i = 0; i < starts.size() && !interrupted; ++i) {
-    const uint32_t seed = SimplexSeedOf(o.seed, static_cast<int>(i));
-    // The given start values go by stages; the start of high persistence goes all together.
-    const bool staged = o.staged && i < static_cast<size_t>(seeds);
-    GarchRun one = search.From(start, starts[i], seed, staged, o.freshSequences);
+  for (int i = 0; i < count && !interrupted; ++i) {
+    GarchRun& one = ended[static_cast<size_t>(i)];
+    const uint32_t seed = seedOf(i);
     runs += one.runs;
     interrupted = one.ending == IterationEnding::Interrupted;
     ends.seedEnds.push_back({seed, -one.logLikelihood, one.b, one.ending});
@@ -403,11 +446,11 @@ GarchRun EstimateGarch(const GarchModel& model, const std::vector<double>& start
     run.persistence = GarchPersistence(model.lags, std::span<const double>(run.b).subspan(static_cast<size_t>(d)));
   run.search.reached = Ended(run.ending) ? 1 : 0;
   // One start has no other to check it against.
-  if (!Ended(run.ending) || starts.size() == 1) return run;
+  if (!Ended(run.ending) || count == 1) return run;
   // A restart from the best point: a start that stopped short of the
   // maximum it found goes on from there, one that reached it confirms it.
-  const uint32_t confirming = SimplexSeedOf(o.seed, static_cast<int>(starts.size()));
-  GarchRun again = search.From(run.b, run.b, confirming, false, 0);
+  const uint32_t confirming = seedOf(count);
+  GarchRun again = search.From(run.b, run.b, confirming, false, 0, userCallbacks);
   run.runs += again.runs;
   if (again.ending == IterationEnding::Interrupted) {
     run.ending = IterationEnding::Interrupted;
@@ -423,24 +466,63 @@ GarchRun EstimateGarch(const GarchModel& model, const std::vector<double>& start
   }
   // The starts that ended well below the estimate; the others reached it.
   run.search.otherEnds = OtherSimplexEnds(ends, o.rules.r);
-  int ended = 0;
-  for (const SimplexSeedEnd& end : ends.seedEnds) ended += Ended(end.ending) ? 1 : 0;
+  int ok = 0;
+  for (const SimplexSeedEnd& end : ends.seedEnds) ok += Ended(end.ending) ? 1 : 0;
   // The best start, continued by the restart where that went higher, counts
   // as one that reached the estimate, though its own end lies below it.
-  run.search.reached = std::max(1, ended - static_cast<int>(run.search.otherEnds.size()));
+  run.search.reached = std::max(1, ok - static_cast<int>(run.search.otherEnds.size()));
   run.persistence = GarchPersistence(model.lags, std::span<const double>(run.b).subspan(static_cast<size_t>(d)));
   return run;
 }
 
+bool GarchEndingFinishes(IterationEnding ending) {
+  return ending == IterationEnding::Converged || ending == IterationEnding::OnBound;
+}
+
 std::string GarchRunReport(const GarchRun& run, const std::vector<std::string>& labels, int width) {
   std::string text;
-  for (std::string piece : {GarchRunEndingText(run.ending, labels, run.onBound), GarchUnconfirmedText(run.search),
-                            GarchExplosiveText(run.persistence)})
+  std::string noEstimate;
+  if (run.estimated() && !run.finishes())
+    noEstimate =
+        "These values are no estimate: they get no t-values and are not handed over. Restart goes on "
+        "from them.";
+  for (std::string piece : {GarchRunEndingText(run.ending, labels, run.onBound), noEstimate,
+                            GarchUnconfirmedText(run.search), GarchExplosiveText(run.persistence)})
     if (!piece.empty()) {
       WrapText(piece, width);
       text += piece;
     }
   if (run.estimated()) text += " Log-Likelihood: " + Trimmed(FormatNum(run.logLikelihood, "0.000000000E+00"));
+  return text + kCrLf;
+}
+
+std::string GarchStatusText(const std::string& text) {
+  std::string out;
+  for (size_t start = 0;;) {
+    const size_t end = text.find(kCrLf, start);
+    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (line.size() > static_cast<size_t>(kGarchStatusWidth)) {
+      WrapText(line, kGarchStatusWidth);
+      line.resize(line.size() - 2);  // the line end WrapText gives its last line
+    }
+    out += line;
+    if (end == std::string::npos) return out;
+    out += kCrLf;
+    start = end + 2;
+  }
+}
+
+std::string GarchRunStartText(bool restart) {
+  return std::string(restart ? "Restarting the simplex iteration"
+                             : "Simplex iteration: the lag parameters one at a "
+                               "time, then all together") +
+         kCrLf;
+}
+
+std::string GarchStartValuesText(const std::vector<double>& b, bool leadingLineEnd) {
+  std::string text = std::string(leadingLineEnd ? kCrLf : "") + "Start values of the parameters:";
+  if (!leadingLineEnd) text += kCrLf;
+  for (double v : b) text += FormatNum(v, "00.0000000E+000 ");
   return text + kCrLf;
 }
 
@@ -506,6 +588,10 @@ GarchDoneOutcome FinishConstantMeanGarch(const fs::path& data, const GarchSample
     }
     return false;
   };
+  if (!GarchEndingFinishes(in.ending)) {
+    out.stage = GarchDoneStage::NotAnEstimate;
+    return out;
+  }
   const int N = static_cast<int>(s.obs.flags.size());
   const double mu = in.b[0];
 

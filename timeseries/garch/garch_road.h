@@ -141,6 +141,9 @@ inline constexpr double kGarchFreshSequenceGain = 1e-10;
 // log-likelihood by more than kGarchFreshSequenceGain and still ends there.
 inline constexpr int kGarchBoundRestarts = 3;
 
+// The endings that GarchRun::finishes: Converged and OnBound.
+bool GarchEndingFinishes(IterationEnding ending);
+
 struct GarchRun {
   std::vector<double> b;
   double logLikelihood = 0.0;
@@ -155,6 +158,11 @@ struct GarchRun {
   bool estimated() const {
     return ending != IterationEnding::EvaluationFailed && ending != IterationEnding::InvalidInput;
   }
+  // Whether the end may follow (results with t-values, the hand-over): only
+  // for a converged estimate, interior or with parameters on the bound 0.
+  // Values where the runs stopped at a limit, on a flat simplex or by an
+  // interruption are no estimate; a Restart goes on from them.
+  bool finishes() const { return GarchEndingFinishes(ending); }
 };
 
 // Each start: the staged (or single) sequences from `start`, then, when they
@@ -165,8 +173,9 @@ struct GarchRun {
 // off it. An estimate that stays on the bound ends OnBound.
 // The starts: `seeds` of them from `start` and, for a staged estimation of a
 // model with GARCH and ARCH lags, one more from a point of high persistence
-// (all together); the best of them is taken, and a restart from it goes on
-// where it had stopped short. search says how many starts reached the
+// (all together), side by side on the processors this process may use;
+// the best of them is taken, and a restart from it goes on where it had
+// stopped short. search says how many starts reached the
 // estimate and where the others ended; an estimate that one start alone
 // reached while others ended lower is not confirmed (GarchUnconfirmedText).
 // A single start is taken as it ended.
@@ -180,6 +189,18 @@ GarchRun EstimateGarch(const GarchModel& model, const std::vector<double>& start
 // which is no likelihood). Each piece wrapped to `width`.
 std::string GarchRunReport(const GarchRun& run, const std::vector<std::string>& labels, int width);
 
+// The estimation form's status box shows 48 characters a line at the
+// design size, and a sentence scrolled out of it sideways goes unread:
+// every line the box is given is wrapped to kGarchStatusWidth (its last
+// line, which the next piece of progress may go on, included).
+inline constexpr int kGarchStatusWidth = 46;
+std::string GarchStatusText(const std::string& text);
+// What the status box says as a Start (or a Restart) begins.
+std::string GarchRunStartText(bool restart);
+// The start values as the status box first shows them (after a line end
+// when `leadingLineEnd`).
+std::string GarchStartValuesText(const std::vector<double>& b, bool leadingLineEnd);
+
 // The parameter box shows the estimates rounded to six decimals. A restart
 // takes the estimates at full precision unless the user changed the box;
 // then the box's values, one a line (nullopt when a line is no number or
@@ -189,7 +210,18 @@ std::optional<std::vector<double>> GarchRestartValues(const std::string& box, co
 
 // --- Results --------------------------------------------------------------------------
 
-enum class GarchDoneStage { Done, ScoresFailed, SingularInformation, TValueFailed, Cancelled, MeanFailed, WriteFailed };
+// NotAnEstimate: the inputs' ending does not finish (GarchEndingFinishes);
+// nothing is written.
+enum class GarchDoneStage {
+  Done,
+  ScoresFailed,
+  SingularInformation,
+  TValueFailed,
+  Cancelled,
+  MeanFailed,
+  WriteFailed,
+  NotAnEstimate
+};
 
 // A file of the end that could not be written is named in `unwritten`: the
 // form says which and offers no Continue (its Cancel restores the back-ups).

@@ -405,6 +405,10 @@ GarchRegressionDoneOutcome FinishRegressionGarch(const fs::path& data, const Gar
     common.stage = GarchDoneStage::MeanFailed;
     return out;
   };
+  if (!GarchEndingFinishes(in.ending)) {
+    common.stage = GarchDoneStage::NotAnEstimate;
+    return out;
+  }
   const int N = static_cast<int>(s.base.obs.flags.size());
   const double code = s.base.missingCode;
   out.yName = s.base.name;

@@ -161,6 +161,35 @@ TEST(GarchLikelihood, OuterProductVarianceMatchesExactScoresInAnyUnits) {
   EXPECT_EQ(cases, 4);
 }
 
+// Returns whose standard deviation grows as e^(t/200), so that the last
+// variances are some 22,000 times the first ones, on three scales: the
+// t-values from the scores at the maximum equal those from exact scores
+// (tests/reference/garch/garch_growing_variance.py) far beyond their
+// printed digits. A difference step for d that follows the sample's mean
+// square, which the late variances set, is as large as d itself and moved
+// d's t-value in its second digit.
+TEST(GarchLikelihood, TValuesHoldWhereTheVarianceGrowsThousandsOfTimes) {
+  const std::vector<double> series = ReadSeries("garch_growing_variance_input.csv");
+  ASSERT_EQ(series.size(), 1000u);
+  const auto rows = test::ReferenceNumberRows("garch", "garch_growing_variance.csv");
+  ASSERT_EQ(rows.size(), 3u);
+  for (const std::vector<double>& row : rows) {
+    ASSERT_EQ(row.size(), 10u);
+    SCOPED_TRACE(row[0]);
+    std::vector<double> y = series;
+    for (double& v : y) v *= row[0];
+    const GarchModel model = ConstantMeanGarch11(y, GarchPresample::RepeatFirstVariance);
+    const std::vector<double> theta(row.begin() + 1, row.begin() + 5);
+    EXPECT_CLOSE(-GarchObjective(model, theta), row[5], test::Rel(1e-12));
+    const GarchScoreResult s = GarchScores(model, theta);
+    ASSERT_EQ(s.status, NumericStatus::Success);
+    const OuterProductResult v = OuterProductVariance(s.scores);
+    ASSERT_EQ(v.status, NumericStatus::Success);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_CLOSE(theta[i] / std::sqrt(v.V(i, i) / 1000.0), row[6 + i], test::Rel(1e-8)) << "parameter " << i + 1;
+  }
+}
+
 // Four observations whose squared errors are 1, 4, 9 and 16 (mean 7.5).
 GarchModel Tiny(GarchLags lags, int k = 1) {
   GarchModel m;
@@ -314,12 +343,21 @@ TEST(GarchLikelihood, InadmissiblePointsAreRejected) {
 TEST(GarchLikelihood, ScoresStepDownAndSingularInformationIsReported) {
   GarchLags l;
   l.groups[GarchLags::Arch] = {1};
-  // d at 5e-5: the first forward step is fine, the first backward one (d - 1e-4) is not,
-  // so the backward quotient comes from -1e-5.
+  // d at 5e-5, where a difference step of its scale would leave the
+  // admissible points: the scores in d and beta are exact there,
+  // 0.5 (e^2/V - 1)/V times V's derivative (1, and the lagged square or
+  // the mean square 7.5 before the sample).
   GarchModel m = Tiny(l);
   const std::vector<double> theta = {0.0, 5e-5, 0.5};
   GarchScoreResult s = GarchScores(m, theta);
   ASSERT_EQ(s.status, NumericStatus::Success);
+  const double e[] = {1, -2, 3, -4};
+  for (int t = 0; t < 4; ++t) {
+    const double lagged = t == 0 ? 7.5 : e[t - 1] * e[t - 1];
+    const double V = 5e-5 + 0.5 * lagged, dl = 0.5 * (e[t] * e[t] / V - 1.0) / V;
+    EXPECT_CLOSE(s.scores(t, 1), dl, test::Rel(1e-14)) << t;
+    EXPECT_CLOSE(s.scores(t, 2), dl * lagged, test::Rel(1e-14)) << t;
+  }
   // A mean parameter the errors ignore has zero scores: the information matrix is singular.
   const OuterProductResult v = OuterProductVariance(s.scores);
   EXPECT_EQ(v.status, NumericStatus::NumericalIssue);

@@ -145,6 +145,20 @@ TEST(SimplexOtherEndsLine, SaysHowTheOtherSeedsEnded) {
             "RSS = 8.000000E+003 (seed 6, at the maximum number of iterations), RSS = 9.000000E+003 (seed 8, "
             "converged on a bound), RSS = 9.500000E+003 (seed 9, still improving at the last restart allowed), "
             "RSS = 9.600000E+003 (seed 10, on a flat start simplex)");
+  // The best of several starts that only one reached: the worse ends are
+  // no sign of a better optimum, and an end that converged on a bound did
+  // not stop short.
+  EXPECT_EQ(SimplexOtherEndsLine({}, "Log-Likelihood", true, {}, OtherEndsReading::Worse), "");
+  const std::vector<SimplexSeedEnd> lower = {{7u, 1962.4256, {}, IterationEnding::Converged},
+                                             {8u, 1950.2716, {}, IterationEnding::OnBound},
+                                             {9u, 2000, {}, IterationEnding::IterationLimit}};
+  EXPECT_EQ(SimplexOtherEndsLine(lower, "Log-Likelihood", true, {}, OtherEndsReading::Worse),
+            "The other starts ended lower, which is no sign of a higher maximum: Log-Likelihood = -1.962426E+003 "
+            "(seed 7), Log-Likelihood = -1.950272E+003 (seed 8, on a bound of the parameters), Log-Likelihood = "
+            "-2.000000E+003 (seed 9, stopped without convergence at the maximum number of iterations)");
+  EXPECT_EQ(SimplexOtherEndsLine({lower[1]}, "RSS", false, {}, OtherEndsReading::Worse),
+            "The other starts ended higher, which is no sign of a lower minimum: RSS = 1.950272E+003 (seed 8, on a "
+            "bound of the parameters)");
 }
 
 // A singular matrix where the start values give none is the point's: the
