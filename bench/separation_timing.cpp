@@ -67,6 +67,16 @@ tav::DiscreteData OrderedSeparatedData(const tav::DiscreteData& binary) {
   return d;
 }
 
+// 1 where the estimate says separation was found; a build without the
+// separation test says 0.
+template <class Estimate>
+int SeparationFound(const Estimate& e) {
+  if constexpr (requires { e.separation.found; })
+    return e.separation.found ? 1 : 0;
+  else
+    return 0;
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -84,7 +94,7 @@ void Time(const char* name, int rounds, tav::DiscreteModel model, const tav::Dis
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   std::printf("%-22s iterations %3d  converged %d  separation %d  estimation %8.1f ms\n", name, e.iterations,
-              e.converged ? 1 : 0, e.separation.found ? 1 : 0, Median(ms));
+              e.converged ? 1 : 0, SeparationFound(e), Median(ms));
 }
 
 }  // namespace

@@ -678,7 +678,7 @@ DiscreteEstimate EstimateDiscreteModel(const DiscreteEstimationInputs& in) {
   // Data on which the likelihood has no maximum are said to be so, with the
   // maximum of what has one; the linear program runs only where the run
   // left a sign of it (separation.h).
-  if (in.checkSeparation && e.failure != DiscreteFailure::InvalidInput && e.failure != DiscreteFailure::Cancelled)
+  if (in.checkSeparation && SeparationSuspected(in.model, in.data, e, in.tolerance))
     if (DiscreteSeparation s = FindSeparation(in.model, in.data, &e, in.tolerance); s.found)
       return EstimateBeyondSeparation(in, std::move(s));
   return e;

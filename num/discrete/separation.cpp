@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "num/linalg/symmetric_eigen.h"
 #include "num/quantile/regression_quantile_lp.h"
 
 namespace tav {
@@ -411,11 +412,60 @@ bool SeparationSuspected(DiscreteModel model, const DiscreteData& d, const Discr
   if (!ValidForTest(model, d) || run.failure == DiscreteFailure::InvalidInput ||
       run.failure == DiscreteFailure::Cancelled || run.failure == DiscreteFailure::EmptyCategory)
     return false;
-  const Conditions c = BuildConditions(model, d);
-  const std::optional<std::vector<bool>> candidates = Candidates(model, d, c, &run, tolerance);
-  if (!candidates) return true;
-  const Eigen::MatrixXd fixed = Rows(c.A, *candidates, false);
-  return NullSpace(fixed, c.A.cols()).cols() > 0;
+  const int K = DiscreteParameterCount(model, static_cast<int>(d.X.cols()), d.M);
+  if (!run.converged || run.failure != DiscreteFailure::None || !run.b.allFinite() || run.b.size() != K) return true;
+  // The weight of each row in the moments of the rows held at 0: 1 for the
+  // rows that are not nearly certain.
+  Eigen::MatrixXd held;
+  if (model == DiscreteModel::OrderedLogit || model == DiscreteModel::MultinomialLogit) {
+    const Conditions c = BuildConditions(model, d);
+    const std::vector<bool> near = NearlyCertainRows(model, d, c, run.b, tolerance);
+    Eigen::VectorXd w(c.A.rows());
+    for (Eigen::Index r = 0; r < w.size(); ++r) w(r) = near[static_cast<size_t>(r)] ? 0 : 1;
+    held = WeightedMoments(c.A, w);
+  } else {
+    // The rows of a one-index model are +-x of its observations: their
+    // moments are those of the observations whose one-sided row is not
+    // nearly certain, with no condition matrix formed.
+    const double margin = std::max(1e-6, 100 * tolerance * tolerance);
+    const Eigen::VectorXd u = d.X * run.b;
+    Eigen::VectorXd w = Eigen::VectorXd::Ones(u.size());
+    for (Eigen::Index i = 0; i < u.size(); ++i) {
+      const int h = std::clamp(Category(d.y(i)), 0, d.M);
+      // The value of its one-sided row, where it has one.
+      double v = 0;
+      bool oneSided = true;
+      switch (model) {
+        case DiscreteModel::Poisson:
+          oneSided = h == 0;
+          v = -u(i);
+          break;
+        case DiscreteModel::NegativeBinomialLogit:
+          oneSided = h == 0;
+          v = u(i);
+          break;
+        case DiscreteModel::BinomialLogit:
+          oneSided = h == 0 || h == d.M;
+          v = h == 0 ? -u(i) : u(i);
+          break;
+        default:
+          v = h == 1 ? u(i) : -u(i);
+          break;
+      }
+      if (oneSided && RowLogProbability(model, d, v) > -margin) w(i) = 0;
+    }
+    held = WeightedMoments(d.X, w);
+  }
+  // A null space of those rows shows in their moments, scaled to a unit
+  // diagonal, as an eigenvalue at rounding level; one far above it (the
+  // moments square the rows' condition) leaves no room for a direction.
+  const Eigen::VectorXd diagonal = held.diagonal();
+  if (!(diagonal.minCoeff() > 0)) return true;
+  const Eigen::VectorXd inverseRoot = diagonal.cwiseSqrt().cwiseInverse();
+  const Eigen::MatrixXd scaled = inverseRoot.asDiagonal() * held * inverseRoot.asDiagonal();
+  const SymmetricEigenResult eigen = SymmetricEigen(scaled);
+  if (eigen.status != NumericStatus::Success) return true;
+  return !(eigen.d.minCoeff() > 1e-12 * eigen.d.maxCoeff());
 }
 
 DiscreteSeparation FindSeparation(DiscreteModel model, const DiscreteData& data, const DiscreteEstimate* run,
