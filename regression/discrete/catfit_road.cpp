@@ -196,7 +196,7 @@ CatfitOutcome RunCatfit(const CatfitSample& s, const CatfitRunOptions& o) {
       // A regressor constant within a category is often one that predicts
       // the categories perfectly: then that is what the user needs to hear.
       if (const DiscreteSeparation separation = FindSeparation(o.model, in.data); separation.found)
-        Append(r.listLines, SeparationLines(o.model, separation, s.regressorNames, s.n(), k, false));
+        Append(r.listLines, SeparationLines(o.model, separation, s.regressorNames, s.n(), k, {.estimated = false}));
       r.listLines.push_back(kAborted);
       r.sessionText = Joined(r.listLines);
       r.stage = CatfitStage::RefusedMultinomial;
@@ -265,7 +265,7 @@ CatfitOutcome RunCatfit(const CatfitSample& s, const CatfitRunOptions& o) {
   if (e.separation.found) {
     // The parameters without an estimate are named and shown as infinite;
     // nothing goes on to the tests, whose statistics need every estimate.
-    Append(r.listLines, SeparationLines(o.model, e.separation, s.regressorNames, s.n(), k, true));
+    Append(r.listLines, SeparationLines(o.model, e.separation, s.regressorNames, s.n(), k));
     r.stage = CatfitStage::Separated;
     r.sessionText = Joined(r.listLines);
     if (!e.separation.finiteRest) return r;

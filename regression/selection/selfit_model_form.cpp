@@ -22,7 +22,6 @@
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
 #include "text/core/text_lines.h"
-#include "text/discrete/discrete_text.h"
 #include "text/selection/selection_text.h"
 
 namespace tav {
@@ -308,12 +307,7 @@ class SelfitModel : public ui::Form {
     if (e.separation.found) {
       // The selection equation has no maximum: said as CATFIT says it, and
       // nothing is estimated from it.
-      const int kz = static_cast<int>(in_.data.Z.cols());
-      std::string text = kCrLf;
-      for (const std::string& line : SeparationLines(DiscreteModel::Probit, e.separation, in_.zNames, in_.data.n(),
-                                                     kz, false))
-        text += line + kCrLf;
-      Append(text + "Program aborted!" + kCrLf);
+      Append(ProbitSeparationText(e, in_.zNames, dummy_));
       Label0->setCaption(" Separation: the Probit estimates do not all exist");
       Stopped();
       return;

@@ -207,10 +207,12 @@ namespace {
 
 // "b(3) (D)", "b(5)" for a parameter beyond the regressors, "b(2,3) (D)" for
 // the multinomial logit's coefficient of regressor 3 in block 2.
-std::string ParameterName(DiscreteModel model, int j, const std::vector<std::string>& names, int k) {
+std::string ParameterName(DiscreteModel model, int j, const std::vector<std::string>& names, int k,
+                          const std::string& letter) {
   const bool multinomial = model == DiscreteModel::MultinomialLogit && k > 0;
   const int regressor = multinomial ? j % k : j;
-  std::string s = multinomial ? "b(" + Whole(j / k + 1) + "," + Whole(regressor + 1) + ")" : "b(" + Whole(j + 1) + ")";
+  std::string s = multinomial ? letter + "(" + Whole(j / k + 1) + "," + Whole(regressor + 1) + ")"
+                              : letter + "(" + Whole(j + 1) + ")";
   if (regressor < static_cast<int>(names.size()) && (multinomial || j < k))
     s += " (" + TableName(names[static_cast<size_t>(regressor)]) + ")";
   return s;
@@ -232,7 +234,7 @@ void AppendWrapped(std::vector<std::string>& lines, std::string sentence) {
 
 std::vector<std::string> SeparationLines(DiscreteModel model, const DiscreteSeparation& s,
                                          const std::vector<std::string>& regressorNames, int n, int k,
-                                         bool estimated) {
+                                         const SeparationWording& wording) {
   std::vector<std::string> lines = {"WARNING:", " Separation: the maximum likelihood estimates do not all exist."};
   std::vector<std::string> predictors;
   for (const int j : s.predictors)
@@ -248,18 +250,18 @@ std::vector<std::string> SeparationLines(DiscreteModel model, const DiscreteSepa
   // observations left merely do not determine.
   std::vector<std::string> infinite, undetermined, all;
   for (size_t i = 0; i < s.infinite.size(); ++i) {
-    const std::string name = ParameterName(model, s.infinite[i], regressorNames, k);
+    const std::string name = ParameterName(model, s.infinite[i], regressorNames, k, wording.parameter);
     (i < s.signs.size() && s.signs[i] != 0 ? infinite : undetermined).push_back(name);
     all.push_back(name);
   }
   if (s.predictedCount > 0) {
     const std::string share =
         s.predictedCount == n ? "all " + Whole(n) : Whole(s.predictedCount) + " of the " + Whole(n);
-    AppendWrapped(lines, subject + " predict" + verb + " Y perfectly for " + share + " observations.");
+    AppendWrapped(lines, subject + " predict" + verb + " " + wording.outcome + " perfectly for " + share + " observations.");
   } else {
     // Each observation keeps one side of its category open: none is
     // predicted perfectly, but a threshold is.
-    AppendWrapped(lines, subject + " separate" + verb + " the categories of Y at a threshold.");
+    AppendWrapped(lines, subject + " separate" + verb + " the categories of " + wording.outcome + " at a threshold.");
   }
   if (!infinite.empty())
     AppendWrapped(lines, "No finite estimate exists for " + ListedInASentence(infinite) +
@@ -271,7 +273,7 @@ std::vector<std::string> SeparationLines(DiscreteModel model, const DiscreteSepa
                              (undetermined.size() == 1 ? "it." : "them."));
   lines.push_back(s.predictedCount > 0 ? "The observations predicted perfectly carry no further information."
                                        : "The observations on either side carry no further information on it.");
-  if (!estimated) return lines;
+  if (!wording.estimated) return lines;
   if (s.finiteRest) {
     lines.push_back("The other parameters are estimated at their maximum: that of the model on the");
     AppendWrapped(lines, Whole(n - s.predictedCount) + " other observations without " + ListedInASentence(all) + ".");

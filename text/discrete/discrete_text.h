@@ -49,9 +49,15 @@ std::vector<std::string> IterationEndLines(bool converged, int iterations, doubl
 // (where estimated) how the others were estimated or that they were not. n
 // is the sample size, k the number of regressors; a long sentence is
 // wrapped into lines of at most 78 characters.
+// A program whose parameters or outcome go by other names gives them.
+struct SeparationWording {
+  bool estimated = true;      // the rest was estimated (or said not to be); false: no line on it
+  std::string parameter = "b";  // b(1) ..., or c(1) ... of a selection equation
+  std::string outcome = "Y";
+};
 std::vector<std::string> SeparationLines(DiscreteModel model, const DiscreteSeparation& s,
                                          const std::vector<std::string>& regressorNames, int n, int k,
-                                         bool estimated = true);
+                                         const SeparationWording& wording = {});
 
 // The ordered logit's refusal of categories between the ends that no
 // observation has (values of y - ymin).

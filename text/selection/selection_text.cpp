@@ -1,5 +1,7 @@
 #include "text/selection/selection_text.h"
 
+#include "text/discrete/discrete_text.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +11,7 @@
 #include "text/core/output_text.h"
 #include "text/core/text_cells.h"
 #include "text/core/text_lines.h"
+#include "text/discrete/discrete_text.h"
 #include "text/nonlinear/nonlinear_results_text.h"
 #include "text/optim/iteration_ending.h"
 
@@ -48,6 +51,17 @@ std::string SelectionSampleText(const SelectionSampleFacts& f) {
 std::string ProbitIterationCaption(const DiscreteEstimate& e) {
   if (!e.converged) return " Newton iteration aborted after" + NumToText(e.iterations) + " iterations";
   return " Probit estimation results";
+}
+
+std::string ProbitSeparationText(const DiscreteEstimate& e, const std::vector<std::string>& zNames,
+                                 const std::string& dummyName) {
+  const int n = static_cast<int>(e.separation.predicted.size());
+  std::string t = kCrLf;
+  for (const std::string& line : SeparationLines(DiscreteModel::Probit, e.separation, zNames, n,
+                                                 static_cast<int>(zNames.size()),
+                                                 {.estimated = false, .parameter = "c", .outcome = dummyName}))
+    t += line + kCrLf;
+  return t + "Program aborted!" + kCrLf;
 }
 
 std::string ProbitIterationReport(const DiscreteEstimate& e, double /*tolerance*/) {

@@ -122,7 +122,7 @@ TEST(DiscreteText, SeparationNamesTheInfiniteApartFromTheUndetermined) {
   s.signs = {-1, -1};
   s.predictors = {2};
   s.predictedCount = 10;
-  EXPECT_EQ(SeparationLines(DiscreteModel::MultinomialLogit, s, {"x1", "x2", "D", "1"}, 300, 4, false),
+  EXPECT_EQ(SeparationLines(DiscreteModel::MultinomialLogit, s, {"x1", "x2", "D", "1"}, 300, 4, {.estimated = false}),
             (Lines{"WARNING:", " Separation: the maximum likelihood estimates do not all exist.",
                    "D predicts Y perfectly for 10 of the 300 observations.",
                    "No finite estimate exists for b(1,3) (D) and b(2,3) (D): they are infinite.",
