@@ -16,10 +16,10 @@
 // versions on one machine.
 //   separation_timing [ROUNDS [DATA.csv]]
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -73,7 +73,8 @@ tav::DiscreteData CsvData(const char* path) {
     if (!row.empty()) rows.push_back(row);
   }
   tav::DiscreteData d;
-  const Eigen::Index n = static_cast<Eigen::Index>(rows.size()), k = n > 0 ? static_cast<Eigen::Index>(rows[0].size()) : 1;
+  const Eigen::Index n = static_cast<Eigen::Index>(rows.size()),
+                     k = n > 0 ? static_cast<Eigen::Index>(rows[0].size()) : 1;
   d.y.resize(n);
   d.X.resize(n, k);
   for (Eigen::Index t = 0; t < n; ++t) {

@@ -352,7 +352,8 @@ RowSeparation SearchCandidates(const Conditions& c, const Eigen::VectorXd& scale
   const Eigen::MatrixXd fixed = Rows(c.A, candidates, false);
   Eigen::MatrixXd held(fixed.rows() + C.rows(), K);
   held << fixed, C;
-  const Eigen::MatrixXd N = scale.cwiseInverse().asDiagonal() * ScaledNullSpace(held * scale.cwiseInverse().asDiagonal());
+  const Eigen::MatrixXd N =
+      scale.cwiseInverse().asDiagonal() * ScaledNullSpace(held * scale.cwiseInverse().asDiagonal());
   RowSeparation none;
   none.separated.assign(static_cast<size_t>(c.A.rows()), false);
   if (N.cols() == 0) return none;
@@ -364,7 +365,8 @@ RowSeparation SearchCandidates(const Conditions& c, const Eigen::VectorXd& scale
   s.direction = N * reduced.direction;
   s.separated.assign(static_cast<size_t>(c.A.rows()), false);
   for (Eigen::Index i = 0, a = 0; i < c.A.rows(); ++i)
-    if (candidates[static_cast<size_t>(i)]) s.separated[static_cast<size_t>(i)] = reduced.separated[static_cast<size_t>(a++)];
+    if (candidates[static_cast<size_t>(i)])
+      s.separated[static_cast<size_t>(i)] = reduced.separated[static_cast<size_t>(a++)];
   return s;
 }
 

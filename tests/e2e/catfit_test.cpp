@@ -258,8 +258,7 @@ TEST_F(CatfitRun, RefusedMultinomialLogitOffersItsHelpOnce) {
                 "visible Check1 1", "shot /tmp/tavolin-catfit-mnl2.png", "mouse-click Command1", "form CATFITMENUS",
                 "equals List1 X(2) and X(3) are constant for Y = 2",
                 "equals List1 x2 and 1 together predict Y perfectly for 95 of the 300 observations.",
-                "equals List1 Program aborted!", "enabled Done 0",
-                "enabled CancelMe 1", "mouse-click CancelMe"}));
+                "equals List1 Program aborted!", "enabled Done 0", "enabled CancelMe 1", "mouse-click CancelMe"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   const std::string output = Data("OUTPUT.TXT");
@@ -283,15 +282,14 @@ TEST_F(CatfitRun, SeparationByADummyIsNamedAndNoSuccess) {
     x.row(static_cast<Eigen::Index>(t)) << rows[t][0], rows[t][1], rows[t][2], rows[t][3];
   ASSERT_TRUE(WriteCrossSection(x, {"y", "x1", "x2", "D"}, "CATFIT separation data"));
   const auto run =
-      Run("CATFIT",
-          FirstOnTheOthers(
-              4, {"form ModelForY1", "mouse-click Command2", "form CATFITMENUS", "mouse-dblclick List2 0",
-                  "form CATFITMENUS", "equals Label0  Separation: the maximum likelihood estimates do not all exist",
-                  "equals Text4 D predicts Y perfectly for 10 of the 500 observations.",
-                  "equals Text4 No finite estimate exists for b(3) (D): it is infinite.",
-                  // The line above the text names the model, not an iteration's last change.
-                  "equals Label1 Logit model:", "enabled Done 0", "enabled CancelMe 1", "layout",
-                  "shot /tmp/tavolin-catfit-separation.png", "mouse-click CancelMe"}));
+      Run("CATFIT", FirstOnTheOthers(4, {"form ModelForY1", "mouse-click Command2", "form CATFITMENUS",
+                                         "mouse-dblclick List2 0", "form CATFITMENUS",
+                                         "equals Label0  Separation: the maximum likelihood estimates do not all exist",
+                                         "equals Text4 D predicts Y perfectly for 10 of the 500 observations.",
+                                         "equals Text4 No finite estimate exists for b(3) (D): it is infinite.",
+                                         // The line above the text names the model, not an iteration's last change.
+                                         "equals Label1 Logit model:", "enabled Done 0", "enabled CancelMe 1", "layout",
+                                         "shot /tmp/tavolin-catfit-separation.png", "mouse-click CancelMe"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string output = Data("OUTPUT.TXT");
   EXPECT_EQ(output.find("successfully completed"), std::string::npos) << output;

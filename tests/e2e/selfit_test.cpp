@@ -253,13 +253,13 @@ TEST_F(SelfitRun, ProbitIterationLimitIsReportedNotSuccess) {
 TEST_F(SelfitRun, SeparatedSelectionEquationIsNamed) {
   WriteReferenceData(false, true);
   const auto run =
-      Run("SELFIT", Join(UpToProbit(), {"mouse-click Command5",
-                                        "equals Text1  Separation: the maximum likelihood estimates do not all exist.",
-                                        "equals Text1 z1 predicts Dummy not missing[wage] perfectly for 10 of the 300 "
-                                        "observations.",
-                                        "equals Text1 No finite estimate exists for c(2) (z1): it is infinite.",
-                                        "visible Command6 0", "mouse-click Command1", "form SelVar1",
-                                        "mouse-click Command2"}));
+      Run("SELFIT",
+          Join(UpToProbit(),
+               {"mouse-click Command5", "equals Text1  Separation: the maximum likelihood estimates do not all exist.",
+                "equals Text1 z1 predicts Dummy not missing[wage] perfectly for 10 of the 300 "
+                "observations.",
+                "equals Text1 No finite estimate exists for c(2) (z1): it is infinite.", "visible Command6 0",
+                "mouse-click Command1", "form SelVar1", "mouse-click Command2"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err.find("identification problem"), std::string::npos);
 }

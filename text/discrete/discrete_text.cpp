@@ -193,8 +193,7 @@ std::vector<std::string> IterationEndLines(bool converged, int iterations, doubl
   if (converged)
     lines = {"Newton iteration successfully completed after" + NumToText(iterations) + " iterations"};
   else
-    lines = {"WARNING:",
-             " Newton iteration aborted after" + NumToText(iterations) + " iterations",
+    lines = {"WARNING:", " Newton iteration aborted after" + NumToText(iterations) + " iterations",
              "Number of iterations has reached the maximum. Check your model specification.",
              "There may be an identification problem!",
              "The results below may NOT be genuine maximum likelihood estimates!"};
@@ -257,7 +256,8 @@ std::vector<std::string> SeparationLines(DiscreteModel model, const DiscreteSepa
   if (s.predictedCount > 0) {
     const std::string share =
         s.predictedCount == n ? "all " + Whole(n) : Whole(s.predictedCount) + " of the " + Whole(n);
-    AppendWrapped(lines, subject + " predict" + verb + " " + wording.outcome + " perfectly for " + share + " observations.");
+    AppendWrapped(lines,
+                  subject + " predict" + verb + " " + wording.outcome + " perfectly for " + share + " observations.");
   } else {
     // Each observation keeps one side of its category open: none is
     // predicted perfectly, but a threshold is.
@@ -267,8 +267,7 @@ std::vector<std::string> SeparationLines(DiscreteModel model, const DiscreteSepa
     AppendWrapped(lines, "No finite estimate exists for " + ListedInASentence(infinite) +
                              (infinite.size() == 1 ? ": it is infinite." : ": they are infinite."));
   if (!undetermined.empty())
-    AppendWrapped(lines, ListedInASentence(undetermined) +
-                             (undetermined.size() == 1 ? " has" : " have") +
+    AppendWrapped(lines, ListedInASentence(undetermined) + (undetermined.size() == 1 ? " has" : " have") +
                              " no finite estimate: the observations left do not determine " +
                              (undetermined.size() == 1 ? "it." : "them."));
   lines.push_back(s.predictedCount > 0 ? "The observations predicted perfectly carry no further information."
@@ -296,10 +295,12 @@ std::vector<std::string> EmptyCategoryLines(const std::vector<int>& empty, int y
   for (const int h : empty) values.push_back(Whole(ymin + h));
   const bool one = values.size() == 1;
   std::vector<std::string> lines;
-  AppendWrapped(lines, "No observation has Y = " + ListedInASentence(values) + (one ? ": that category" : ": those categories") +
+  AppendWrapped(lines, "No observation has Y = " + ListedInASentence(values) +
+                           (one ? ": that category" : ": those categories") +
                            " of the ordered logit model is empty, and the thresholds around it have no estimate.");
-  AppendWrapped(lines, "Recode Y so that its values run over the categories present (merge the empty one with a "
-                       "neighbour) and estimate the model again.");
+  AppendWrapped(lines,
+                "Recode Y so that its values run over the categories present (merge the empty one with a "
+                "neighbour) and estimate the model again.");
   return lines;
 }
 
@@ -395,7 +396,8 @@ DiscreteResultsText WriteDiscreteResults(const DiscreteResultsInputs& in) {
   }
   out.lines.push_back(withInference ? "[The two-sided p-values are based on the normal approximation]"
                                     : kNewtonNoInferenceLine);
-  if (!in.infinite.empty()) out.lines.push_back("[A parameter without a finite estimate has no s.e., t-value or p-value]");
+  if (!in.infinite.empty())
+    out.lines.push_back("[A parameter without a finite estimate has no s.e., t-value or p-value]");
   const std::vector<std::string> ll =
       LikelihoodLines(multinomial ? DiscreteModel::Logit : in.model, in.logLikelihood, in.n);
   out.lines.insert(out.lines.end(), ll.begin(), ll.end());

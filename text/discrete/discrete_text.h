@@ -51,7 +51,7 @@ std::vector<std::string> IterationEndLines(bool converged, int iterations, doubl
 // wrapped into lines of at most 78 characters.
 // A program whose parameters or outcome go by other names gives them.
 struct SeparationWording {
-  bool estimated = true;      // the rest was estimated (or said not to be); false: no line on it
+  bool estimated = true;        // the rest was estimated (or said not to be); false: no line on it
   std::string parameter = "b";  // b(1) ..., or c(1) ... of a selection equation
   std::string outcome = "Y";
 };

@@ -57,9 +57,9 @@ std::string ProbitSeparationText(const DiscreteEstimate& e, const std::vector<st
                                  const std::string& dummyName) {
   const int n = static_cast<int>(e.separation.predicted.size());
   std::string t = kCrLf;
-  for (const std::string& line : SeparationLines(DiscreteModel::Probit, e.separation, zNames, n,
-                                                 static_cast<int>(zNames.size()),
-                                                 {.estimated = false, .parameter = "c", .outcome = dummyName}))
+  for (const std::string& line :
+       SeparationLines(DiscreteModel::Probit, e.separation, zNames, n, static_cast<int>(zNames.size()),
+                       {.estimated = false, .parameter = "c", .outcome = dummyName}))
     t += line + kCrLf;
   return t + "Program aborted!" + kCrLf;
 }

@@ -142,8 +142,7 @@ TEST(DiscreteModels, HardDataCellsOfTheSevenModels) {
       dummy.data.X.conservativeResize(Eigen::NoChange, k + 1);
       dummy.data.X.col(k) = dummy.data.X.col(k - 1);
       int marked = 0;
-      for (Eigen::Index t = 0; t < data.y.size(); ++t)
-        dummy.data.X(t, k - 1) = data.y(t) == v && marked++ < 10 ? 1 : 0;
+      for (Eigen::Index t = 0; t < data.y.size(); ++t) dummy.data.X(t, k - 1) = data.y(t) == v && marked++ < 10 ? 1 : 0;
       const DiscreteEstimate e = EstimateDiscreteModel(dummy);
       const bool end = c.model == DiscreteModel::MultinomialLogit || v == 0 || (!counts && v == data.M);
       if (end) {

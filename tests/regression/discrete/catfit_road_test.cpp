@@ -194,8 +194,8 @@ TEST_F(CatfitRoad, RefusedMultinomialLeavesOnlyTheSessionText) {
   // x2 = 7 only where y = 2, beyond every other x2: the refusal names the separation that is its cause.
   const std::vector<std::string> tail(r.listLines.end() - 8, r.listLines.end());
   EXPECT_EQ(tail, (std::vector<std::string>{
-                      "X(2) and X(3) are constant for Y = 2", "WARNING:",
-                      " Separation: the maximum likelihood estimates do not all exist.",
+                      "X(2) and X(3) are constant for Y = 2",
+                      "WARNING:", " Separation: the maximum likelihood estimates do not all exist.",
                       "x2 and 1 together predict Y perfectly for 95 of the 300 observations.",
                       "No finite estimate exists for b(2,2) (x2) and b(2,3) (1): they are infinite.",
                       "b(2,1) (x1) has no finite estimate: the observations left do not determine it.",

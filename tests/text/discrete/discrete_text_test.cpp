@@ -115,8 +115,8 @@ TEST(DiscreteText, SeparationNamesTheInfiniteApartFromTheUndetermined) {
             (Lines{"WARNING:", " Separation: the maximum likelihood estimates do not all exist.",
                    "x predicts Y perfectly for all 60 observations.",
                    "No finite estimate exists for b(1) (x): it is infinite.",
-                   "b(2) (x2) and b(3) (1) have no finite estimate: the observations left do not",
-                   "determine them.", "The observations predicted perfectly carry no further information.",
+                   "b(2) (x2) and b(3) (1) have no finite estimate: the observations left do not", "determine them.",
+                   "The observations predicted perfectly carry no further information.",
                    "No parameter has a finite maximum likelihood estimate: no estimates are given."}));
   s.infinite = {2, 6};
   s.signs = {-1, -1};
