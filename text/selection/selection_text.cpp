@@ -65,8 +65,6 @@ std::string ProbitSeparationText(const DiscreteEstimate& e, const std::vector<st
 }
 
 std::string ProbitIterationReport(const DiscreteEstimate& e, double /*tolerance*/) {
-  const std::string A = Trim(FormatNum(e.change, "#####0.0000"));
-  const std::string P = Trim(FormatNum(e.percentChange, "#####0.0000"));
   std::string t = kCrLf;
   if (!e.converged) {
     t += std::string("WARNING:") + kCrLf +
@@ -76,8 +74,7 @@ std::string ProbitIterationReport(const DiscreteEstimate& e, double /*tolerance*
   } else {
     t += "Newton iteration successfully completed after" + NumToText(e.iterations) + " iterations" + kCrLf;
   }
-  t += "Last absolute parameter change = " + A + kCrLf;
-  t += "Last percentage change of the likelihood = " + P + kCrLf;
+  for (const std::string& line : NewtonChangeLines(e.change, e.percentChange)) t += line + kCrLf;
   return t;
 }
 

@@ -77,19 +77,24 @@ TEST(DiscreteModels, EstimatesStandardErrorsAndLogLikelihoodsAgreeWithStatsmodel
 }
 
 // The seven models' cells of the table of hard data (the outlying
-// regressor's rows are the tests below; separation's references are in
+// regressor's rows are the tests below; separation by a continuous x,
+// quasi-complete and complete, with its references is in
 // separation_test.cpp). Each regressor in turn times 1e-6 .. 1e6: the same
 // maximum, its coefficient divided by the factor (statsmodels' estimates so
 // transformed). A regressor made constant beside the constant: no estimate
-// exists, and none is called one. The iteration limit: never converged. A
-// dummy on ten observations of each outcome value: an end category (and any
-// of the multinomial logit's, and a count of 0) is separated and D named;
-// a value between the ends (a count above 0) leaves a finite maximum
-// (discrete_hard_data.py). Cells that cannot occur: an empty category at
-// either end (the range of y is that of the data) and an empty category of
-// the one-index models (none has thresholds); the binary models have no
-// value between the ends. Near-collinearity is not a cell of these models
-// yet: its reference needs a fit that keeps a cond(X'X) of 1e17.
+// exists, and none is called one. Near-collinearity, x3 = x2 + d (-1)^t with
+// cond(X'X) about 1e10 and 1e17: the maximum of statsmodels' fit on the same
+// span (discrete_hard_data.py), or a said failure, never separation. The
+// iteration limit: never converged. A dummy on ten observations of each
+// outcome value: an end category (any of the multinomial logit's, a count
+// of 0) is separated and D named; a value between the ends (a count above 0)
+// leaves a finite maximum. An empty middle value: the binomial logit's
+// maximum exists; the ordered logit refuses it by name
+// (separation_test.cpp); the multinomial logit's empty category has no
+// estimate. Cells that cannot occur: an empty category at either end (the
+// range of y is that of the data), an empty value of the binary models (two
+// values, both present) and of the count models (a count has no categories
+// to leave empty: a missing count is just data).
 TEST(DiscreteModels, HardDataCellsOfTheSevenModels) {
   const auto ref = test::DiscreteValues("discrete_models.csv");
   const auto inner = test::DiscreteValues("discrete_hard_data.csv");
@@ -125,6 +130,41 @@ TEST(DiscreteModels, HardDataCellsOfTheSevenModels) {
       const DiscreteEstimate e = EstimateDiscreteModel(constant);
       EXPECT_FALSE(e.converged);
       EXPECT_NE(e.status, NumericStatus::Success);
+    }
+    for (const double d : {2e-5, 3e-9}) {
+      SCOPED_TRACE(testing::Message() << "x3 = x2 + " << d << " (-1)^t");
+      DiscreteEstimationInputs collinear = in;
+      collinear.data.X.conservativeResize(Eigen::NoChange, k + 1);
+      collinear.data.X.col(k) = collinear.data.X.col(k - 1);
+      for (Eigen::Index t = 0; t < data.y.size(); ++t)
+        collinear.data.X(t, k - 1) = data.X(t, 1) + d * (t % 2 == 0 ? 1 : -1);
+      const DiscreteEstimate e = EstimateDiscreteModel(collinear);
+      EXPECT_FALSE(e.separation.found);
+      if (e.converged) {
+        EXPECT_CLOSE(e.logLikelihood, inner.at(std::string(c.prefix) + "_collinear_ll"), Rel(1e-10));
+      } else {
+        EXPECT_NE(e.status, NumericStatus::Success);
+      }
+      if (d == 2e-5) {
+        EXPECT_TRUE(e.converged) << "a cond(X'X) of 1e10 still has its maximum in reach";
+      }
+    }
+    if (c.model == DiscreteModel::BinomialLogit || c.model == DiscreteModel::MultinomialLogit) {
+      SCOPED_TRACE("empty middle value");
+      // The binomial's 2 made 1; the multinomial logit's 1 made 2.
+      const bool binomial = c.model == DiscreteModel::BinomialLogit;
+      const double from = binomial ? 2 : 1, to = binomial ? 1 : 2;
+      DiscreteEstimationInputs empty = in;
+      for (Eigen::Index t = 0; t < data.y.size(); ++t)
+        if (empty.data.y(t) == from) empty.data.y(t) = to;
+      const DiscreteEstimate e = EstimateDiscreteModel(empty);
+      if (binomial) {
+        ASSERT_TRUE(e.converged);
+        EXPECT_CLOSE(e.logLikelihood, inner.at("binomial_empty2_ll"), Rel(1e-10));
+      } else {
+        EXPECT_FALSE(e.converged);
+        EXPECT_NE(e.status, NumericStatus::Success);
+      }
     }
     {
       SCOPED_TRACE("iteration limit");
