@@ -168,11 +168,20 @@ double RowLogProbability(DiscreteModel model, const DiscreteData& d, double v) {
   }
 }
 
-// The rows of one-sided conditions whose probability is within the margin
-// that a converged run leaves to the rows it separates.
+// The margin of ln P within which a converged run leaves the rows it
+// separates (about the squared tolerance: see the header).
+double ConvergedMargin(double tolerance) { return std::max(1e-6, 100 * tolerance * tolerance); }
+// A run stopped short of its rule has its separated rows only on their way
+// to certainty: a probability above 0.99.
+constexpr double kUnfinishedMargin = 1e-2;
+// Up to this many entries of the condition matrix a run stopped short is
+// also tested on every row, which costs little there; beyond it only its
+// nearly certain rows are, so that the cost stays linear in the sample.
+constexpr double kWholeTestEntries = 2e5;
+
+// The rows of one-sided conditions whose probability is within margin of 1.
 std::vector<bool> NearlyCertainRows(DiscreteModel model, const DiscreteData& d, const Conditions& c,
-                                    const Eigen::VectorXd& b, double tolerance) {
-  const double margin = std::max(1e-6, 100 * tolerance * tolerance);
+                                    const Eigen::VectorXd& b, double margin) {
   const Eigen::VectorXd v = c.A * DirectionPoint(model, d, b);
   std::vector<bool> near(static_cast<size_t>(c.A.rows()), false);
   for (Eigen::Index r = 0; r < v.size(); ++r)
@@ -357,7 +366,13 @@ RowSeparation SearchCandidates(const Conditions& c, const Eigen::VectorXd& scale
   RowSeparation none;
   none.separated.assign(static_cast<size_t>(c.A.rows()), false);
   if (N.cols() == 0) return none;
-  const RowSeparation reduced = SeparateRows(Rows(c.A, candidates, true) * N);
+  // Candidates that the null space leaves at 0 whatever the direction (rows
+  // of other blocks) cannot be separated: the program does without them.
+  const Eigen::MatrixXd B = c.A * N;
+  std::vector<bool> tried(static_cast<size_t>(c.A.rows()), false);
+  for (Eigen::Index i = 0; i < c.A.rows(); ++i)
+    tried[static_cast<size_t>(i)] = candidates[static_cast<size_t>(i)] && B.row(i).cwiseAbs().maxCoeff() > 0;
+  const RowSeparation reduced = SeparateRows(Rows(B, tried, true));
   if (!reduced.found) return none;
   RowSeparation s;
   s.found = true;
@@ -365,7 +380,7 @@ RowSeparation SearchCandidates(const Conditions& c, const Eigen::VectorXd& scale
   s.direction = N * reduced.direction;
   s.separated.assign(static_cast<size_t>(c.A.rows()), false);
   for (Eigen::Index i = 0, a = 0; i < c.A.rows(); ++i)
-    if (candidates[static_cast<size_t>(i)])
+    if (tried[static_cast<size_t>(i)])
       s.separated[static_cast<size_t>(i)] = reduced.separated[static_cast<size_t>(a++)];
   return s;
 }
@@ -393,13 +408,33 @@ Eigen::MatrixXd Stacked(const Eigen::MatrixXd& top, const Eigen::MatrixXd& botto
   return S;
 }
 
-// The candidate rows of a run's end: every row without a converged run.
+bool Converged(const DiscreteEstimate& run) { return run.converged && run.failure == DiscreteFailure::None; }
+
+// The candidate rows of a run's end: none without a run or a finite end.
 std::optional<std::vector<bool>> Candidates(DiscreteModel model, const DiscreteData& d, const Conditions& c,
                                             const DiscreteEstimate* run, double tolerance) {
-  if (!run || !run->converged || run->failure != DiscreteFailure::None) return std::nullopt;
+  if (!run) return std::nullopt;
   const int K = DiscreteParameterCount(model, static_cast<int>(d.X.cols()), d.M);
   if (!run->b.allFinite() || run->b.size() != K) return std::nullopt;
-  return NearlyCertainRows(model, d, c, run->b, tolerance);
+  return NearlyCertainRows(model, d, c, run->b, Converged(*run) ? ConvergedMargin(tolerance) : kUnfinishedMargin);
+}
+
+// The multinomial logit's candidates without a run: the rows that each
+// category's block separates on its own, every other block held at 0 (a
+// category against the rest, as a binary model): a program of k columns
+// each, where all blocks together would have k M.
+std::vector<bool> CategoryCandidates(const Conditions& c, const Eigen::VectorXd& scale, Eigen::Index k) {
+  const Eigen::Index K = c.A.cols();
+  const std::vector<bool> all(static_cast<size_t>(c.A.rows()), true);
+  std::vector<bool> separated(static_cast<size_t>(c.A.rows()), false);
+  for (Eigen::Index block = 0; block < K / k; ++block) {
+    Eigen::MatrixXd held = Eigen::MatrixXd::Zero(K - k, K);
+    for (Eigen::Index p = 0, r = 0; p < K; ++p)
+      if (p / k != block) held(r++, p) = 1;
+    const RowSeparation s = SearchCandidates(c, scale, all, held);
+    for (size_t i = 0; i < separated.size(); ++i) separated[i] = separated[i] || s.separated[i];
+  }
+  return separated;
 }
 
 bool ValidForTest(DiscreteModel model, const DiscreteData& d) {
@@ -421,7 +456,7 @@ bool SeparationSuspected(DiscreteModel model, const DiscreteData& d, const Discr
   Eigen::MatrixXd held;
   if (model == DiscreteModel::OrderedLogit || model == DiscreteModel::MultinomialLogit) {
     const Conditions c = BuildConditions(model, d);
-    const std::vector<bool> near = NearlyCertainRows(model, d, c, run.b, tolerance);
+    const std::vector<bool> near = NearlyCertainRows(model, d, c, run.b, ConvergedMargin(tolerance));
     Eigen::VectorXd w(c.A.rows());
     for (Eigen::Index r = 0; r < w.size(); ++r) w(r) = near[static_cast<size_t>(r)] ? 0 : 1;
     held = WeightedMoments(c.A, w);
@@ -429,7 +464,7 @@ bool SeparationSuspected(DiscreteModel model, const DiscreteData& d, const Discr
     // The rows of a one-index model are +-x of its observations: their
     // moments are those of the observations whose one-sided row is not
     // nearly certain, with no condition matrix formed.
-    const double margin = std::max(1e-6, 100 * tolerance * tolerance);
+    const double margin = ConvergedMargin(tolerance);
     const Eigen::VectorXd u = d.X * run.b;
     Eigen::VectorXd w = Eigen::VectorXd::Ones(u.size());
     for (Eigen::Index i = 0; i < u.size(); ++i) {
@@ -477,11 +512,19 @@ DiscreteSeparation FindSeparation(DiscreteModel model, const DiscreteData& data,
   const Eigen::Index n = data.X.rows(), k = data.X.cols();
   const Conditions c = BuildConditions(model, data);
   const Eigen::Index R = c.A.rows(), K = c.A.cols();
-  const std::vector<bool> candidates =
-      Candidates(model, data, c, run, tolerance).value_or(std::vector<bool>(static_cast<size_t>(R), true));
   const Eigen::VectorXd scale = ColumnScales(c.A);
+  const std::vector<bool> every(static_cast<size_t>(R), true);
+  const std::optional<std::vector<bool>> nearlyCertain = Candidates(model, data, c, run, tolerance);
+  std::vector<bool> candidates = nearlyCertain                              ? *nearlyCertain
+                                 : model == DiscreteModel::MultinomialLogit ? CategoryCandidates(c, scale, k)
+                                                                            : every;
   const Eigen::MatrixXd none(0, K);
-  const RowSeparation found = SearchCandidates(c, scale, candidates, none);
+  RowSeparation found = SearchCandidates(c, scale, candidates, none);
+  // A run stopped short may not have gone far along every direction yet.
+  if (!found.found && nearlyCertain && !Converged(*run) && static_cast<double>(R * K) <= kWholeTestEntries) {
+    candidates = every;
+    found = SearchCandidates(c, scale, candidates, none);
+  }
   if (!found.found) return s;
   if (!(NullSpace(c.A, K).cols() == 0)) return s;
   s.found = true;
@@ -620,6 +663,10 @@ DiscreteEstimate EstimateBeyondSeparation(const DiscreteEstimationInputs& in, Di
   s.restIterations = fit.iterations;
   s.restConverged = fit.converged;
   if (fit.failure != DiscreteFailure::None) return e;
+  // A search on the nearly certain rows of a run stopped short may have
+  // left some separated: the rest then has no maximum either, and its
+  // converged fit shows the sign of it. Nothing of it is then given.
+  if (fit.converged && SeparationSuspected(in.model, rest.data, fit, in.tolerance)) return e;
   // The rest's parameters in the model's order: its regressors, then its thresholds.
   std::vector<Eigen::Index> place = columns;
   for (int j = static_cast<int>(k); j < K; ++j) place.push_back(j);

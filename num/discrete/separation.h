@@ -69,10 +69,16 @@ bool SeparationSuspected(DiscreteModel model, const DiscreteData& data, const Di
 
 // The test on the data; no separation when the regressors (with the
 // thresholds) are linearly dependent, which the estimation reports itself,
-// or when the linear program fails. Given a converged Newton run (and its
-// tolerance), only the rows its end shows nearly certain are tried, and
-// nothing runs where the others leave no null space; without one every row
-// is tried.
+// or when the linear program fails. Given a Newton run (and its tolerance),
+// only the rows its end shows nearly certain are tried (within the margin
+// above of a converged run, a probability above 0.99 of one stopped short),
+// and nothing runs where the others leave no null space; a run stopped
+// short has every row tried as well where the conditions are few (up to
+// 2e5 entries), since it may not yet have gone far along every direction.
+// Without a run every row is tried, except in the multinomial logit, whose
+// candidates are then the rows each category's block separates on its own.
+// Where only nearly certain rows were tried, a rest whose converged fit
+// still shows a sign of separation is not given (the search left some).
 DiscreteSeparation FindSeparation(DiscreteModel model, const DiscreteData& data,
                                   const DiscreteEstimate* newtonRun = nullptr, double tolerance = 1e-5);
 

@@ -153,7 +153,8 @@ TEST(Separation, NearlyCertainObservationsAloneAreNoSignOfSeparation) {
     EXPECT_FALSE(SeparationSuspected(model, d, e, 1e-10));
     EXPECT_FALSE(FindSeparation(model, d, &e, 1e-10).found);
   }
-  // Not converged: the test runs on every row.
+  // Not converged: the rows on their way to certainty are tried (and on
+  // data this small every row).
   const DiscreteData dummy = test::DiscreteInput("separation_dummy_input.csv");
   DiscreteEstimationInputs in;
   in.data = dummy;
