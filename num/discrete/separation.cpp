@@ -467,6 +467,7 @@ bool SeparationSuspected(DiscreteModel model, const DiscreteData& d, const Discr
     const double margin = ConvergedMargin(tolerance);
     const Eigen::VectorXd u = d.X * run.b;
     Eigen::VectorXd w = Eigen::VectorXd::Ones(u.size());
+    bool anyNearlyCertain = false;
     for (Eigen::Index i = 0; i < u.size(); ++i) {
       const int h = std::clamp(Category(d.y(i)), 0, d.M);
       // The value of its one-sided row, where it has one.
@@ -489,8 +490,14 @@ bool SeparationSuspected(DiscreteModel model, const DiscreteData& d, const Discr
           v = h == 1 ? u(i) : -u(i);
           break;
       }
-      if (oneSided && RowLogProbability(model, d, v) > -margin) w(i) = 0;
+      if (oneSided && RowLogProbability(model, d, v) > -margin) {
+        w(i) = 0;
+        anyNearlyCertain = true;
+      }
     }
+    // All rows held: the run's invertible information matrix has shown
+    // that they have full rank.
+    if (!anyNearlyCertain) return false;
     held = WeightedMoments(d.X, w);
   }
   // A null space of those rows shows in their moments, scaled to a unit
