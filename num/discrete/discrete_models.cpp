@@ -656,12 +656,30 @@ DiscreteEstimate EstimateByNewton(const DiscreteEstimationInputs& in) {
 }  // namespace
 
 DiscreteEstimate EstimateDiscreteModel(const DiscreteEstimationInputs& in) {
+  // An empty category between the ends leaves its thresholds without an
+  // estimate: the likelihood only creeps towards the limit where two of
+  // them meet, so nothing is estimated and the category is named.
+  if (in.model == DiscreteModel::OrderedLogit && in.data.M >= 2 && in.data.y.size() == in.data.X.rows()) {
+    std::vector<bool> seen(static_cast<size_t>(in.data.M + 1), false);
+    for (Eigen::Index i = 0; i < in.data.y.size(); ++i) {
+      const int h = Category(in.data.y(i));
+      if (h >= 0 && h <= in.data.M) seen[static_cast<size_t>(h)] = true;
+    }
+    DiscreteEstimate empty;
+    for (int h = 0; h <= in.data.M; ++h)
+      if (!seen[static_cast<size_t>(h)]) empty.emptyCategories.push_back(h);
+    if (!empty.emptyCategories.empty()) {
+      empty.status = NumericStatus::InvalidInput;
+      empty.failure = DiscreteFailure::EmptyCategory;
+      return empty;
+    }
+  }
   DiscreteEstimate e = EstimateByNewton(in);
   // Data on which the likelihood has no maximum are said to be so, with the
   // maximum of what has one; the linear program runs only where the run
   // left a sign of it (separation.h).
-  if (in.checkSeparation && SeparationSuspected(in.model, in.data, e))
-    if (DiscreteSeparation s = FindSeparation(in.model, in.data); s.found)
+  if (in.checkSeparation && SeparationSuspected(in.model, in.data, e, in.tolerance))
+    if (DiscreteSeparation s = FindSeparation(in.model, in.data, &e, in.tolerance); s.found)
       return EstimateBeyondSeparation(in, std::move(s));
   return e;
 }

@@ -140,11 +140,13 @@ struct DiscreteSeparation {
   std::vector<bool> predicted;
   int predictedCount = 0;
   // The parameters (from 0) that have no finite estimate, ascending, with
-  // the sign in which they run off (0 where the directions span more than
-  // one dimension and no one sign is theirs).
+  // the sign in which they run off: +-1 where every separating direction
+  // moves them, 0 where one that separates the same observations leaves them
+  // alone (the observations left do not determine them).
   std::vector<int> infinite;
   std::vector<int> signs;
-  // The regressors (from 0) a direction found moves: those that predict.
+  // The regressors (from 0) of a separating direction with as few of them
+  // as could be found: those that predict.
   std::vector<int> predictors;
   // The other parameters have a finite maximum, estimated over the
   // observations not predicted perfectly.
@@ -160,6 +162,7 @@ enum class DiscreteFailure {
   EvaluationFailed,     // a log-likelihood or its derivatives could not be formed
   PoissonOverflow,      // exp(x'b) overflowed again after the least-squares restart
   SingularInformation,  // the information matrix at the estimates cannot be inverted
+  EmptyCategory,        // the ordered logit: no observation in a category between the ends (emptyCategories)
   Cancelled,
 };
 
@@ -177,6 +180,9 @@ struct [[nodiscard]] DiscreteEstimate {
   double logLikelihood = 0;
   bool restarted = false;           // the Poisson iteration went on from least squares
   Eigen::MatrixXd singularHessian;  // SingularStep: the matrix of that step
+  // EmptyCategory: the values of y - ymin (from 0) that no observation has;
+  // their thresholds would have no estimate, so nothing is estimated.
+  std::vector<int> emptyCategories;
   // found: no maximum exists for every parameter. status is then
   // NoConvergence and converged false whatever the rest's fit did; b, V and
   // logLikelihood are those of the rest (num/discrete/separation.h).

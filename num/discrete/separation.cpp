@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "num/linalg/symmetric_eigen.h"
 #include "num/quantile/regression_quantile_lp.h"
 
 namespace tav {
@@ -28,49 +29,164 @@ constexpr double kRankTolerance = 1e-9;
 
 int Category(double y) { return static_cast<int>(std::nearbyint(y)); }
 
+// The number of components of a direction: the regressors' coefficients,
+// with the ordered logit's thresholds mu_1..mu_{M-1} or the multinomial
+// logit's M blocks.
+Eigen::Index DirectionSize(DiscreteModel model, Eigen::Index k, int M) {
+  if (model == DiscreteModel::OrderedLogit) return k + M - 1;
+  if (model == DiscreteModel::MultinomialLogit) return k * M;
+  return k;
+}
+
 // The conditions a'd >= 0 of the observations on a direction d: the rows of
-// A, each with its observation.
+// A, each with its observation, and whether it can hold strictly at a
+// supremum (not so for either half of an equality, x'd >= 0 and -x'd >= 0).
 struct Conditions {
   Eigen::MatrixXd A;
   std::vector<int> observation;
+  std::vector<bool> oneSided;
 };
 
 Conditions BuildConditions(DiscreteModel model, const DiscreteData& d) {
   const Eigen::Index n = d.X.rows(), k = d.X.cols();
-  const bool ordered = model == DiscreteModel::OrderedLogit;
-  const Eigen::Index K = ordered ? k + d.M - 1 : k;
-  std::vector<Eigen::RowVectorXd> rows;
+  const Eigen::Index K = DirectionSize(model, k, d.M);
   Conditions c;
-  auto add = [&](Eigen::Index i, const Eigen::RowVectorXd& a) {
-    rows.push_back(a);
-    c.observation.push_back(static_cast<int>(i));
+  // Two passes, the first counting: one matrix, no row of its own per condition.
+  Eigen::Index r = 0;
+  bool fill = false;
+  auto add = [&](Eigen::Index i, bool oneSided) -> Eigen::MatrixXd::RowXpr {
+    if (fill) {
+      c.observation[static_cast<size_t>(r)] = static_cast<int>(i);
+      c.oneSided[static_cast<size_t>(r)] = oneSided;
+      c.A.row(r).setZero();
+    }
+    ++r;
+    return c.A.row(fill ? r - 1 : 0);
   };
-  for (Eigen::Index i = 0; i < n; ++i) {
-    const int h = std::clamp(Category(d.y(i)), 0, d.M);
-    Eigen::RowVectorXd a = Eigen::RowVectorXd::Zero(K);
-    a.head(k) = d.X.row(i);
-    if (ordered) {
-      // x'd - d_{h-1} >= 0 above the lower threshold, d_h - x'd >= 0 below the upper one.
-      if (h >= 1) {
-        Eigen::RowVectorXd lower = a;
-        if (h >= 2) lower(k + h - 2) = -1;
-        add(i, lower);
-      }
-      if (h <= d.M - 1) {
-        Eigen::RowVectorXd upper = -a;
-        if (h >= 1) upper(k + h - 1) = 1;
-        add(i, upper);
-      }
-    } else if (model == DiscreteModel::BinomialLogit) {
-      if (h > 0) add(i, a);
-      if (h < d.M) add(i, -a);
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) {
+      c.A.resize(r, K);
+      c.observation.assign(static_cast<size_t>(r), 0);
+      c.oneSided.assign(static_cast<size_t>(r), true);
+      r = 0;
+      fill = true;
     } else {
-      add(i, h == 1 ? a : Eigen::RowVectorXd(-a));
+      c.A.resize(1, K);
+    }
+    for (Eigen::Index i = 0; i < n; ++i) {
+      const int h = std::clamp(Category(d.y(i)), 0, d.M);
+      const auto x = d.X.row(i);
+      switch (model) {
+        case DiscreteModel::OrderedLogit:
+          // x'd - d_{h-1} >= 0 above the lower threshold, d_h - x'd >= 0 below the upper one.
+          if (h >= 1) {
+            auto a = add(i, true);
+            if (fill) {
+              a.head(k) = x;
+              if (h >= 2) a(k + h - 2) = -1;
+            }
+          }
+          if (h <= d.M - 1) {
+            auto a = add(i, true);
+            if (fill) {
+              a.head(k) = -x;
+              if (h >= 1) a(k + h - 1) = 1;
+            }
+          }
+          break;
+        case DiscreteModel::MultinomialLogit:
+          // x'(d_h - d_c) >= 0 against every other category c.
+          for (int other = 0; other <= d.M; ++other) {
+            if (other == h) continue;
+            auto a = add(i, true);
+            if (!fill) continue;
+            if (h >= 1) a.segment((h - 1) * k, k) = x;
+            if (other >= 1) a.segment((other - 1) * k, k) = -x;
+          }
+          break;
+        case DiscreteModel::BinomialLogit:
+          if (h > 0) {
+            auto a = add(i, h == d.M);
+            if (fill) a = x;
+          }
+          if (h < d.M) {
+            auto a = add(i, h == 0);
+            if (fill) a = -x;
+          }
+          break;
+        case DiscreteModel::Poisson:
+        case DiscreteModel::NegativeBinomialLogit: {
+          // A count of 0 has its supremum on one side; any other count none.
+          const bool down = model == DiscreteModel::Poisson;
+          if (h == 0) {
+            auto a = add(i, true);
+            if (fill) a = down ? Eigen::RowVectorXd(-x) : Eigen::RowVectorXd(x);
+          } else {
+            auto a = add(i, false);
+            if (fill) a = x;
+            auto b = add(i, false);
+            if (fill) b = -x;
+          }
+          break;
+        }
+        case DiscreteModel::Logit:
+        case DiscreteModel::Probit: {
+          auto a = add(i, true);
+          if (fill) a = h == 1 ? Eigen::RowVectorXd(x) : Eigen::RowVectorXd(-x);
+          break;
+        }
+      }
     }
   }
-  c.A.resize(static_cast<Eigen::Index>(rows.size()), K);
-  for (size_t r = 0; r < rows.size(); ++r) c.A.row(static_cast<Eigen::Index>(r)) = rows[r];
   return c;
+}
+
+// The parameters in the coordinates of the directions: the ordered logit's
+// thresholds mu_j in place of the logarithms of their gaps.
+Eigen::VectorXd DirectionPoint(DiscreteModel model, const DiscreteData& d, const Eigen::VectorXd& b) {
+  if (model != DiscreteModel::OrderedLogit) return b;
+  const Eigen::Index k = d.X.cols();
+  Eigen::VectorXd theta = b;
+  double mu = 0;
+  for (int j = 1; j < d.M; ++j) theta(k + j - 1) = mu += std::exp(b(k + j - 1));
+  return theta;
+}
+
+// ln of the probability that a one-sided row stands for, at its value v = a'theta.
+double RowLogProbability(DiscreteModel model, const DiscreteData& d, double v) {
+  const auto logistic = [](double t) { return t > 0 ? -std::log1p(std::exp(-t)) : t - std::log1p(std::exp(t)); };
+  switch (model) {
+    case DiscreteModel::Probit:
+      return LogNormalCdf(v);
+    case DiscreteModel::Poisson:
+      return -std::exp(-v);  // ln P(y = 0) = -exp(x'b), with v = -x'b
+    case DiscreteModel::NegativeBinomialLogit:
+      return d.m * logistic(v);
+    default:
+      // In the multinomial logit the odds of the category against the other one.
+      return logistic(v);
+  }
+}
+
+// The margin of ln P within which a converged run leaves the rows it
+// separates (about the squared tolerance: see the header).
+double ConvergedMargin(double tolerance) { return std::max(1e-6, 100 * tolerance * tolerance); }
+// A run stopped short of its rule has its separated rows only on their way
+// to certainty: a probability above 0.99.
+constexpr double kUnfinishedMargin = 1e-2;
+// Up to this many entries of the condition matrix a run stopped short is
+// also tested on every row, which costs little there; beyond it only its
+// nearly certain rows are, so that the cost stays linear in the sample.
+constexpr double kWholeTestEntries = 2e5;
+
+// The rows of one-sided conditions whose probability is within margin of 1.
+std::vector<bool> NearlyCertainRows(DiscreteModel model, const DiscreteData& d, const Conditions& c,
+                                    const Eigen::VectorXd& b, double margin) {
+  const Eigen::VectorXd v = c.A * DirectionPoint(model, d, b);
+  std::vector<bool> near(static_cast<size_t>(c.A.rows()), false);
+  for (Eigen::Index r = 0; r < v.size(); ++r)
+    near[static_cast<size_t>(r)] = c.oneSided[static_cast<size_t>(r)] && RowLogProbability(model, d, v(r)) > -margin;
+  return near;
 }
 
 // Each column's typical magnitude, the median of its nonzero magnitudes: one
@@ -116,7 +232,7 @@ std::vector<Sign> RowSigns(const Eigen::MatrixXd& A, const Eigen::VectorXd& scal
 // negative (or fails).
 std::optional<Eigen::VectorXd> SeparatingDirection(const Eigen::MatrixXd& A) {
   const Eigen::Index r = A.rows(), K = A.cols();
-  if (r == 0) return std::nullopt;
+  if (r == 0 || K == 0) return std::nullopt;
   const Eigen::VectorXd scale = ColumnScales(A);
   const Eigen::MatrixXd S = A * scale.cwiseInverse().asDiagonal();
   const Eigen::RowVectorXd sum = S.colwise().sum();
@@ -156,109 +272,277 @@ std::optional<Eigen::VectorXd> SeparatingDirection(const Eigen::MatrixXd& A) {
   return d;
 }
 
-// An orthonormal basis of the null space of A (columns scaled first), as
-// columns on the scale of A's own columns.
-Eigen::MatrixXd NullSpace(const Eigen::MatrixXd& A, Eigen::Index K) {
-  if (A.rows() == 0) return Eigen::MatrixXd::Identity(K, K);
-  const Eigen::VectorXd scale = ColumnScales(A);
-  const Eigen::MatrixXd S = A * scale.cwiseInverse().asDiagonal();
-  Eigen::JacobiSVD<Eigen::MatrixXd> svd(S, Eigen::ComputeFullV);
+// An orthonormal basis of the null space of S (its columns scaled already).
+// A tall matrix is reduced to its triangular factor first, which has the
+// same null space: the cost stays linear in the rows.
+Eigen::MatrixXd ScaledNullSpace(const Eigen::MatrixXd& S) {
+  const Eigen::Index K = S.cols();
+  if (S.rows() == 0) return Eigen::MatrixXd::Identity(K, K);
+  Eigen::MatrixXd R;
+  if (S.rows() > K) {
+    Eigen::HouseholderQR<Eigen::MatrixXd> qr(S);
+    R = qr.matrixQR().topRows(K).triangularView<Eigen::Upper>();
+  } else {
+    R = S;
+  }
+  Eigen::JacobiSVD<Eigen::MatrixXd> svd(R, Eigen::ComputeFullV);
   const Eigen::VectorXd& sv = svd.singularValues();
   Eigen::Index rank = 0;
   for (Eigen::Index i = 0; i < sv.size(); ++i)
     if (sv(i) > kRankTolerance * sv(0)) ++rank;
-  Eigen::MatrixXd N = svd.matrixV().rightCols(K - rank);
-  return scale.cwiseInverse().asDiagonal() * N;
+  return svd.matrixV().rightCols(K - rank);
 }
 
-bool FullColumnRank(const Eigen::MatrixXd& A) { return A.rows() >= A.cols() && NullSpace(A, A.cols()).cols() == 0; }
-
-}  // namespace
-
-bool SeparationCanOccur(DiscreteModel model) {
-  return model == DiscreteModel::Logit || model == DiscreteModel::Probit || model == DiscreteModel::BinomialLogit ||
-         model == DiscreteModel::OrderedLogit;
+// The null space of A (columns scaled first), as columns on the scale of
+// A's own columns.
+Eigen::MatrixXd NullSpace(const Eigen::MatrixXd& A, Eigen::Index K) {
+  if (A.rows() == 0) return Eigen::MatrixXd::Identity(K, K);
+  const Eigen::VectorXd scale = ColumnScales(A);
+  return scale.cwiseInverse().asDiagonal() * ScaledNullSpace(A * scale.cwiseInverse().asDiagonal());
 }
 
-bool SeparationSuspected(DiscreteModel model, const DiscreteData& d, const DiscreteEstimate& run) {
-  if (!SeparationCanOccur(model) || run.failure == DiscreteFailure::InvalidInput ||
-      run.failure == DiscreteFailure::Cancelled)
-    return false;
-  if (!run.converged || run.failure != DiscreteFailure::None) return true;
-  const Eigen::Index n = d.X.rows(), k = d.X.cols();
-  const Eigen::VectorXd& b = run.b;
-  if (!b.allFinite() || b.size() != DiscreteParameterCount(model, static_cast<int>(k), d.M)) return true;
-  constexpr double kNearlyOne = -1e-6;  // a log-probability above this
-  const Eigen::VectorXd u = d.X * b.head(k);
-  // ln F(t) of the model's distribution function.
-  auto logCdf = [model](double t) {
-    if (model == DiscreteModel::Probit) return LogNormalCdf(t);
-    return t > 0 ? -std::log1p(std::exp(-t)) : t - std::log1p(std::exp(t));
-  };
-  std::vector<double> mu(static_cast<size_t>(std::max(d.M, 1)), 0.0);
-  if (model == DiscreteModel::OrderedLogit)
-    for (int j = 1; j < d.M; ++j) mu[static_cast<size_t>(j)] = mu[static_cast<size_t>(j) - 1] + std::exp(b(k + j - 1));
-  for (Eigen::Index i = 0; i < n; ++i) {
-    const int h = std::clamp(Category(d.y(i)), 0, d.M);
-    if (model == DiscreteModel::OrderedLogit) {
-      // P(y <= h) and P(y >= h) of its category h.
-      if (h < d.M && logCdf(mu[static_cast<size_t>(h)] - u(i)) > kNearlyOne) return true;
-      if (h > 0 && logCdf(u(i) - mu[static_cast<size_t>(h) - 1]) > kNearlyOne) return true;
-      continue;
-    }
-    if (h == d.M && logCdf(u(i)) > kNearlyOne) return true;
-    if (h == 0 && logCdf(-u(i)) > kNearlyOne) return true;
-  }
-  return false;
+Eigen::MatrixXd Rows(const Eigen::MatrixXd& A, const std::vector<bool>& take, bool value) {
+  Eigen::Index m = 0;
+  for (const bool t : take) m += t == value;
+  Eigen::MatrixXd B(m, A.cols());
+  for (Eigen::Index i = 0, r = 0; i < A.rows(); ++i)
+    if (take[static_cast<size_t>(i)] == value) B.row(r++) = A.row(i);
+  return B;
 }
 
-DiscreteSeparation FindSeparation(DiscreteModel model, const DiscreteData& data) {
-  DiscreteSeparation s;
-  const Eigen::Index n = data.X.rows(), k = data.X.cols();
-  if (!SeparationCanOccur(model) || n < 1 || k < 1 || data.y.size() != n) return s;
-  const Conditions c = BuildConditions(model, data);
-  const Eigen::Index R = c.A.rows(), K = c.A.cols();
-  if (!FullColumnRank(c.A)) return s;
+// The rows that some direction makes positive while keeping every row >= 0,
+// and a direction that makes them all positive.
+struct RowSeparation {
+  bool found = false;
+  std::vector<bool> separated;
+  int count = 0;
+  Eigen::VectorXd direction;
+};
 
-  // Rows found separated, and the direction that makes all of them positive.
-  std::vector<bool> separated(static_cast<size_t>(R), false);
-  Eigen::VectorXd total = Eigen::VectorXd::Zero(K);
+RowSeparation SeparateRows(const Eigen::MatrixXd& B) {
+  const Eigen::Index R = B.rows(), q = B.cols();
+  RowSeparation s;
+  s.separated.assign(static_cast<size_t>(R), false);
+  s.direction = Eigen::VectorXd::Zero(q);
   while (true) {
-    std::vector<Eigen::Index> left;
-    for (Eigen::Index i = 0; i < R; ++i)
-      if (!separated[static_cast<size_t>(i)]) left.push_back(i);
-    Eigen::MatrixXd A(static_cast<Eigen::Index>(left.size()), K);
-    for (size_t i = 0; i < left.size(); ++i) A.row(static_cast<Eigen::Index>(i)) = c.A.row(left[i]);
+    const Eigen::MatrixXd A = Rows(B, s.separated, false);
     const std::optional<Eigen::VectorXd> d = SeparatingDirection(A);
     if (!d) break;
     // The new direction may lower rows separated before: a large enough
     // multiple of the direction so far keeps them positive.
     double factor = 1;
-    if (total.squaredNorm() > 0)
+    if (s.direction.squaredNorm() > 0)
       for (Eigen::Index i = 0; i < R; ++i)
-        if (separated[static_cast<size_t>(i)]) {
-          const double mine = c.A.row(i).dot(total), theirs = c.A.row(i).dot(*d);
+        if (s.separated[static_cast<size_t>(i)]) {
+          const double mine = B.row(i).dot(s.direction), theirs = B.row(i).dot(*d);
           if (theirs < 0) factor = std::max(factor, 2 * -theirs / mine);
         }
-    total = factor * total + *d;
+    s.direction = factor * s.direction + *d;
     const std::vector<Sign> signs = RowSigns(A, ColumnScales(A), *d);
-    for (size_t i = 0; i < left.size(); ++i)
-      if (signs[i] == Sign::Positive) separated[static_cast<size_t>(left[i])] = true;
+    for (Eigen::Index i = 0, a = 0; i < R; ++i) {
+      if (s.separated[static_cast<size_t>(i)]) continue;
+      if (signs[static_cast<size_t>(a++)] == Sign::Positive) {
+        s.separated[static_cast<size_t>(i)] = true;
+        ++s.count;
+      }
+    }
     s.found = true;
   }
-  if (!s.found) return s;
+  return s;
+}
+
+// The search for separated rows among the candidates, every other row held
+// at a'd = 0 and the directions also held to C d = 0: in the coordinates of
+// the null space of those rows, so that the linear program sees the
+// candidates only. Nothing runs when that null space is empty.
+RowSeparation SearchCandidates(const Conditions& c, const Eigen::VectorXd& scale, const std::vector<bool>& candidates,
+                               const Eigen::MatrixXd& C) {
+  const Eigen::Index K = c.A.cols();
+  const Eigen::MatrixXd fixed = Rows(c.A, candidates, false);
+  Eigen::MatrixXd held(fixed.rows() + C.rows(), K);
+  held << fixed, C;
+  const Eigen::MatrixXd N =
+      scale.cwiseInverse().asDiagonal() * ScaledNullSpace(held * scale.cwiseInverse().asDiagonal());
+  RowSeparation none;
+  none.separated.assign(static_cast<size_t>(c.A.rows()), false);
+  if (N.cols() == 0) return none;
+  // Candidates that the null space leaves at 0 whatever the direction (rows
+  // of other blocks) cannot be separated: the program does without them.
+  const Eigen::MatrixXd B = c.A * N;
+  std::vector<bool> tried(static_cast<size_t>(c.A.rows()), false);
+  for (Eigen::Index i = 0; i < c.A.rows(); ++i)
+    tried[static_cast<size_t>(i)] = candidates[static_cast<size_t>(i)] && B.row(i).cwiseAbs().maxCoeff() > 0;
+  const RowSeparation reduced = SeparateRows(Rows(B, tried, true));
+  if (!reduced.found) return none;
+  RowSeparation s;
+  s.found = true;
+  s.count = reduced.count;
+  s.direction = N * reduced.direction;
+  s.separated.assign(static_cast<size_t>(c.A.rows()), false);
+  for (Eigen::Index i = 0, a = 0; i < c.A.rows(); ++i)
+    if (tried[static_cast<size_t>(i)])
+      s.separated[static_cast<size_t>(i)] = reduced.separated[static_cast<size_t>(a++)];
+  return s;
+}
+
+// The rows of C d = 0 that hold a parameter p of the model still: its
+// coefficient, or the ordered logit's gap mu_j - mu_{j-1}.
+Eigen::RowVectorXd HeldParameter(DiscreteModel model, Eigen::Index k, Eigen::Index K, Eigen::Index p) {
+  Eigen::RowVectorXd row = Eigen::RowVectorXd::Zero(K);
+  row(p) = 1;
+  if (model == DiscreteModel::OrderedLogit && p > k) row(p - 1) = -1;
+  return row;
+}
+
+// The rows that hold a regressor j still in every block of the parameters.
+Eigen::MatrixXd HeldRegressor(DiscreteModel model, Eigen::Index k, Eigen::Index K, Eigen::Index j) {
+  const Eigen::Index blocks = model == DiscreteModel::MultinomialLogit ? K / k : 1;
+  Eigen::MatrixXd rows = Eigen::MatrixXd::Zero(blocks, K);
+  for (Eigen::Index b = 0; b < blocks; ++b) rows(b, b * k + j) = 1;
+  return rows;
+}
+
+Eigen::MatrixXd Stacked(const Eigen::MatrixXd& top, const Eigen::MatrixXd& bottom) {
+  Eigen::MatrixXd S(top.rows() + bottom.rows(), bottom.cols());
+  S << top, bottom;
+  return S;
+}
+
+bool Converged(const DiscreteEstimate& run) { return run.converged && run.failure == DiscreteFailure::None; }
+
+// The candidate rows of a run's end: none without a run or a finite end.
+std::optional<std::vector<bool>> Candidates(DiscreteModel model, const DiscreteData& d, const Conditions& c,
+                                            const DiscreteEstimate* run, double tolerance) {
+  if (!run) return std::nullopt;
+  const int K = DiscreteParameterCount(model, static_cast<int>(d.X.cols()), d.M);
+  if (!run->b.allFinite() || run->b.size() != K) return std::nullopt;
+  return NearlyCertainRows(model, d, c, run->b, Converged(*run) ? ConvergedMargin(tolerance) : kUnfinishedMargin);
+}
+
+// The multinomial logit's candidates without a run: the rows that each
+// category's block separates on its own, every other block held at 0 (a
+// category against the rest, as a binary model): a program of k columns
+// each, where all blocks together would have k M.
+std::vector<bool> CategoryCandidates(const Conditions& c, const Eigen::VectorXd& scale, Eigen::Index k) {
+  const Eigen::Index K = c.A.cols();
+  const std::vector<bool> all(static_cast<size_t>(c.A.rows()), true);
+  std::vector<bool> separated(static_cast<size_t>(c.A.rows()), false);
+  for (Eigen::Index block = 0; block < K / k; ++block) {
+    Eigen::MatrixXd held = Eigen::MatrixXd::Zero(K - k, K);
+    for (Eigen::Index p = 0, r = 0; p < K; ++p)
+      if (p / k != block) held(r++, p) = 1;
+    const RowSeparation s = SearchCandidates(c, scale, all, held);
+    for (size_t i = 0; i < separated.size(); ++i) separated[i] = separated[i] || s.separated[i];
+  }
+  return separated;
+}
+
+bool ValidForTest(DiscreteModel model, const DiscreteData& d) {
+  return SeparationCanOccur(model) && d.X.rows() >= 1 && d.X.cols() >= 1 && d.y.size() == d.X.rows() && d.M >= 1;
+}
+
+}  // namespace
+
+bool SeparationCanOccur(DiscreteModel) { return true; }
+
+bool SeparationSuspected(DiscreteModel model, const DiscreteData& d, const DiscreteEstimate& run, double tolerance) {
+  if (!ValidForTest(model, d) || run.failure == DiscreteFailure::InvalidInput ||
+      run.failure == DiscreteFailure::Cancelled || run.failure == DiscreteFailure::EmptyCategory)
+    return false;
+  const int K = DiscreteParameterCount(model, static_cast<int>(d.X.cols()), d.M);
+  if (!run.converged || run.failure != DiscreteFailure::None || !run.b.allFinite() || run.b.size() != K) return true;
+  // The weight of each row in the moments of the rows held at 0: 1 for the
+  // rows that are not nearly certain.
+  Eigen::MatrixXd held;
+  if (model == DiscreteModel::OrderedLogit || model == DiscreteModel::MultinomialLogit) {
+    const Conditions c = BuildConditions(model, d);
+    const std::vector<bool> near = NearlyCertainRows(model, d, c, run.b, ConvergedMargin(tolerance));
+    Eigen::VectorXd w(c.A.rows());
+    for (Eigen::Index r = 0; r < w.size(); ++r) w(r) = near[static_cast<size_t>(r)] ? 0 : 1;
+    held = WeightedMoments(c.A, w);
+  } else {
+    // The rows of a one-index model are +-x of its observations: their
+    // moments are those of the observations whose one-sided row is not
+    // nearly certain, with no condition matrix formed.
+    const double margin = ConvergedMargin(tolerance);
+    const Eigen::VectorXd u = d.X * run.b;
+    Eigen::VectorXd w = Eigen::VectorXd::Ones(u.size());
+    bool anyNearlyCertain = false;
+    for (Eigen::Index i = 0; i < u.size(); ++i) {
+      const int h = std::clamp(Category(d.y(i)), 0, d.M);
+      // The value of its one-sided row, where it has one.
+      double v = 0;
+      bool oneSided = true;
+      switch (model) {
+        case DiscreteModel::Poisson:
+          oneSided = h == 0;
+          v = -u(i);
+          break;
+        case DiscreteModel::NegativeBinomialLogit:
+          oneSided = h == 0;
+          v = u(i);
+          break;
+        case DiscreteModel::BinomialLogit:
+          oneSided = h == 0 || h == d.M;
+          v = h == 0 ? -u(i) : u(i);
+          break;
+        default:
+          v = h == 1 ? u(i) : -u(i);
+          break;
+      }
+      if (oneSided && RowLogProbability(model, d, v) > -margin) {
+        w(i) = 0;
+        anyNearlyCertain = true;
+      }
+    }
+    // All rows held: the run's invertible information matrix has shown
+    // that they have full rank.
+    if (!anyNearlyCertain) return false;
+    held = WeightedMoments(d.X, w);
+  }
+  // A null space of those rows shows in their moments, scaled to a unit
+  // diagonal, as an eigenvalue at rounding level; one far above it (the
+  // moments square the rows' condition) leaves no room for a direction.
+  const Eigen::VectorXd diagonal = held.diagonal();
+  if (!(diagonal.minCoeff() > 0)) return true;
+  const Eigen::VectorXd inverseRoot = diagonal.cwiseSqrt().cwiseInverse();
+  const Eigen::MatrixXd scaled = inverseRoot.asDiagonal() * held * inverseRoot.asDiagonal();
+  const SymmetricEigenResult eigen = SymmetricEigen(scaled);
+  if (eigen.status != NumericStatus::Success) return true;
+  return !(eigen.d.minCoeff() > 1e-12 * eigen.d.maxCoeff());
+}
+
+DiscreteSeparation FindSeparation(DiscreteModel model, const DiscreteData& data, const DiscreteEstimate* run,
+                                  double tolerance) {
+  DiscreteSeparation s;
+  if (!ValidForTest(model, data)) return s;
+  const Eigen::Index n = data.X.rows(), k = data.X.cols();
+  const Conditions c = BuildConditions(model, data);
+  const Eigen::Index R = c.A.rows(), K = c.A.cols();
+  const Eigen::VectorXd scale = ColumnScales(c.A);
+  const std::vector<bool> every(static_cast<size_t>(R), true);
+  const std::optional<std::vector<bool>> nearlyCertain = Candidates(model, data, c, run, tolerance);
+  std::vector<bool> candidates = nearlyCertain                              ? *nearlyCertain
+                                 : model == DiscreteModel::MultinomialLogit ? CategoryCandidates(c, scale, k)
+                                                                            : every;
+  const Eigen::MatrixXd none(0, K);
+  RowSeparation found = SearchCandidates(c, scale, candidates, none);
+  // A run stopped short may not have gone far along every direction yet.
+  if (!found.found && nearlyCertain && !Converged(*run) && static_cast<double>(R * K) <= kWholeTestEntries) {
+    candidates = every;
+    found = SearchCandidates(c, scale, candidates, none);
+  }
+  if (!found.found) return s;
+  if (!(NullSpace(c.A, K).cols() == 0)) return s;
+  s.found = true;
 
   // The parameters that the directions move: the null space of the rows left.
-  std::vector<Eigen::Index> left;
-  for (Eigen::Index i = 0; i < R; ++i)
-    if (!separated[static_cast<size_t>(i)]) left.push_back(i);
-  Eigen::MatrixXd A(static_cast<Eigen::Index>(left.size()), K);
-  for (size_t i = 0; i < left.size(); ++i) A.row(static_cast<Eigen::Index>(i)) = c.A.row(left[i]);
-  Eigen::MatrixXd N = NullSpace(A, K);
+  const Eigen::MatrixXd left = Rows(c.A, found.separated, false);
+  Eigen::MatrixXd N = NullSpace(left, K);
   // Rows that the tolerance took for 0 along a direction but that leave no
   // null space: no parameter runs off, so nothing is reported.
   if (N.cols() == 0) return DiscreteSeparation();
-  Eigen::VectorXd direction = total;
+  Eigen::VectorXd direction = found.direction;
   // The ordered logit's threshold parameters are the logarithms of the
   // gaps mu_j - mu_{j-1}: a direction moves the one whose gap it changes.
   if (model == DiscreteModel::OrderedLogit)
@@ -267,21 +551,42 @@ DiscreteSeparation FindSeparation(DiscreteModel model, const DiscreteData& data)
       direction(j) -= direction(j - 1);
     }
   const double largest = N.cwiseAbs().maxCoeff();
-  const double totalLargest = direction.cwiseAbs().maxCoeff();
   for (Eigen::Index j = 0; j < K; ++j) {
     if (!(N.row(j).cwiseAbs().maxCoeff() > kRowTolerance * largest)) continue;
     s.infinite.push_back(static_cast<int>(j));
-    const bool oneDirection = N.cols() == 1;
-    s.signs.push_back(oneDirection && direction(j) > 0 ? 1 : oneDirection && direction(j) < 0 ? -1 : 0);
+    // A parameter that a direction separating the same rows can hold still
+    // is left undetermined, not driven off.
+    const RowSeparation held = SearchCandidates(c, scale, candidates, HeldParameter(model, k, K, j));
+    const bool needed = !held.found || held.count < found.count;
+    s.signs.push_back(needed && direction(j) > 0 ? 1 : needed && direction(j) < 0 ? -1 : 0);
   }
-  const Eigen::VectorXd scales = ColumnScales(c.A);
+
+  // The regressors of a separating direction, dropped one at a time while
+  // the same rows stay separated without them.
+  const auto moves = [&](const Eigen::VectorXd& d, Eigen::Index j) {
+    const double dLargest = d.cwiseProduct(scale).cwiseAbs().maxCoeff();
+    for (Eigen::Index p = j; p < K; p += k) {
+      if (model != DiscreteModel::MultinomialLogit && p >= k) break;
+      if (std::abs(d(p)) * c.A.col(p).cwiseAbs().maxCoeff() > kRowTolerance * dLargest * scale(p)) return true;
+    }
+    return false;
+  };
+  Eigen::MatrixXd held = none;
+  Eigen::VectorXd fewest = found.direction;
+  for (Eigen::Index j = 0; j < k; ++j) {
+    if (!moves(fewest, j)) continue;
+    const Eigen::MatrixXd tried = Stacked(held, HeldRegressor(model, k, K, j));
+    const RowSeparation without = SearchCandidates(c, scale, candidates, tried);
+    if (!without.found || without.count < found.count) continue;
+    held = tried;
+    fewest = without.direction;
+  }
   for (Eigen::Index j = 0; j < k; ++j)
-    if (std::abs(total(j)) * c.A.col(j).cwiseAbs().maxCoeff() > kRowTolerance * totalLargest * scales(j))
-      s.predictors.push_back(static_cast<int>(j));
+    if (moves(fewest, j)) s.predictors.push_back(static_cast<int>(j));
 
   s.predicted.assign(static_cast<size_t>(n), true);
   for (Eigen::Index i = 0; i < R; ++i)
-    if (!separated[static_cast<size_t>(i)])
+    if (!found.separated[static_cast<size_t>(i)])
       s.predicted[static_cast<size_t>(c.observation[static_cast<size_t>(i)])] = false;
   s.predictedCount = static_cast<int>(std::count(s.predicted.begin(), s.predicted.end(), true));
   return s;
@@ -306,6 +611,9 @@ DiscreteEstimate EstimateBeyondSeparation(const DiscreteEstimationInputs& in, Di
   }
   e.separation = std::move(separation);
   DiscreteSeparation& s = e.separation;
+  // The multinomial logit's parameters without an estimate are a regressor's
+  // in some blocks only, which its model cannot leave out: the rest is not fitted.
+  if (in.model == DiscreteModel::MultinomialLogit) return e;
 
   // The rest has its maximum where the rows predicted perfectly are whole
   // observations and no threshold runs off.
@@ -362,6 +670,10 @@ DiscreteEstimate EstimateBeyondSeparation(const DiscreteEstimationInputs& in, Di
   s.restIterations = fit.iterations;
   s.restConverged = fit.converged;
   if (fit.failure != DiscreteFailure::None) return e;
+  // A search on the nearly certain rows of a run stopped short may have
+  // left some separated: the rest then has no maximum either, and its
+  // converged fit shows the sign of it. Nothing of it is then given.
+  if (fit.converged && SeparationSuspected(in.model, rest.data, fit, in.tolerance)) return e;
   // The rest's parameters in the model's order: its regressors, then its thresholds.
   std::vector<Eigen::Index> place = columns;
   for (int j = static_cast<int>(k); j < K; ++j) place.push_back(j);

@@ -207,6 +207,22 @@ class CatfitMenus : public ui::Form {
     List1->setEnabled(true);
   }
 
+  // The text of a run that leaves nothing to hand over, in the results'
+  // text box, whose lines scroll where they are wider than the form, and
+  // with only Cancel left. The line above it names the model, not the
+  // iteration's last change, which would read like a converged run.
+  void ShowTextWithoutEstimates(DiscreteModel model, const std::string& caption, const std::string& text) {
+    LockFormAfterAbort();
+    Label0->setCaption(caption);
+    Label1->setCaption(std::string(DiscreteModelName(model)) + " model:");
+    Label1->setEnabled(true);
+    Text4->setText(text);
+    Text4->move(List1->left(), List1->top(), List1->width(), List1->height());
+    Text4->setEnabled(true);
+    Text4->setVisible(true);
+    List1->setVisible(false);
+  }
+
   void ShowList(const std::vector<std::string>& lines) {
     List1->clear();
     for (const std::string& line : lines) List1->addItem(line);
@@ -288,21 +304,23 @@ class CatfitMenus : public ui::Form {
         [[fallthrough]];
       case CatfitStage::SingularInformation:
       case CatfitStage::EvaluationFailed:
+      case CatfitStage::EmptyCategory:
         ShowList(r.listLines);
         LockFormAfterAbort();
         return;
       case CatfitStage::TValueFailed:
         // The text went to the output text and the estimation files are
         // gone: only Cancel is left, so nothing is handed over or appended twice.
-        Label0->setCaption(" Error while calculating t-value");
-        ShowList(SplitResultLines(r.sessionText));
-        LockFormAfterAbort();
+        ShowTextWithoutEstimates(model, " Error while calculating t-value", r.sessionText);
         return;
       case CatfitStage::Separated:
         // As after a failed t-value: the text is in the output text already.
-        Label0->setCaption(" Separation: the maximum likelihood estimates do not all exist");
-        ShowList(SplitResultLines(r.sessionText));
-        LockFormAfterAbort();
+        ShowTextWithoutEstimates(model, " Separation: the maximum likelihood estimates do not all exist",
+                                 r.sessionText);
+        return;
+      case CatfitStage::IterationLimit:
+        // The last point is no estimate: nothing goes on to the post-estimation menu.
+        ShowTextWithoutEstimates(model, " Newton iteration aborted: the maximum was not reached", r.sessionText);
         return;
       case CatfitStage::Cancelled:
       case CatfitStage::PoissonOverflow:

@@ -13,6 +13,7 @@
 #include "files/garch_files.h"
 #include "files/model_files.h"
 #include "num/discrete/outcome_probabilities.h"
+#include "num/discrete/separation.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
 #include "text/core/text_lines.h"
@@ -192,6 +193,10 @@ CatfitOutcome RunCatfit(const CatfitSample& s, const CatfitRunOptions& o) {
     const auto refused = CheckConstantRegressors(in.data);
     if (!refused.empty()) {
       Append(r.listLines, ConstantRegressorLines(refused, s.ymin));
+      // A regressor constant within a category is often one that predicts
+      // the categories perfectly: then that is what the user needs to hear.
+      if (const DiscreteSeparation separation = FindSeparation(o.model, in.data); separation.found)
+        Append(r.listLines, SeparationLines(o.model, separation, s.regressorNames, s.n(), k, {.estimated = false}));
       r.listLines.push_back(kAborted);
       r.sessionText = Joined(r.listLines);
       r.stage = CatfitStage::RefusedMultinomial;
@@ -220,6 +225,12 @@ CatfitOutcome RunCatfit(const CatfitSample& s, const CatfitRunOptions& o) {
     case DiscreteFailure::Cancelled:
       r.stage = CatfitStage::Cancelled;
       return r;
+    case DiscreteFailure::EmptyCategory:
+      Append(r.listLines, EmptyCategoryLines(e.emptyCategories, s.ymin));
+      r.listLines.push_back(kAborted);
+      r.sessionText = Joined(r.listLines);
+      r.stage = CatfitStage::EmptyCategory;
+      return r;
     case DiscreteFailure::EvaluationFailed:
     case DiscreteFailure::InvalidInput:
       Append(r.listLines, {"The log-likelihood or its derivatives could not be evaluated after" +
@@ -245,12 +256,16 @@ CatfitOutcome RunCatfit(const CatfitSample& s, const CatfitRunOptions& o) {
     ri.showVariance = o.showVariance;
     ri.infinite = e.separation.infinite;
     ri.infiniteSigns = e.separation.signs;
+    // The negative binomial's estimates are reported negated, and so are
+    // the directions they run off in.
+    if (o.model == DiscreteModel::NegativeBinomialLogit)
+      for (int& sign : ri.infiniteSigns) sign = -sign;
     return WriteDiscreteResults(ri);
   };
   if (e.separation.found) {
     // The parameters without an estimate are named and shown as infinite;
     // nothing goes on to the tests, whose statistics need every estimate.
-    Append(r.listLines, SeparationLines(e.separation, s.regressorNames, s.n(), k));
+    Append(r.listLines, SeparationLines(o.model, e.separation, s.regressorNames, s.n(), k));
     r.stage = CatfitStage::Separated;
     r.sessionText = Joined(r.listLines);
     if (!e.separation.finiteRest) return r;
@@ -274,6 +289,12 @@ CatfitOutcome RunCatfit(const CatfitSample& s, const CatfitRunOptions& o) {
 
   r.results = results(e.converged);
   r.sessionText = Joined(r.listLines) + Joined(r.results.lines);
+  if (!e.converged) {
+    // The last point is no maximum: no variance, criteria or tests that hold
+    // at one, and nothing for the post-estimation menu.
+    r.stage = CatfitStage::IterationLimit;
+    return r;
+  }
   if (r.results.failedParameter >= 0) {
     r.stage = CatfitStage::TValueFailed;
     return r;
@@ -304,7 +325,8 @@ std::vector<std::string> WriteCatfitHandOver(const fs::path& dataFolder, const C
   // The session text without its last line end, which the writer adds.
   std::string session = r.sessionText;
   if (session.size() >= 2 && session.compare(session.size() - 2, 2, kCrLf) == 0) session.resize(session.size() - 2);
-  const bool noEstimates = r.stage == CatfitStage::TValueFailed || r.stage == CatfitStage::Separated;
+  const bool noEstimates = r.stage == CatfitStage::TValueFailed || r.stage == CatfitStage::Separated ||
+                           r.stage == CatfitStage::IterationLimit;
   if (r.stage != CatfitStage::Estimated && !noEstimates) {
     write(WriteSessionText(dataFolder / kSessionTextFile, session), kSessionTextFile);
     return unwritten;

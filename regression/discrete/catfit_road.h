@@ -80,6 +80,8 @@ enum class CatfitStage {
   PoissonOverflow,      // exp(x'b) overflowed after the least-squares restart
   TValueFailed,         // a variance entry not above 0: the table stopped
   Separated,            // no finite maximum for some parameters: said so, with the rest's maximum where it has one
+  IterationLimit,       // the limit stopped the iteration short of the maximum: its last point, no inference
+  EmptyCategory,        // the ordered logit: a category between the ends has no observation
   Cancelled,
 };
 
@@ -103,7 +105,9 @@ CatfitOutcome RunCatfit(const CatfitSample& sample, const CatfitRunOptions& opti
 
 // The files of a run in the data folder. After a refused multinomial logit
 // or a failed iteration only OUTPUT.TMP (the session text so far); after a
-// failed t-value also nothing more, and U.TMP and WALDT.TMP are removed.
+// failed t-value, separation or the iteration limit also nothing more (the
+// session text goes to the output text at once), and U.TMP and WALDT.TMP
+// are removed: a point that is not the maximum has no variance to hand on.
 // An estimate's files are handed over as one set, with the files of an
 // earlier model that this one has not removed in the same commit.
 // The names of the files that could not be written are returned; when the

@@ -304,6 +304,14 @@ class SelfitModel : public ui::Form {
       Stopped();
       return;
     }
+    if (e.separation.found) {
+      // The selection equation has no maximum: said as CATFIT says it, and
+      // nothing is estimated from it.
+      Append(ProbitSeparationText(e, in_.zNames, dummy_));
+      Label0->setCaption(" Separation: the Probit estimates do not all exist");
+      Stopped();
+      return;
+    }
     Label0->setCaption(ProbitIterationCaption(e));
     Append(ProbitIterationReport(e, tolerance_));
     const SelfitInputs& s = in_;

@@ -158,10 +158,14 @@ TEST_F(CatfitRun, IterationLimitIsReportedAndCancelEndsTheProgram) {
       Run("CATFIT",
           Join(ModelUpToMenu(), {"keyboard MaxIteration 1", "mouse-dblclick List2 1", "form CATFITMENUS",
                                  "equals Text4 WARNING:", "equals Text4  Newton iteration aborted after 1 iterations",
-                                 "mouse-click CancelMe"}));
+                                 "equals Label0  Newton iteration aborted: the maximum was not reached",
+                                 "enabled Done 0", "layout", "mouse-click CancelMe"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_NE(Data("OUTPUT.TMP").find("did not converge"), std::string::npos);
+  // The last point is no estimate: no variance goes on to the post-estimation tests.
+  EXPECT_FALSE(Exists(dataFolder + "/WALDT.TMP"));
+  EXPECT_NE(Data("OUTPUT.TXT").find(" Newton iteration aborted after 1 iterations"), std::string::npos);
 }
 
 TEST_F(CatfitRun, CountOrderedAndMultinomialModelsHandOverTheirEstimates) {
@@ -252,15 +256,18 @@ TEST_F(CatfitRun, RefusedMultinomialLogitOffersItsHelpOnce) {
                {"mouse-dblclick List2 4", "form CATFITMNL1", "shot /tmp/tavolin-catfit-mnl1.png",
                 "mouse-click Command1", "form CATFITMNL2", "equals List1 X(2) and X(5) are constant for Y = 5",
                 "visible Check1 1", "shot /tmp/tavolin-catfit-mnl2.png", "mouse-click Command1", "form CATFITMENUS",
-                "equals List1 X(2) and X(3) are constant for Y = 2", "equals List1 Program aborted!", "enabled Done 0",
-                "enabled CancelMe 1", "mouse-click CancelMe"}));
+                "equals List1 X(2) and X(3) are constant for Y = 2",
+                "equals List1 x2 and 1 together predict Y perfectly for 95 of the 300 observations.",
+                "equals List1 Program aborted!", "enabled Done 0", "enabled CancelMe 1", "mouse-click CancelMe"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   const std::string output = Data("OUTPUT.TXT");
   EXPECT_NE(output.find("What to do if you get the message that some X variables are constant\r\n"), std::string::npos);
   EXPECT_EQ(output.substr(output.size() - 45), " Sample size (n):                    2000\r\n\r\n");
   const std::string session = Data("OUTPUT.TMP");
-  EXPECT_EQ(session.substr(session.size() - 56), "X(2) and X(3) are constant for Y = 2\r\nProgram aborted!\r\n");
+  EXPECT_NE(session.find("X(2) and X(3) are constant for Y = 2\r\nWARNING:\r\n"), std::string::npos);
+  EXPECT_EQ(session.substr(session.size() - 86),
+            "The observations predicted perfectly carry no further information.\r\nProgram aborted!\r\n");
   EXPECT_FALSE(Exists(dataFolder + "/WALDT.TMP"));
 }
 
@@ -275,13 +282,14 @@ TEST_F(CatfitRun, SeparationByADummyIsNamedAndNoSuccess) {
     x.row(static_cast<Eigen::Index>(t)) << rows[t][0], rows[t][1], rows[t][2], rows[t][3];
   ASSERT_TRUE(WriteCrossSection(x, {"y", "x1", "x2", "D"}, "CATFIT separation data"));
   const auto run =
-      Run("CATFIT",
-          FirstOnTheOthers(
-              4, {"form ModelForY1", "mouse-click Command2", "form CATFITMENUS", "mouse-dblclick List2 0",
-                  "form CATFITMENUS", "equals Label0  Separation: the maximum likelihood estimates do not all exist",
-                  "equals List1 D predicts Y perfectly for 10 of the 500 observations.",
-                  "equals List1 No finite estimate exists for b(3) (D): it is infinite.", "enabled Done 0",
-                  "enabled CancelMe 1", "shot /tmp/tavolin-catfit-separation.png", "mouse-click CancelMe"}));
+      Run("CATFIT", FirstOnTheOthers(4, {"form ModelForY1", "mouse-click Command2", "form CATFITMENUS",
+                                         "mouse-dblclick List2 0", "form CATFITMENUS",
+                                         "equals Label0  Separation: the maximum likelihood estimates do not all exist",
+                                         "equals Text4 D predicts Y perfectly for 10 of the 500 observations.",
+                                         "equals Text4 No finite estimate exists for b(3) (D): it is infinite.",
+                                         // The line above the text names the model, not an iteration's last change.
+                                         "equals Label1 Logit model:", "enabled Done 0", "enabled CancelMe 1", "layout",
+                                         "shot /tmp/tavolin-catfit-separation.png", "mouse-click CancelMe"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string output = Data("OUTPUT.TXT");
   EXPECT_EQ(output.find("successfully completed"), std::string::npos) << output;

@@ -36,10 +36,14 @@ class SelfitRun : public SuiteFolders {
   }
 
   // The reference sample: Missing is zero[wage], Dummy not missing[wage], x1, z1.
-  void WriteReferenceData(bool noneSelected = false) {
+  // separated: z1 a dummy that is 1 for ten observations, all selected.
+  void WriteReferenceData(bool noneSelected = false, bool separated = false) {
     auto rows = ReferenceNumberRows("censored", "selection_input.csv");
     if (noneSelected)
       for (auto& r : rows) r[0] = r[1] = 0;
+    int marked = 0;
+    if (separated)
+      for (auto& r : rows) r[3] = r[1] == 1 && marked++ < 10 ? 1 : 0;
     Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 4);
     for (size_t t = 0; t < rows.size(); ++t)
       x.row(static_cast<Eigen::Index>(t)) << rows[t][0], rows[t][1], rows[t][2], rows[t][3];
@@ -241,6 +245,23 @@ TEST_F(SelfitRun, ProbitIterationLimitIsReportedNotSuccess) {
                               "equals Text1 The results below may NOT be genuine maximum likelihood estimates!",
                               "enabled Command6 1", "mouse-click Command1", "form SelVar1", "mouse-click Command2"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
+}
+
+// A selection equation separated by a dummy: named as the discrete program
+// names it, with nothing estimated from it and no way on to the two-step
+// estimates.
+TEST_F(SelfitRun, SeparatedSelectionEquationIsNamed) {
+  WriteReferenceData(false, true);
+  const auto run =
+      Run("SELFIT",
+          Join(UpToProbit(),
+               {"mouse-click Command5", "equals Text1  Separation: the maximum likelihood estimates do not all exist.",
+                "equals Text1 z1 predicts Dummy not missing[wage] perfectly for 10 of the 300 "
+                "observations.",
+                "equals Text1 No finite estimate exists for c(2) (z1): it is infinite.", "visible Command6 0",
+                "mouse-click Command1", "form SelVar1", "mouse-click Command2"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err.find("identification problem"), std::string::npos);
 }
 
 // A sample without a selected observation: a clear message instead of

@@ -189,34 +189,51 @@ std::vector<std::string> ModelDescriptionLines(DiscreteModel model, int ymin, in
 }
 
 std::vector<std::string> IterationEndLines(bool converged, int iterations, double change, double percentChange) {
-  const std::string changeLine = "Last absolute parameter change = " + Trimmed(FormatNum(change, "#####0.0000"));
-  const std::string pctLine =
-      "Last percentage change of the likelihood = " + LeftTrimmed(FormatNum(percentChange, "#####0.0000"));
+  std::vector<std::string> lines;
   if (converged)
-    return {"Newton iteration successfully completed after" + NumToText(iterations) + " iterations", changeLine,
-            pctLine};
-  return {"WARNING:",
-          " Newton iteration aborted after" + NumToText(iterations) + " iterations",
-          "Number of iterations has reached the maximum. Check your model specification.",
-          "There may be an identification problem!",
-          "The results below may NOT be genuine maximum likelihood estimates!",
-          changeLine,
-          pctLine};
+    lines = {"Newton iteration successfully completed after" + NumToText(iterations) + " iterations"};
+  else
+    lines = {"WARNING:", " Newton iteration aborted after" + NumToText(iterations) + " iterations",
+             "Number of iterations has reached the maximum. Check your model specification.",
+             "There may be an identification problem!",
+             "The results below may NOT be genuine maximum likelihood estimates!"};
+  const std::vector<std::string> changes = NewtonChangeLines(change, percentChange);
+  lines.insert(lines.end(), changes.begin(), changes.end());
+  return lines;
 }
 
 namespace {
 
-// "b(3) (D)", "b(5)" for a parameter beyond the regressors.
-std::string ParameterName(int j, const std::vector<std::string>& names) {
-  std::string s = "b(" + Whole(j + 1) + ")";
-  if (j < static_cast<int>(names.size())) s += " (" + TableName(names[static_cast<size_t>(j)]) + ")";
+// "b(3) (D)", "b(5)" for a parameter beyond the regressors, "b(2,3) (D)" for
+// the multinomial logit's coefficient of regressor 3 in block 2.
+std::string ParameterName(DiscreteModel model, int j, const std::vector<std::string>& names, int k,
+                          const std::string& letter) {
+  const bool multinomial = model == DiscreteModel::MultinomialLogit && k > 0;
+  const int regressor = multinomial ? j % k : j;
+  std::string s = multinomial ? letter + "(" + Whole(j / k + 1) + "," + Whole(regressor + 1) + ")"
+                              : letter + "(" + Whole(j + 1) + ")";
+  if (regressor < static_cast<int>(names.size()) && (multinomial || j < k))
+    s += " (" + TableName(names[static_cast<size_t>(regressor)]) + ")";
   return s;
+}
+
+// A sentence as lines of at most 78 characters, so that it reads whole in the
+// form's list as in the output text.
+void AppendWrapped(std::vector<std::string>& lines, std::string sentence) {
+  WrapText(sentence, 78);
+  // Every wrapped line ends in CR LF.
+  for (size_t start = 0, end; start < sentence.size(); start = end + 2) {
+    end = sentence.find(kCrLf, start);
+    if (end == std::string::npos) end = sentence.size();
+    lines.push_back(sentence.substr(start, end - start));
+  }
 }
 
 }  // namespace
 
-std::vector<std::string> SeparationLines(const DiscreteSeparation& s, const std::vector<std::string>& regressorNames,
-                                         int n, int k) {
+std::vector<std::string> SeparationLines(DiscreteModel model, const DiscreteSeparation& s,
+                                         const std::vector<std::string>& regressorNames, int n, int k,
+                                         const SeparationWording& wording) {
   std::vector<std::string> lines = {"WARNING:", " Separation: the maximum likelihood estimates do not all exist."};
   std::vector<std::string> predictors;
   for (const int j : s.predictors)
@@ -228,25 +245,37 @@ std::vector<std::string> SeparationLines(const DiscreteSeparation& s, const std:
                                   ? std::string("The model")
                                   : ListedInASentence(predictors) + (predictors.size() == 1 ? "" : " together");
   const std::string verb = predictors.size() > 1 ? "" : "s";
-  std::vector<std::string> infinite;
-  for (const int j : s.infinite) infinite.push_back(ParameterName(j, regressorNames));
-  const bool one = infinite.size() == 1;
+  // Those every separating direction drives off, and those the
+  // observations left merely do not determine.
+  std::vector<std::string> infinite, undetermined, all;
+  for (size_t i = 0; i < s.infinite.size(); ++i) {
+    const std::string name = ParameterName(model, s.infinite[i], regressorNames, k, wording.parameter);
+    (i < s.signs.size() && s.signs[i] != 0 ? infinite : undetermined).push_back(name);
+    all.push_back(name);
+  }
   if (s.predictedCount > 0) {
     const std::string share =
         s.predictedCount == n ? "all " + Whole(n) : Whole(s.predictedCount) + " of the " + Whole(n);
-    lines.push_back(subject + " predict" + verb + " Y perfectly for " + share + " observations.");
+    AppendWrapped(lines,
+                  subject + " predict" + verb + " " + wording.outcome + " perfectly for " + share + " observations.");
   } else {
     // Each observation keeps one side of its category open: none is
     // predicted perfectly, but a threshold is.
-    lines.push_back(subject + " separate" + verb + " the categories of Y at a threshold.");
+    AppendWrapped(lines, subject + " separate" + verb + " the categories of " + wording.outcome + " at a threshold.");
   }
-  lines.push_back("No finite estimate exists for " + ListedInASentence(infinite) +
-                  (one ? ": it is infinite." : ": they are infinite."));
+  if (!infinite.empty())
+    AppendWrapped(lines, "No finite estimate exists for " + ListedInASentence(infinite) +
+                             (infinite.size() == 1 ? ": it is infinite." : ": they are infinite."));
+  if (!undetermined.empty())
+    AppendWrapped(lines, ListedInASentence(undetermined) + (undetermined.size() == 1 ? " has" : " have") +
+                             " no finite estimate: the observations left do not determine " +
+                             (undetermined.size() == 1 ? "it." : "them."));
   lines.push_back(s.predictedCount > 0 ? "The observations predicted perfectly carry no further information."
                                        : "The observations on either side carry no further information on it.");
+  if (!wording.estimated) return lines;
   if (s.finiteRest) {
     lines.push_back("The other parameters are estimated at their maximum: that of the model on the");
-    lines.push_back(Whole(n - s.predictedCount) + " other observations without " + ListedInASentence(infinite) + ".");
+    AppendWrapped(lines, Whole(n - s.predictedCount) + " other observations without " + ListedInASentence(all) + ".");
     if (s.restConverged)
       lines.push_back("Newton iteration for the other parameters: maximum reached after" + NumToText(s.restIterations) +
                       " iterations");
@@ -258,6 +287,20 @@ std::vector<std::string> SeparationLines(const DiscreteSeparation& s, const std:
   } else {
     lines.push_back("The maximum of the other parameters is not computed: no estimates are given.");
   }
+  return lines;
+}
+
+std::vector<std::string> EmptyCategoryLines(const std::vector<int>& empty, int ymin) {
+  std::vector<std::string> values;
+  for (const int h : empty) values.push_back(Whole(ymin + h));
+  const bool one = values.size() == 1;
+  std::vector<std::string> lines;
+  AppendWrapped(lines, "No observation has Y = " + ListedInASentence(values) +
+                           (one ? ": that category" : ": those categories") +
+                           " of the ordered logit model is empty, and the thresholds around it have no estimate.");
+  AppendWrapped(lines,
+                "Recode Y so that its values run over the categories present (merge the empty one with a "
+                "neighbour) and estimate the model again.");
   return lines;
 }
 
@@ -295,7 +338,7 @@ DiscreteResultsText WriteDiscreteResults(const DiscreteResultsInputs& in) {
       Row r;
       r.par = "b(" + Whole(i + 1) + ")";
       r.variable = i < c ? TableName(in.regressorNames[static_cast<size_t>(i)]) : "";
-      r.estimate = sign > 0 ? "+infinity" : sign < 0 ? "-infinity" : "infinite";
+      r.estimate = sign > 0 ? "+infinity" : sign < 0 ? "-infinity" : "none";
       r.se = r.t = "-";
       r.p = "[   -   ]";
       rows.push_back(r);
@@ -353,7 +396,8 @@ DiscreteResultsText WriteDiscreteResults(const DiscreteResultsInputs& in) {
   }
   out.lines.push_back(withInference ? "[The two-sided p-values are based on the normal approximation]"
                                     : kNewtonNoInferenceLine);
-  if (!in.infinite.empty()) out.lines.push_back("[An infinite estimate has no s.e., t-value or p-value]");
+  if (!in.infinite.empty())
+    out.lines.push_back("[A parameter without a finite estimate has no s.e., t-value or p-value]");
   const std::vector<std::string> ll =
       LikelihoodLines(multinomial ? DiscreteModel::Logit : in.model, in.logLikelihood, in.n);
   out.lines.insert(out.lines.end(), ll.begin(), ll.end());

@@ -45,10 +45,23 @@ std::vector<std::string> IterationEndLines(bool converged, int iterations, doubl
 
 // The lines in place of the iteration's end where the data are separated
 // (num/discrete/separation.h): what predicts Y perfectly, which parameters
-// have no finite estimate, and how the others were estimated (or that they
-// were not). n is the sample size, k the number of regressors.
-std::vector<std::string> SeparationLines(const DiscreteSeparation& s, const std::vector<std::string>& regressorNames,
-                                         int n, int k);
+// run off to infinity and which the observations left do not determine, and
+// (where estimated) how the others were estimated or that they were not. n
+// is the sample size, k the number of regressors; a long sentence is
+// wrapped into lines of at most 78 characters.
+// A program whose parameters or outcome go by other names gives them.
+struct SeparationWording {
+  bool estimated = true;        // the rest was estimated (or said not to be); false: no line on it
+  std::string parameter = "b";  // b(1) ..., or c(1) ... of a selection equation
+  std::string outcome = "Y";
+};
+std::vector<std::string> SeparationLines(DiscreteModel model, const DiscreteSeparation& s,
+                                         const std::vector<std::string>& regressorNames, int n, int k,
+                                         const SeparationWording& wording = {});
+
+// The ordered logit's refusal of categories between the ends that no
+// observation has (values of y - ymin).
+std::vector<std::string> EmptyCategoryLines(const std::vector<int>& empty, int ymin);
 
 // "X(1) and X(3) are constant for Y = 2" for every refused value.
 std::vector<std::string> ConstantRegressorLines(const std::vector<ConstantRegressors>& refused, int ymin);

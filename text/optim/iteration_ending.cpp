@@ -1,5 +1,10 @@
 #include "text/optim/iteration_ending.h"
 
+#include <cmath>
+
+#include "text/core/numtext.h"
+#include "text/core/text_cells.h"
+
 namespace tav {
 namespace {
 
@@ -281,5 +286,20 @@ const char* const kNewtonNotConvergedLine =
     "WARNING: the Newton iteration did not converge; these are the estimates of its last iteration.";
 const char* const kNewtonNoInferenceLine =
     "[No standard errors, t-values or p-values: they hold at the maximum only, which was not reached]";
+
+namespace {
+
+// Four decimals, or from 1e6 on (or for a value that is no number) the
+// exponent form, so that a line never runs to dozens of digits.
+std::string ChangeText(double value) {
+  return Trimmed(std::abs(value) < 1e6 ? FormatNum(value, "#####0.0000") : FormatNum(value, "0.0000E+00"));
+}
+
+}  // namespace
+
+std::vector<std::string> NewtonChangeLines(double change, double percentChange) {
+  return {"Last absolute parameter change = " + ChangeText(change),
+          "Last percentage change of the likelihood = " + ChangeText(percentChange)};
+}
 
 }  // namespace tav

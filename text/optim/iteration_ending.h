@@ -5,6 +5,7 @@
 // an ending added to the suite is worded everywhere at once and only
 // Converged is ever worded as a success.
 #include <string>
+#include <vector>
 
 #include "num/core/iteration_ending.h"
 
@@ -36,5 +37,12 @@ std::string IterationEndingText(IterationEnding ending, EndingWording wording);
 // read as results).
 extern const char* const kNewtonNotConvergedLine;
 extern const char* const kNewtonNoInferenceLine;
+
+// The Newton texts' "Last absolute parameter change = ..." and "Last
+// percentage change of the likelihood = ..." lines. The percentage is
+// 100 (exp(LL - LLprev) - 1), which a first step far from the maximum makes
+// astronomically large: from 1e6 on either value is written in exponent
+// form, not as dozens of digits.
+std::vector<std::string> NewtonChangeLines(double change, double percentChange);
 
 }  // namespace tav

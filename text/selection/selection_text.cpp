@@ -1,5 +1,7 @@
 #include "text/selection/selection_text.h"
 
+#include "text/discrete/discrete_text.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +11,7 @@
 #include "text/core/output_text.h"
 #include "text/core/text_cells.h"
 #include "text/core/text_lines.h"
+#include "text/discrete/discrete_text.h"
 #include "text/nonlinear/nonlinear_results_text.h"
 #include "text/optim/iteration_ending.h"
 
@@ -50,9 +53,18 @@ std::string ProbitIterationCaption(const DiscreteEstimate& e) {
   return " Probit estimation results";
 }
 
+std::string ProbitSeparationText(const DiscreteEstimate& e, const std::vector<std::string>& zNames,
+                                 const std::string& dummyName) {
+  const int n = static_cast<int>(e.separation.predicted.size());
+  std::string t = kCrLf;
+  for (const std::string& line :
+       SeparationLines(DiscreteModel::Probit, e.separation, zNames, n, static_cast<int>(zNames.size()),
+                       {.estimated = false, .parameter = "c", .outcome = dummyName}))
+    t += line + kCrLf;
+  return t + "Program aborted!" + kCrLf;
+}
+
 std::string ProbitIterationReport(const DiscreteEstimate& e, double /*tolerance*/) {
-  const std::string A = Trim(FormatNum(e.change, "#####0.0000"));
-  const std::string P = Trim(FormatNum(e.percentChange, "#####0.0000"));
   std::string t = kCrLf;
   if (!e.converged) {
     t += std::string("WARNING:") + kCrLf +
@@ -62,8 +74,7 @@ std::string ProbitIterationReport(const DiscreteEstimate& e, double /*tolerance*
   } else {
     t += "Newton iteration successfully completed after" + NumToText(e.iterations) + " iterations" + kCrLf;
   }
-  t += "Last absolute parameter change = " + A + kCrLf;
-  t += "Last percentage change of the likelihood = " + P + kCrLf;
+  for (const std::string& line : NewtonChangeLines(e.change, e.percentChange)) t += line + kCrLf;
   return t;
 }
 

@@ -26,6 +26,10 @@ std::string SelectionSampleText(const SelectionSampleFacts& f);
 // when it stopped at its limit.
 std::string ProbitIterationReport(const DiscreteEstimate& e, double tolerance);
 std::string ProbitIterationCaption(const DiscreteEstimate& e);
+// Where the selection equation is separated: the discrete program's
+// separation lines for its c(.) and the dummy, then "Program aborted!".
+std::string ProbitSeparationText(const DiscreteEstimate& e, const std::vector<std::string>& zNames,
+                                 const std::string& dummyName);
 
 struct ProbitResultsTable {
   bool ok = false;

@@ -76,6 +76,138 @@ TEST(DiscreteModels, EstimatesStandardErrorsAndLogLikelihoodsAgreeWithStatsmodel
   }
 }
 
+// The seven models' cells of the table of hard data (the outlying
+// regressor's rows are the tests below; separation by a continuous x,
+// quasi-complete and complete, with its references is in
+// separation_test.cpp). Each regressor in turn times 1e-6 .. 1e6: the same
+// maximum, its coefficient divided by the factor (statsmodels' estimates so
+// transformed). A regressor made constant beside the constant: no estimate
+// exists, and none is called one. Near-collinearity, x3 = x2 + d (-1)^t with
+// cond(X'X) about 1e10 and 1e17: the maximum of statsmodels' fit on the same
+// span (discrete_hard_data.py), or a said failure, never separation. The
+// iteration limit: never converged. A dummy on ten observations of each
+// outcome value: an end category (any of the multinomial logit's, a count
+// of 0) is separated and D named; a value between the ends (a count above 0)
+// leaves a finite maximum. An empty middle value: the binomial logit's
+// maximum exists; the ordered logit refuses it by name
+// (separation_test.cpp); the multinomial logit's empty category has no
+// estimate. Cells that cannot occur: an empty category at either end (the
+// range of y is that of the data), an empty value of the binary models (two
+// values, both present) and of the count models (a count has no categories
+// to leave empty: a missing count is just data).
+TEST(DiscreteModels, HardDataCellsOfTheSevenModels) {
+  const auto ref = test::DiscreteValues("discrete_models.csv");
+  const auto inner = test::DiscreteValues("discrete_hard_data.csv");
+  for (const ModelCase& c : kCases) {
+    SCOPED_TRACE(c.prefix);
+    const DiscreteData data = DiscreteInput(c.input);
+    const Eigen::Index k = data.X.cols();
+    DiscreteEstimationInputs in;
+    in.model = c.model;
+    in.data = data;
+    in.data.m = c.m;
+    in.tolerance = 1e-11;
+    for (Eigen::Index j = 0; j < k; ++j)
+      for (const double factor : {1e-6, 1e-3, 1e3, 1e6}) {
+        SCOPED_TRACE(testing::Message() << "x(" << j + 1 << ") times " << factor);
+        DiscreteEstimationInputs scaled = in;
+        scaled.data.X.col(j) *= factor;
+        const DiscreteEstimate e = EstimateDiscreteModel(scaled);
+        ASSERT_TRUE(e.converged) << static_cast<int>(e.failure);
+        EXPECT_CLOSE(e.logLikelihood, ref.at(std::string(c.prefix) + "_ll"), Rel(1e-11));
+        for (Eigen::Index i = 0; i < e.b.size(); ++i) {
+          const bool ofX = c.model == DiscreteModel::MultinomialLogit ? i % k == j : i == j;
+          const double by = ofX ? factor : 1;
+          EXPECT_CLOSE(c.sign * e.b(i) * by, ref.at(std::string(c.prefix) + "_b" + std::to_string(i + 1)),
+                       RelAbs(1e-7, 1e-9))
+              << "b" << i + 1;
+        }
+      }
+    {
+      SCOPED_TRACE("x(1) constant");
+      DiscreteEstimationInputs constant = in;
+      constant.data.X.col(0).setConstant(3);
+      const DiscreteEstimate e = EstimateDiscreteModel(constant);
+      EXPECT_FALSE(e.converged);
+      EXPECT_NE(e.status, NumericStatus::Success);
+    }
+    for (const double d : {2e-5, 3e-9}) {
+      SCOPED_TRACE(testing::Message() << "x3 = x2 + " << d << " (-1)^t");
+      DiscreteEstimationInputs collinear = in;
+      collinear.data.X.conservativeResize(Eigen::NoChange, k + 1);
+      collinear.data.X.col(k) = collinear.data.X.col(k - 1);
+      for (Eigen::Index t = 0; t < data.y.size(); ++t)
+        collinear.data.X(t, k - 1) = data.X(t, 1) + d * (t % 2 == 0 ? 1 : -1);
+      const DiscreteEstimate e = EstimateDiscreteModel(collinear);
+      EXPECT_FALSE(e.separation.found);
+      if (e.converged) {
+        EXPECT_CLOSE(e.logLikelihood, inner.at(std::string(c.prefix) + "_collinear_ll"), Rel(1e-10));
+      } else {
+        EXPECT_NE(e.status, NumericStatus::Success);
+      }
+      if (d == 2e-5) {
+        EXPECT_TRUE(e.converged) << "a cond(X'X) of 1e10 still has its maximum in reach";
+      }
+    }
+    if (c.model == DiscreteModel::BinomialLogit || c.model == DiscreteModel::MultinomialLogit) {
+      SCOPED_TRACE("empty middle value");
+      // The binomial's 2 made 1; the multinomial logit's 1 made 2.
+      const bool binomial = c.model == DiscreteModel::BinomialLogit;
+      const double from = binomial ? 2 : 1, to = binomial ? 1 : 2;
+      DiscreteEstimationInputs empty = in;
+      for (Eigen::Index t = 0; t < data.y.size(); ++t)
+        if (empty.data.y(t) == from) empty.data.y(t) = to;
+      const DiscreteEstimate e = EstimateDiscreteModel(empty);
+      if (binomial) {
+        ASSERT_TRUE(e.converged);
+        EXPECT_CLOSE(e.logLikelihood, inner.at("binomial_empty2_ll"), Rel(1e-10));
+      } else {
+        EXPECT_FALSE(e.converged);
+        EXPECT_NE(e.status, NumericStatus::Success);
+      }
+    }
+    {
+      SCOPED_TRACE("iteration limit");
+      DiscreteEstimationInputs limited = in;
+      limited.maxIterations = 2;
+      const DiscreteEstimate e = EstimateDiscreteModel(limited);
+      EXPECT_FALSE(e.converged);
+      EXPECT_NE(e.status, NumericStatus::Success);
+    }
+    const bool counts = c.model == DiscreteModel::Poisson || c.model == DiscreteModel::NegativeBinomialLogit;
+    const int top = counts ? 2 : data.M;
+    for (int v = 0; v <= top; ++v) {
+      SCOPED_TRACE(testing::Message() << "D on y = " << v);
+      DiscreteEstimationInputs dummy = in;
+      dummy.data.X.conservativeResize(Eigen::NoChange, k + 1);
+      dummy.data.X.col(k) = dummy.data.X.col(k - 1);
+      int marked = 0;
+      for (Eigen::Index t = 0; t < data.y.size(); ++t) dummy.data.X(t, k - 1) = data.y(t) == v && marked++ < 10 ? 1 : 0;
+      const DiscreteEstimate e = EstimateDiscreteModel(dummy);
+      const bool end = c.model == DiscreteModel::MultinomialLogit || v == 0 || (!counts && v == data.M);
+      if (end) {
+        ASSERT_TRUE(e.separation.found);
+        EXPECT_FALSE(e.converged);
+        EXPECT_EQ(e.separation.predictedCount, 10);
+        // Only D has no estimate. It runs off in each block but, where the
+        // multinomial logit's category v is not the base, in that block
+        // only: the other blocks' D is merely undetermined.
+        ASSERT_FALSE(e.separation.infinite.empty());
+        for (size_t i = 0; i < e.separation.infinite.size(); ++i) {
+          const int p = e.separation.infinite[i];
+          EXPECT_EQ(p % (k + 1), k - 1);
+          const bool runsOff = c.model != DiscreteModel::MultinomialLogit || v == 0 || p / (k + 1) == v - 1;
+          EXPECT_EQ(e.separation.signs[i] != 0, runsOff) << "b(" << p + 1 << ")";
+        }
+      } else {
+        EXPECT_FALSE(e.separation.found);
+        ASSERT_TRUE(e.converged);
+        EXPECT_CLOSE(e.logLikelihood, inner.at(std::string(c.prefix) + "_D" + std::to_string(v) + "_ll"), Rel(1e-10));
+      }
+    }
+  }
+}
+
 // Under the documented rule the ordered logit's outer-product steps stop
 // about the tolerance away from the maximum (they converge linearly); the
 // steps with the exact Hessian that follow them reach it to the digits the

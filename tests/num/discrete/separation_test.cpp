@@ -1,7 +1,6 @@
-// Separation in the binary, binomial and ordered models: the test on the
-// data, the parameters it names, and the maximum of the others against
-// statsmodels' fits of the observations not predicted perfectly
-// (tests/reference/discrete/separation.py).
+// Separation in the discrete models: the test on the data, the parameters it
+// names, and the maximum of the others against statsmodels' fits of the
+// observations not predicted perfectly (tests/reference/discrete/separation.py).
 #include "num/discrete/separation.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +38,10 @@ TEST(Separation, NamesTheParametersWithoutAnEstimateAndGivesTheMaximumOfTheRest)
   const DiscreteData dummy = test::DiscreteInput("separation_dummy_input.csv");  // x1, x2, D, constant
   const DiscreteData quasi = test::DiscreteInput("separation_quasi_input.csv");  // x, constant
   const DiscreteData ordered = test::DiscreteInput("separation_ordered_input.csv");
+  const DiscreteData noise = test::DiscreteInput("separation_noise_input.csv");  // x, x2, constant
+  const DiscreteData multinomial = test::DiscreteInput("separation_multinomial_input.csv");
+  DiscreteData count = test::DiscreteInput("separation_count_input.csv");
+  count.m = 1;
   struct Case {
     const char* name;
     DiscreteModel model;
@@ -48,14 +51,27 @@ TEST(Separation, NamesTheParametersWithoutAnEstimateAndGivesTheMaximumOfTheRest)
     int predicted;
     // Reference names of the finite parameters in order (b1.. of the rest), empty when none is finite.
     const char* rest;
+    std::vector<int> predictors = {};
+    // The reference's parameters are those reported: the negative binomial's negated.
+    double reported = 1;
   } cases[] = {
       {"dummy logit", DiscreteModel::Logit, dummy, {2}, {1}, 10, "dummy_logit"},
       {"dummy probit", DiscreteModel::Probit, dummy, {2}, {1}, 10, "dummy_probit"},
       {"quasi logit", DiscreteModel::Logit, quasi, {0}, {1}, 74, "quasi_logit"},
       {"quasi probit", DiscreteModel::Probit, quasi, {0}, {1}, 74, "quasi_probit"},
-      {"complete logit", DiscreteModel::Logit, Complete(quasi), {0, 1}, {0, 0}, 74, ""},
-      {"complete probit", DiscreteModel::Probit, Complete(quasi), {0, 1}, {0, 0}, 74, ""},
+      // x runs off; the constant is left undetermined, since x alone separates.
+      {"complete logit", DiscreteModel::Logit, Complete(quasi), {0, 1}, {1, 0}, 74, "", {0}},
+      {"complete probit", DiscreteModel::Probit, Complete(quasi), {0, 1}, {1, 0}, 74, "", {0}},
+      // x separates alone: x2 (noise) and the constant are undetermined, and x alone is named.
+      {"noise logit", DiscreteModel::Logit, noise, {0, 1, 2}, {1, 0, 0}, 60, "", {0}},
+      {"noise probit", DiscreteModel::Probit, noise, {0, 1, 2}, {1, 0, 0}, 60, "", {0}},
       {"ordered logit", DiscreteModel::OrderedLogit, ordered, {2}, {1}, 10, "ordered"},
+      // The count models: ten zeros with D = 1; D runs off to -infinity in
+      // the Poisson model's index and in the negative binomial's mean.
+      {"count poisson", DiscreteModel::Poisson, count, {2}, {-1}, 10, "count_poisson", {2}},
+      {"count negbin", DiscreteModel::NegativeBinomialLogit, count, {2}, {1}, 10, "count_negbin", {2}, -1},
+      // The multinomial logit: D's coefficient in both blocks.
+      {"multinomial", DiscreteModel::MultinomialLogit, multinomial, {2, 6}, {-1, -1}, 10, "", {2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -66,6 +82,9 @@ TEST(Separation, NamesTheParametersWithoutAnEstimateAndGivesTheMaximumOfTheRest)
     EXPECT_EQ(e.separation.infinite, c.infinite);
     EXPECT_EQ(e.separation.signs, c.signs);
     EXPECT_EQ(e.separation.predictedCount, c.predicted);
+    if (!c.predictors.empty()) {
+      EXPECT_EQ(e.separation.predictors, c.predictors);
+    }
     for (const int j : c.infinite) {
       EXPECT_FALSE(std::isfinite(e.b(j)));
       EXPECT_TRUE(std::isnan(e.V(j, j)));
@@ -78,7 +97,7 @@ TEST(Separation, NamesTheParametersWithoutAnEstimateAndGivesTheMaximumOfTheRest)
     for (Eigen::Index j = 0; j < e.b.size(); ++j) {
       if (!std::isfinite(e.b(j))) continue;
       const std::string at = std::string(c.rest) + "_b" + std::to_string(r);
-      EXPECT_CLOSE(e.b(j), ref.at(at), test::RelAbs(1e-7, 1e-9)) << at;
+      EXPECT_CLOSE(c.reported * e.b(j), ref.at(at), test::RelAbs(1e-7, 1e-9)) << at;
       // The ordered logit's variance is its own (the outer product), not statsmodels'.
       if (c.model != DiscreteModel::OrderedLogit) {
         EXPECT_CLOSE(std::sqrt(e.V(j, j) / n), ref.at(std::string(c.rest) + "_se" + std::to_string(r)), Rel(1e-7))
@@ -106,6 +125,45 @@ TEST(Separation, AnOrderedThresholdSeparatedWithADummy) {
   EXPECT_EQ(e.separation.predictors, std::vector<int>{2});
   EXPECT_EQ(e.separation.predictedCount, 0);
   EXPECT_FALSE(e.separation.finiteRest);
+}
+
+// An ordered logit whose middle category is empty: its thresholds have no
+// estimate, so nothing is estimated and the category is named.
+TEST(Separation, AnEmptyMiddleCategoryIsNamedAndNotEstimated) {
+  DiscreteData d = test::DiscreteInput("discrete_ordered_input.csv");
+  for (Eigen::Index i = 0; i < d.y.size(); ++i)
+    if (d.y(i) == 2) d.y(i) = 1;
+  const DiscreteEstimate e = Estimate(DiscreteModel::OrderedLogit, d);
+  EXPECT_EQ(e.failure, DiscreteFailure::EmptyCategory);
+  EXPECT_FALSE(e.converged);
+  EXPECT_EQ(e.emptyCategories, std::vector<int>{2});
+}
+
+// Ordinary data whose maximum puts some probabilities within 1e-6 of 1 (one
+// regressor value far out, an index beyond the probit's 4.75): the other
+// observations have full rank, which no separation allows, so the linear
+// program is not needed; the suspicion holds only where it can be right.
+TEST(Separation, NearlyCertainObservationsAloneAreNoSignOfSeparation) {
+  DiscreteData d = test::DiscreteInput("outlying_regressor_input.csv");
+  d.y(0) = 1;
+  d.X(0, 0) = 1e7;
+  for (const DiscreteModel model : {DiscreteModel::Logit, DiscreteModel::Probit}) {
+    const DiscreteEstimate e = Estimate(model, d);
+    ASSERT_TRUE(e.converged);
+    EXPECT_FALSE(SeparationSuspected(model, d, e, 1e-10));
+    EXPECT_FALSE(FindSeparation(model, d, &e, 1e-10).found);
+  }
+  // Not converged: the rows on their way to certainty are tried (and on
+  // data this small every row).
+  const DiscreteData dummy = test::DiscreteInput("separation_dummy_input.csv");
+  DiscreteEstimationInputs in;
+  in.data = dummy;
+  in.maxIterations = 2;
+  in.checkSeparation = false;
+  const DiscreteEstimate limited = EstimateDiscreteModel(in);
+  ASSERT_FALSE(limited.converged);
+  EXPECT_TRUE(SeparationSuspected(DiscreteModel::Logit, dummy, limited));
+  EXPECT_TRUE(FindSeparation(DiscreteModel::Logit, dummy, &limited).found);
 }
 
 // Data with overlap, where every estimate exists: no separation, the same

@@ -191,8 +191,15 @@ TEST_F(CatfitRoad, RefusedMultinomialLeavesOnlyTheSessionText) {
   o.model = DiscreteModel::MultinomialLogit;
   const CatfitOutcome r = RunCatfit(s, o);
   ASSERT_EQ(r.stage, CatfitStage::RefusedMultinomial);
-  EXPECT_EQ(r.listLines[r.listLines.size() - 2], "X(2) and X(3) are constant for Y = 2");
-  EXPECT_EQ(r.listLines.back(), "Program aborted!");
+  // x2 = 7 only where y = 2, beyond every other x2: the refusal names the separation that is its cause.
+  const std::vector<std::string> tail(r.listLines.end() - 8, r.listLines.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{
+                      "X(2) and X(3) are constant for Y = 2",
+                      "WARNING:", " Separation: the maximum likelihood estimates do not all exist.",
+                      "x2 and 1 together predict Y perfectly for 95 of the 300 observations.",
+                      "No finite estimate exists for b(2,2) (x2) and b(2,3) (1): they are infinite.",
+                      "b(2,1) (x1) has no finite estimate: the observations left do not determine it.",
+                      "The observations predicted perfectly carry no further information.", "Program aborted!"}));
   EXPECT_TRUE(WriteCatfitHandOver(dir_, s, o, r).empty());
   EXPECT_FALSE(fs::exists(dir_ / kWaldFileName));
   EXPECT_FALSE(fs::exists(dir_ / kRouteFileName));
@@ -273,8 +280,9 @@ TEST_F(CatfitRoad, AnOutlyingRegressorValueIsEstimatedToTheMaximumOrReportedAsUn
         << r.sessionText;
 
     o.maxIterations = 4;
+    o.showVariance = true;
     const CatfitOutcome limited = RunCatfit(*s, o);
-    ASSERT_EQ(limited.stage, CatfitStage::Estimated);
+    ASSERT_EQ(limited.stage, CatfitStage::IterationLimit);
     EXPECT_FALSE(limited.estimate.converged);
     EXPECT_EQ(limited.sessionText.find("successfully completed"), std::string::npos) << limited.sessionText;
     EXPECT_NE(limited.sessionText.find("\r\n Newton iteration aborted after 4 iterations\r\n"), std::string::npos)
@@ -283,6 +291,17 @@ TEST_F(CatfitRoad, AnOutlyingRegressorValueIsEstimatedToTheMaximumOrReportedAsUn
     EXPECT_NE(limited.sessionText.find("\r\nPar.  Last estimate Variable \r\n"), std::string::npos)
         << limited.sessionText;
     EXPECT_EQ(limited.sessionText.find("[0."), std::string::npos) << limited.sessionText;
+    // Nor a variance anywhere: not in the text, not for the post-estimation
+    // tests, whose menu is not offered (the text goes to the output text).
+    EXPECT_EQ(limited.sessionText.find("variance matrix"), std::string::npos) << limited.sessionText;
+    EXPECT_TRUE(WriteCatfitHandOver(dir_, *s, o, r).empty());
+    ASSERT_TRUE(fs::exists(dir_ / kWaldFileName));
+    test::WriteWholeFile((dir_ / "OUTPUT.TXT").string(), "");
+    EXPECT_TRUE(WriteCatfitHandOver(dir_, *s, o, limited).empty());
+    EXPECT_FALSE(fs::exists(dir_ / kWaldFileName));
+    EXPECT_FALSE(fs::exists(dir_ / kResidualFile));
+    EXPECT_NE(test::ReadWholeFile((dir_ / "OUTPUT.TXT").string()).find(" Newton iteration aborted after 4 iterations"),
+              std::string::npos);
   }
 }
 
@@ -302,6 +321,7 @@ TEST_F(CatfitRoad, SeparationIsNamedAndTheRestEstimatedNeverASuccess) {
     const char* infiniteLine;
     const char* infiniteRow;  // the parameter of the table's row
     const char* rest;         // reference prefix of the rest's maximum
+    const char* infinity = " +infinity ";
   } cases[] = {
       {"dummy logit",
        DiscreteModel::Logit,
@@ -338,6 +358,23 @@ TEST_F(CatfitRoad, SeparationIsNamedAndTheRestEstimatedNeverASuccess) {
        "No finite estimate exists for b(3) (D): it is infinite.",
        "b(3)",
        "ordered"},
+      // A group without events: D runs off to minus infinity in both count models' means.
+      {"count poisson",
+       DiscreteModel::Poisson,
+       "separation_count_input.csv",
+       {"x1", "x2", "D"},
+       "No finite estimate exists for b(3) (D): it is infinite.",
+       "b(3)",
+       "count_poisson",
+       " -infinity "},
+      {"count negbin",
+       DiscreteModel::NegativeBinomialLogit,
+       "separation_count_input.csv",
+       {"x1", "x2", "D"},
+       "No finite estimate exists for b(3) (D): it is infinite.",
+       "b(3)",
+       "count_negbin",
+       " -infinity "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -355,7 +392,7 @@ TEST_F(CatfitRoad, SeparationIsNamedAndTheRestEstimatedNeverASuccess) {
     const size_t row = text.find(std::string("\r\n") + c.infiniteRow + " ");
     ASSERT_NE(row, std::string::npos) << text;
     const std::string line = text.substr(row + 2, text.find("\r\n", row + 2) - row - 2);
-    const size_t infinity = line.find(" +infinity ");
+    const size_t infinity = line.find(c.infinity);
     ASSERT_NE(infinity, std::string::npos) << line;
     EXPECT_EQ(line.find_first_of("0123456789", infinity), std::string::npos) << line;
     EXPECT_NE(text.find(" " + FormatNum(ref.at(std::string(c.rest) + "_ll"), "0.00000000000E+000") + "\r\n"),
@@ -375,6 +412,20 @@ TEST_F(CatfitRoad, SeparationIsNamedAndTheRestEstimatedNeverASuccess) {
     EXPECT_FALSE(fs::exists(dir_ / kResidualFile));
   }
 
+  // The ordered logit with its middle category empty: refused by name, no estimate, nothing handed over.
+  CatfitSample empty = WriteColumns("discrete_ordered_input.csv", {"x1", "x2"});
+  for (Eigen::Index i = 0; i < empty.ySample.size(); ++i)
+    if (empty.ySample(i) == 2) empty.ySample(i) = 1;
+  CatfitRunOptions ordered;
+  ordered.model = DiscreteModel::OrderedLogit;
+  const CatfitOutcome refused = RunCatfit(empty, ordered);
+  ASSERT_EQ(refused.stage, CatfitStage::EmptyCategory);
+  EXPECT_EQ(refused.listLines[refused.listLines.size() - 5],
+            "No observation has Y = 2: that category of the ordered logit model is empty,");
+  EXPECT_EQ(refused.sessionText.find("successfully"), std::string::npos);
+  EXPECT_TRUE(WriteCatfitHandOver(dir_, empty, ordered, refused).empty());
+  EXPECT_FALSE(fs::exists(dir_ / kWaldFileName));
+
   // Complete separation: no estimate at all (the quasi-complete case without its six ties).
   const CatfitSample complete = WriteColumns("separation_quasi_input.csv", {"x"}, 6);
   for (const DiscreteModel model : {DiscreteModel::Logit, DiscreteModel::Probit}) {
@@ -384,10 +435,11 @@ TEST_F(CatfitRoad, SeparationIsNamedAndTheRestEstimatedNeverASuccess) {
     ASSERT_EQ(r.stage, CatfitStage::Separated);
     EXPECT_EQ(r.sessionText.find("successfully completed"), std::string::npos) << r.sessionText;
     EXPECT_EQ(r.sessionText.find("t-value"), std::string::npos) << r.sessionText;
-    EXPECT_NE(r.sessionText.find("\r\nx and 1 together predict Y perfectly for all 74 observations.\r\n"),
-              std::string::npos)
+    // x alone separates: the constant is undetermined, not infinite.
+    EXPECT_NE(r.sessionText.find("\r\nx predicts Y perfectly for all 74 observations.\r\n"), std::string::npos)
         << r.sessionText;
-    EXPECT_NE(r.sessionText.find("\r\nNo finite estimate exists for b(1) (x) and b(2) (1): they are infinite.\r\n"),
+    EXPECT_NE(r.sessionText.find("\r\nNo finite estimate exists for b(1) (x): it is infinite.\r\nb(2) (1) has no "
+                                 "finite estimate: the observations left do not determine it.\r\n"),
               std::string::npos)
         << r.sessionText;
   }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace tav {
 namespace {
 
@@ -65,6 +67,16 @@ TEST(DiscreteText, IterationEndAndRefusalLines) {
   EXPECT_EQ(limit[0], "WARNING:");
   EXPECT_EQ(limit[1], " Newton iteration aborted after 1 iterations");
   EXPECT_EQ(limit[5], "Last absolute parameter change = 0.5000");
+  // A first step far from the maximum multiplies the likelihood by e^85:
+  // its percentage is no 37-digit number.
+  EXPECT_EQ(IterationEndLines(false, 1, 2.5e7, 100 * std::expm1(85.0)).back(),
+            "Last percentage change of the likelihood = 8.2230E+38");
+  EXPECT_EQ(IterationEndLines(false, 1, 2.5e7, 1.0)[5], "Last absolute parameter change = 2.5000E+07");
+  EXPECT_EQ(EmptyCategoryLines({2}, 0),
+            (Lines{"No observation has Y = 2: that category of the ordered logit model is empty,",
+                   "and the thresholds around it have no estimate.",
+                   "Recode Y so that its values run over the categories present (merge the empty",
+                   "one with a neighbour) and estimate the model again."}));
   EXPECT_EQ(ConstantRegressorLines({{2, {0, 2}}, {3, {1}}}, 0),
             (Lines{"X(1) and X(3) are constant for Y = 2", "X(2) are constant for Y = 3"}));
   EXPECT_EQ(ConstantRegressorLines({{1, {0, 1}}}, -1)[0], "X(1) and X(2) are constant for Y = 0");
@@ -80,12 +92,41 @@ TEST(DiscreteText, SeparationAtAThresholdWithoutAnObservationPredicted) {
   s.signs = {1, 1};
   s.predictors = {2};
   s.predicted.assign(300, false);
-  EXPECT_EQ(SeparationLines(s, {"x1", "x2", "D", "1"}, 300, 4),
+  EXPECT_EQ(SeparationLines(DiscreteModel::OrderedLogit, s, {"x1", "x2", "D", "1"}, 300, 4),
             (Lines{"WARNING:", " Separation: the maximum likelihood estimates do not all exist.",
                    "D separates the categories of Y at a threshold.",
                    "No finite estimate exists for b(3) (D) and b(6): they are infinite.",
                    "The observations on either side carry no further information on it.",
                    "The maximum of the other parameters is not computed: no estimates are given."}));
+}
+
+// Complete separation by x alone: only x runs off; x2 and the constant are
+// undetermined, not infinite. The multinomial logit names its blocks, and
+// a refusal that names the separation leaves out the line on estimates.
+TEST(DiscreteText, SeparationNamesTheInfiniteApartFromTheUndetermined) {
+  DiscreteSeparation s;
+  s.found = true;
+  s.infinite = {0, 1, 2};
+  s.signs = {1, 0, 0};
+  s.predictors = {0};
+  s.predicted.assign(60, true);
+  s.predictedCount = 60;
+  EXPECT_EQ(SeparationLines(DiscreteModel::Logit, s, {"x", "x2", "1"}, 60, 3),
+            (Lines{"WARNING:", " Separation: the maximum likelihood estimates do not all exist.",
+                   "x predicts Y perfectly for all 60 observations.",
+                   "No finite estimate exists for b(1) (x): it is infinite.",
+                   "b(2) (x2) and b(3) (1) have no finite estimate: the observations left do not", "determine them.",
+                   "The observations predicted perfectly carry no further information.",
+                   "No parameter has a finite maximum likelihood estimate: no estimates are given."}));
+  s.infinite = {2, 6};
+  s.signs = {-1, -1};
+  s.predictors = {2};
+  s.predictedCount = 10;
+  EXPECT_EQ(SeparationLines(DiscreteModel::MultinomialLogit, s, {"x1", "x2", "D", "1"}, 300, 4, {.estimated = false}),
+            (Lines{"WARNING:", " Separation: the maximum likelihood estimates do not all exist.",
+                   "D predicts Y perfectly for 10 of the 300 observations.",
+                   "No finite estimate exists for b(1,3) (D) and b(2,3) (D): they are infinite.",
+                   "The observations predicted perfectly carry no further information."}));
 }
 
 TEST(DiscreteText, ResultsTableAndHandOverLabels) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace tav {
 namespace {
 
@@ -53,6 +55,28 @@ TEST(SelectionText, ProbitTableAndItsRefusal) {
   const ProbitResultsTable bad = WriteProbitResults({"1", "AGE"}, Eigen::Vector2d(1, 1), V, -50.0, 100.0);
   EXPECT_FALSE(bad.ok);
   EXPECT_EQ(bad.failedAt, 2);
+}
+
+// The probit step's end: a first step's astronomical percentage in exponent
+// form; a separated selection equation named in the selection's own names.
+TEST(SelectionText, ProbitEndAndSeparation) {
+  DiscreteEstimate e;
+  e.iterations = 1;
+  e.change = 0.5;
+  e.percentChange = 100 * std::expm1(85.0);
+  EXPECT_NE(ProbitIterationReport(e, 1e-5).find("\r\nLast percentage change of the likelihood = 8.2230E+38\r\n"),
+            std::string::npos);
+  e.separation.found = true;
+  e.separation.infinite = {1};
+  e.separation.signs = {1};
+  e.separation.predictors = {1};
+  e.separation.predicted.assign(300, false);
+  e.separation.predictedCount = 10;
+  EXPECT_EQ(ProbitSeparationText(e, {"x1", "z1", "1"}, "Dummy not missing[wage]"),
+            "\r\nWARNING:\r\n Separation: the maximum likelihood estimates do not all exist.\r\n"
+            "z1 predicts Dummy not missing[wage] perfectly for 10 of the 300 observations.\r\n"
+            "No finite estimate exists for c(2) (z1): it is infinite.\r\n"
+            "The observations predicted perfectly carry no further information.\r\nProgram aborted!\r\n");
 }
 
 TEST(SelectionText, ResultsSayWhatTheSimplexDid) {
