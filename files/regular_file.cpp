@@ -55,7 +55,8 @@ RegularFile::RegularFile(const std::filesystem::path& path) {
       injected != 0 ? (errno = injected, -1) : ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     openError_ = errno;
-    cause_ = ErrorText(errno) + (errno == EACCES ? MadePrivateBy(file) : std::string());
+    cause_ = ErrorText(openError_);
+    if (openError_ == EACCES) cause_ += MadePrivateBy(file);
     return;
   }
   struct stat st {};
