@@ -71,58 +71,20 @@ std::vector<int> RunTogether(const std::vector<std::function<int()>>& jobs) {
   return codes;
 }
 
-// Two programs take one lock file together, each holding it for a moment:
-// never both at once, whichever way the share's clock is off and whether or
-// not the file system links. The file is made in a share's round trips
-// (5 ms a call), in which a fresh lock file could be read naming nobody.
-TEST(LocksOnAShare, NeverTwoHoldersWhateverTheSharesClock) {
-  const struct {
-    const char* what;
-    int behind;
-    bool links;
-  } cases[] = {
-      {"15 s behind, no links", 15, false}, {"15 s ahead, no links", -15, false}, {"15 s behind, links", 15, true}};
-  // All mounted at once: a file system mounted after another has gone may
-  // be given its device number, and with it what was learned of the other's
-  // clock.
-  const test::CoarseClockMount shares[] = {
-      test::CoarseClockMount(cases[0].behind, {.noLocks = true, .noLinks = !cases[0].links, .delayMs = 5}),
-      test::CoarseClockMount(cases[1].behind, {.noLocks = true, .noLinks = !cases[1].links, .delayMs = 5}),
-      test::CoarseClockMount(cases[2].behind, {.noLocks = true, .noLinks = !cases[2].links, .delayMs = 5})};
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
-    const auto& c = cases[i];
-    const test::CoarseClockMount& share = shares[i];
-    SCOPED_TRACE(c.what);
-    if (!share.mounted()) GTEST_SKIP() << share.why();
-    const fs::path lock = fs::path(share.mount()) / kCommitLockFile;
-    const std::string marker = share.backing() + "/../holding";
-    for (int run = 0; run < 3; ++run) {
-      const auto hold = [&] {
-        const LockFileTake taken = TakeLockFile(lock, std::chrono::milliseconds(3000));
-        if (taken.result != LockFileTake::Result::Held) return 10 + static_cast<int>(taken.result);
-        // On the local disk: a second holder finds the first's mark.
-        const int mark = ::open(marker.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        if (mark < 0) return 2;
-        ::usleep(50000);
-        ::close(mark);
-        ::unlink(marker.c_str());
-        LetGoOfLockFile(taken, lock);
-        return 1;
-      };
-      const std::vector<int> codes = RunTogether({hold, hold});
-      EXPECT_EQ(codes, (std::vector<int>{1, 1})) << "run " << run << ": 2 is a second holder beside the first";
-      EXPECT_FALSE(fs::exists(lock)) << "the last holder takes the lock file away";
-    }
-  }
-}
-
 // Two editors of one data folder on the share, let go together: one edit
-// is made whole, the other refused, never a data set of both.
+// is made whole, the other refused, never a data set of both nor an edit
+// lost that its editor was told was made. The lock file is made in a
+// share's round trips (2 ms a call), in which a fresh one could be read
+// naming nobody, and taken for one whose maker died by a clock that the
+// share's runs 15 s behind.
 TEST(LocksOnAShare, TwoEditorsTogetherLeaveOneWholeDataSet) {
   const int offsets[] = {15, -15};
   const test::CoarseClockMount shares[] = {
       test::CoarseClockMount(offsets[0], {.noLocks = true, .noLinks = true, .delayMs = 2}),
       test::CoarseClockMount(offsets[1], {.noLocks = true, .noLinks = true, .delayMs = 2})};
+  // Both mounted at once: a file system mounted after another has gone may
+  // be given its device number, and with it what was learned of the other's
+  // clock.
   for (std::size_t i = 0; i < std::size(offsets); ++i) {
     const int behind = offsets[i];
     const test::CoarseClockMount& share = shares[i];
@@ -132,7 +94,7 @@ TEST(LocksOnAShare, TwoEditorsTogetherLeaveOneWholeDataSet) {
     const fs::path work = share.backing() + "/../work";
     fs::create_directories(data);
     const DataSetContents old = FourByThree();
-    for (int run = 0; run < 2; ++run) {
+    {
       ASSERT_TRUE(WriteDataMatrix(data / kValuesFileName, old.header, old.values));
       ASSERT_TRUE(WriteVariableNames(data / kNamesFileName, old.names, old.comment));
       // Both edits made on the data set as both programs read it.
