@@ -261,8 +261,11 @@ NewLockFile MakeLockFile(const std::filesystem::path& path) {
   if (fd < 0) return {};
   LetEveryWriterRead(fd, path);
   WriteIdentity(fd);
-  const Placing placing = PlaceWithoutReplacing(making, path);
+  Placing placing = PlaceWithoutReplacing(making, path);
   const int error = errno;
+  // Taken away meanwhile (a start's clearing, another computer's process of
+  // the same id): tried again, as after a lock file gone.
+  if (placing == Placing::Failed && error == ENOENT) placing = Placing::Taken;
   ::unlink(making.c_str());  // nothing where it was renamed
   if (placing == Placing::Placed) return {placing, fd};
   ::close(fd);

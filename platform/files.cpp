@@ -196,6 +196,11 @@ std::shared_ptr<const std::vector<std::string>> CachedNames(const std::string& f
 
 std::vector<std::string> FolderNames(const std::string& folder) { return *CachedNames(folder); }
 
+void ForgetFileSystemClocks() {
+  const std::lock_guard guard(ListingsMutex());
+  Clocks().clear();
+}
+
 long ProcessOfName(std::string_view name, std::string_view prefix, std::string_view suffix) {
   if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix)) return 0;
   const std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());

@@ -53,6 +53,10 @@ std::optional<std::time_t> FileSystemNow(const std::string& folder);
 // or that clock cannot be learned. The age of a file that another program
 // may still be writing is judged so, never by this computer's clock.
 std::optional<std::chrono::seconds> AgeOnItsFileSystem(const std::string& path);
+// Tests: forgets every file system's clock learned, as a program that has
+// just started knows none (a file system mounted anew may be given the
+// device number of one that has gone).
+void ForgetFileSystemClocks();
 // The process a file's name was made for: name is prefix, a process id and
 // suffix (".TavolinClock.4242.probe"); 0 when it is not so made.
 long ProcessOfName(std::string_view name, std::string_view prefix, std::string_view suffix);

@@ -126,6 +126,45 @@ TEST(LocksOnAShare, TwoEditorsTogetherLeaveOneWholeDataSet) {
   }
 }
 
+// A lock file has its holder's line from the moment it has the lock's
+// name, made whole beside it and given the name by a link, by a rename that
+// never replaces, or, on a share that has neither, made in place: another
+// program finds it held by this one, and nothing else is left beside it.
+TEST(LocksOnAShare, ALockFileNamesItsHolderAndLeavesNothingBeside) {
+  const struct {
+    const char* what;
+    test::ShareOptions share;
+  } cases[] = {{"links", {.noLocks = true}},
+               {"no links, renames that never replace", {.noLocks = true, .noLinks = true, .noReplaceRenames = true}},
+               {"neither", {.noLocks = true, .noLinks = true}}};
+  const test::CoarseClockMount shares[] = {test::CoarseClockMount(15, cases[0].share),
+                                           test::CoarseClockMount(15, cases[1].share),
+                                           test::CoarseClockMount(15, cases[2].share)};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    if (!shares[i].mounted()) GTEST_SKIP() << shares[i].why();
+    const fs::path folder = shares[i].mount(), lock = folder / kCommitLockFile;
+    const LockFileTake taken = TakeLockFile(lock, std::chrono::milliseconds(0));
+    ASSERT_EQ(taken.result, LockFileTake::Result::Held);
+    const std::string me = std::to_string(::getpid());
+    EXPECT_EQ(test::ReadWholeFile(lock.string()).substr(0, me.size() + 1), me + " ");
+    std::vector<std::string> names;
+    // A name removed from a file still open stays, hidden, until it is
+    // closed (the FUSE library's way, and a network mount's): not a file
+    // left behind.
+    for (const auto& e : fs::directory_iterator(folder))
+      if (!e.path().filename().string().starts_with(".fuse_hidden")) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{kCommitLockFile});
+    const std::vector<int> codes = RunTogether({[&] {
+      const LockFileTake other = TakeLockFile(lock, std::chrono::milliseconds(0));
+      return other.result == LockFileTake::Result::Busy && other.text.find("process " + me) != std::string::npos;
+    }});
+    EXPECT_EQ(codes, std::vector<int>{1}) << "another program finds it held";
+    LetGoOfLockFile(taken, lock);
+    EXPECT_TRUE(fs::is_empty(folder));
+  }
+}
+
 // Sets the time a file was last written, in the share's clock.
 void Written(const fs::path& path, std::time_t shareNow, std::chrono::seconds ago) {
   const timespec times[2] = {{0, UTIME_OMIT}, {shareNow - ago.count(), 0}};

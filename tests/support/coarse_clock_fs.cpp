@@ -13,7 +13,9 @@
 //   --no-links      no file gets a second name (EPERM);
 //   --delay-ms=N    every call takes N milliseconds more, as a round trip
 //                   to a server does; one call at a time.
-// A rename that must not replace (RENAME_NOREPLACE) is never done (EINVAL).
+//   --no-replace-renames   a rename that must not replace (RENAME_NOREPLACE)
+//                   is done; without it such a rename is refused (EINVAL),
+//                   as most shares refuse it.
 #define FUSE_USE_VERSION 31
 #include <dirent.h>
 #include <fcntl.h>
@@ -35,6 +37,7 @@ std::string backing;
 time_t behind = 0;
 std::string listings;
 bool noLinks = false;
+bool noReplaceRenames = false;
 useconds_t delay = 0;
 
 // Every call waits as a round trip to the server would.
@@ -115,6 +118,8 @@ int MakeDir(const char* path, mode_t mode) { return Result(::mkdir(Real(path).c_
 int RemoveDir(const char* path) { return Result(::rmdir(Real(path).c_str())); }
 
 int Rename(const char* from, const char* to, unsigned int flags) {
+  if (flags == RENAME_NOREPLACE && noReplaceRenames)
+    return Result(::renameat2(AT_FDCWD, Real(from).c_str(), AT_FDCWD, Real(to).c_str(), RENAME_NOREPLACE));
   if (flags != 0) return -EINVAL;
   return Result(::rename(Real(from).c_str(), Real(to).c_str()));
 }
@@ -163,6 +168,8 @@ int main(int argc, char** argv) {
       noLocks = true;
     } else if (arg == "--no-links") {
       noLinks = true;
+    } else if (arg == "--no-replace-renames") {
+      noReplaceRenames = true;
     } else if (arg.rfind("--delay-ms=", 0) == 0) {
       delay = static_cast<useconds_t>(1000 * std::atol(arg.c_str() + 11));
     } else if (i == 4 && arg.rfind("--", 0) != 0) {

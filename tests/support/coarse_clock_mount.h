@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/files.h"
 #include "tests/support/run_program.h"
 
 namespace tav::test {
@@ -26,6 +27,7 @@ namespace tav::test {
 struct ShareOptions {
   bool noLocks = false;
   bool noLinks = false;
+  bool noReplaceRenames = false;  // RENAME_NOREPLACE done, not refused
   int delayMs = 0;
 };
 
@@ -42,12 +44,16 @@ class CoarseClockMount {
       why_ = "no /dev/fuse here";
       return;
     }
+    // It may be given the device number of a mount gone before it, and
+    // with it what this program learned of that one's clock.
+    ui::ForgetFileSystemClocks();
     std::filesystem::create_directories(root_ + "/backing");
     std::filesystem::create_directories(mount());
     std::vector<std::string> args = {"coarse_clock_fs", root_ + "/backing", mount(), std::to_string(behindSeconds),
                                      listings()};
     if (options.noLocks) args.push_back("--no-locks");
     if (options.noLinks) args.push_back("--no-links");
+    if (options.noReplaceRenames) args.push_back("--no-replace-renames");
     if (options.delayMs > 0) args.push_back("--delay-ms=" + std::to_string(options.delayMs));
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
