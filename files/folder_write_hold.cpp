@@ -328,7 +328,7 @@ LockTry TryLockFile(const std::filesystem::path& path) {
       ::close(fd);
       return {};
     }
-    WriteIdentity(fd);
+    if (!named) WriteIdentity(fd);
     return {LockTry::Held, fd, false, {}};
   }
   if (errno == EWOULDBLOCK) {
