@@ -175,17 +175,9 @@ class Wallpaper : public ui::Form {
     }
     std::string name = UpperCase(attempt.holder.name);
     StripQuotes(name, 0);
-    // Another computer's program cannot be seen from here: one that crashed
-    // there leaves its guard standing until someone takes it away.
-    const std::string& host = attempt.holder.host;
-    const std::string elsewhere = !host.empty() && host != ui::HostName()
-                                      ? " It runs on the computer " + host +
-                                            ": if it no longer runs there, remove the file " +
-                                            InFolder(S().WorkFolder, kActiveModuleFile) + "."
-                                      : std::string();
-    ShowMessage(attempt.holder.present
-                    ? "A previous instance of Tavolin module " + name + " is running! End it first." + elsewhere
-                    : GuardBeingTakenMessage(),
+    ShowMessage(attempt.holder.present ? "A previous instance of Tavolin module " + name +
+                                             " is running! End it first." + GuardElsewhereAdvice(attempt.holder)
+                                       : GuardBeingTakenMessage(),
                 0, "Error!");
     ui::ExitProgram(0);
   }

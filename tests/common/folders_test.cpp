@@ -538,7 +538,9 @@ TEST_F(Folders, AGuardRenameRefusedAsBusyIsAnotherProgramStarting) {
   EXPECT_EQ(a.result, GuardAttempt::Result::HeldByOther) << a.cause;
   EXPECT_FALSE(a.holder.present);
   EXPECT_EQ(GuardBeingTakenMessage(),
-            "Another program of Tavolin is starting on the folder " + S().WorkFolder + "! End it first.");
+            "Another program of Tavolin is starting on the folder " + S().WorkFolder +
+                "! End it first. If none is (a start that ended on another computer), remove the file " +
+                S().WorkFolder + "/.ACTIVEMODULE.LCK.");
   EXPECT_EQ(TakeActiveModule().result, GuardAttempt::Result::Taken) << "once the other has let go";
   DeleteActiveModule();
 }
