@@ -320,12 +320,16 @@ void KeepAccessOf(const fs::path& replaced, const fs::path& newFile) {
   const int fd = ::open(newFile.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return;
   struct stat made {};
-  // The group first: a change of group may clear the mode's set-group bit.
-  // Only a group this user belongs to may be given (root: any); otherwise
-  // the file keeps the writer's, and the mode still gives what it gave.
+  // The group first: only a group this user belongs to may be given (root:
+  // any); otherwise the file keeps the writer's, and the mode still gives
+  // what it gave. The read and write bits only: a set-user bit of another
+  // user's file is never put on one of this user's.
   const bool seen = ::fstat(fd, &made) == 0;
-  const bool regroup = seen && made.st_gid != old.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
-  if (!seen || regroup || (made.st_mode & 07777) != (old.st_mode & 07777)) ::fchmod(fd, old.st_mode & 07777);
+  if (seen && made.st_gid != old.st_gid) {
+    const int regrouped = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    (void)regrouped;  // not one of this user's groups: the writer's stays
+  }
+  if (!seen || (made.st_mode & 07777) != (old.st_mode & 0777)) ::fchmod(fd, old.st_mode & 0777);
   ::close(fd);
 }
 
