@@ -285,6 +285,7 @@ ReplaceOutcome ReplaceFilesTogether(const fs::path& folder, const std::vector<Fi
       const std::string by = LeftBy(NewFileOf(folder, f.targetName));
       return fail("Cannot write " + (folder / f.targetName).string() + CauseSuffix(cause) + by);
     }
+    KeepAccessOf(folder / f.targetName, NewFileOf(folder, f.targetName));
     if (took) {
       taken.push_back(NewFileOf(folder, f.targetName));
       takenFrom.push_back(i);
@@ -432,19 +433,19 @@ void RemoveLeftoversOfDeadWriters(const fs::path& folder, const FolderClearHold&
   if (clearing.held()) minimumAge = std::chrono::seconds(0);
   RemoveLeftoverTempFiles(folder, minimumAge);
   RemoveStaleCommitLock(folder);
+  // Files named for the process that made them go once it has ended.
+  RemoveLockFileLeftovers(folder);
+  ui::RemoveClockProbesLeft(folder.string());
   if (!dataFolder) return;
   // NEW files without a journal: an installation that died before its
   // commit point, never to be completed. Those a journal names are the
   // journal's, left to the program that holds the folder.
   if (JournalPresent(folder / kCommitJournalFile)) return;
-  const auto now = fs::file_time_type::clock::now();
   for (const char* name : {kValuesFileName, kNamesFileName, kCsvFileName}) {
     const fs::path left = ui::ResolveCase((folder / (std::string(name) + kNewFileSuffix)).string());
     std::error_code fec;
     const auto st = fs::symlink_status(left, fec);
-    if (!fs::is_regular_file(st)) continue;
-    const auto written = fs::last_write_time(left, fec);
-    if (!fec && now - written >= minimumAge) RemoveFile(left);
+    if (fs::is_regular_file(st) && UnwrittenFor(left, minimumAge)) RemoveFile(left);
   }
   RemoveLeftoverSetFiles(folder, minimumAge);
 }
@@ -480,7 +481,6 @@ void RemoveLeftoverSetFiles(const fs::path& folder, std::chrono::seconds minimum
   // files only (NAME.TMP...), never a file of the user's.
   if (JournalPresent(folder / kCommitJournalFile)) return;
   RemoveStaleCommitLock(folder);
-  const auto now = fs::file_time_type::clock::now();
   // The folder's names as this program last read them, while it has not
   // changed (one listing a start on a slow network mount).
   for (const std::string& name : ui::FolderNames(folder.string())) {
@@ -492,8 +492,7 @@ void RemoveLeftoverSetFiles(const fs::path& folder, std::chrono::seconds minimum
     }
     std::error_code fec;
     if (!left || !fs::is_regular_file(fs::symlink_status(folder / name, fec))) continue;
-    const auto written = fs::last_write_time(folder / name, fec);
-    if (!fec && now - written >= minimumAge) RemoveFile(folder / name);
+    if (UnwrittenFor(folder / name, minimumAge)) RemoveFile(folder / name);
   }
 }
 
@@ -706,6 +705,7 @@ ReplaceOutcome StagedCommit::Commit(const std::vector<std::string>& targets, std
       return fail("Cannot replace " + target.string() + CauseSuffix(cause));
     staged.push_back(StagedNew(staging_, i));
     if (!Exists(target)) continue;
+    KeepAccessOf(target, StagedNew(staging_, i));
     // The old file is kept by a second name in the staging folder, or a copy.
     const fs::path old = StagedOld(staging_, i);
     if (!Allowed("link", old)) return fail("Cannot keep " + target.string() + CauseSuffix(InjectedCause()));

@@ -458,7 +458,18 @@ void RemoveOwnGuard() {
 ActiveModuleGuard ReadActiveModule() { return ReadGuardFile(); }
 
 std::string GuardBeingTakenMessage() {
-  return "Another program of Tavolin is starting on the folder " + S().WorkFolder + "! End it first.";
+  // The lock of a start that crashed on another computer stays where the
+  // file system keeps no locks: its process cannot be seen from here.
+  return "Another program of Tavolin is starting on the folder " + S().WorkFolder +
+         "! End it first. If none is (a start that ended on another computer), remove the file " +
+         ui::JoinPath(S().WorkFolder, ".ACTIVEMODULE.LCK") + ".";
+}
+
+std::string GuardElsewhereAdvice(const ActiveModuleGuard& guard) {
+  const std::string here = ui::HostName();
+  if (!guard.present || guard.host.empty() || here.empty() || guard.host == here) return {};
+  return " It runs on the computer " + guard.host + ": if it no longer runs there, remove the file " + GuardPath() +
+         ".";
 }
 
 std::string WorkFolderNotWritableMessage(const std::string& cause) {

@@ -148,6 +148,11 @@ void WriteActiveModule();
 void DeleteActiveModule();
 // What a refused start says of a holder whose guard is not in place yet.
 std::string GuardBeingTakenMessage();
+// What to do about a guard of a program on another computer, which cannot
+// be seen from here and so never counts as stale: " It runs on the computer
+// NAME: if it no longer runs there, remove the file .../ACTIVEMODULE.TXT.";
+// empty for a guard of this computer.
+std::string GuardElsewhereAdvice(const ActiveModuleGuard& guard);
 // Tests: how long a start waits for another program that takes the guard
 // (normally 5 seconds).
 void SetGuardLockWait(std::chrono::milliseconds wait);

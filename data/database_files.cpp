@@ -230,7 +230,6 @@ int RemoveDatabaseLeftovers(const fs::path& folder, std::chrono::seconds minimum
   std::error_code ec;
   // While a journal is there, its NEW files are the database: they stay.
   const bool journal = fs::exists(fs::symlink_status(folder / kCommitJournalFile, ec));
-  const auto now = fs::file_time_type::clock::now();
   int removed = 0;
   for (const char* name : {kDatabaseFile1, kDatabaseFile2, kBackupFile1, kBackupFile2}) {
     std::vector<fs::path> left = {folder / (std::string(".") + name + ".new")};
@@ -238,8 +237,7 @@ int RemoveDatabaseLeftovers(const fs::path& folder, std::chrono::seconds minimum
     for (const fs::path& path : left) {
       std::error_code fec;
       if (!fs::is_regular_file(fs::symlink_status(path, fec))) continue;
-      const auto written = fs::last_write_time(path, fec);
-      if (!fec && now - written >= minimumAge && fs::remove(path, fec)) ++removed;
+      if (UnwrittenFor(path, minimumAge) && fs::remove(path, fec)) ++removed;
     }
   }
   return removed + RemoveLeftoverTempFiles(folder, minimumAge);

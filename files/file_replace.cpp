@@ -1,6 +1,7 @@
 #include "files/file_replace.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -179,7 +180,7 @@ bool ReplaceWithUnnoted(const fs::path& target, const std::function<bool(TempFil
     error = 0;
     if (!write(temp, error) || !temp.Close(error))
       return fail(error != 0 ? ErrorText(error) : std::string("the contents could not be made"));
-    if (exists) fs::permissions(temp.path(), old.permissions(), ec);  // best effort
+    if (exists) KeepAccessOf(dest, temp.path());
     ui::ChangeFolder(dest.parent_path().string(), {dest.filename().string()}, {temp.path().filename().string()}, [&] {
       fs::rename(temp.path(), dest, ec);
       return !ec;
@@ -313,6 +314,25 @@ bool WriteScratchFile(int fd, const NextBlock& nextBlock, std::string* cause) {
   return WriteBlocks(fd, nextBlock, {}, why) || Fail(cause, why);
 }
 
+void KeepAccessOf(const fs::path& replaced, const fs::path& newFile) {
+  struct stat old {};
+  if (::stat(replaced.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return;
+  const int fd = ::open(newFile.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat made {};
+  // The group first: only a group this user belongs to may be given (root:
+  // any); otherwise the file keeps the writer's, and the mode still gives
+  // what it gave. The read and write bits only: a set-user bit of another
+  // user's file is never put on one of this user's.
+  const bool seen = ::fstat(fd, &made) == 0;
+  if (seen && made.st_gid != old.st_gid) {
+    const int regrouped = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    (void)regrouped;  // not one of this user's groups: the writer's stays
+  }
+  if (!seen || (made.st_mode & 07777) != (old.st_mode & 0777)) ::fchmod(fd, old.st_mode & 0777);
+  ::close(fd);
+}
+
 void CopyFileOver(const fs::path& from, const fs::path& to, std::error_code& ec) {
   ec.clear();
   const fs::file_status source = fs::status(from, ec);
@@ -335,18 +355,22 @@ bool ReadFileContents(const std::filesystem::path& path, std::string& bytes, std
   return ReadRegularFile(path, bytes, static_cast<std::size_t>(-1), cause);
 }
 
+bool UnwrittenFor(const fs::path& path, std::chrono::seconds minimumAge) {
+  if (minimumAge <= std::chrono::seconds(0)) return true;
+  const auto age = ui::AgeOnItsFileSystem(path.string());
+  return age && *age >= minimumAge;
+}
+
 int RemoveLeftoverTempFiles(const fs::path& folder, std::chrono::seconds minimumAge) {
   int removed = 0;
   std::error_code ec;
-  const auto now = fs::file_time_type::clock::now();
   // The folder's names as this program last read them, while it has not
   // changed (one listing a start on a slow network mount).
   for (const std::string& name : ui::FolderNames(folder.string())) {
     if (!IsTempFileName(name)) continue;
     const fs::path path = folder / name;
     if (!fs::is_regular_file(fs::symlink_status(path, ec))) continue;
-    const auto written = fs::last_write_time(path, ec);
-    if (ec || now - written < minimumAge) continue;
+    if (!UnwrittenFor(path, minimumAge)) continue;
     if (ui::RemovePath(path.string())) ++removed;
   }
   return removed;

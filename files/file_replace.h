@@ -60,6 +60,14 @@ inline constexpr std::size_t kUnchangedCompareLimit = std::size_t{64} << 10;
 // stays in the processor's cache, and never held whole.
 bool ReplaceHandOverFileContents(const std::filesystem::path& target, const NextBlock& nextBlock);
 
+// Gives newFile, about to be renamed over replaced, the mode of replaced and,
+// as far as this user may set it, its group: a new file has the writer's
+// umask (0600 under umask 077), and a rename would take the old file's
+// access with the old file, so that one user's edit of a folder shared by
+// several would make its files that user's alone. Every replacement by a
+// rename calls it; nothing changes where replaced is missing.
+void KeepAccessOf(const std::filesystem::path& replaced, const std::filesystem::path& newFile);
+
 // Copies from over to as std::filesystem::copy_file with overwrite_existing
 // does (the bytes and from's permissions), unless to is already a regular
 // file with the same bytes and permissions (small files, as above): to is
@@ -69,6 +77,13 @@ void CopyFileOver(const std::filesystem::path& from, const std::filesystem::path
 // The whole file as bytes; false when it cannot be opened or read, or is no
 // regular file (a FIFO or a device is not read). cause as above.
 bool ReadFileContents(const std::filesystem::path& path, std::string& bytes, std::string* cause = nullptr);
+
+// Whether the file at path has not been written to for minimumAge, by the
+// clock of the file system that keeps it (a share's server may run minutes
+// behind or ahead of this computer): a younger one may be a running
+// program's. Any file is old enough for an age of 0; where that clock
+// cannot be learned, none for a longer one.
+bool UnwrittenFor(const std::filesystem::path& path, std::chrono::seconds minimumAge);
 
 // Removes the hidden new files that ReplaceFileContents left in folder when
 // the program died while writing (".NAME.xxxxxxxx.tmp"), those not written

@@ -89,6 +89,7 @@ bool CopyHandOverFile(const std::filesystem::path& from, const std::filesystem::
     NoteWriteOutcome(to, false, ec.message());
     return false;
   }
+  KeepAccessOf(to, beside);
   std::filesystem::rename(beside, to, ec);
   NoteWriteOutcome(to, !ec, ec.message());
   if (!ec) return true;

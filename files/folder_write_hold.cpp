@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "files/regular_file.h"
+#include "platform/files.h"
 #include "platform/process.h"
 
 namespace tav {
@@ -145,12 +146,18 @@ std::string HolderOf(const LockIdentity& id, const struct stat& file) {
 }
 
 // Where the system keeps no lock, whether the program that made the lock
-// file has ended: a file of a process that still runs (the same process,
-// not another one given its id since) is held, and so is one of another
-// computer, whose processes cannot be seen from here. A file that names
-// nobody is being written by its maker, unless it has been so for a while.
-bool HolderEnded(const LockIdentity& id, const struct stat& file) {
-  if (id.pid <= 0) return std::time(nullptr) - file.st_mtime > 10;
+// file at path has ended: a file of a process that still runs (the same
+// process, not another one given its id since) is held, and so is one of
+// another computer, whose processes cannot be seen from here. A file that
+// names nobody (an older program's, or one made where the file system can
+// neither link nor rename without replacing) is being written by its maker,
+// unless it has been so for a while by the clock of the file system that
+// keeps it: a share's server may run well behind or ahead of this computer.
+bool HolderEnded(const LockIdentity& id, const struct stat& file, const std::filesystem::path& path) {
+  if (id.pid <= 0) {
+    const auto now = ui::FileSystemNow(path.parent_path().string());
+    return now && *now - file.st_mtime > 10;
+  }
   if (OnAnotherComputer(id)) return false;
   if (!id.boot.empty() && id.boot != ui::BootId()) return true;
   if (id.pid == ui::CurrentProcessId() || ui::ProcessHasEnded(id.pid)) return true;  // ours would be registered
@@ -158,20 +165,49 @@ bool HolderEnded(const LockIdentity& id, const struct stat& file) {
   return !id.start.empty() && !start.empty() && start != id.start;
 }
 
+// The names a lock file's taker gives its own files beside it, with its
+// process id: the lock file made whole before it takes the lock's name, and
+// a left lock file moved aside to be taken away.
+constexpr std::string_view kMakingSuffix = ".TAKE", kAsideSuffix = ".OLD";
+std::filesystem::path OwnFileBeside(const std::filesystem::path& path, std::string_view suffix) {
+  return path.string() + "." + std::to_string(ui::CurrentProcessId()) + std::string(suffix);
+}
+
+// How a file was given another name without replacing a file there.
+enum class Placing { Placed, Taken, Unsupported, Failed };
+
+// Gives the file at from the name to, unless a file has it: a second name
+// (from stays), or where the file system has no links (a share, a FAT
+// stick) a rename that never replaces (from goes). Taken when a file has
+// the name; Unsupported where the file system can do neither.
+Placing PlaceWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::link(from.c_str(), to.c_str()) == 0) return Placing::Placed;
+  if (errno == EEXIST) return Placing::Taken;
+  if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK) return Placing::Failed;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return Placing::Placed;
+  if (errno == EEXIST) return Placing::Taken;
+  return errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ? Placing::Unsupported : Placing::Failed;
+}
+
 // Takes the file at path away if it is still the one seen (was): moved
 // aside first, so that a file another program made there meanwhile is
 // never removed in its place, but put back. False, with cause, when it
 // cannot be moved.
 bool TakeAway(const std::filesystem::path& path, const struct stat& was, std::string& cause) {
-  const std::filesystem::path aside = path.string() + "." + std::to_string(ui::CurrentProcessId()) + ".OLD";
+  const std::filesystem::path aside = OwnFileBeside(path, kAsideSuffix);
   if (::rename(path.c_str(), aside.c_str()) != 0) {
     if (errno == ENOENT) return true;  // taken away by another program
     cause = ErrorText(errno);
     return false;
   }
   struct stat moved {};
-  if (::lstat(aside.c_str(), &moved) != 0 || !SameFile(moved, was))
-    ::link(aside.c_str(), path.c_str());  // another program's, made since: put back
+  if (::lstat(aside.c_str(), &moved) == 0 && SameFile(moved, was)) {
+    ::unlink(aside.c_str());
+    return true;
+  }
+  // Another program's, made since: put back, never over one made since.
+  if (PlaceWithoutReplacing(aside, path) == Placing::Unsupported && ::access(path.c_str(), F_OK) != 0)
+    ::rename(aside.c_str(), path.c_str());
   ::unlink(aside.c_str());
   return true;
 }
@@ -194,10 +230,67 @@ void LetEveryWriterRead(int fd, const std::filesystem::path& path) {
   ::fchmod(fd, 0644 | writers);
 }
 
+// What the user may do about a lock file that this program can neither open
+// nor take away: one whose program has ended stays until someone who may
+// remove it does (its owner, or, in a folder without the sticky bit,
+// anyone who may write there).
+std::string WhoMayRemove(const std::filesystem::path& path, const struct stat& file) {
+  const std::string owner = ui::UserName(file.st_uid);
+  struct stat folder {};
+  const std::filesystem::path dir = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+  const bool sticky = ::stat(dir.c_str(), &folder) != 0 || (folder.st_mode & S_ISVTX) != 0;
+  return ". Unless a program of " + owner + "'s is writing there now, " + owner +
+         (sticky ? std::string() : ", or anyone who may write in " + dir.string() + ",") + " may remove " +
+         path.string() + " and let the others write";
+}
+
+// A new lock file at path, its holder's line in it before it has the
+// lock's name, so that no program ever reads it naming nobody and takes it
+// for one whose maker died: made whole beside it and then given the name
+// without replacing a file there. Where the file system can do neither, it
+// is made in its place (Unsupported), and a reader judges a file that names
+// nobody by its age. fd: the file placed, open; errors as open's.
+struct NewLockFile {
+  Placing placing = Placing::Failed;
+  int fd = -1;
+};
+NewLockFile MakeLockFile(const std::filesystem::path& path) {
+  const std::filesystem::path making = OwnFileBeside(path, kMakingSuffix);
+  ::unlink(making.c_str());  // of a process that had this id before
+  const int fd = ::open(making.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+  if (fd < 0) return {};
+  LetEveryWriterRead(fd, path);
+  WriteIdentity(fd);
+  Placing placing = PlaceWithoutReplacing(making, path);
+  const int error = errno;
+  // Taken away meanwhile (a start's clearing, another computer's process of
+  // the same id): tried again, as after a lock file gone.
+  if (placing == Placing::Failed && error == ENOENT) placing = Placing::Taken;
+  ::unlink(making.c_str());  // nothing where it was renamed
+  if (placing == Placing::Placed) return {placing, fd};
+  ::close(fd);
+  errno = error;
+  return {placing, -1};
+}
+
 LockTry TryLockFile(const std::filesystem::path& path) {
-  bool made = true;
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
-  if (fd >= 0) LetEveryWriterRead(fd, path);
+  bool made = true, named = false;
+  int fd = -1;
+  struct stat there {};
+  Placing placing = ::lstat(path.c_str(), &there) == 0 ? Placing::Taken : Placing::Unsupported;
+  if (placing != Placing::Taken) {
+    const NewLockFile fresh = MakeLockFile(path);
+    placing = fresh.placing;
+    if (placing == Placing::Failed) return {LockTry::Nowhere, -1, false, {}};
+    fd = fresh.fd;
+    named = fd >= 0;
+  }
+  if (placing == Placing::Unsupported) {
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    if (fd >= 0) LetEveryWriterRead(fd, path);
+  } else if (placing == Placing::Taken) {
+    errno = EEXIST;
+  }
   if (fd < 0 && errno == EEXIST) {
     made = false;
     fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -216,7 +309,8 @@ LockTry TryLockFile(const std::filesystem::path& path) {
     if (S_ISDIR(st.st_mode)) return {LockTry::Refused, -1, false, path.string() + " is a folder, not a file"};
     if (!S_ISLNK(st.st_mode))
       return {LockTry::Unopenable, -1, false,
-              path.string() + " cannot be opened" + CauseSuffix(cause) + ": it belongs to " + ui::UserName(st.st_uid)};
+              path.string() + " cannot be opened" + CauseSuffix(cause) + ": it belongs to " + ui::UserName(st.st_uid) +
+                  WhoMayRemove(path, st)};
     // A link in the lock file's place is never followed (it could lead to
     // any file), nor does it leave the folder unlocked: it is taken away
     // and a lock file made.
@@ -234,7 +328,7 @@ LockTry TryLockFile(const std::filesystem::path& path) {
       ::close(fd);
       return {};
     }
-    WriteIdentity(fd);
+    if (!named) WriteIdentity(fd);
     return {LockTry::Held, fd, false, {}};
   }
   if (errno == EWOULDBLOCK) {
@@ -246,12 +340,12 @@ LockTry TryLockFile(const std::filesystem::path& path) {
   // a FUSE file system): the lock file itself is the lock, held by the
   // program that made it until it takes it away or ends.
   if (made) {
-    WriteIdentity(fd);
+    if (!named) WriteIdentity(fd);
     return {LockTry::Held, fd, true, {}};
   }
   const LockIdentity id = ReadIdentity(fd);
   ::close(fd);
-  if (!HolderEnded(id, st)) return {LockTry::Busy, -1, false, HolderOf(id, st)};
+  if (!HolderEnded(id, st, path)) return {LockTry::Busy, -1, false, HolderOf(id, st)};
   std::string cause;
   if (TakeAway(path, st, cause)) return {};
   std::string why = path.string() + ", which a program that has ended left (" + HolderOf(id, st) +
@@ -403,13 +497,30 @@ bool AwaitCommitOfOthers(const std::filesystem::path& folder) {
     else if (errno == EWOULDBLOCK)
       held = true;
     else
-      held = ::fstat(fd, &st) == 0 && !HolderEnded(ReadIdentity(fd), st);  // no locks: the file is the lock
+      held = ::fstat(fd, &st) == 0 && !HolderEnded(ReadIdentity(fd), st, path);  // no locks: the file is the lock
     ::close(fd);
     if (!held || std::chrono::steady_clock::now() >= until) return waited || held;
     if (!waited) ++ReaderWaits();
     waited = true;
     ::usleep(10000);
   }
+}
+
+int RemoveLockFileLeftovers(const std::filesystem::path& folder) {
+  int removed = 0;
+  for (const std::string& name : ui::FolderNames(folder.string())) {
+    // NAME.LCK.<process>.TAKE or .OLD, of a lock file of the suite's own.
+    const std::size_t lck = name.find(".LCK.");
+    if (name.empty() || name.front() != '.' || lck == std::string::npos) continue;
+    const std::string_view stem = std::string_view(name).substr(0, lck + 5);
+    long pid = 0;
+    for (const std::string_view suffix : {kMakingSuffix, kAsideSuffix})
+      if (pid == 0) pid = ui::ProcessOfName(name, stem, suffix);
+    if (pid > 0 && pid != ui::CurrentProcessId() && ui::ProcessHasEnded(pid) &&
+        ui::RemovePath((folder / name).string()))
+      ++removed;
+  }
+  return removed;
 }
 
 void RemoveStaleCommitLock(const std::filesystem::path& folder) {

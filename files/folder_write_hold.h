@@ -127,6 +127,11 @@ bool AwaitCommitOfOthers(const std::filesystem::path& folder);
 // holds it now.
 void RemoveStaleCommitLock(const std::filesystem::path& folder);
 
+// Removes what a program killed while it took or took away a lock file
+// left beside it in folder (the lock file it was making, or one it had
+// moved aside), once that program has ended. Returns how many.
+int RemoveLockFileLeftovers(const std::filesystem::path& folder);
+
 // Tests: how long a hold waits for another program's (normally 5 seconds).
 void SetCommitHoldWait(std::chrono::milliseconds wait);
 // Tests: how many times AwaitCommitOfOthers has waited in this program (a

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "files/commit_journal.h"
+#include "platform/process.h"
 
 namespace tav {
 
@@ -33,6 +34,16 @@ OpenFaultInjector& OpenInjector() {
 
 void SetOpenFaultInjector(OpenFaultInjector injector) { OpenInjector() = std::move(injector); }
 
+namespace {
+// Why another user's file of a shared folder cannot be read, for the user
+// who is refused: whose it is, so that they know whom to ask.
+std::string MadePrivateBy(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || st.st_uid == ::geteuid() || (st.st_mode & S_IROTH) != 0) return {};
+  return ": the file belongs to " + ui::UserName(st.st_uid) + ", who has made it private";
+}
+}  // namespace
+
 RegularFile::RegularFile(const std::filesystem::path& path) {
   // Non-blocking, so that opening a FIFO does not wait for its writer; the
   // kind of file is then checked on what was opened, not on the name. A
@@ -44,7 +55,8 @@ RegularFile::RegularFile(const std::filesystem::path& path) {
       injected != 0 ? (errno = injected, -1) : ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     openError_ = errno;
-    cause_ = ErrorText(errno);
+    cause_ = ErrorText(openError_);
+    if (openError_ == EACCES) cause_ += MadePrivateBy(file);
     return;
   }
   struct stat st {};

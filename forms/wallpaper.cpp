@@ -175,7 +175,8 @@ class Wallpaper : public ui::Form {
     }
     std::string name = UpperCase(attempt.holder.name);
     StripQuotes(name, 0);
-    ShowMessage(attempt.holder.present ? "A previous instance of Tavolin module " + name + " is running! End it first."
+    ShowMessage(attempt.holder.present ? "A previous instance of Tavolin module " + name +
+                                             " is running! End it first." + GuardElsewhereAdvice(attempt.holder)
                                        : GuardBeingTakenMessage(),
                 0, "Error!");
     ui::ExitProgram(0);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,8 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
+
+#include "platform/process.h"
 
 namespace tav::ui {
 namespace fs = std::filesystem;
@@ -133,12 +136,15 @@ bool ListingKept(const Listing& l) {
 // made there and taken away at once: once a minute, where the folder's
 // times are whole seconds and this program has changed nothing there
 // lately. The folder's own time changes with it, before it is listed.
+constexpr std::string_view kProbePrefix = ".TavolinClock.", kProbeSuffix = ".probe";
+
 void LearnClockIn(const std::string& folder, dev_t dev) {
   {
     const std::lock_guard guard(ListingsMutex());
     if (ClockOf(dev)) return;
   }
-  const std::string probe = JoinPath(folder, ".TavolinClock." + std::to_string(::getpid()) + ".probe");
+  const std::string probe =
+      JoinPath(folder, std::string(kProbePrefix) + std::to_string(::getpid()) + std::string(kProbeSuffix));
   const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   struct stat st {};
   const bool known = fd >= 0 && ::fstat(fd, &st) == 0;
@@ -189,6 +195,47 @@ std::shared_ptr<const std::vector<std::string>> CachedNames(const std::string& f
 }  // namespace
 
 std::vector<std::string> FolderNames(const std::string& folder) { return *CachedNames(folder); }
+
+void ForgetFileSystemClocks() {
+  const std::lock_guard guard(ListingsMutex());
+  Clocks().clear();
+}
+
+long ProcessOfName(std::string_view name, std::string_view prefix, std::string_view suffix) {
+  if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix)) return 0;
+  const std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  long pid = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+  return ec == std::errc() && end == digits.data() + digits.size() && pid > 0 ? pid : 0;
+}
+
+std::optional<std::time_t> FileSystemNow(const std::string& folder) {
+  const std::string dir = folder.empty() ? std::string(".") : folder;
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  LearnClockIn(dir, st.st_dev);
+  const std::lock_guard guard(ListingsMutex());
+  const FolderClock* clock = ClockOf(st.st_dev);
+  if (!clock || !clock->known) return std::nullopt;
+  return clock->shown + std::chrono::floor<std::chrono::seconds>(Steady::now() - clock->since).count();
+}
+
+std::optional<std::chrono::seconds> AgeOnItsFileSystem(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+  const auto now = FileSystemNow(fs::path(path).parent_path().string());
+  if (!now) return std::nullopt;
+  return std::chrono::seconds(*now - st.st_mtim.tv_sec);
+}
+
+int RemoveClockProbesLeft(const std::string& folder) {
+  int removed = 0;
+  for (const std::string& name : FolderNames(folder)) {
+    const long pid = ProcessOfName(name, kProbePrefix, kProbeSuffix);
+    if (pid > 0 && pid != ::getpid() && ProcessHasEnded(pid) && RemovePath(JoinPath(folder, name))) ++removed;
+  }
+  return removed;
+}
 
 bool ChangeFolder(const std::string& folder, const std::vector<std::string>& added,
                   const std::vector<std::string>& removed, const std::function<bool()>& change) {

@@ -3,8 +3,12 @@
 // to case (the suite spells some names in more than one case), wildcard
 // deletions are case-insensitive, and "drives" are the file-system root, the
 // home folder and the mounted volumes.
+#include <chrono>
+#include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tav::ui {
@@ -37,6 +41,30 @@ bool ChangeFolder(const std::string& folder, const std::vector<std::string>& add
 // The file path removed (true when there was one to remove), kept out of
 // its folder's kept listing.
 bool RemovePath(const std::string& path);
+// The clock of the file system that holds folder, now, in whole seconds:
+// the time that file system gives a change, which on a network share is the
+// server's and may run behind or ahead of this computer's. Learned as the
+// kept listings learn it (from a change of this program's there, or a file
+// made and taken away at once) and trusted for a minute; nullopt where no
+// file can be made in folder to learn it.
+std::optional<std::time_t> FileSystemNow(const std::string& folder);
+// How long ago, by its own file system's clock (FileSystemNow of its
+// folder), the file at path was last written; nullopt when it is missing
+// or that clock cannot be learned. The age of a file that another program
+// may still be writing is judged so, never by this computer's clock.
+std::optional<std::chrono::seconds> AgeOnItsFileSystem(const std::string& path);
+// Tests: forgets every file system's clock learned, as a program that has
+// just started knows none (a file system mounted anew may be given the
+// device number of one that has gone).
+void ForgetFileSystemClocks();
+// The process a file's name was made for: name is prefix, a process id and
+// suffix (".TavolinClock.4242.probe"); 0 when it is not so made.
+long ProcessOfName(std::string_view name, std::string_view prefix, std::string_view suffix);
+// Removes the files that learning a clock left in folder when the program
+// that made one was killed before it took it away (its process has ended);
+// returns how many.
+int RemoveClockProbesLeft(const std::string& folder);
+
 // Names (not paths) of the files in folder matching a pattern with * and ?,
 // compared without regard to case.
 std::vector<std::string> MatchFiles(const std::string& folder, const std::string& pattern);

@@ -115,6 +115,7 @@ DataFolderState ScanDataFolder(const std::string& startFolder) {
   s.dataFolderPath = InFolder(startFolder, kDataFolder);
   std::error_code ec;
   if (!fs::is_directory(s.dataFolderPath, ec)) return s;
+  s.folderExists = true;
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(s.dataFolderPath, ec)) {
     const std::string name = UpperCase(e.path().filename().string());

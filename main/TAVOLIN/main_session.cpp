@@ -301,15 +301,19 @@ void ShowNoDataMessage() {
   if (NonEmptyFileExists(marker, true) == 1) return;
   // The data folder as the menu's availability just found it.
   if (M().folder.dataSetPresent) return;
-  // A data folder whose data set cannot be used is not said to be missing.
+  // A data folder that is there, empty or with a data set that cannot be
+  // used, is not said to be missing.
   const std::string unusable = M().folder.unusable;
-  const std::string text =
-      "The current start-up folder is " + kCrLf + S().StartFolder + kCrLf +
-      (unusable.empty() ? std::string("which does not contain a sub-folder TAVOLIN.DAT. ")
-                        : "whose data set in the sub-folder TAVOLIN.DAT cannot be used: " + unusable + ". ") +
-      "Therefore, all the features that need data are disabled. " + kCrLf +
-      "Click the File menu and read and follow the instructions " + "on how to import data." + kCrLf + kCrLf +
-      "Do you want to see this message next time?";
+  const std::string what =
+      !unusable.empty()         ? "whose data set in the sub-folder TAVOLIN.DAT cannot be used: " + unusable + ". "
+      : M().folder.folderExists ? std::string(
+                                      "whose sub-folder TAVOLIN.DAT holds no data set (INPUT1.RAN and "
+                                      "INPUT2.RAN). ")
+                                : std::string("which does not contain a sub-folder TAVOLIN.DAT. ");
+  const std::string text = "The current start-up folder is " + kCrLf + S().StartFolder + kCrLf + what +
+                           "Therefore, all the features that need data are disabled. " + kCrLf +
+                           "Click the File menu and read and follow the instructions " + "on how to import data." +
+                           kCrLf + kCrLf + "Do you want to see this message next time?";
   if (MessageBox(text, 4, "No data") != kNo) return;
   if (!WriteLines(marker, {Quoted("Don't show me the 'no data message' anymore!")})) {
     ShowMessage("The file NODATA.MSG could not be placed in folder " + kCrLf + work + kCrLf +

@@ -267,8 +267,9 @@ class WallPaper : public ui::Form {
     const std::string name = UpperCase(StripOuterQuotes(guard.name, 0));
     ShowMessage(!guard.present ? GuardBeingTakenMessage()
                 : name == kMainProgram
-                    ? std::string("A previous instance of TAVOLIN is still running!")
-                    : "Tavolin module " + name + " is running! End it first before starting Tavolin again.",
+                    ? "A previous instance of TAVOLIN is still running!" + GuardElsewhereAdvice(guard)
+                    : "Tavolin module " + name + " is running! End it first before starting Tavolin again." +
+                          GuardElsewhereAdvice(guard),
                 0, "Error");
     // A guard without a process id cannot be checked: after the warning it
     // is cleared, so that the next start proceeds. A live one stays, and so

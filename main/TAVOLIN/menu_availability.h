@@ -14,6 +14,7 @@ namespace tav {
 // What the start-up folder's data folder holds.
 struct DataFolderState {
   std::string dataFolderPath;   // start-up folder + TAVOLIN.DAT
+  bool folderExists = false;    // a folder of that name, whatever it holds
   bool folderFound = false;     // the folder exists and holds both data-set files
   bool dataSetPresent = false;  // INPUT1.RAN and INPUT2.RAN seen
   bool outputPresent = false;   // OUTPUT.TXT seen

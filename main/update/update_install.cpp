@@ -10,6 +10,7 @@
 
 #include "common/dataset_commit.h"
 #include "files/commit_journal.h"
+#include "files/file_replace.h"
 #include "files/regular_file.h"
 #include "files/update_lists.h"
 #include "platform/files.h"
@@ -67,7 +68,6 @@ int RemoveStaleDownloadFolders() {
   const fs::path temp = fs::temp_directory_path(ec);
   if (ec) return 0;
   int removed = 0;
-  const auto now = fs::file_time_type::clock::now();
   for (fs::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::path folder = it->path();
     struct stat st {};
@@ -76,8 +76,7 @@ int RemoveStaleDownloadFolders() {
       continue;
     // A folder without its lock yet may be one an updater is making now.
     std::error_code fec;
-    if (!fs::exists(folder / kDownloadLock, fec) && now - fs::last_write_time(folder, fec) < std::chrono::minutes(1))
-      continue;
+    if (!fs::exists(folder / kDownloadLock, fec) && !UnwrittenFor(folder, std::chrono::minutes(1))) continue;
     const int lock = ui::TakeLifetimeLock((folder / kDownloadLock).string());
     if (lock < 0) continue;  // a running updater's
     RemoveFolder(folder.string());

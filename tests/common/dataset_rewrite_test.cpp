@@ -347,8 +347,11 @@ TEST_F(TwoEditorsOnOneDataFolder, ALockFileThatCannotBeOpenedRefusesTheCommitSay
     const char* says;
   } cases[] = {
       {"a folder in its place", true, false, "/.COMMIT.LCK is a folder, not a file"},
+      // What to do, should its program have ended: anyone who may write in
+      // a folder without the sticky bit may take it away.
       {"another user's lock file only its owner may read", false, true,
-       "/.COMMIT.LCK cannot be opened (Permission denied): it belongs to "},
+       "/.COMMIT.LCK cannot be opened (Permission denied): it belongs to root. Unless a program of root's is writing "
+       "there now, root, or anyone who may write in "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -22,6 +22,7 @@
 #include "files/list_file.h"
 #include "platform/app.h"
 #include "platform/process.h"
+#include "tests/support/coarse_clock_mount.h"
 #include "tests/support/run_program.h"
 
 namespace tav {
@@ -431,9 +432,29 @@ TEST_F(Folders, OfProgramsStartedTogetherOneTakesTheGuard) {
     const char* what;
     int programs;
     int apartMs;
-  } cases[] = {{"at the same moment", 8, 0}, {"0.3 s apart", 2, 300}};
+    // On a share (no locks, no links, 2 ms a call) whose clock runs this
+    // many seconds behind (negative: ahead); 0: the test's own folder.
+    int shareBehind = 0;
+  } cases[] = {{"at the same moment", 8, 0},
+               {"0.3 s apart", 2, 300},
+               {"at the same moment on a share 15 s behind", 4, 0, 15},
+               {"at the same moment on a share 15 s ahead", 4, 0, -15}};
+  // Mounted at once: a share mounted after another has gone may be given
+  // its device number.
+  const test::ShareOptions share{.noLocks = true, .noLinks = true, .delayMs = 2};
+  const test::CoarseClockMount shares[] = {test::CoarseClockMount(15, share), test::CoarseClockMount(-15, share)};
+  const std::string ownWorkFolder = S().WorkFolder;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    S().WorkFolder = ownWorkFolder;
+    if (c.shareBehind != 0) {
+      const test::CoarseClockMount& on = shares[c.shareBehind > 0 ? 0 : 1];
+      if (!on.mounted()) {
+        [&] { GTEST_SKIP() << on.why(); }();
+        continue;
+      }
+      S().WorkFolder = on.mount() + "/work";
+    }
     fs::remove_all(S().WorkFolder);
     fs::create_directories(S().WorkFolder);
     int go[2], results[2], release[2], ready[2];
@@ -499,6 +520,7 @@ TEST_F(Folders, OfProgramsStartedTogetherOneTakesTheGuard) {
     EXPECT_EQ(taken, 1);
     EXPECT_EQ(heldByOther, c.programs - 1);
   }
+  S().WorkFolder = ownWorkFolder;
 }
 
 // A share refuses to rename over a file that another program has open: a
@@ -516,7 +538,9 @@ TEST_F(Folders, AGuardRenameRefusedAsBusyIsAnotherProgramStarting) {
   EXPECT_EQ(a.result, GuardAttempt::Result::HeldByOther) << a.cause;
   EXPECT_FALSE(a.holder.present);
   EXPECT_EQ(GuardBeingTakenMessage(),
-            "Another program of Tavolin is starting on the folder " + S().WorkFolder + "! End it first.");
+            "Another program of Tavolin is starting on the folder " + S().WorkFolder +
+                "! End it first. If none is (a start that ended on another computer), remove the file " +
+                S().WorkFolder + "/.ACTIVEMODULE.LCK.");
   EXPECT_EQ(TakeActiveModule().result, GuardAttempt::Result::Taken) << "once the other has let go";
   DeleteActiveModule();
 }

@@ -1,6 +1,8 @@
 // The database record files: the byte layout, the round trip, the judgement
 // of a whole pair, where new records go, and the pair written together.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 
@@ -12,6 +14,7 @@
 #include "common/dataset_commit.h"
 #include "data/database_files.h"
 #include "tests/data/data_fixture.h"
+#include "tests/support/coarse_clock_mount.h"
 
 namespace tav::test {
 namespace {
@@ -228,6 +231,31 @@ TEST_F(DatabasePairFiles, ScratchFilesOfKilledWritesGoOnceOld) {
   for (const auto& name : left) EXPECT_FALSE(fs::exists(root / name)) << name;
   EXPECT_TRUE(fs::exists(root / ".TAVOLIN.DB2.e5f6a7b8.tmp"));
   EXPECT_TRUE(fs::exists(root / "USER.NEW"));
+}
+
+// On a share whose clock runs 15 minutes behind or ahead of this computer,
+// a scratch copy is aged by the share's clock: a young one (a write under
+// way) stays, an old one goes.
+TEST(DatabaseOnAShare, ScratchFilesAreAgedByTheSharesClock) {
+  const int offsets[] = {900, -900};
+  // Mounted at once: a share mounted after another has gone may be given
+  // its device number.
+  const CoarseClockMount shares[] = {CoarseClockMount(offsets[0], {.noLocks = true, .noLinks = true}),
+                                     CoarseClockMount(offsets[1], {.noLocks = true, .noLinks = true})};
+  for (std::size_t i = 0; i < std::size(offsets); ++i) {
+    SCOPED_TRACE(offsets[i] > 0 ? "behind" : "ahead");
+    if (!shares[i].mounted()) GTEST_SKIP() << shares[i].why();
+    const fs::path folder = shares[i].mount();
+    const std::time_t shareNow = std::time(nullptr) - offsets[i];
+    for (const auto& [name, minutes] : {std::pair{".TAVOLIN.DB1.new", 1}, std::pair{".TAVOLIN.DB2.new", 20}}) {
+      std::ofstream(folder / name, std::ios::binary) << "partial";
+      const timespec times[2] = {{0, UTIME_OMIT}, {shareNow - 60 * minutes, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, (folder / name).c_str(), times, 0), 0);
+    }
+    EXPECT_EQ(RemoveDatabaseLeftovers(folder, std::chrono::minutes(10)), 1);
+    EXPECT_TRUE(fs::exists(folder / ".TAVOLIN.DB1.new")) << "a write under way";
+    EXPECT_FALSE(fs::exists(folder / ".TAVOLIN.DB2.new"));
+  }
 }
 
 TEST_F(DatabasePairFiles, WriteThenReadGivesTheSameDatabase) {

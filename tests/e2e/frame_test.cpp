@@ -136,6 +136,16 @@ TEST_F(FrameRun, RefusesWhileAnotherProgramIsActiveButClearsAStaleGuard) {
   EXPECT_EQ(Starts(), NoStarts());
   EXPECT_EQ(ReadWholeFile(Guard()), live) << "the running program's guard stays";
 
+  // Another computer's guard stands, with what to do once its program has
+  // gone there.
+  const std::string remote = "\"linfit\"\r\n4242\r\n\"faraway\"\r\n";
+  WriteWholeFile(Guard(), remote);
+  run = Run("FRAMETEST", {"form MyMessageBoxFrm", "expect Label2 is running! End it first.",
+                          "expect Label2 faraway:", "expect Label2 if it no longer runs there, remove the file",
+                          "expect Label2 " + Guard(), "answer 1"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(Guard()), remote);
+
   // A guard that cannot stand for a running program is stale: the program
   // starts, takes the guard and removes it as it ends.
   pid_t gone = fork();

@@ -258,10 +258,17 @@ TEST_F(MainRun, LevelChoicesChangeTheMenuAndReachGlobalVar) {
 }
 
 TEST_F(MainRun, NoDataQuestionUntilTheUserDeclinesIt) {
+  // A TAVOLIN.DAT that is there but empty is not said to be missing.
   fs::remove_all(dataFolder);
+  fs::create_directory(dataFolder);
   auto run = Run("TAVOLIN", {"form MyMessageBoxFrm", "expect Label1 No data",
-                             "expect Label2 which does not contain a sub-folder TAVOLIN.DAT", "answer 6",
-                             "form TavolinFront", "mouse-click Label1(7)", "mouse-click Label2(2)"});
+                             "expect Label2 whose sub-folder TAVOLIN.DAT holds no data set (INPUT1.RAN and INPUT2.RAN)",
+                             "answer 6", "form TavolinFront", "mouse-click Label1(7)", "mouse-click Label2(2)"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  fs::remove_all(dataFolder);
+  run = Run("TAVOLIN", {"form MyMessageBoxFrm", "expect Label1 No data",
+                        "expect Label2 which does not contain a sub-folder TAVOLIN.DAT", "answer 6",
+                        "form TavolinFront", "mouse-click Label1(7)", "mouse-click Label2(2)"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(Exists(work + "/NODATA.MSG"));
   run = Run("TAVOLIN", {"form MyMessageBoxFrm", "answer 7", "form MyMessageBoxFrm",
