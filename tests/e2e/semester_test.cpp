@@ -66,6 +66,7 @@ std::vector<Printed> NumbersOf(const std::string& text) {
 struct Row {
   std::string label;
   std::vector<std::string> refs;
+  double rel = 0;  // a relative gap beyond the printed digits that the test states
 };
 std::vector<Row> Then(std::vector<Row> a, const std::vector<Row>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -74,8 +75,8 @@ std::vector<Row> Then(std::vector<Row> a, const std::vector<Row>& b) {
 
 // The printed value equals the reference rounded to the printed digits
 // (half a unit of the last digit, and a hair for the binary fractions).
-::testing::AssertionResult PrintedAs(const Printed& p, double expected) {
-  if (std::fabs(p.value - expected) <= 0.5 * p.unit * (1 + 1e-9) + 1e-12 * std::fabs(expected))
+::testing::AssertionResult PrintedAs(const Printed& p, double expected, double rel) {
+  if (std::fabs(p.value - expected) <= 0.5 * p.unit * (1 + 1e-9) + (1e-12 + rel) * std::fabs(expected))
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << p.text << " is not " << expected << " to its printed digits";
 }
@@ -102,7 +103,7 @@ void ExpectRows(const std::string& session, const std::vector<Row>& rows, const 
     ASSERT_LT(next, lines.size()) << "no line " << row.label << " after the last one found in\n" << session;
     for (size_t j = 0; j < row.refs.size(); ++j) {
       ASSERT_TRUE(ref.count(row.refs[j])) << row.refs[j];
-      EXPECT_TRUE(PrintedAs(numbers[j], ref.at(row.refs[j]))) << row.refs[j] << " in: " << lines[next];
+      EXPECT_TRUE(PrintedAs(numbers[j], ref.at(row.refs[j]), row.rel)) << row.refs[j] << " in: " << lines[next];
     }
     ++next;
   }
@@ -118,23 +119,23 @@ std::vector<Row> LeastSquaresRows(const std::string& prefix, int k) {
     rows.push_back({"", {prefix + "_se" + s, prefix + "_hcse" + s}});
     rows.push_back({"", {prefix + "_p" + s, prefix + "_hcp" + s}});
   }
-  for (const auto& [label, name] : std::vector<std::pair<std::string, std::string>>{
-           {"Effective sample size (n):", "n"},
-           {"Variance of the residuals:", "s2"},
-           {"Standard error of the residuals (SER):", "ser"},
-           {"Residual sum of squares (RSS):", "rss"},
-           {"Total sum of squares (TSS):", "tss"},
-           {"R-square:", "r2"},
-           {"Adjusted R-square:", "adjr2"},
-           {"Overall F test:", "f"},
-           {"p-value =", "fp"},
-           {"Jarque-Bera/Kiefer-Salmon test =", "jb"},
-           {"p-value =", "jbp"},
-           {"Breusch-Pagan test =", "bp"},
-           {"p-value =", "bpp"},
-           {"Akaike:", "aic"},
-           {"Hannan-Quinn:", "hq"},
-           {"Schwarz:", "sc"}})
+  for (const auto& [label, name] :
+       std::vector<std::pair<std::string, std::string>>{{"Effective sample size (n):", "n"},
+                                                        {"Variance of the residuals:", "s2"},
+                                                        {"Standard error of the residuals (SER):", "ser"},
+                                                        {"Residual sum of squares (RSS):", "rss"},
+                                                        {"Total sum of squares (TSS):", "tss"},
+                                                        {"R-square:", "r2"},
+                                                        {"Adjusted R-square:", "adjr2"},
+                                                        {"Overall F test:", "f"},
+                                                        {"p-value =", "fp"},
+                                                        {"Jarque-Bera/Kiefer-Salmon test =", "jb"},
+                                                        {"p-value =", "jbp"},
+                                                        {"Breusch-Pagan test =", "bp"},
+                                                        {"p-value =", "bpp"},
+                                                        {"Akaike:", "aic"},
+                                                        {"Hannan-Quinn:", "hq"},
+                                                        {"Schwarz:", "sc"}})
     rows.push_back({label, {prefix + "_" + name}});
   return rows;
 }
@@ -258,9 +259,9 @@ TEST_F(SemesterRun, GradesByLogitAndProbit) {
   for (const auto& [model, at] : std::vector<std::pair<std::string, std::string>>{{"logit", "0"}, {"probit", "1"}}) {
     SCOPED_TRACE(model);
     // pandas' index is variable 1; GRADE, the last, is the dependent variable.
-    RunThrough("CATFIT", Join(Model({4, 1, 2, 3}), {"form CATFITMENUS", "mouse-dblclick List2 " + at,
-                                                    "form CATFITMENUS", "equals Label0  Estimation results:",
-                                                    "mouse-click Done"}));
+    RunThrough("CATFIT",
+               Join(Model({4, 1, 2, 3}), {"form CATFITMENUS", "mouse-dblclick List2 " + at, "form CATFITMENUS",
+                                          "equals Label0  Estimation results:", "mouse-click Done"}));
     ExpectRows(Data("OUTPUT.TMP"),
                Then(LikelihoodRows(model, 4), {{"Log likelihood:", {model + "_ll"}},
                                                {"Akaike:", {model + "_aic"}},
@@ -301,7 +302,10 @@ TEST_F(SemesterRun, FoodExpenditureByTheMedianRegression) {
                                               "form Quantile6", "mouse-click Command3"}));
   ExpectRows(Data("OUTPUT.TMP"),
              {{"X(1) = income", {"median_b1", "median_t1", "median_p1"}},
-              {"X(2) = 1", {"median_b2", "median_t2", "median_p2"}},
+              // The simplex ends a unit of the intercept's eighth digit
+              // (relative 5e-8) from the exact vertex statsmodels reaches on
+              // the same single-precision data.
+              {"X(2) = 1", {"median_b2", "median_t2", "median_p2"}, 5e-8},
               {"LAD/n =", {"median_lad"}},
               {"Number of positive residuals:", {"median_positive"}},
               {"c = 1 and s =", {"median_s"}},
@@ -315,12 +319,15 @@ TEST_F(SemesterRun, OutputByTheAugmentedDickeyFullerTest) {
   const auto ref = ReferenceValueTable("semester", "statsmodels_examples.csv");
   Import("macro_levels.csv", "1959", "1");
   fs::copy_file(MainFolderProgram("TAVOLIN.DB3"), mainFolder + "/TAVOLIN.DB3");
-  RunThrough("PERSTEST",
-             {"form SelVar1", "mouse-dblclick List2 1", "mouse-click Command1", "form SELOBS", "mouse-click SubsetNo",
-              "mouse-click Continue", "form UnitRMenu", "mouse-click Command1", "form UnitRMenuADF",
-              "mouse-click Test3", "form URTest1", "mouse-click Command3", "visible Text4 1", "keyboard Text4 4",
-              "mouse-click Command5", "equals Command4 Done", "mouse-click Command4", "form USimul",
-              "mouse-click Command1", "mouse-click Command5", "equals Command6 Done", "mouse-click Command6", "form UnitRMenu", "mouse-click Back", "form SelVar1", "mouse-click Command2"});
+  RunThrough("PERSTEST", {"form SelVar1",         "mouse-dblclick List2 1", "mouse-click Command1",
+                          "form SELOBS",          "mouse-click SubsetNo",   "mouse-click Continue",
+                          "form UnitRMenu",       "mouse-click Command1",   "form UnitRMenuADF",
+                          "mouse-click Test3",    "form URTest1",           "mouse-click Command3",
+                          "visible Text4 1",      "keyboard Text4 4",       "mouse-click Command5",
+                          "equals Command4 Done", "mouse-click Command4",   "form USimul",
+                          "mouse-click Command1", "mouse-click Command5",   "equals Command6 Done",
+                          "mouse-click Command6", "form UnitRMenu",         "mouse-click Back",
+                          "form SelVar1",         "mouse-click Command2"});
   ExpectRows(Data("OUTPUT.TXT"),
              {{"z(t-1) ", {"adf_b1", "adf_t1"}},
               {"z(t-1)-z(t-2)", {"adf_b2", "adf_t2"}},

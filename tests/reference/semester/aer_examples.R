@@ -127,7 +127,10 @@ rd <- RecreationDemand
 rd$ski <- as.numeric(rd$ski == "yes")
 rd$userfee <- as.numeric(rd$userfee == "yes")
 rd <- written(rd, "recreation.csv")
-po <- glm(trips ~ quality + ski + income + userfee + costC + costS + costH, family = poisson, data = rd)
+# glm's variance comes from the weights of its last iteration: converged
+# tightly, so that it is the information matrix at the maximum.
+po <- glm(trips ~ quality + ski + income + userfee + costC + costS + costH, family = poisson, data = rd,
+          control = glm.control(epsilon = 1e-14, maxit = 100))
 k <- length(coef(po))
 b <- coef(po)[c(2:k, 1)]
 se <- sqrt(diag(vcov(po)))[c(2:k, 1)]
