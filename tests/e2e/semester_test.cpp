@@ -342,5 +342,74 @@ TEST_F(SemesterRun, OutputByTheAugmentedDickeyFullerTest) {
              ref);
 }
 
+// The growth rates of US output, consumption and investment (macrodata,
+// pandas, quarterly from 1959:2): a VAR(2) by least squares, whose text
+// says that its t-values divide by n, and its error variance matrix and
+// factor.
+TEST_F(SemesterRun, GrowthRatesByAVectorAutoregression) {
+  const auto ref = ReferenceValueTable("semester", "statsmodels_examples.csv");
+  Import("macro_growth.csv", "1959", "2");
+  RunThrough("MULTIDYN", {"form SelVar1",
+                          "mouse-dblclick List2 1",
+                          "mouse-dblclick List2 2",
+                          "mouse-dblclick List2 3",
+                          "mouse-click Command1",
+                          "form SELOBS",
+                          "mouse-click SubsetNo",
+                          "mouse-click Continue",
+                          "form SelvarYInfo",
+                          "mouse-click Command1",
+                          "form VARDetermin",
+                          "mouse-click Command5",
+                          "form VAR2",
+                          "mouse-click Command2",
+                          "mouse-click Command5",
+                          "mouse-click Command4",
+                          "form VAR3",
+                          "mouse-click Command1",
+                          "form VARSUR",
+                          "mouse-click Command3",
+                          "mouse-click Command5",
+                          "enabled Command1 1",
+                          "mouse-click Command1",
+                          "form VWaldT2",
+                          "mouse-click Command2",
+                          "form VARSTR1",
+                          "mouse-click Command1",
+                          "form VARIR2",
+                          "mouse-click Command2",
+                          "form VARSTR1",
+                          "mouse-click Command4",
+                          "form SelVar1",
+                          "mouse-click Command2"});
+  const std::vector<std::string> names = {"realgdp", "realcons", "realinv"};
+  std::vector<Row> rows;
+  for (int i = 1; i <= 3; ++i) {
+    const std::string e = std::to_string(i);
+    for (int j = 1; j <= 7; ++j) {
+      const std::string r = e + std::to_string(j);
+      const std::string x = j == 7 ? "1" : "LAG" + std::to_string((j + 2) / 3) + "[" + names[(j - 1) % 3] + "]";
+      rows.push_back({"x(" + e + "," + std::to_string(j) + ") = " + x, {"var_b" + r, "var_t" + r}});
+      rows.push_back({"", {"var_p" + r}});
+    }
+    rows.push_back({"[The t-values' standard errors divide the residual sums of squares by n;", {}});
+    rows.push_back({"s.e.:", {"var_se" + e}});
+    rows.push_back({"R-Square:", {"var_r2" + e}});
+    rows.push_back({"n:", {"var_n"}});
+  }
+  rows.push_back({"Error variance matrix based on OLS residuals:", {}});
+  for (int i = 1; i <= 3; ++i) {
+    const std::string e = std::to_string(i);
+    rows.push_back({"", {"var_sigma" + e + "1", "var_sigma" + e + "2", "var_sigma" + e + "3"}});
+  }
+  rows.push_back({"= LL', where L =", {}});
+  for (int i = 1; i <= 3; ++i) {
+    const std::string e = std::to_string(i);
+    rows.push_back({"", {"var_l" + e + "1", "var_l" + e + "2", "var_l" + e + "3"}});
+  }
+  rows.push_back({"Log-likelihood:", {"var_ll"}});
+  ExpectRows(Data("OUTPUT.TXT"), rows, ref);
+}
+
 }  // namespace
 }  // namespace tav::test

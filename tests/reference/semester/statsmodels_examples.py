@@ -99,6 +99,35 @@ put("adf_ser", np.sqrt(res.scale))
 put("adf_r2", res.rsquared)
 put("adf_n", res.nobs)
 
+# The growth rates of the same series (their log differences, from
+# 1959:2): a VAR(2) with an intercept. The suite's t-values divide the
+# residual sums of squares by n, statsmodels' by n - k: the standard errors
+# here are statsmodels' times sqrt((n - k) / n), and the error variance
+# matrix is its maximum likelihood one.
+growth = written(macro.diff().dropna(), "macro_growth.csv")
+var = sm.tsa.VAR(growth.to_numpy()).fit(2)
+n, k = var.nobs, var.df_model
+names = ["realgdp", "realcons", "realinv"]
+# statsmodels' rows: the intercept, then lag 1 and lag 2 of each series;
+# the suite's: the lags, then the intercept.
+rows = list(range(1, 7)) + [0]
+for i in range(3):
+    for j, r in enumerate(rows):
+        b = var.params[r, i]
+        se = var.stderr[r, i] * np.sqrt((n - k) / n)
+        put(f"var_b{i + 1}{j + 1}", b)
+        put(f"var_t{i + 1}{j + 1}", b / se)
+        put(f"var_p{i + 1}{j + 1}", normal_p(b / se))
+    u = var.resid[:, i]
+    y = growth.to_numpy()[2:, i]
+    put(f"var_se{i + 1}", np.sqrt(u @ u / (n - k)))
+    put(f"var_r2{i + 1}", 1 - u @ u / np.sum((y - y.mean()) ** 2))
+    for j in range(3):
+        put(f"var_sigma{i + 1}{j + 1}", var.sigma_u_mle[i, j])
+        put(f"var_l{i + 1}{j + 1}", np.linalg.cholesky(var.sigma_u_mle)[i, j])
+put("var_n", n)
+put("var_ll", var.llf)
+
 with open("statsmodels_examples.csv", "w") as f:
     f.write("name,value\n")
     for k, v in out.items():
