@@ -342,6 +342,37 @@ TEST_F(SemesterRun, OutputByTheAugmentedDickeyFullerTest) {
              ref);
 }
 
+// US output and consumption in logs (macrodata, pandas, quarterly from
+// 1959:1): Johansen's rank tests with p = 2 and a free intercept, which
+// find no cointegration; the tests are kept in the output text all the same.
+TEST_F(SemesterRun, OutputAndConsumptionByJohansensRankTests) {
+  const auto ref = ReferenceValueTable("semester", "statsmodels_examples.csv");
+  Import("macro_levels.csv", "1959", "1");
+  RunThrough("VECRANK",
+             {"form SelVar1",         "mouse-dblclick List2 1", "mouse-dblclick List2 2", "mouse-click Command1",
+              "form SELOBS",          "mouse-click SubsetNo",   "mouse-click Continue",   "form SelvarYInfo",
+              "mouse-click Command1", "form VECRANK1",          "mouse-dblclick List1 2", "mouse-click Command3",
+              "form VECRANKorder",    "mouse-click Command2",   "equals pLabel 2",        "mouse-click Command5",
+              "mouse-click Command4", "form VECRANK2",          "mouse-click Command1",   "equals Command2 Done",
+              "mouse-click Command2", "form VECRANK1",          "mouse-click Command4",   "form SelVar1",
+              "mouse-click Command2"});
+  ExpectRows(Data("OUTPUT.TXT"),
+             {{"Generalized Eigenvalues of Sko[Soo^-1]Sok w.r.t. Skk:", {}},
+              {"", {"jo_lambda1"}},
+              {"", {"jo_lambda2"}},
+              {"Corresponding Eigenvectors:", {}},
+              {"", {"jo_v11", "jo_v12"}},
+              {"", {"jo_v21", "jo_v22"}},
+              {"LR test (Lambda-max test)", {}},
+              {"0 ", {"jo_max1"}},
+              {"1 ", {"jo_max2"}},
+              {"LR test (trace test)", {}},
+              {"1 ", {"jo_trace2"}},
+              {"0 ", {"jo_trace1"}},
+              {"Conclusion: r =0", {}}},
+             ref);
+}
+
 // The growth rates of US output, consumption and investment (macrodata,
 // pandas, quarterly from 1959:2): a VAR(2) by least squares, whose text
 // says that its t-values divide by n, and its error variance matrix and
