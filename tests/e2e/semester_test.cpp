@@ -1,10 +1,10 @@
 // Textbook examples as a student brings them: a data set of R's AER package
-// or of statsmodels, written with write.csv or pandas' to_csv
-// (tests/data/semester/), imported through SHEETLOAD's forms with the
-// default answers into a start-up folder of its own, and run through the
-// programs' forms; every printed estimate, standard error, t-value, p-value
-// and statistic equals the reference of tests/reference/semester/ to the
-// digits printed.
+// or of statsmodels, written with write.csv or pandas' to_csv by the
+// reference scripts of tests/reference/semester/ beside the values they
+// computed from it, imported through SHEETLOAD's forms with the default
+// answers into a start-up folder of its own, and run through the programs'
+// forms; every printed estimate, standard error, t-value, p-value and
+// statistic equals the reference to the digits printed.
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -177,7 +177,7 @@ class SemesterRun : public SuiteFolders {
   // start-up folder, which becomes the data folder of the runs that follow.
   void Import(const std::string& file, const std::string& year = "", const std::string& quarter = "") {
     const std::string csv = root + "/csv/" + file;
-    fs::copy_file(std::string(TAVOLIN_TEST_DATA) + "/semester/" + file, csv);
+    fs::copy_file(ReferencePath("semester", file), csv);
     std::vector<std::string> lines{"form CSV0", "mouse-click Command1", "form FindFile", "mouse-click OK"};
     for (const auto& part : fs::path(csv).parent_path().relative_path())
       lines.insert(lines.end(), {"pick Dir1 " + part.string(), "dblclick Dir1"});

@@ -1,6 +1,6 @@
 # Textbook examples on data sets of R's AER package, as a student meets
 # them: each data set written with write.csv (its defaults: row names and
-# 15 significant digits) into tests/data/semester/, read back as the file
+# 15 significant digits) beside this script, read back as the file
 # holds it, and estimated; the values go to aer_examples.csv (name,value).
 # Run from this folder: Rscript aer_examples.R
 # (written with R 4.2.2, AER 1.2-10, sandwich 3.0-2, lmtest 0.9-40, car 3.1-1).
@@ -10,7 +10,7 @@ suppressMessages({
   library(lmtest)
   library(car)
 })
-data_dir <- "../../data/semester"
+data_dir <- "."
 out <- list()
 put <- function(name, value) out[[name]] <<- unname(value)
 written <- function(d, file) {
