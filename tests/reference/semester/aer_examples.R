@@ -91,6 +91,15 @@ w <- linearHypothesis(m, c("str = 0", "expn = 0"), vcov. = vcovHC(m, type = "HC1
 put("cas3_hcwald", w$Chisq[2])
 put("cas3_hcwaldp", w$`Pr(>Chisq)`[2])
 
+# US consumption (USMacroG, quarterly from 1950:1) on its own lag and
+# disposable income, with the Durbin-Watson statistic the text prints (and
+# calls invalid beside a lagged dependent variable).
+data("USMacroG")
+us <- written(as.data.frame(USMacroG)[, c("consumption", "dpi")], "usmacro.csv")
+us$lagc <- c(NA, head(us$consumption, -1))
+m <- ols("cons", lm(consumption ~ lagc + dpi, data = us[-1, ]))
+put("cons_dw", dwtest(m)$statistic)
+
 # The return to education of working married women, education
 # instrumented by the father's education (mroz: PSID1976's participants).
 data("PSID1976")
