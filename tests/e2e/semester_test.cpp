@@ -327,10 +327,11 @@ TEST_F(SemesterRun, FoodExpenditureByTheMedianRegression) {
                                               "form Quantile6", "mouse-click Command3"}));
   ExpectRows(Data("OUTPUT.TMP"),
              {{"X(1) = income", {"median_b1", "median_t1", "median_p1"}},
-              // The simplex ends a unit of the intercept's eighth digit
-              // (relative 5e-8) from the exact vertex statsmodels reaches on
-              // the same single-precision data.
-              {"X(2) = 1", {"median_b2", "median_t2", "median_p2"}, 5e-8},
+              // The linear program hands its coefficients over in single
+              // precision, as the suite keeps them: the intercept, printed
+              // to eight digits, lies within half a unit of single
+              // precision (2^-24 relative) of the exact vertex.
+              {"X(2) = 1", {"median_b2", "median_t2", "median_p2"}, std::ldexp(1.0, -24)},
               {"LAD/n =", {"median_lad"}},
               {"Number of positive residuals:", {"median_positive"}},
               {"c = 1 and s =", {"median_s"}},
