@@ -192,6 +192,13 @@ QuantileText WriteQuantileResults(const QuantileRegressionResult& r, const Quant
   t += kCrLf;
   t += "c = " + Trimmed(NumToText(in.c)) + " and " +
        (r.s == 1 ? std::string("s = 1") : "s = " + Trimmed(FormatNum(r.s, "0.00000E+00"))) + kCrLf;
+  // The spread is a choice of ours, not the textbooks' one rule: say it.
+  if (r.s != 1) {
+    t += "s: the smaller of the residuals' standard deviation and their";
+    t += kCrLf;
+    t += "interquartile range divided by 1.34";
+    t += kCrLf;
+  }
   out.complete = true;
   return out;
 }

@@ -120,6 +120,8 @@ void Notes(Writer& w, const LeastSquaresTextOptions& o) {
     w.Both(next() + "H.C. = Heteroskedasticity Consistent. These t-values and");
     w.Both("   standard errors are based on White's heteroskedasticity");
     w.Both("   consistent variance matrix.");
+    // Textbooks print both forms: say which one these are.
+    w.Both("   Its middle matrix is divided by n - k, not n (HC1).");
   }
   if (o.tValues) w.Both(next() + "The two-sided p-values are based on the normal approximation.");
   if (number > 0) w.Both();

@@ -61,7 +61,9 @@ TEST(QuantileText, ResultsTableAndNotes) {
       "is independent of the X variables!\r\n"
       "The error density f(u) has been estimated by a kernel density estimator\r\n"
       "with standard normal kernel and window width h = c.s.n^(-.2), where\r\n"
-      "c = 1 and s = 1.23456E-01\r\n";
+      "c = 1 and s = 1.23456E-01\r\n"
+      "s: the smaller of the residuals' standard deviation and their\r\n"
+      "interquartile range divided by 1.34\r\n";
   EXPECT_EQ(out.text, expected);
   ASSERT_EQ(out.waldLabels.size(), 3u);
   EXPECT_EQ(out.waldLabels[0], "X(1) = Income                  b(1)   =   1.500000  (2.345) [0.01902]");
@@ -83,6 +85,7 @@ TEST(QuantileText, ResultsTableAndNotes) {
       << q;
   EXPECT_NE(q.find("N.B.: The t-values and the variance matrix are based"), std::string::npos);
   EXPECT_NE(q.find("c = .5 and s = 1\r\n"), std::string::npos) << q;
+  EXPECT_EQ(q.find("s: the smaller"), std::string::npos) << "s = 1 is no spread";
 }
 
 TEST(QuantileText, FailuresAreReportedNotPrinted) {

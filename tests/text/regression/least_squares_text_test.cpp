@@ -53,6 +53,7 @@ Notes:
 2: H.C. = Heteroskedasticity Consistent. These t-values and
    standard errors are based on White's heteroskedasticity
    consistent variance matrix.
+   Its middle matrix is divided by n - k, not n (HC1).
 3: The two-sided p-values are based on the normal approximation.
 
 Effective sample size (n):                            79
@@ -179,7 +180,7 @@ void ExpectGolden() {
   model.insert(model.end(), golden.begin() + 2, golden.begin() + 5);
   model.insert(model.end(), {"", ""});
   model.insert(model.end(), golden.begin() + 8, golden.begin() + 23);
-  model.insert(model.end(), golden.begin() + 24, golden.begin() + 31);
+  model.insert(model.end(), golden.begin() + 24, golden.begin() + 32);
   EXPECT_EQ(t.modelLines, model);
   EXPECT_EQ(t.parameterLabels, (std::vector<std::string>{golden[11], golden[14], golden[17], golden[20]}));
 }
