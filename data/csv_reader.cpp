@@ -155,17 +155,18 @@ struct CsvField {
 namespace {
 
 // How a record breaks the quoting rules.
-enum class QuoteFault { None, LeftOpen, InsideField };
+enum class QuoteFault { None, LeftOpen, InsideField, AfterClosingQuote };
 
 // Fields of one record as views into it. False when the record breaks the
-// quoting rules (how, in *fault); trailing empty fields are dropped. One
+// quoting rules (how, in *fault); trailing empty fields are dropped unless
+// keepEmptyEnd asks for every field the record holds. One
 // pass over the record's characters: it runs for every record of the file.
 // Inside quotes a doubled quote is one quote of the text, as spreadsheets
 // write it; the field keeps the two, and FieldText makes them one. With
 // backslash, a quote after a backslash is one too, as statistics programs
 // write it by default ("Size \"big\"").
 bool SplitFields(std::string_view record, char s, std::vector<CsvField>& fields, QuoteFault* fault = nullptr,
-                 bool backslash = false) {
+                 bool backslash = false, bool keepEmptyEnd = false) {
   fields.clear();
   const std::string_view whole = Trim(record);
   const char* p = whole.data();
@@ -187,6 +188,7 @@ bool SplitFields(std::string_view record, char s, std::vector<CsvField>& fields,
       fields.push_back({});
       ++p;
       skipBlanks();
+      if (p == end) fields.push_back({});
       continue;
     }
     if (*p == '"') {
@@ -207,10 +209,15 @@ bool SplitFields(std::string_view record, char s, std::vector<CsvField>& fields,
       fields.push_back({trimmed(p + 1, close), true, doubled, escaped});
       p = close + 1;
       skipBlanks();
-      // Text right after a closing quote begins the next field.
+      // Text right after a closing quote begins the next field, unless it
+      // begins with the other separator: the record's fields are then
+      // separated by that one, and a field made of what follows would read
+      // as a number the file does not hold ("1,5",2 cut at ";" gives ",2").
+      if (p < end && *p == (s == ';' ? ',' : ';')) return broken(QuoteFault::AfterClosingQuote);
       if (p < end && *p == s) {
         ++p;
         skipBlanks();
+        if (p == end) fields.push_back({});
       }
       continue;
     }
@@ -222,9 +229,11 @@ bool SplitFields(std::string_view record, char s, std::vector<CsvField>& fields,
     if (p < end) {
       ++p;
       skipBlanks();
+      if (p == end) fields.push_back({});
     }
   }
-  while (!fields.empty() && fields.back().text.empty()) fields.pop_back();
+  if (!keepEmptyEnd)
+    while (!fields.empty() && fields.back().text.empty()) fields.pop_back();
   return true;
 }
 
@@ -505,6 +514,10 @@ class CsvPass {
         return;
       }
     }
+    if (s_ == ';' && skipped_ == 0 && CommaSeparated()) {
+      s_ = ',';
+      check_.commaFromShape = true;
+    }
     if (!Names(record)) return;
     namedK_ = k_;
     if (data_) {
@@ -561,6 +574,10 @@ class CsvPass {
                  (how == QuoteFault::LeftOpen
                       ? ": it opens a double quote that it does not close (a field in double quotes cannot hold a "
                         "line break)."
+                  : how == QuoteFault::AfterClosingQuote
+                      ? ": a field in double quotes is followed by " +
+                            std::string(SeparatorWords(OtherCsvSeparator(s_))) + ", not by the separator, " +
+                            SeparatorWords(s_) + "."
                       : ": a field that does not begin with a double quote holds one."));
         return;
       }
@@ -656,6 +673,39 @@ class CsvPass {
       data_->emptyCells = static_cast<int64_t>(lastObservation) * k_ - filled;
       data_->names.resize(static_cast<size_t>(k_), "?");
     }
+  }
+
+  // Whether a file about to be read with the semi-colon separates its
+  // fields by commas: its names and first observation are one field each,
+  // or break the quoting rules, when cut at ";", and make whole fields when
+  // cut at "," (the observation as many as the names, or a row name more),
+  // the observation's one field being no number. As a spreadsheet with a
+  // comma between fields writes numbers with a decimal comma ("1,5",2), and
+  // as every file from a desktop with a decimal point is written. A file
+  // that reads both ways (x,y above 1,5) is left to the semi-colon, whose
+  // reading then says what is wrong.
+  bool CommaSeparated() const {
+    RecordReader reader(path_);
+    std::string_view record;
+    if (!reader.next(record)) return false;
+    const std::string names(record);
+    while (reader.next(record) && Trim(record).empty()) {}
+    if (Trim(record).empty() || reader.failed()) return false;
+    std::vector<CsvField> byComma, bySemicolon;
+    const auto split = [](std::string_view r, char c, std::vector<CsvField>& f) {
+      return SplitFields(r, c, f, nullptr, false, true) || SplitFields(r, c, f, nullptr, true, true);
+    };
+    const auto oneFieldOrBroken = [&](std::string_view r, bool noNumber) {
+      if (!split(r, ';', bySemicolon)) return true;
+      if (bySemicolon.size() != 1) return false;
+      double v;
+      NumberShape shape;
+      return !noNumber || !NumberValue(bySemicolon[0].text, v, shape);
+    };
+    if (!split(names, ',', byComma) || byComma.size() < 2 || !oneFieldOrBroken(names, false)) return false;
+    const size_t named = byComma.size();
+    if (!split(record, ',', byComma) || (byComma.size() != named && byComma.size() != named + 1)) return false;
+    return oneFieldOrBroken(record, true);
   }
 
   // The line number in the file of data record n.
@@ -800,15 +850,21 @@ class CsvPass {
   // (as statistics programs write a table with them, and read it back).
   // One name is taken so only beside a quoted row name: numbers with a
   // decimal comma cut in two by the comma look alike.
+  // An empty last field counts: it is the last variable's missing value
+  // (a table written with row names and an empty text for missing values
+  // ends such a record with the separator), as the programs that write row
+  // names read it back.
   void DecideRowNames(std::string_view record) {
     rowNamesDecided_ = true;
     std::vector<CsvField> fields;
-    if (!SplitFields(record, s_, fields) && !SplitFields(record, s_, fields, nullptr, true)) return;
+    if (!SplitFields(record, s_, fields, nullptr, false, true) && !SplitFields(record, s_, fields, nullptr, true, true))
+      return;
     if (static_cast<Eigen::Index>(fields.size()) != namedK_ + 1 || fields[0].text.empty()) return;
     if (namedK_ < 2 && !fields[0].quoted) return;
     rowNames_ = true;
     shift_ = 1;
     check_.firstRowName = Shown(FieldText(fields[0]));
+    check_.rowNamesBesideEmptyEnd = fields.back().text.empty();
   }
 
   // Record n of a file with row names without its first field; whether the
@@ -859,6 +915,11 @@ class CsvPass {
                  ": it opens a double quote that it does not close, so a variable name in double quotes seems to "
                  "hold a line break, which a name cannot hold (or a closing quote is missing). Remove the line "
                  "break from the name (in the spreadsheet program, or in a text editor) and import the file again.");
+      else if (how == QuoteFault::AfterClosingQuote)
+        Fail(CsvFault::BrokenNames, "Error in first record of file " + path_ +
+                                        ": a name in double quotes is followed by " +
+                                        SeparatorWords(OtherCsvSeparator(s_)) + ", not by the separator, " +
+                                        SeparatorWords(s_) + ". Invalid variable name(s)!");
       else
         Fail(CsvFault::BrokenNames, "Error in first record of file " + path_ +
                                         ": a name that does not begin with a double quote holds one. Invalid "

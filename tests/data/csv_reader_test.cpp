@@ -308,6 +308,65 @@ TEST(CsvReader, ReadsOrRefusesEachFile) {
        {},
        {},
        {.fault = F::BrokenRecord}},
+      // Row names beside an empty last field, which is the last variable's
+      // missing value: the record holds a field more than the names.
+      {"row names, the first record's last value missing",
+       "\"x\",\"y\",\"z\"\r\n\"1\",1.5,1,\r\n\"2\",-2.25,2,4\r\n",
+       ',',
+       "",
+       {"x", "y", "z"},
+       {{1.5, 1, kMissing}, {-2.25, 2, 4}},
+       {.emptyCells = 1}},
+      {"row names, the last variable missing throughout, unquoted, semi-colons",
+       "x;y;z\n1;1,5;1;\n2;-2,25;2;\n",
+       ';',
+       "",
+       {"x", "y", "z"},
+       {{1.5, 1, kMissing}, {-2.25, 2, kMissing}},
+       {.emptyCells = 2}},
+      {"a separator after every record of two numbers under two names: row names, as statistics programs read it",
+       "x,y\n1,2,\n3,4,\n",
+       ',',
+       "",
+       {"x", "y"},
+       {{2, kMissing}, {4, kMissing}},
+       {.emptyCells = 2}},
+      {"an empty last field beside as many fields as names is no row name",
+       "x,y,z\n1,2,\n3,4,5\n",
+       ',',
+       "",
+       {"x", "y", "z"},
+       {{1, 2, kMissing}, {3, 4, 5}},
+       {.emptyCells = 1}},
+      // Commas outside quotes, on a desktop whose separator is the semi-colon.
+      {"quoted decimal commas between commas, two columns",
+       "x,y\r\n\"1,5\",2\r\n\"2,25\",3\r\n",
+       ';',
+       "",
+       {"x", "y"},
+       {{1.5, 2}, {2.25, 3}}},
+      {"a comma-separated sheet with decimal commas in quotes and an empty last cell",
+       "a,b,c,d\n\"1234,5\",2469,\"1,5\",\n\"-0,5\",12,\"2\",7\n",
+       ';',
+       "",
+       {"a", "b", "c", "d"},
+       {{1234.5, 2469, 1.5, kMissing}, {-0.5, 12, 2, 7}},
+       {.emptyCells = 1}},
+      {"an index without a name before quoted decimal commas",
+       ",x,y\n0,\"1,5\",2\n1,\"2,25\",3\n",
+       ';',
+       "",
+       {"?", "x", "y"},
+       {{0, 1.5, 2}, {1, 2.25, 3}}},
+      {"decimal dots between commas", "x,y\n1.5,2\n2.25,3\n", ';', "", {"x", "y"}, {{1.5, 2}, {2.25, 3}}},
+      {"a quoted field followed by the other separator breaks the record",
+       "x;y\n\"1,5\",2;3\n",
+       ';',
+       "Error in record 2 of file @: a field in double quotes is followed by a comma (,), not by the separator, a "
+       "semi-colon (;).",
+       {},
+       {},
+       {.fault = F::BrokenRecord}},
   };
   const std::string folder = test::MakeTempFolder("csv");
   for (const Case& c : cases) {
@@ -469,6 +528,8 @@ int ModelSplit(std::string_view record, char s, std::vector<std::string>& fields
         rest = TrimSpaces(rest.substr(close + 1));
         break;
       }
+      // The other separator right after a closing quote: the record is cut by that one.
+      if (!rest.empty() && rest.front() == (s == ';' ? ',' : ';')) return -1;
       fields.emplace_back(TrimSpaces(text));
       if (!rest.empty() && rest.front() == s) rest = TrimSpaces(rest.substr(1));
     } else {
