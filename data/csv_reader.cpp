@@ -83,6 +83,9 @@ class RecordReader {
   }
 
   bool failed() const { return failed_; }
+  // The file's first bytes (as many as its encoding is judged by), once a
+  // record has been read.
+  std::string_view start() const { return start_; }
 
  private:
   // Where a line-end character was last looked for: found at `at` (when at
@@ -128,6 +131,7 @@ class RecordReader {
     const bool first = !started_;
     started_ = true;
     end_ += got;
+    if (first) start_.assign(buf_.data(), std::min(end_, kTextStartBytes));
     if (first && end_ >= 3 && std::memcmp(buf_.data(), "\xEF\xBB\xBF", 3) == 0) pos_ = 3;
     return true;
   }
@@ -136,7 +140,7 @@ class RecordReader {
   uint64_t offset_ = 0;
   size_t block_ = kBlockBytes;
   bool failed_ = false, eof_ = false, started_ = false;
-  std::string buf_;
+  std::string buf_, start_;
   size_t pos_ = 0, end_ = 0;
   Search lf_, cr_;
 };
@@ -501,7 +505,7 @@ class CsvPass {
       return;
     }
     check_.n = 0;
-    if (!Encoding(record)) return;
+    if (!Encoding(reader.start())) return;
     // A spreadsheet may write the separator on a line of its own before the
     // names ("sep=;"): it says what it says, and the names come next.
     if (const std::optional<char> stated = StatedSeparator(record)) {
@@ -711,10 +715,10 @@ class CsvPass {
   // The line number in the file of data record n.
   int32_t Line(int32_t n) const { return n + 1 + skipped_; }
 
-  // Record 1 in an encoding this reader cannot read: refused by name, since
+  // A file in an encoding this reader cannot read: refused by name, since
   // its fields would only look like empty texts.
-  bool Encoding(std::string_view record) {
-    const TextStart start = LookAtTextStart(record);
+  bool Encoding(std::string_view fileStart) {
+    const TextStart start = LookAtTextStart(fileStart);
     if (start == TextStart::Plain || start == TextStart::Utf8Mark) return true;
     Fail(CsvFault::Encoding,
          "File " + path_ + " is written in " + TextStartName(start) +
