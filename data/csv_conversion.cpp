@@ -86,6 +86,10 @@ std::vector<std::string> Warnings(const CsvCheck& check, const CsvData& data, co
         "Note: the first record begins with \"# \", as files whose names stand in a comment line do: it is "
         "no part of the first variable name, " +
         (names.names.empty() ? std::string() : names.names[0]) + ".");
+  if (check.hashName)
+    w.push_back("Note: the first variable name, " + (names.names.empty() ? std::string() : names.names[0]) +
+                ", begins with \"# \", which is kept as a part of it. If the first record is a comment line that "
+                "holds the names, remove the \"# \" from it and import the file again.");
   if (check.backslashQuotes)
     w.push_back(
         "Note: the file writes a double quote inside quotes after a backslash (\\\"), which has been read as "

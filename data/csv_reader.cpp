@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -14,6 +15,7 @@
 #include "files/codepage.h"
 #include "files/regular_file.h"
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 
 namespace tav {
 namespace {
@@ -689,12 +691,8 @@ class CsvPass {
   // that reads both ways (x,y above 1,5) is left to the semi-colon, whose
   // reading then says what is wrong.
   bool CommaSeparated() const {
-    RecordReader reader(path_);
-    std::string_view record;
-    if (!reader.next(record)) return false;
-    const std::string names(record);
-    while (reader.next(record) && Trim(record).empty()) {}
-    if (Trim(record).empty() || reader.failed()) return false;
+    std::string names, record;
+    if (!FirstRecords(names, record)) return false;
     std::vector<CsvField> byComma, bySemicolon;
     const auto split = [](std::string_view r, char c, std::vector<CsvField>& f) {
       return SplitFields(r, c, f, nullptr, false, true) || SplitFields(r, c, f, nullptr, true, true);
@@ -710,6 +708,41 @@ class CsvPass {
     const size_t named = byComma.size();
     if (!split(record, ',', byComma) || (byComma.size() != named && byComma.size() != named + 1)) return false;
     return oneFieldOrBroken(record, true);
+  }
+
+  // The names record and the first data record that is not empty, looked
+  // at before the file is read; false when there is no such record.
+  bool FirstRecords(std::string& names, std::string& first) const {
+    RecordReader reader(path_);
+    std::string_view record;
+    for (int32_t i = 0; i <= skipped_; ++i)
+      if (!reader.next(record)) return false;
+    names = record;
+    while (reader.next(record))
+      if (!Trim(record).empty()) {
+        first = record;
+        return true;
+      }
+    return false;
+  }
+
+  // Whether every value of the first data record is written as numerical
+  // libraries save an array by default, one digit, 18 decimals and a
+  // lower-case exponent ("1.500000000000000000e+00"): the file's names
+  // record is then their comment line.
+  bool ValuesSavedByNumericalLibrary() const {
+    std::string names, record;
+    std::vector<CsvField> fields;
+    if (!FirstRecords(names, record) || !SplitFields(record, s_, fields) || fields.empty()) return false;
+    return std::ranges::all_of(fields, [](const CsvField& f) {
+      std::string_view t = f.text;
+      if (!t.empty() && (t[0] == '-' || t[0] == '+')) t.remove_prefix(1);
+      const size_t e = t.find('e');
+      if (t.size() < 6 || !IsDigit(t[0]) || t[1] != '.' || e == std::string_view::npos || e + 3 > t.size())
+        return false;
+      const auto digits = [](std::string_view d) { return !d.empty() && std::ranges::all_of(d, IsDigit); };
+      return digits(t.substr(2, e - 2)) && (t[e + 1] == '+' || t[e + 1] == '-') && digits(t.substr(e + 2));
+    });
   }
 
   // The line number in the file of data record n.
@@ -729,9 +762,11 @@ class CsvPass {
   }
 
   // The separator a line "sep=;" gives, as spreadsheets write it before
-  // the names, bare or in double quotes. A sheet whose first cell holds
-  // "sep=;" is saved with the separators of the row's empty cells after
-  // it ("sep=;;", "sep=,,"): they are no part of what it says.
+  // the names, bare or in double quotes: the one character after "=", as
+  // the spreadsheets that read the line take it. A sheet whose first cell
+  // holds "sep=;" is saved with the separators of the row's empty cells
+  // after it ("sep=;;", "sep=,,", "sep=||" where "|" separates): they are
+  // no part of what it says.
   static std::optional<char> StatedSeparator(std::string_view record) {
     std::string_view t = Trim(record);
     const bool quoted = t.starts_with('"');
@@ -745,7 +780,8 @@ class CsvPass {
       if (!rest.starts_with('"')) return std::nullopt;
       rest.remove_prefix(1);
     }
-    if (rest.find_first_not_of(" ,;") != std::string_view::npos) return std::nullopt;
+    const char padding[] = {' ', ',', ';', stated, '\0'};
+    if (rest.find_first_not_of(padding) != std::string_view::npos) return std::nullopt;
     return stated;
   }
 
@@ -897,16 +933,38 @@ class CsvPass {
     return t.substr(rest);
   }
 
+  void TabSeparatedNames() {
+    check_.faultRecord = Line(0);
+    check_.faultField = 1;
+    check_.faultText = fields_.empty() ? std::string() : ShownField(fields_[0].text);
+    Fail(CsvFault::TabSeparated, "The fields of file " + path_ +
+                                     " are separated by tabs: this import reads fields separated by commas or "
+                                     "semi-colons. " +
+                                     kTabAdvice);
+  }
+
   // Record 1: the names, and the faults a names record can have.
   bool Names(std::string_view record) {
     // A names record written as a comment line ("# x,y,z"), as numerical
-    // libraries save a header: the mark is no part of the first name.
+    // libraries save a header above their own writing of the values: the
+    // mark is no part of the first name. Above values written otherwise,
+    // as by a spreadsheet, "# kids" is a name, kept whole.
     if (const std::string_view t = Trim(record); t.starts_with("# ") && !Trim(t.substr(2)).empty()) {
-      record = t.substr(2);
-      check_.commentedNames = true;
+      if (!ValuesSavedByNumericalLibrary()) {
+        check_.hashName = true;
+      } else {
+        record = t.substr(2);
+        check_.commentedNames = true;
+      }
     }
     if (QuoteFault how = QuoteFault::None; !Split(record, &how)) {
       std::vector<CsvField> other;
+      // Quoted names with tabs between them break the quoting rules of
+      // either separator: the tabs are what the file uses.
+      if (SplitFields(record, '\t', other) && other.size() > 1) {
+        TabSeparatedNames();
+        return false;
+      }
       check_.separatorSuspect = skipped_ == 0 && SplitFields(record, OtherCsvSeparator(s_), other) && other.size() > 1;
       if (check_.separatorSuspect)
         Fail(CsvFault::BrokenNames, "The file " + path_ + " seems to separate its fields by " +
@@ -954,13 +1012,7 @@ class CsvPass {
     }
     const char other = OtherCsvSeparator(s_);
     if (HasUnquoted(fields_, '\t')) {
-      check_.faultRecord = 1;
-      check_.faultField = 1;
-      check_.faultText = ShownField(fields_[0].text);
-      Fail(CsvFault::TabSeparated, "The fields of file " + path_ +
-                                       " are separated by tabs: this import reads fields separated by commas or "
-                                       "semi-colons. " +
-                                       kTabAdvice);
+      TabSeparatedNames();
       return false;
     }
     // Judged once the data have been checked: data that hold the other
@@ -1047,6 +1099,15 @@ class CsvPass {
         check_.faultRecord = Line(n);
         check_.faultField = static_cast<int>(j) + 1 + shift_;
         check_.faultText = Shown(FieldText(f));
+        if (NumberBeyondRange(f.text)) {
+          Fail(CsvFault::BeyondRange,
+               "Record " + Num(Line(n)) + " of file " + path_ + " holds a number beyond the largest number Tavolin " +
+                   "holds, " + WholeExact(std::numeric_limits<double>::max()) + ": field " + Num(check_.faultField) +
+                   " (" + check_.faultText +
+                   "). Programs that write 15 significant digits write the largest number so, rounded up: write the "
+                   "file with 17 significant digits (or with the value as missing) and import it again.");
+          return false;
+        }
         check_.separatorSuspect = true;
         Fail(CsvFault::TextField, "Record " + Num(Line(n)) + " of file " + path_ + " contains text! Field " +
                                       Num(check_.faultField) + " (" + check_.faultText + ") is not a number.");

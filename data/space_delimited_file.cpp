@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "files/codepage.h"
 #include "files/file_replace.h"
 #include "files/regular_file.h"
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 
 namespace tav {
 
@@ -411,7 +413,9 @@ std::string SpaceDelimitedFailureMessage(const SpaceDelimitedData& d, const std:
       return "File " + path + " ends before the names of its" + NumToText(d.k) + " variables.";
     case Status::BadEntry:
       return "Line" + NumToText(static_cast<double>(d.badLine)) + " of file " + path + " holds \"" + d.badText +
-             "\", which is not a number.";
+             (NumberBeyondRange(d.badText) ? "\", which lies beyond the largest number Tavolin holds, " +
+                                                 WholeExact(std::numeric_limits<double>::max()) + "."
+                                           : "\", which is not a number.");
     case Status::NotWholeObservations:
       return "Number of observations is not a natural number!";
     case Status::NoObservations:
