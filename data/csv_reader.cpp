@@ -585,6 +585,9 @@ class CsvPass {
                             std::string(SeparatorWords(OtherCsvSeparator(s_))) + ", not by the separator, " +
                             SeparatorWords(s_) + "."
                       : ": a field that does not begin with a double quote holds one."));
+        // The other separator right after a closing quote: the file may be
+        // cut by that one.
+        check_.separatorSuspect = how == QuoteFault::AfterClosingQuote;
         return;
       }
       if (fields_.size() > static_cast<size_t>(kMaxCsvVariables)) {

@@ -361,14 +361,22 @@ TEST(CsvReader, ReadsOrRefusesEachFile) {
        {"?", "x", "y"},
        {{0, 1.5, 2}, {1, 2.25, 3}}},
       {"decimal dots between commas", "x,y\n1.5,2\n2.25,3\n", ';', "", {"x", "y"}, {{1.5, 2}, {2.25, 3}}},
-      {"a quoted field followed by the other separator breaks the record",
+      {"a quoted field followed by the other separator breaks the record, which that separator may read",
        "x;y\n\"1,5\",2;3\n",
        ';',
        "Error in record 2 of file @: a field in double quotes is followed by a comma (,), not by the separator, a "
        "semi-colon (;).",
        {},
        {},
-       {.fault = F::BrokenRecord}},
+       {.fault = F::BrokenRecord, .separatorSuspect = true}},
+      {"quoted decimal commas between semi-colons, under the comma",
+       "x;y\n\"1,5\";2\n",
+       ',',
+       "Error in record 2 of file @: a field in double quotes is followed by a semi-colon (;), not by the separator, "
+       "a comma (,).",
+       {},
+       {},
+       {.fault = F::BrokenRecord, .separatorSuspect = true}},
   };
   const std::string folder = test::MakeTempFolder("csv");
   for (const Case& c : cases) {
