@@ -9,7 +9,7 @@
 # utf-8-sig and utf-16, lineterminator LF and CR LF, a missing value at
 # none, the first record's last field, its middle, a later record's last
 # field, or a whole last column, and names in Latin or in CJK letters. The
-# whole product is 8640 files: the table holds a covering design instead,
+# whole product is 4320 files: the table holds a covering design instead,
 # every pair of levels of any two factors in at least one file (chosen
 # greedily, the same each run), and beside it the cells that showed faults.
 #
