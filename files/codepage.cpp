@@ -151,6 +151,11 @@ namespace {
 // off at the end of the bytes looked at is left out.
 bool HasUnicodeShape(std::string_view b, size_t width, bool littleEndian) {
   const size_t units = b.size() / width;
+  // Without a line end to go by, UTF-16 is taken only where the zero bytes
+  // all stand at the upper bytes' places.
+  if (width == 2 && b.find_first_of("\r\n") == std::string_view::npos)
+    for (size_t i = littleEndian ? 0 : 1; i < b.size(); i += 2)
+      if (b[i] == '\0') return false;
   bool highSurrogate = false;
   for (size_t u = 0; u < units; ++u) {
     uint32_t value = 0;

@@ -76,6 +76,7 @@ TEST(TextFileStart, UnicodeWithoutAMarkIsToldByItsShape) {
       {"x,y\0\r\n1,2\r\n"s, TextStart::Plain},             // one zero byte at the end of ASCII names
       {"income,\0INCOME\r\n1,2\r\n"s, TextStart::Plain},   // one inside: the line end is no UTF-16
       {"2 0\0\0 with two\r\n"s, TextStart::Plain},         // two side by side
+      {"2 0\0\0 with two"s, TextStart::Plain},             // the same without a line end
       {"2 -99\0\r\nx\r\n"s, TextStart::Plain},             // one after the first line's last entry
       {"x\0\0\0,\0y\0\n\0"s, TextStart::Plain},            // a unit of two zero bytes in UTF-16
       {"\x00\xDC\x41\x00\n\0"s, TextStart::Plain},         // a lone low surrogate
