@@ -936,10 +936,11 @@ class CsvPass {
     return t.substr(rest);
   }
 
-  void TabSeparatedNames() {
+  // The names record's fields are cut by tabs; first: its first field.
+  void TabSeparatedNames(std::string_view first) {
     check_.faultRecord = Line(0);
     check_.faultField = 1;
-    check_.faultText = fields_.empty() ? std::string() : ShownField(fields_[0].text);
+    check_.faultText = ShownField(first);
     Fail(CsvFault::TabSeparated, "The fields of file " + path_ +
                                      " are separated by tabs: this import reads fields separated by commas or "
                                      "semi-colons. " +
@@ -965,7 +966,7 @@ class CsvPass {
       // Quoted names with tabs between them break the quoting rules of
       // either separator: the tabs are what the file uses.
       if (SplitFields(record, '\t', other) && other.size() > 1) {
-        TabSeparatedNames();
+        TabSeparatedNames(other[0].text);
         return false;
       }
       check_.separatorSuspect = skipped_ == 0 && SplitFields(record, OtherCsvSeparator(s_), other) && other.size() > 1;
@@ -1015,7 +1016,7 @@ class CsvPass {
     }
     const char other = OtherCsvSeparator(s_);
     if (HasUnquoted(fields_, '\t')) {
-      TabSeparatedNames();
+      TabSeparatedNames(fields_[0].text);
       return false;
     }
     // Judged once the data have been checked: data that hold the other
