@@ -2,13 +2,13 @@
 // R's write.csv, write.csv2 and write.table, pandas' to_csv, the
 // spreadsheet program's conversion), each beside what its writer's own
 // reader reads back from it, or what its sheet holds. Each file is read as
-// the import reads it on a desktop with a decimal point (fields cut at ",")
-// and on one with a decimal comma (";"): it is stored as its writer's
-// reader reads it, directly or with the separator the import offers; or it
-// is refused by its cause (an encoding the import does not read, tabs
-// between fields, texts where the sheet has numbers, the mark NA for a
-// missing value, which the import's advice names). No file is stored
-// other than it means.
+// the import reads it (the reader alone: the conversion stages what it
+// reads, as its own tests show) on a desktop with a decimal point and on
+// one with a decimal comma: it is stored as its writer's reader reads it,
+// directly or with the separator the import offers; or it is refused by
+// its cause (an encoding the import does not read, tabs between fields,
+// texts where the sheet has numbers, the mark NA for a missing value, which
+// the import's advice names). No file is stored other than it means.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -23,6 +23,7 @@
 #include "data/csv_advice.h"
 #include "data/csv_reader.h"
 #include "data/stored_names.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/reference_tables.h"
 
 namespace tav {
@@ -80,13 +81,32 @@ void ExpectReadAs(const CsvData& data, const Reading& r) {
           << "observation " << t + 1 << ", variable " << j + 1;
 }
 
+// The separator the import takes on a desktop of each number setting: the
+// point desktop is the tests' own; the comma desktop's session names a
+// decimal-comma locale, and the program runs in a decimal-comma world too
+// (where no such locale is installed, the test runs with the semi-colon and
+// is reported skipped).
+std::vector<char> DesktopSeparators() {
+  std::vector<char> separators = {CsvSeparator("")};
+  if (const auto comma = test::CommaLocaleOrSkip("the desktop with a decimal comma")) {
+    const test::ScopedEnvironment desktop("LC_ALL", comma->c_str());
+    const test::CommaLocaleScope program;
+    separators.push_back(CsvSeparator(""));
+  } else {
+    separators.push_back(';');
+  }
+  EXPECT_EQ(separators, (std::vector<char>{',', ';'}));
+  return separators;
+}
+
 TEST(ExportedFilesProduct, EachIsStoredAsItsWritersReaderReadsItOrRefusedByItsCause) {
+  const std::vector<char> desktops = DesktopSeparators();
   int files = 0;
   for (const char* readings : {"r_readings.txt", "pandas_readings.txt", "calc_readings.txt"})
     for (const Reading& r : Readings(readings)) {
       ++files;
       const std::string path = test::ReferencePath("import", "files/" + r.file);
-      for (const char desktop : {',', ';'}) {
+      for (const char desktop : desktops) {
         SCOPED_TRACE(r.file +
                      (desktop == ',' ? " on a desktop with a decimal point" : " on a desktop with a decimal comma"));
         CsvData data;
