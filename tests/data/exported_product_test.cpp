@@ -26,7 +26,9 @@
 #include "tests/support/comma_locale.h"
 #include "tests/support/reference_tables.h"
 
-namespace tav {
+// A namespace of its own: the unity build compiles the folder's tests in
+// batches, and the other tests' helpers have such names too.
+namespace tav::exported_product {
 namespace {
 
 struct Reading {
@@ -148,4 +150,4 @@ TEST(ExportedFilesProduct, EachIsStoredAsItsWritersReaderReadsItOrRefusedByItsCa
 }
 
 }  // namespace
-}  // namespace tav
+}  // namespace tav::exported_product
