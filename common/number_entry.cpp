@@ -9,6 +9,7 @@
 #include "common/session.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 
 namespace tav {
 
@@ -16,18 +17,26 @@ namespace {
 
 constexpr const char* kNumberTitle = "Error in reading text as number";
 
+// Why a number too large is no number: its digits say nothing wrong.
+std::string BeyondRangeWords(const std::string& text) {
+  return NumberBeyondRange(text) ? " It lies beyond the largest number Tavolin holds, " +
+                                       WholeExact(std::numeric_limits<double>::max()) + "."
+                                 : std::string();
+}
+
 }  // namespace
 
 NumberEntry ParseNumber(std::string& text, RetryDefault retryDefault) {
   for (;;) {
     if (const NumberReading r = ReadNumber(text); r.valid) return {r.value, false};
-    const int answer = MessageBox("Text string\r\n" + text + "\r\nis not a valid number!", 5, kNumberTitle);
+    const int answer =
+        MessageBox("Text string\r\n" + text + "\r\nis not a valid number!" + BeyondRangeWords(text), 5, kNumberTitle);
     // A box closed without its buttons counts as Cancel, as on the desktop.
     if (answer != kRetry) return {0.0, true};
     const std::string offered = retryDefault == RetryDefault::RejectedText ? text : std::string();
     std::string prompt = "Text string\r\n";
     prompt += text;
-    prompt += "\r\nis not a valid number! Try again. ";
+    prompt += "\r\nis not a valid number!" + BeyondRangeWords(text) + " Try again. ";
     // Cancel, Escape or a close of the input box cancel the entry as the
     // message box's Cancel does: its empty text is no answer of 0.
     std::optional<std::string> typed = InputBox(prompt, kNumberTitle, offered);

@@ -55,6 +55,11 @@ std::vector<std::string> Warnings(const CsvCheck& check, const CsvData& data, co
                                                        "after the dot, as in \"12.000\", as numbers whose thousands "
                                                        "are separated by dots look)"
                                                      : " (the file's other numbers have a decimal comma)"));
+  if (check.commaFromShape)
+    w.push_back(
+        "Note: the fields of the file are separated by commas (outside double quotes), not by semi-colons as this "
+        "desktop's number setting has it: the file has been read with the comma as separator, and a number in "
+        "double quotes may have a decimal comma.");
   if (check.rowNames) {
     std::string named;
     for (size_t j = 0; j < names.names.size() && j < 3; ++j) named += (j > 0 ? ", " : "") + names.names[j];
@@ -66,12 +71,25 @@ std::vector<std::string> Warnings(const CsvCheck& check, const CsvData& data, co
         "), as files written with row names begin each record, and is left out. The variables " + named +
         " are read from the fields after it. If the first field is a variable of its own, give it a name "
         "in the first record and import the file again.");
+    // Trailing separators would give the same count: the reading taken is said.
+    if (check.rowNamesBesideEmptyEnd && !names.names.empty())
+      w.push_back(
+          "Note: the first observation's record ends with an empty field, which is read as a missing value "
+          "of " +
+          names.names.back() +
+          " (with it the record holds one field more than the names, as files written with row names and "
+          "empty missing values end their records). If the records only end with a separator too many, "
+          "remove it from each (in a text editor) and import the file again.");
   }
   if (check.commentedNames)
     w.push_back(
         "Note: the first record begins with \"# \", as files whose names stand in a comment line do: it is "
         "no part of the first variable name, " +
         (names.names.empty() ? std::string() : names.names[0]) + ".");
+  if (check.hashName)
+    w.push_back("Note: the first variable name, " + (names.names.empty() ? std::string() : names.names[0]) +
+                ", begins with \"# \", which is kept as a part of it. If the first record is a comment line that "
+                "holds the names, remove the \"# \" from it and import the file again.");
   if (check.backslashQuotes)
     w.push_back(
         "Note: the file writes a double quote inside quotes after a backslash (\\\"), which has been read as "

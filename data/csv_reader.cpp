@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -14,6 +15,7 @@
 #include "files/codepage.h"
 #include "files/regular_file.h"
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 
 namespace tav {
 namespace {
@@ -83,6 +85,9 @@ class RecordReader {
   }
 
   bool failed() const { return failed_; }
+  // The file's first bytes (as many as its encoding is judged by), once a
+  // record has been read.
+  std::string_view start() const { return start_; }
 
  private:
   // Where a line-end character was last looked for: found at `at` (when at
@@ -128,6 +133,7 @@ class RecordReader {
     const bool first = !started_;
     started_ = true;
     end_ += got;
+    if (first) start_.assign(buf_.data(), std::min(end_, kTextStartBytes));
     if (first && end_ >= 3 && std::memcmp(buf_.data(), "\xEF\xBB\xBF", 3) == 0) pos_ = 3;
     return true;
   }
@@ -136,7 +142,7 @@ class RecordReader {
   uint64_t offset_ = 0;
   size_t block_ = kBlockBytes;
   bool failed_ = false, eof_ = false, started_ = false;
-  std::string buf_;
+  std::string buf_, start_;
   size_t pos_ = 0, end_ = 0;
   Search lf_, cr_;
 };
@@ -155,17 +161,18 @@ struct CsvField {
 namespace {
 
 // How a record breaks the quoting rules.
-enum class QuoteFault { None, LeftOpen, InsideField };
+enum class QuoteFault { None, LeftOpen, InsideField, AfterClosingQuote };
 
 // Fields of one record as views into it. False when the record breaks the
-// quoting rules (how, in *fault); trailing empty fields are dropped. One
+// quoting rules (how, in *fault); trailing empty fields are dropped unless
+// keepEmptyEnd asks for every field the record holds. One
 // pass over the record's characters: it runs for every record of the file.
 // Inside quotes a doubled quote is one quote of the text, as spreadsheets
 // write it; the field keeps the two, and FieldText makes them one. With
 // backslash, a quote after a backslash is one too, as statistics programs
 // write it by default ("Size \"big\"").
 bool SplitFields(std::string_view record, char s, std::vector<CsvField>& fields, QuoteFault* fault = nullptr,
-                 bool backslash = false) {
+                 bool backslash = false, bool keepEmptyEnd = false) {
   fields.clear();
   const std::string_view whole = Trim(record);
   const char* p = whole.data();
@@ -187,6 +194,7 @@ bool SplitFields(std::string_view record, char s, std::vector<CsvField>& fields,
       fields.push_back({});
       ++p;
       skipBlanks();
+      if (p == end) fields.push_back({});
       continue;
     }
     if (*p == '"') {
@@ -207,10 +215,15 @@ bool SplitFields(std::string_view record, char s, std::vector<CsvField>& fields,
       fields.push_back({trimmed(p + 1, close), true, doubled, escaped});
       p = close + 1;
       skipBlanks();
-      // Text right after a closing quote begins the next field.
+      // Text right after a closing quote begins the next field, unless it
+      // begins with the other separator: the record's fields are then
+      // separated by that one, and a field made of what follows would read
+      // as a number the file does not hold ("1,5",2 cut at ";" gives ",2").
+      if (p < end && *p == (s == ';' ? ',' : ';')) return broken(QuoteFault::AfterClosingQuote);
       if (p < end && *p == s) {
         ++p;
         skipBlanks();
+        if (p == end) fields.push_back({});
       }
       continue;
     }
@@ -222,9 +235,11 @@ bool SplitFields(std::string_view record, char s, std::vector<CsvField>& fields,
     if (p < end) {
       ++p;
       skipBlanks();
+      if (p == end) fields.push_back({});
     }
   }
-  while (!fields.empty() && fields.back().text.empty()) fields.pop_back();
+  if (!keepEmptyEnd)
+    while (!fields.empty() && fields.back().text.empty()) fields.pop_back();
   return true;
 }
 
@@ -492,7 +507,7 @@ class CsvPass {
       return;
     }
     check_.n = 0;
-    if (!Encoding(record)) return;
+    if (!Encoding(reader.start())) return;
     // A spreadsheet may write the separator on a line of its own before the
     // names ("sep=;"): it says what it says, and the names come next.
     if (const std::optional<char> stated = StatedSeparator(record)) {
@@ -504,6 +519,10 @@ class CsvPass {
                                    std::string(Trim(record)) + ".");
         return;
       }
+    }
+    if (s_ == ';' && skipped_ == 0 && CommaSeparated()) {
+      s_ = ',';
+      check_.commaFromShape = true;
     }
     if (!Names(record)) return;
     namedK_ = k_;
@@ -561,7 +580,14 @@ class CsvPass {
                  (how == QuoteFault::LeftOpen
                       ? ": it opens a double quote that it does not close (a field in double quotes cannot hold a "
                         "line break)."
+                  : how == QuoteFault::AfterClosingQuote
+                      ? ": a field in double quotes is followed by " +
+                            std::string(SeparatorWords(OtherCsvSeparator(s_))) + ", not by the separator, " +
+                            SeparatorWords(s_) + "."
                       : ": a field that does not begin with a double quote holds one."));
+        // The other separator right after a closing quote: the file may be
+        // cut by that one.
+        check_.separatorSuspect = how == QuoteFault::AfterClosingQuote;
         return;
       }
       if (fields_.size() > static_cast<size_t>(kMaxCsvVariables)) {
@@ -658,13 +684,77 @@ class CsvPass {
     }
   }
 
+  // Whether a file about to be read with the semi-colon separates its
+  // fields by commas: its names and first observation are one field each,
+  // or break the quoting rules, when cut at ";", and make whole fields when
+  // cut at "," (the observation as many as the names, or a row name more),
+  // the observation's one field being no number. As a spreadsheet with a
+  // comma between fields writes numbers with a decimal comma ("1,5",2), and
+  // as every file from a desktop with a decimal point is written. A file
+  // that reads both ways (x,y above 1,5) is left to the semi-colon, whose
+  // reading then says what is wrong.
+  bool CommaSeparated() const {
+    std::string names, record;
+    if (!FirstRecords(names, record)) return false;
+    std::vector<CsvField> byComma, bySemicolon;
+    const auto split = [](std::string_view r, char c, std::vector<CsvField>& f) {
+      return SplitFields(r, c, f, nullptr, false, true) || SplitFields(r, c, f, nullptr, true, true);
+    };
+    const auto oneFieldOrBroken = [&](std::string_view r, bool noNumber) {
+      if (!split(r, ';', bySemicolon)) return true;
+      if (bySemicolon.size() != 1) return false;
+      double v;
+      NumberShape shape;
+      return !noNumber || !NumberValue(bySemicolon[0].text, v, shape);
+    };
+    if (!split(names, ',', byComma) || byComma.size() < 2 || !oneFieldOrBroken(names, false)) return false;
+    const size_t named = byComma.size();
+    if (!split(record, ',', byComma) || (byComma.size() != named && byComma.size() != named + 1)) return false;
+    return oneFieldOrBroken(record, true);
+  }
+
+  // The names record and the first data record that is not empty, looked
+  // at before the file is read; false when there is no such record.
+  bool FirstRecords(std::string& names, std::string& first) const {
+    RecordReader reader(path_);
+    std::string_view record;
+    for (int32_t i = 0; i <= skipped_; ++i)
+      if (!reader.next(record)) return false;
+    names = record;
+    while (reader.next(record))
+      if (!Trim(record).empty()) {
+        first = record;
+        return true;
+      }
+    return false;
+  }
+
+  // Whether every value of the first data record is written as numerical
+  // libraries save an array by default, one digit, 18 decimals and a
+  // lower-case exponent ("1.500000000000000000e+00"): the file's names
+  // record is then their comment line.
+  bool ValuesSavedByNumericalLibrary() const {
+    std::string names, record;
+    std::vector<CsvField> fields;
+    if (!FirstRecords(names, record) || !SplitFields(record, s_, fields) || fields.empty()) return false;
+    return std::ranges::all_of(fields, [](const CsvField& f) {
+      std::string_view t = f.text;
+      if (!t.empty() && (t[0] == '-' || t[0] == '+')) t.remove_prefix(1);
+      const size_t e = t.find('e');
+      if (t.size() < 6 || !IsDigit(t[0]) || t[1] != '.' || e == std::string_view::npos || e + 3 > t.size())
+        return false;
+      const auto digits = [](std::string_view d) { return !d.empty() && std::ranges::all_of(d, IsDigit); };
+      return digits(t.substr(2, e - 2)) && (t[e + 1] == '+' || t[e + 1] == '-') && digits(t.substr(e + 2));
+    });
+  }
+
   // The line number in the file of data record n.
   int32_t Line(int32_t n) const { return n + 1 + skipped_; }
 
-  // Record 1 in an encoding this reader cannot read: refused by name, since
+  // A file in an encoding this reader cannot read: refused by name, since
   // its fields would only look like empty texts.
-  bool Encoding(std::string_view record) {
-    const TextStart start = LookAtTextStart(record);
+  bool Encoding(std::string_view fileStart) {
+    const TextStart start = LookAtTextStart(fileStart);
     if (start == TextStart::Plain || start == TextStart::Utf8Mark) return true;
     Fail(CsvFault::Encoding,
          "File " + path_ + " is written in " + TextStartName(start) +
@@ -675,9 +765,11 @@ class CsvPass {
   }
 
   // The separator a line "sep=;" gives, as spreadsheets write it before
-  // the names, bare or in double quotes. A sheet whose first cell holds
-  // "sep=;" is saved with the separators of the row's empty cells after
-  // it ("sep=;;", "sep=,,"): they are no part of what it says.
+  // the names, bare or in double quotes: the one character after "=", as
+  // the spreadsheets that read the line take it. A sheet whose first cell
+  // holds "sep=;" is saved with the separators of the row's empty cells
+  // after it ("sep=;;", "sep=,,", "sep=||" where "|" separates): they are
+  // no part of what it says.
   static std::optional<char> StatedSeparator(std::string_view record) {
     std::string_view t = Trim(record);
     const bool quoted = t.starts_with('"');
@@ -691,7 +783,8 @@ class CsvPass {
       if (!rest.starts_with('"')) return std::nullopt;
       rest.remove_prefix(1);
     }
-    if (rest.find_first_not_of(" ,;") != std::string_view::npos) return std::nullopt;
+    const char padding[] = {' ', ',', ';', stated, '\0'};
+    if (rest.find_first_not_of(padding) != std::string_view::npos) return std::nullopt;
     return stated;
   }
 
@@ -800,15 +893,21 @@ class CsvPass {
   // (as statistics programs write a table with them, and read it back).
   // One name is taken so only beside a quoted row name: numbers with a
   // decimal comma cut in two by the comma look alike.
+  // An empty last field counts: it is the last variable's missing value
+  // (a table written with row names and an empty text for missing values
+  // ends such a record with the separator), as the programs that write row
+  // names read it back.
   void DecideRowNames(std::string_view record) {
     rowNamesDecided_ = true;
     std::vector<CsvField> fields;
-    if (!SplitFields(record, s_, fields) && !SplitFields(record, s_, fields, nullptr, true)) return;
+    if (!SplitFields(record, s_, fields, nullptr, false, true) && !SplitFields(record, s_, fields, nullptr, true, true))
+      return;
     if (static_cast<Eigen::Index>(fields.size()) != namedK_ + 1 || fields[0].text.empty()) return;
     if (namedK_ < 2 && !fields[0].quoted) return;
     rowNames_ = true;
     shift_ = 1;
     check_.firstRowName = Shown(FieldText(fields[0]));
+    check_.rowNamesBesideEmptyEnd = fields.back().text.empty();
   }
 
   // Record n of a file with row names without its first field; whether the
@@ -837,16 +936,39 @@ class CsvPass {
     return t.substr(rest);
   }
 
+  // The names record's fields are cut by tabs; first: its first field.
+  void TabSeparatedNames(std::string_view first) {
+    check_.faultRecord = Line(0);
+    check_.faultField = 1;
+    check_.faultText = ShownField(first);
+    Fail(CsvFault::TabSeparated, "The fields of file " + path_ +
+                                     " are separated by tabs: this import reads fields separated by commas or "
+                                     "semi-colons. " +
+                                     kTabAdvice);
+  }
+
   // Record 1: the names, and the faults a names record can have.
   bool Names(std::string_view record) {
     // A names record written as a comment line ("# x,y,z"), as numerical
-    // libraries save a header: the mark is no part of the first name.
+    // libraries save a header above their own writing of the values: the
+    // mark is no part of the first name. Above values written otherwise,
+    // as by a spreadsheet, "# kids" is a name, kept whole.
     if (const std::string_view t = Trim(record); t.starts_with("# ") && !Trim(t.substr(2)).empty()) {
-      record = t.substr(2);
-      check_.commentedNames = true;
+      if (!ValuesSavedByNumericalLibrary()) {
+        check_.hashName = true;
+      } else {
+        record = t.substr(2);
+        check_.commentedNames = true;
+      }
     }
     if (QuoteFault how = QuoteFault::None; !Split(record, &how)) {
       std::vector<CsvField> other;
+      // Quoted names with tabs between them break the quoting rules of
+      // either separator: the tabs are what the file uses.
+      if (SplitFields(record, '\t', other) && other.size() > 1) {
+        TabSeparatedNames(other[0].text);
+        return false;
+      }
       check_.separatorSuspect = skipped_ == 0 && SplitFields(record, OtherCsvSeparator(s_), other) && other.size() > 1;
       if (check_.separatorSuspect)
         Fail(CsvFault::BrokenNames, "The file " + path_ + " seems to separate its fields by " +
@@ -859,6 +981,11 @@ class CsvPass {
                  ": it opens a double quote that it does not close, so a variable name in double quotes seems to "
                  "hold a line break, which a name cannot hold (or a closing quote is missing). Remove the line "
                  "break from the name (in the spreadsheet program, or in a text editor) and import the file again.");
+      else if (how == QuoteFault::AfterClosingQuote)
+        Fail(CsvFault::BrokenNames, "Error in first record of file " + path_ +
+                                        ": a name in double quotes is followed by " +
+                                        SeparatorWords(OtherCsvSeparator(s_)) + ", not by the separator, " +
+                                        SeparatorWords(s_) + ". Invalid variable name(s)!");
       else
         Fail(CsvFault::BrokenNames, "Error in first record of file " + path_ +
                                         ": a name that does not begin with a double quote holds one. Invalid "
@@ -889,13 +1016,7 @@ class CsvPass {
     }
     const char other = OtherCsvSeparator(s_);
     if (HasUnquoted(fields_, '\t')) {
-      check_.faultRecord = 1;
-      check_.faultField = 1;
-      check_.faultText = ShownField(fields_[0].text);
-      Fail(CsvFault::TabSeparated, "The fields of file " + path_ +
-                                       " are separated by tabs: this import reads fields separated by commas or "
-                                       "semi-colons. " +
-                                       kTabAdvice);
+      TabSeparatedNames(fields_[0].text);
       return false;
     }
     // Judged once the data have been checked: data that hold the other
@@ -982,6 +1103,15 @@ class CsvPass {
         check_.faultRecord = Line(n);
         check_.faultField = static_cast<int>(j) + 1 + shift_;
         check_.faultText = Shown(FieldText(f));
+        if (NumberBeyondRange(f.text)) {
+          Fail(CsvFault::BeyondRange,
+               "Record " + Num(Line(n)) + " of file " + path_ + " holds a number beyond the largest number Tavolin " +
+                   "holds, " + WholeExact(std::numeric_limits<double>::max()) + ": field " + Num(check_.faultField) +
+                   " (" + check_.faultText +
+                   "). Programs that write 15 significant digits write the largest number so, rounded up: write the "
+                   "file with 17 significant digits (or with the value as missing) and import it again.");
+          return false;
+        }
         check_.separatorSuspect = true;
         Fail(CsvFault::TextField, "Record " + Num(Line(n)) + " of file " + path_ + " contains text! Field " +
                                       Num(check_.faultField) + " (" + check_.faultText + ") is not a number.");

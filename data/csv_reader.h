@@ -11,12 +11,12 @@
 // the file writes it so), and are trimmed of blanks.
 // A first line "sep=;" (or "sep=,"), as spreadsheets may write it, gives
 // the separator, and the names follow it; a "# " before the names is no
-// part of them. Where the first observation's record holds one field more
-// than the names, every record begins with a row name, left out. An empty
-// field is a missing value; empty fields at the end of a record are dropped.
-// A number may use "." or "," as decimal mark and an exponent after "E".
-// Texts in the file are UTF-8 or, failing that, Windows-1252; a file in
-// UTF-16 is refused by the name of its encoding.
+// part of them above values written as numerical libraries save an array
+// ("1.500000000000000000e+00"), a part of the first name elsewhere. Where the first observation's record holds one
+// field more than the names (an empty last field counted), every record begins with a row name, left out. An empty
+// field is a missing value; empty fields at the end of a record beyond the variables are dropped. A number may use "."
+// or "," as decimal mark and an exponent after "E". Texts in the file are UTF-8 or, failing that, Windows-1252; a file
+// in UTF-16 is refused by the name of its encoding.
 //
 // Empty records (blank, or separators only) among the data are observations
 // with every value missing; those after the last observation are not.
@@ -85,6 +85,7 @@ enum class CsvFault {
   BrokenRecord,           // a data record breaks the quoting rules
   TooManyFields,          // a data record has more fields than a data set holds
   TextField,              // a data field is no number
+  BeyondRange,            // a data field is a number beyond the largest a double holds
   TooMany,                // more observations than a data set holds
   NoMemory,               // the values do not fit in memory
   Cancelled,              // the progress callback said stop
@@ -118,7 +119,10 @@ struct CsvCheck {
   int32_t firstWider = 0;
   int widerFields = 0;
   std::string widerText;
-  char separator = ',';          // the one the file was read with
+  char separator = ',';  // the one the file was read with
+  // Given the semi-colon, the file was read with the comma: its records
+  // are cut by commas outside quotes, and not by semi-colons.
+  bool commaFromShape = false;
   bool separatorStated = false;  // as its first line "sep=" states it
   // Every record held a row name before the values (the first observation's
   // record one field more than the names): left out, the first of them
@@ -126,7 +130,12 @@ struct CsvCheck {
   bool rowNames = false;
   std::string firstRowName;
   bool rowNamesNumbered = true;
+  // The first observation's record ends with an empty field, counted as the
+  // last variable's missing value: with it the record holds one field more
+  // than the names.
+  bool rowNamesBesideEmptyEnd = false;
   bool commentedNames = false;   // the names record began with "# ", taken off
+  bool hashName = false;         // the names record began with "# ", kept as a part of the first name
   bool backslashQuotes = false;  // a quote inside quotes was written \" (and read as one)
 };
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "files/codepage.h"
 #include "files/file_replace.h"
 #include "files/regular_file.h"
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 
 namespace tav {
 
@@ -116,6 +118,7 @@ class SpaceDelimitedParser {
 
   // false once the outcome is settled: the rest of the file need not come.
   bool Feed(std::string_view block) {
+    if (start_.size() < kTextStartBytes) start_.append(block.substr(0, kTextStartBytes - start_.size()));
     for (const char c : block) {
       if (done_) return false;
       if (c == '\n' && pendingCr_) {
@@ -183,6 +186,7 @@ class SpaceDelimitedParser {
 
  private:
   static constexpr std::size_t kKeptLine = 65536;  // far beyond any name
+  std::string start_;                              // the file's first bytes, for its encoding
   static constexpr std::size_t kKeptEntry = 1024;  // far beyond any number
   static constexpr long long kMaxObservations = 32767;
 
@@ -193,7 +197,7 @@ class SpaceDelimitedParser {
     if (InEntries()) {
       EndEntry();
     } else if (lines_ == 0) {
-      d_.encoding = LookAtTextStart(kept_);
+      d_.encoding = LookAtTextStart(start_);
       if (d_.encoding == TextStart::Utf8Mark) kept_.erase(0, kUtf8Mark.size());
       if (d_.encoding != TextStart::Plain && d_.encoding != TextStart::Utf8Mark) {
         Settle(Status::Encoding, {});
@@ -320,11 +324,11 @@ bool ReadSpaceDelimitedPreview(const std::filesystem::path& path, SpaceDelimited
     return false;
   }
   std::size_t limit = 50;
-  std::string line;
+  std::string line, start;  // start: the file's first bytes, for its encoding
   bool open = false, pendingCr = false, cut = false;
   const auto endLine = [&] {
     if (preview.lines.empty()) {
-      preview.encoding = LookAtTextStart(line);
+      preview.encoding = LookAtTextStart(start);
       if (preview.encoding == TextStart::Utf8Mark) line.erase(0, kUtf8Mark.size());
     }
     // A line cut inside a character loses the character, not its reading
@@ -349,6 +353,7 @@ bool ReadSpaceDelimitedPreview(const std::filesystem::path& path, SpaceDelimited
       return false;
     }
     if (got == 0) break;
+    if (start.size() < kTextStartBytes) start.append(block.data(), std::min(got, kTextStartBytes - start.size()));
     for (std::size_t i = 0; i < got; ++i) {
       const char c = block[i];
       if (c == '\n' && pendingCr) {
@@ -408,7 +413,9 @@ std::string SpaceDelimitedFailureMessage(const SpaceDelimitedData& d, const std:
       return "File " + path + " ends before the names of its" + NumToText(d.k) + " variables.";
     case Status::BadEntry:
       return "Line" + NumToText(static_cast<double>(d.badLine)) + " of file " + path + " holds \"" + d.badText +
-             "\", which is not a number.";
+             (NumberBeyondRange(d.badText) ? "\", which lies beyond the largest number Tavolin holds, " +
+                                                 WholeExact(std::numeric_limits<double>::max()) + "."
+                                           : "\", which is not a number.");
     case Status::NotWholeObservations:
       return "Number of observations is not a natural number!";
     case Status::NoObservations:

@@ -140,17 +140,62 @@ std::string TextFileToUtf8(std::string_view bytes) {
   return std::string(bytes);
 }
 
-TextStart LookAtTextStart(std::string_view firstLine) {
-  if (firstLine.starts_with(kUtf8Mark)) return TextStart::Utf8Mark;
-  if (firstLine.starts_with("\xFF\xFE")) return TextStart::Utf16LittleEndian;
-  if (firstLine.starts_with("\xFE\xFF")) return TextStart::Utf16BigEndian;
-  // UTF-16 or UTF-32 without a mark writes a zero byte beside every ASCII
-  // character: a third of the bytes and more. A zero byte or two among
-  // plain text are faults of the text, which its reader names where they
-  // stand.
-  const auto zeros = std::ranges::count(firstLine, '\0');
-  if (zeros > 0 && 3 * static_cast<size_t>(zeros) >= firstLine.size() && (zeros >= 2 || firstLine.size() <= 2))
-    return TextStart::ZeroBytes;
+namespace {
+
+// Whether the bytes have the shape of UTF-16 (width 2) or UTF-32 (width 4)
+// in one byte order, as a file without a byte-order mark shows it: every
+// code unit a character (no unit of zero bytes; in UTF-16 surrogates in
+// pairs, in UTF-32 nothing beyond U+10FFFF), so that the zero bytes stand
+// only where a character's upper bytes are, and every line-end byte is a
+// line-end character of its own, as such a file ends its lines. A unit cut
+// off at the end of the bytes looked at is left out.
+bool HasUnicodeShape(std::string_view b, size_t width, bool littleEndian) {
+  const size_t units = b.size() / width;
+  // Without a line end to go by, UTF-16 is taken only where the zero bytes
+  // all stand at the upper bytes' places.
+  if (width == 2 && b.find_first_of("\r\n") == std::string_view::npos)
+    for (size_t i = littleEndian ? 0 : 1; i < b.size(); i += 2)
+      if (b[i] == '\0') return false;
+  bool highSurrogate = false;
+  for (size_t u = 0; u < units; ++u) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < width; ++i) {
+      const auto byte = static_cast<unsigned char>(b[u * width + (littleEndian ? width - 1 - i : i)]);
+      value = value << 8 | byte;
+    }
+    if (value == 0 || value > 0x10FFFF) return false;
+    const bool high = value >= 0xD800 && value <= 0xDBFF, low = value >= 0xDC00 && value <= 0xDFFF;
+    if (width == 4 ? high || low : low != highSurrogate) return false;
+    highSurrogate = width == 2 && high;
+    for (size_t i = 0; i < width; ++i) {
+      const char byte = b[u * width + i];
+      if ((byte == '\n' || byte == '\r') && value != static_cast<uint32_t>(byte)) return false;
+    }
+  }
+  return units > 0;
+}
+
+}  // namespace
+
+TextStart LookAtTextStart(std::string_view start) {
+  if (start.starts_with(kUtf8Mark)) return TextStart::Utf8Mark;
+  if (start.starts_with("\xFF\xFE")) return TextStart::Utf16LittleEndian;
+  if (start.starts_with("\xFE\xFF")) return TextStart::Utf16BigEndian;
+  // Without a mark, UTF-16 and UTF-32 are told by their shape: a line of
+  // letters of other scripts holds few zero bytes (none but the quotes' and
+  // separators'), a line of ASCII letters many. A zero byte or two among
+  // plain text break the shape (a line end beside no zero byte, a unit of
+  // two zero bytes, a zero byte at each place), and their reader names
+  // them where they stand.
+  const auto zeros = std::ranges::count(start, '\0');
+  if (zeros == 0) return TextStart::Plain;
+  // Bytes without a line end show no line-end unit: there a single zero
+  // byte proves nothing, unless it is the half of a lone character.
+  const bool lineEnd = start.find_first_of("\r\n") != std::string_view::npos;
+  if (!lineEnd && zeros < 2 && start.size() > 2) return TextStart::Plain;
+  for (const size_t width : {size_t{2}, size_t{4}})
+    for (const bool littleEndian : {true, false})
+      if (HasUnicodeShape(start, width, littleEndian)) return TextStart::ZeroBytes;
   return TextStart::Plain;
 }
 

@@ -2,6 +2,7 @@
 // The suite's files hold texts in the Windows ANSI code page, one byte a
 // character; inside the program texts are UTF-8. These two conversions are
 // the only place where the two meet.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -32,14 +33,18 @@ void AppendUtf8AsCp1252(std::string& out, std::string_view text);
 // both. The readers of files from outside decide each text so, one test.
 std::string TextFileToUtf8(std::string_view bytes);
 
-// What the first line of a text file (its bytes up to the first line end,
-// or more) says of the encoding: a byte-order mark of UTF-8, which a reader
-// skips, or of UTF-16, or zero bytes, which no text in UTF-8 or
-// Windows-1252 holds, making up a third of the line or more (UTF-16 or
-// UTF-32 without a mark, or no text at all). A single zero byte is Plain:
-// the reader names it where it is.
+// What the start of a text file (its first bytes, the first line and its
+// line end at least where the file has one) says of the encoding: a
+// byte-order mark of UTF-8, which a reader skips, or of UTF-16, or the
+// shape of UTF-16 or UTF-32 without a mark (ZeroBytes): zero bytes, which
+// no text in UTF-8 or Windows-1252 holds, where the upper bytes of
+// characters stand, and line ends written as characters of that width. A
+// zero byte or two that break that shape are Plain: the reader names them
+// where they are.
 enum class TextStart { Plain, Utf8Mark, Utf16LittleEndian, Utf16BigEndian, ZeroBytes };
-TextStart LookAtTextStart(std::string_view firstLine);
+TextStart LookAtTextStart(std::string_view start);
+// The bytes of a file's start that its readers hand to LookAtTextStart.
+inline constexpr size_t kTextStartBytes = 4096;
 inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 // The encoding as a user knows it ("UTF-16 (Unicode)"), for the texts that
 // refuse a file the reader cannot read; empty for Plain and Utf8Mark.

@@ -95,9 +95,12 @@ class TldData1 : public ui::Form {
       std::replace(untabbed.begin(), untabbed.end(), '\t', ' ');
       shown += untabbed + "\r\n";
     }
+    // A zero byte on line 1, which no text shows, is named where it is, not
+    // taken for a fault of the number it follows.
+    const size_t zero = count > 0 && preview.encoding == TextStart::Plain ? lines[0].find('\0') : std::string::npos;
     // An m that is no number is met at once, with the retry dialogue; what
     // is typed there only lets the look go on: the conversion reads m anew.
-    if (header.valid && !header.mAssumed) {
+    if (header.valid && !header.mAssumed && zero == std::string::npos) {
       std::string m = header.mText;
       if (ParseNumber(m).cancelled) return EndModule();
     }
@@ -111,6 +114,12 @@ class TldData1 : public ui::Form {
       note += " WARNING: This file is empty!";
     } else if (preview.encoding != TextStart::Plain && preview.encoding != TextStart::Utf8Mark) {
       note += " WARNING: " + SpaceDelimitedEncodingMessage(preview.encoding, File());
+    } else if (zero != std::string::npos) {
+      SpaceDelimitedData at;
+      at.status = SpaceDelimitedData::Status::ZeroByte;
+      at.badLine = 1;
+      at.badText = std::string(TrimBlanks(std::string_view(lines[0]).substr(0, zero)));
+      note += " WARNING: " + SpaceDelimitedFailureMessage(at, File());
     } else if (!header.valid) {
       note += " WARNING: This file does not look as a valid Tavolin input file!";
     } else if (header.k < 1) {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/dialogs.h"
@@ -110,8 +111,19 @@ TEST_F(NumberEntryTest, ValidTextsAreReadWithoutADialogueAndStayAsGiven) {
 
 TEST_F(NumberEntryTest, ParseNumberOffersRetryForInvalidText) {
   // Texts that are no number, or whose value or exponent a number cannot
-  // hold, all lead to the same dialogue.
-  for (const char* bad : {"1.234,5", "12a", "1 000", "1\t2", "1E400", "1E2E3", "1E99999", "1E-40000", "-1E309"}) {
+  // hold, all lead to the same dialogue; a value beyond the largest number
+  // held is told so, since its writing shows nothing wrong.
+  const std::string beyond = " It lies beyond the largest number Tavolin holds, 1.7976931348623157E+308.";
+  for (const auto& [bad, why] : std::vector<std::pair<const char*, std::string>>{{"1.234,5", ""},
+                                                                                 {"12a", ""},
+                                                                                 {"1 000", ""},
+                                                                                 {"1\t2", ""},
+                                                                                 {"1E2E3", ""},
+                                                                                 {"1E-40000", ""},
+                                                                                 {"1E400", beyond},
+                                                                                 {"1E99999", beyond},
+                                                                                 {"-1E309", beyond},
+                                                                                 {"1.79769313486232e+308", beyond}}) {
     ScriptedDialogs dialogs;
     dialogs.Answer(kRetry).Type("");
     std::string text = bad;
@@ -119,10 +131,11 @@ TEST_F(NumberEntryTest, ParseNumberOffersRetryForInvalidText) {
     EXPECT_FALSE(entry.cancelled) << bad;
     EXPECT_EQ(entry.value, 0.0) << bad;  // an empty answer gives 0
     ASSERT_EQ(dialogs.shown.size(), 2u) << bad;
-    EXPECT_EQ(dialogs.shown[0].text, "Text string\r\n" + std::string(bad) + "\r\nis not a valid number!");
+    EXPECT_EQ(dialogs.shown[0].text, "Text string\r\n" + std::string(bad) + "\r\nis not a valid number!" + why);
     EXPECT_EQ(dialogs.shown[0].style, 5);
     EXPECT_EQ(dialogs.shown[0].title, "Error in reading text as number");
-    EXPECT_EQ(dialogs.shown[1].text, "Text string\r\n" + std::string(bad) + "\r\nis not a valid number! Try again. ");
+    EXPECT_EQ(dialogs.shown[1].text,
+              "Text string\r\n" + std::string(bad) + "\r\nis not a valid number!" + why + " Try again. ");
     EXPECT_EQ(dialogs.shown[1].title, "Error in reading text as number");
   }
 }

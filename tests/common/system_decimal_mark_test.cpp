@@ -12,25 +12,6 @@
 namespace tav {
 namespace {
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 // The program itself runs in a decimal-comma world, which the question to
 // the environment must leave as it is.
 class SystemDecimalMark : public ::testing::Test {
@@ -41,7 +22,7 @@ class SystemDecimalMark : public ::testing::Test {
 TEST_F(SystemDecimalMark, FollowsEnvironment) {
   const std::string programLocale = std::setlocale(LC_ALL, nullptr);
   {
-    ScopedEnv env("LC_ALL", "C");
+    test::ScopedEnvironment env("LC_ALL", "C");
     EXPECT_EQ(DecimalCommaInUse(), 0);
     std::string text = "2,5";
     ToSystemDecimalMark(text);
@@ -50,7 +31,7 @@ TEST_F(SystemDecimalMark, FollowsEnvironment) {
   const auto comma = test::CommaLocaleOrSkip("the environment's decimal comma");
   if (!comma) return;
   {
-    ScopedEnv env("LC_ALL", comma->c_str());
+    test::ScopedEnvironment env("LC_ALL", comma->c_str());
     EXPECT_EQ(DecimalCommaInUse(), 1);
     std::string text = " 2.5";
     ToSystemDecimalMark(text);

@@ -170,6 +170,29 @@ TEST_F(CsvConversionTest, TellsWhatMayNotBeWhatTheFileMeans) {
         "stored as x_3: variable 1 has that name; variable 6, ?, is stored as ?_2: variable 5 has that name."},
        {"x", "y", "x_3", "x_2", "?", "?_2"},
        1},
+      {"a separator after every record: read as row names beside a missing value, and the other reading named",
+       "x,y\n1,2,\n3,4,\n",
+       ',',
+       -9,
+       {"Note: the records of the file hold one field more than the first record names: the first field of each is "
+        "a row name (\"1\", ...), as files written with row names begin each record, and is left out. The "
+        "variables x, y are read from the fields after it. If the first field is a variable of its own, give it a "
+        "name in the first record and import the file again.",
+        "Note: the first observation's record ends with an empty field, which is read as a missing value of y (with "
+        "it the record holds one field more than the names, as files written with row names and empty missing "
+        "values end their records). If the records only end with a separator too many, remove it from each (in a "
+        "text editor) and import the file again."},
+       {"x", "y"},
+       2},
+      {"commas outside quotes on a desktop with the semi-colon",
+       "x,y\n\"1,5\",2\n",
+       ';',
+       -9,
+       {"Note: the fields of the file are separated by commas (outside double quotes), not by semi-colons as this "
+        "desktop's number setting has it: the file has been read with the comma as separator, and a number in "
+        "double quotes may have a decimal comma."},
+       {"x", "y"},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -223,13 +223,15 @@ TEST(CsvReader, ReadsOrRefusesEachFile) {
        {},
        {},
        {.fault = F::TextField, .separatorSuspect = true, .faultField = "2,1,12 3"}},
-      {"too large for a double",
-       "a\n1E400\n",
-       ',',
-       "Record 2 of file @ contains text! Field 1 (1E400) is not a number.",
+      {"too large for a double: said so, the other separator of no help",
+       "a;b\n1.5;-1,79769313486232E+308\n",
+       ';',
+       "Record 2 of file @ holds a number beyond the largest number Tavolin holds, 1.7976931348623157E+308: field 2 "
+       "(-1,79769313486232E+308). Programs that write 15 significant digits write the largest number so, rounded up: "
+       "write the file with 17 significant digits (or with the value as missing) and import it again.",
        {},
        {},
-       {.fault = F::TextField, .separatorSuspect = true, .faultField = "2,1,1E400"}},
+       {.fault = F::BeyondRange, .faultField = "2,2,-1,79769313486232E+308"}},
       {"the other separator",
        "a,b\n1;2\n",
        ',',
@@ -308,6 +310,73 @@ TEST(CsvReader, ReadsOrRefusesEachFile) {
        {},
        {},
        {.fault = F::BrokenRecord}},
+      // Row names beside an empty last field, which is the last variable's
+      // missing value: the record holds a field more than the names.
+      {"row names, the first record's last value missing",
+       "\"x\",\"y\",\"z\"\r\n\"1\",1.5,1,\r\n\"2\",-2.25,2,4\r\n",
+       ',',
+       "",
+       {"x", "y", "z"},
+       {{1.5, 1, kMissing}, {-2.25, 2, 4}},
+       {.emptyCells = 1}},
+      {"row names, the last variable missing throughout, unquoted, semi-colons",
+       "x;y;z\n1;1,5;1;\n2;-2,25;2;\n",
+       ';',
+       "",
+       {"x", "y", "z"},
+       {{1.5, 1, kMissing}, {-2.25, 2, kMissing}},
+       {.emptyCells = 2}},
+      {"a separator after every record of two numbers under two names: row names, as statistics programs read it",
+       "x,y\n1,2,\n3,4,\n",
+       ',',
+       "",
+       {"x", "y"},
+       {{2, kMissing}, {4, kMissing}},
+       {.emptyCells = 2}},
+      {"an empty last field beside as many fields as names is no row name",
+       "x,y,z\n1,2,\n3,4,5\n",
+       ',',
+       "",
+       {"x", "y", "z"},
+       {{1, 2, kMissing}, {3, 4, 5}},
+       {.emptyCells = 1}},
+      // Commas outside quotes, on a desktop whose separator is the semi-colon.
+      {"quoted decimal commas between commas, two columns",
+       "x,y\r\n\"1,5\",2\r\n\"2,25\",3\r\n",
+       ';',
+       "",
+       {"x", "y"},
+       {{1.5, 2}, {2.25, 3}}},
+      {"a comma-separated sheet with decimal commas in quotes and an empty last cell",
+       "a,b,c,d\n\"1234,5\",2469,\"1,5\",\n\"-0,5\",12,\"2\",7\n",
+       ';',
+       "",
+       {"a", "b", "c", "d"},
+       {{1234.5, 2469, 1.5, kMissing}, {-0.5, 12, 2, 7}},
+       {.emptyCells = 1}},
+      {"an index without a name before quoted decimal commas",
+       ",x,y\n0,\"1,5\",2\n1,\"2,25\",3\n",
+       ';',
+       "",
+       {"?", "x", "y"},
+       {{0, 1.5, 2}, {1, 2.25, 3}}},
+      {"decimal dots between commas", "x,y\n1.5,2\n2.25,3\n", ';', "", {"x", "y"}, {{1.5, 2}, {2.25, 3}}},
+      {"a quoted field followed by the other separator breaks the record, which that separator may read",
+       "x;y\n\"1,5\",2;3\n",
+       ';',
+       "Error in record 2 of file @: a field in double quotes is followed by a comma (,), not by the separator, a "
+       "semi-colon (;).",
+       {},
+       {},
+       {.fault = F::BrokenRecord, .separatorSuspect = true}},
+      {"quoted decimal commas between semi-colons, under the comma",
+       "x;y\n\"1,5\";2\n",
+       ',',
+       "Error in record 2 of file @: a field in double quotes is followed by a semi-colon (;), not by the separator, "
+       "a comma (,).",
+       {},
+       {},
+       {.fault = F::BrokenRecord, .separatorSuspect = true}},
   };
   const std::string folder = test::MakeTempFolder("csv");
   for (const Case& c : cases) {
@@ -469,6 +538,8 @@ int ModelSplit(std::string_view record, char s, std::vector<std::string>& fields
         rest = TrimSpaces(rest.substr(close + 1));
         break;
       }
+      // The other separator right after a closing quote: the record is cut by that one.
+      if (!rest.empty() && rest.front() == (s == ';' ? ',' : ';')) return -1;
       fields.emplace_back(TrimSpaces(text));
       if (!rest.empty() && rest.front() == s) rest = TrimSpaces(rest.substr(1));
     } else {

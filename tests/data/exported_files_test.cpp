@@ -226,10 +226,32 @@ TEST_F(ExportedCsvFiles, EachIsStoredAsItMeansOrToldOrRefusedWithItsCause) {
         "it stands for 1234. 2 fields of the file are written like it."}},
       {"names_differing_in_case.csv",
        ',',
-       "income and INCOME, \u00e4rger and \u00c4RGER: four variables, told that they differ only in case",
-       {"income", "INCOME", "\u00e4rger", "\u00c4RGER"},
-       {{1, 2, 3, 4}},
-       {"Warning: variable names differ only in the case of letters: income and INCOME; \u00e4rger and \u00c4RGER."}},
+       "income and INCOME, \u00e4rger and \u00c4RGER, Gr\u00f6\u00dfe and GR\u00d6SSE, Stra\u00dfe and STRASSE: "
+       "eight variables, told that they differ only in case",
+       {"income", "INCOME", "\u00e4rger", "\u00c4RGER", "Gr\u00f6\u00dfe", "GR\u00d6SSE", "Stra\u00dfe", "STRASSE"},
+       {{1, 2, 3, 4, 5, 6, 7, 8}},
+       {"Warning: variable names differ only in the case of letters: income and INCOME; \u00e4rger and \u00c4RGER; "
+        "Gr\u00f6\u00dfe and GR\u00d6SSE; Stra\u00dfe and STRASSE."}},
+      {"sep_line_doubled_pipe.csv",
+       ',',
+       "sep=|| as a sheet with \"sep=|\" in its first cell is saved with \"|\": the line states \"|\"",
+       {},
+       {},
+       {"sep=||", "says that its fields are separated by |:"}},
+      {"hash_in_first_name.csv",
+       ',',
+       "a spreadsheet's first name \"# kids\" above values of its own writing: the name is kept whole, and told",
+       {"# kids", "income"},
+       {{2, 1500.5}, {0, 980}},
+       {"Note: the first variable name, # kids, begins with \"# \", which is kept"}},
+      {"fwrite_largest_double.csv",
+       ',',
+       "the largest double as a 15-digit writer rounds it up: refused as beyond the largest number held",
+       {},
+       {},
+       {"Record 3 of file",
+        "holds a number beyond the largest number Tavolin holds, 1.7976931348623157E+308: field 1 "
+        "(1.79769313486232e+308)."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " under " + c.separator + ": " + c.means);

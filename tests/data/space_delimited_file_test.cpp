@@ -93,6 +93,10 @@ TEST(SpaceDelimitedFile, FailuresSayWhatIsWrong) {
             "File /d/F.TXT is empty: it holds no data.");
   EXPECT_EQ(SpaceDelimitedFailureMessage(ReadSpaceDelimitedText("1 0\r\nA\r\n1 2\r\n3 q\r\n"), "F"),
             "Line 4 of file F holds \"q\", which is not a number.");
+  // The largest double as programs that write 15 digits round it up.
+  EXPECT_EQ(SpaceDelimitedFailureMessage(ReadSpaceDelimitedText("1 0\r\nA\r\n1 1.79769313486232e+308\r\n"), "F"),
+            "Line 3 of file F holds \"1.79769313486232e+308\", which lies beyond the largest number Tavolin holds, "
+            "1.7976931348623157E+308.");
   const SpaceDelimitedData odd = ReadSpaceDelimitedText("2 0\r\nA\r\nB\r\n1 2 3 4 5 6 7\r\n");
   EXPECT_EQ(odd.entries, 7);
   // 32768 observations of one variable: one too many.

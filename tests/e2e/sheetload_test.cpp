@@ -240,6 +240,30 @@ TEST_F(SheetLoadRun, WholeNumbersUnderADecimalCommaAreOfferedTheComma) {
   EXPECT_EQ(h.n, 2);
 }
 
+// A spreadsheet's export with commas between the fields, on a desktop with
+// a decimal comma: its numbers with a decimal comma stand in quotes, and it
+// is read with the comma, told, whatever separator the desktop implies.
+TEST_F(SheetLoadRun, CommasOutsideQuotesAreReadWithTheCommaOnACommaDesktop) {
+  const auto desktop = test::DesktopCommaEnvironment();
+  if (desktop.empty()) return;  // skipped, with the reason
+  fs::copy_file(std::string(TAVOLIN_TEST_REFERENCE) + "/import/files/calc_numbers_comma_comma_unquoted_utf8_values.csv",
+                csv);
+  auto lines = FindCsv();
+  Append(lines, {"form CSVDataType", "click Option1", "click Command3", "form CSV1", "click Frame1Command1",
+                 "expect Label0 Done", "expect Text1 Note: the fields of the file are",
+                 "equals Text1 Number of variables =  3", "click Command3"});
+  const auto run = Run("SHEETLOAD", lines, {work}, desktop);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  Eigen::MatrixXd x;
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(work + "/INPUT1.RAN"), x));
+  ASSERT_EQ(x.rows(), 4);
+  ASSERT_EQ(x.cols(), 3);
+  EXPECT_EQ(x.col(0), (Eigen::Vector4d{1.5, -2.25, 3, 4.125}));
+  EXPECT_EQ(x(0, 1), 1234.5);
+  EXPECT_EQ(x(3, 1), 1000000);
+  EXPECT_EQ(x.col(2).tail(3), (Eigen::Vector3d{2, 3, 4}));
+}
+
 // Quoted names under the other separator broke the quoting rules with no
 // way on; the dialog now offers that separator, as for unquoted names.
 TEST_F(SheetLoadRun, QuotedNamesWithTheOtherSeparatorAreOfferedIt) {

@@ -51,27 +51,37 @@ TEST(DataSetCodePage, WhatTheCodePageLacksBecomesQuestionMark) {
   for (const Case& c : cases) EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252) << c.cp1252;
 }
 
-// Zero bytes beside most characters are UTF-16 or UTF-32 without a mark; a
-// stray one in plain text is no encoding, and its reader names it.
-TEST(TextFileStart, ZeroBytesAreAnEncodingOnlyWhereTheyStandBesideTheCharacters) {
+// UTF-16 and UTF-32 without a mark are told by their shape, whatever the
+// script: zero bytes only where characters have them, line ends written as
+// characters of that width. A stray zero byte in plain text breaks the
+// shape; its reader names it.
+TEST(TextFileStart, UnicodeWithoutAMarkIsToldByItsShape) {
   using namespace std::string_literals;
+  const std::string cjkNames = "\"\0\xA1\x4F\x3C\x68\"\0,\0\"\0\x70\x65\xCF\x91\"\0\r\0\n\0"s;  // "価格","数量"
   const struct {
-    std::string line;
-    TextStart start;
+    std::string start;
+    TextStart encoding;
   } cases[] = {
-      {"x,y", TextStart::Plain},
+      {"x,y\r\n1,2\r\n", TextStart::Plain},
       {"\xEF\xBB\xBFx,y", TextStart::Utf8Mark},
       {"\xFF\xFEx\0,\0y\0"s, TextStart::Utf16LittleEndian},
       {"\xFE\xFF\0x\0,\0y"s, TextStart::Utf16BigEndian},
-      {"x\0,\0y\0"s, TextStart::ZeroBytes},       // UTF-16 little-endian without a mark
-      {"\0x\0,\0y"s, TextStart::ZeroBytes},       // big-endian
-      {"x\0\0\0,\0\0\0"s, TextStart::ZeroBytes},  // UTF-32
-      {"x\0"s, TextStart::ZeroBytes},             // one character of UTF-16
-      {"x,y\0"s, TextStart::Plain},               // one zero byte at the end of ASCII names
-      {"income,\0INCOME"s, TextStart::Plain},     // one inside
-      {"2 0\0\0 with two"s, TextStart::Plain},    // two among many characters
+      {"x\0,\0y\0\r\0\n\0"s, TextStart::ZeroBytes},              // UTF-16 little-endian without a mark
+      {"\0x\0,\0y\0\n"s, TextStart::ZeroBytes},                  // big-endian
+      {"x\0\0\0,\0\0\0y\0\0\0\n\0\0\0"s, TextStart::ZeroBytes},  // UTF-32
+      {cjkNames + "\x31\0,\0\x32\0"s, TextStart::ZeroBytes},     // CJK names: few zero bytes, the quotes' only
+      {"\xA1\x4F\x3C\x68,\0\x70\x65\xCF\x91\n\0"s, TextStart::ZeroBytes},  // unquoted, one zero byte
+      {"\x3D\xD8\x00\xDE,\0\n\0"s, TextStart::ZeroBytes},  // a character beyond U+FFFF, as a surrogate pair
+      {"x\0"s, TextStart::ZeroBytes},                      // one character of UTF-16
+      {"x,y\0\r\n1,2\r\n"s, TextStart::Plain},             // one zero byte at the end of ASCII names
+      {"income,\0INCOME\r\n1,2\r\n"s, TextStart::Plain},   // one inside: the line end is no UTF-16
+      {"2 0\0\0 with two\r\n"s, TextStart::Plain},         // two side by side
+      {"2 0\0\0 with two"s, TextStart::Plain},             // the same without a line end
+      {"2 -99\0\r\nx\r\n"s, TextStart::Plain},             // one after the first line's last entry
+      {"x\0\0\0,\0y\0\n\0"s, TextStart::Plain},            // a unit of two zero bytes in UTF-16
+      {"\x00\xDC\x41\x00\n\0"s, TextStart::Plain},         // a lone low surrogate
   };
-  for (const auto& c : cases) EXPECT_EQ(LookAtTextStart(c.line), c.start) << c.line.size() << " bytes";
+  for (const auto& c : cases) EXPECT_EQ(LookAtTextStart(c.start), c.encoding) << c.start.size() << " bytes";
 }
 
 }  // namespace

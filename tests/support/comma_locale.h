@@ -77,6 +77,28 @@ inline std::optional<std::string> InstalledCommaLocale() {
   return std::nullopt;
 }
 
+// Sets an environment variable for the life of the object, as a desktop
+// session's environment names its locale.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnvironment() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
 // Where no decimal-comma locale is installed, a test that asked for one
 // still runs its checks, in a point locale, but ends as skipped and says so:
 // a pass would claim what the run did not show. The skip is recorded from a

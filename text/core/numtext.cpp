@@ -822,6 +822,40 @@ NumberReading ReadNumber(std::string_view text) {
   return {};
 }
 
+bool NumberBeyondRange(std::string_view text) {
+  const std::string_view t = TrimBlanks(text);
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  size_t i = 0;
+  std::string mantissa;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) mantissa += t[i++];
+  int digits = 0;
+  bool mark = false;
+  for (; i < t.size(); ++i) {
+    if (digit(t[i])) {
+      mantissa += t[i];
+      ++digits;
+    } else if ((t[i] == '.' || t[i] == ',') && !mark) {
+      mark = true;
+      mantissa += '.';
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return false;
+  long long exponent = 0;
+  if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
+    ++i;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    const size_t from = i;
+    for (; i < t.size() && digit(t[i]); ++i)
+      if (exponent < 100000) exponent = exponent * 10 + (t[i] - '0');
+    if (i == from) return false;
+    if (negative) exponent = -exponent;
+  }
+  return i == t.size() && !DecimalValue(mantissa, exponent);
+}
+
 // --- FormatNum -------------------------------------------------------------
 
 namespace {

@@ -112,6 +112,13 @@ struct [[nodiscard]] NumberReading {
 // (such as "1E400"), gives an invalid reading.
 NumberReading ReadNumber(std::string_view text);
 
+// Whether a text is a number by its writing (an optional sign, digits with
+// at most one "." or "," among them, an optional exponent after "E" or "e")
+// whose value lies beyond the largest a double holds, so that the readers
+// refuse it: "1E400", or "1.79769313486232e+308", the largest double as
+// programs that write 15 significant digits round it up.
+bool NumberBeyondRange(std::string_view text);
+
 // Formats a value by a number pattern of "0" (a digit always written),
 // "#" (a digit left out when it would be a leading zero in front of the
 // decimal mark or a trailing zero behind it), "." (the decimal mark, written

@@ -32,5 +32,12 @@ write("zero_byte_in_value.csv", b"x,y\r\n1,2\r\n3,4\x00\r\n")
 write("zero_byte_in_value.txt", b"2 0\r\nx\r\ny\r\n1 2\r\n3 4\x00\r\n")
 # Thousands grouped by dots, no decimal comma anywhere.
 write("thousands_dots_no_decimal_comma.csv", b"x;y\r\n1.234;2\r\n12.000;4\r\n567;8\r\n")
-# Names that differ only in case, in UTF-8.
-write("names_differing_in_case.csv", "income,INCOME,\u00e4rger,\u00c4RGER\r\n1,2,3,4\r\n".encode("utf-8"))
+# Names that differ only in case, in UTF-8; the capital of "\u00df" is "SS".
+write("names_differing_in_case.csv",
+      "income,INCOME,\u00e4rger,\u00c4RGER,Gr\u00f6\u00dfe,GR\u00d6SSE,Stra\u00dfe,STRASSE\r\n1,2,3,4,5,6,7,8\r\n"
+      .encode("utf-8"))
+# A sheet whose cell A1 says "sep=|", saved with "|" between cells.
+write("sep_line_doubled_pipe.csv", b"sep=||\r\nx|y\r\n1.5|2\r\n")
+# A spreadsheet's first name that begins with "# ", above values as a
+# spreadsheet writes them.
+write("hash_in_first_name.csv", b"# kids,income\r\n2,1500.5\r\n0,980\r\n")

@@ -16,3 +16,6 @@ write.table(df, "r_blank_separated.txt")
 quoted <- data.frame(a = c(1, 3), y = c(2, 4))
 names(quoted) <- c("Size \"big\"", "y")
 write.table(quoted, "r_escaped_quote.csv", sep = ",", row.names = FALSE)
+# data.table's fwrite writes 15 significant digits: the largest double is
+# rounded up beyond the range of doubles (written with data.table 1.14.8).
+data.table::fwrite(data.frame(x = c(1.5, .Machine$double.xmax), y = 1:2), "fwrite_largest_double.csv")
