@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "num/core/not_a_number.h"
+#include "num/optim/simplex_refinement.h"
 #include "num/random/uniform_random.h"
 
 namespace tav {
@@ -362,6 +363,22 @@ SimplexSequenceResult SeedSequence(const SimplexObjective& objective, const Simp
   return out;
 }
 
+// The best vertex refined in its last digits; the end of its seed moves
+// with it, so that the seed's end still names the solution.
+void Refine(const SimplexObjective& objective, const SimplexInputs& inputs, SimplexSequenceResult& out) {
+  const SimplexRefinement r = RefineSimplexMinimum(objective, out.best.b, out.best.f, inputs);
+  out.evaluations += r.evaluations;
+  if (!r.moved) return;
+  for (SimplexSeedEnd& end : out.seedEnds)
+    if (end.seed == out.seed && end.f == out.best.f) {
+      end.b = r.b;
+      end.f = r.f;
+    }
+  out.best.b = r.b;
+  out.best.f = r.f;
+  out.refinementSteps = r.steps;
+}
+
 }  // namespace
 
 uint32_t SimplexSeedOf(uint32_t seed, int i) {
@@ -402,6 +419,8 @@ SimplexSequenceResult MinimizeSimplexSequence(const SimplexObjective& objective,
       break;
     }
   }
+  if (out.converged() && options.refine && !inputs.stepObjective && !(callbacks.interrupted && callbacks.interrupted()))
+    Refine(objective, inputs, out);
   return out;
 }
 
