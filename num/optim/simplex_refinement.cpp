@@ -26,9 +26,6 @@ constexpr int kStepTries = 40;
 // its square).
 constexpr double kNewtonTolerance = 1e-9;
 constexpr int kNewtonSteps = 10;
-// How far above the simplex's value a refined point may end, as a share of
-// the objective's size: rounding only.
-constexpr double kRoundingSlack = 1e-13;
 
 class Refiner {
  public:
@@ -77,7 +74,9 @@ class Refiner {
     if (r.iterations == 0 || !r.b.allFinite()) return out;
     const double f = At(r.b);
     out.evaluations = evaluations_;
-    if (!(f < in_.rejectedValue) || f - f0_ > kRoundingSlack * size_) return out;
+    // A point above the simplex's, if only by rounding, is not taken: a
+    // restart from a refined point must never end lower than it started.
+    if (!(f < in_.rejectedValue) || f > f0_) return out;
     out.b.assign(x_.begin(), x_.end());
     out.f = f;
     out.moved = out.b != b0_;

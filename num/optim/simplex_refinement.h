@@ -26,7 +26,7 @@
 // the values it accepts (a point on a bound, a flat direction), a Hessian
 // that is not positive definite (a ridge), a step the objective refuses.
 // Such points are judged by the caller as before. A refined point whose
-// value lies above the simplex's by more than rounding is never taken.
+// value lies above the simplex's, even by rounding, is never taken.
 //
 // It is a pure function of the objective and the point: the same bits on
 // any thread and in every session.
