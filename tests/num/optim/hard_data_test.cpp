@@ -17,15 +17,18 @@
 #include <string>
 #include <vector>
 
+#include "num/core/not_a_number.h"
 #include "num/duration/hazard_model.h"
 #include "num/quantile/quantile_regression.h"
 #include "num/regression/least_squares.h"
 #include "num/regression/two_stage_least_squares.h"
+#include "num/selection/selection_model.h"
 #include "num/timeseries/arima_cls.h"
 #include "num/var/var_estimation.h"
 #include "tests/num/duration/hazard_reference.h"
 #include "tests/num/regression/reference_models.h"
 #include "tests/num/regression/reference_values.h"
+#include "tests/num/selection/selection_reference.h"
 #include "tests/num/timeseries/arima_reference.h"
 #include "tests/support/reference_tables.h"
 #include "tests/support/run_program.h"
@@ -107,17 +110,48 @@ HardRoadEnd HardHazfita() {
           std::vector<double>(e.b.data(), e.b.data() + e.b.size()), e.logLikelihood};
 }
 
-// BOXFIT: ARMA(1,1) with an intercept by conditional least squares.
-HardRoadEnd HardBoxfit() {
+// BOXFIT: ARMA(1,1) with an intercept by conditional least squares, with a
+// crash day or at an iteration limit.
+HardRoadEnd HardBoxfit(double crash = 20, double iterationLimit = 10000) {
   ArimaData data;
   const std::vector<double> y = test::ArimaReferenceColumns("arima_arma11_input.csv")[0];
   data.y = Eigen::Map<const Eigen::VectorXd>(y.data(), static_cast<long>(y.size()));
-  data.y(149) -= 20;
+  data.y(149) -= crash;
   data.x = Eigen::MatrixXd::Ones(data.y.size(), 1);
   data.sampleSize = 300;
   data.lags = {{1}, {}, {1}, {}};
-  const ArimaEstimate e = EstimateArimaCls(data, ArimaStartValues(data), {});
+  ArimaEstimationOptions options;
+  options.rules.m = iterationLimit;
+  const ArimaEstimate e = EstimateArimaCls(data, ArimaStartValues(data), options);
   return {e.status == NumericStatus::Success && e.ending == IterationEnding::Converged, e.theta, e.rss};
+}
+
+// SELFIT's full-information road with the program's defaults: the probit
+// and two-step start, the bounds made from it, its restarts and widenings.
+// An estimate is one that converged inside its bounds.
+HardRoadEnd HardSelfit(const std::function<void(SelectionData&)>& change, double iterationLimit = 10000) {
+  SelectionData d = test::SelectionReferenceSample();
+  change(d);
+  const DiscreteEstimate probit = EstimateSelectionProbit(d, {});
+  const TwoStepEstimate two = EstimateTwoStep(d, probit.b);
+  if (probit.status != NumericStatus::Success || two.status != NumericStatus::Success) return {};
+  const Eigen::VectorXd start = PackSelectionParameters({two.b, probit.b, two.r, two.s});
+  const SelectionBounds bounds = SelectionStartBounds(start, d.kx(), d.kz());
+  SelectionSimplexInputs in;
+  in.start.assign(start.data(), start.data() + start.size());
+  in.lower.assign(bounds.lower.data(), bounds.lower.data() + start.size());
+  in.upper.assign(bounds.upper.data(), bounds.upper.data() + start.size());
+  in.rules.m = iterationLimit;
+  in.maxRestarts = 500;
+  const SelectionSimplexOutcome o = MaximizeSelectionBySimplex(d, in);
+  return {o.run.converged() && !o.onBound(), o.x, -o.run.best.f};
+}
+
+// The first observation whose selection dummy is 1.
+Eigen::Index FirstSelected(const SelectionData& d) {
+  Eigen::Index t = 0;
+  while (d.d(t) != 1.0) ++t;
+  return t;
 }
 
 HardRoadEnd HardVar() {
@@ -141,12 +175,13 @@ TEST(HardData, EveryRoadReachesTheReferenceOrSaysItHasNoEstimate) {
   // Tolerances are those of the printed digits (six significant), but for
   // the roads that stop on a simplex or keep their data in single
   // precision, whose own stopping noise is of about that size.
-  const struct {
-    const char* road;
-    const char* hardCase;
+  struct Row {
+    std::string road;
+    std::string hardCase;
     std::function<HardRoadEnd()> run;
     double tolerance;
-  } rows[] = {
+  };
+  std::vector<Row> rows = {
       {"LINFIT", "x1[0]=1000", [&] { return HardLinfit(x1At(1e3)); }, 1e-6},
       {"LINFIT", "x1[0]=1e+06", [&] { return HardLinfit(x1At(1e6)); }, 1e-6},
       {"LINFIT", "x1[0]=1e+10", [&] { return HardLinfit(x1At(1e10)); }, 1e-6},
@@ -174,23 +209,98 @@ TEST(HardData, EveryRoadReachesTheReferenceOrSaysItHasNoEstimate) {
        [] { return HardQuantile([](QuantileRegressionSpecification& s) { s.X(0, 0) = 1e6; }); }, 1e-5},
       {"QUANTILE", "y[0]=1e+12", [] { return HardQuantile([](QuantileRegressionSpecification& s) { s.y(0) = 1e12; }); },
        1e-5},
+      {"QUANTILE", "x1[0]=1e+14",
+       [] { return HardQuantile([](QuantileRegressionSpecification& s) { s.X(0, 0) = 1e14; }); }, 1e-5},
+      {"QUANTILE", "x3 constant",
+       [] { return HardQuantile([](QuantileRegressionSpecification& s) { s.X.col(2).setConstant(7); }); }, 1e-5},
+      {"IVFIT", "z2=z1+0.0001*(-1)^t",
+       [] {
+         return HardIvfit([](TwoStageLeastSquaresSpecification& s) {
+           for (Eigen::Index t = 0; t < s.Z.rows(); ++t) s.Z(t, 2) = s.Z(t, 1) + (t % 2 == 0 ? 1e-4 : -1e-4);
+         });
+       },
+       1e-6},
+      {"SELFIT", "y[first selected]=1000",
+       [] { return HardSelfit([](SelectionData& d) { d.y(FirstSelected(d)) = 1000; }); }, 1e-6},
+      {"SELFIT", "x1[first selected]=1000",
+       [] {
+         return HardSelfit([](SelectionData& d) {
+           const Eigen::Index t = FirstSelected(d);
+           d.X(t, 0) = d.Z(t, 0) = 1000;
+         });
+       },
+       1e-6},
+      {"SELFIT", "z1 constant", [] { return HardSelfit([](SelectionData& d) { d.Z.col(1).setConstant(2); }); }, 1e-6},
       {"HAZFITA", "T[0]*1000", HardHazfita, 1e-5},
-      {"BOXFIT", "y[149]-20", HardBoxfit, 1e-5},
+      {"BOXFIT", "y[149]-20", [] { return HardBoxfit(); }, 1e-5},
+      {"BOXFIT", "iteration limit 3", [] { return HardBoxfit(0, 3); }, 1e-5},
+      {"SELFIT", "iteration limit 3", [] { return HardSelfit([](SelectionData&) {}, 3); }, 1e-6},
       {"VAR", "g[99]=-0.5", HardVar, 1e-9},
   };
+  // Each variable in turn in units a million times smaller and larger (its
+  // missing values, coded, left as they are).
+  const auto scaled = [](Eigen::Ref<Eigen::VectorXd> v, double k, double missing) {
+    for (double& x : v)
+      if (x != missing) x *= k;
+  };
+  for (const double k : {1e-6, 1e6}) {
+    std::ostringstream unit;
+    unit << k;
+    for (int j = 0; j < 4; ++j) {
+      const std::string name = j == 0 ? "y" : "x" + std::to_string(j);
+      rows.push_back({"LINFIT", name + "*" + unit.str(),
+                      [=] {
+                        return HardLinfit([&](LeastSquaresSpecification& s) {
+                          if (j == 0)
+                            scaled(s.y, k, s.missingCode);
+                          else
+                            scaled(s.X.col(j - 1), k, s.missingCode);
+                        });
+                      },
+                      1e-6});
+      rows.push_back({"QUANTILE", name + "*" + unit.str(),
+                      [=] {
+                        return HardQuantile([&](QuantileRegressionSpecification& s) {
+                          if (j == 0)
+                            scaled(s.y, k, kNaN);
+                          else
+                            scaled(s.X.col(j - 1), k, kNaN);
+                        });
+                      },
+                      1e-5});
+    }
+    const char* ivNames[] = {"y", "x", "w", "z1", "z2"};
+    for (int j = 0; j < 5; ++j)
+      rows.push_back({"IVFIT", std::string(ivNames[j]) + "*" + unit.str(),
+                      [=] {
+                        return HardIvfit([&](TwoStageLeastSquaresSpecification& s) {
+                          if (j == 0) scaled(s.y, k, kNaN);
+                          if (j == 1 || j == 2) scaled(s.X.col(j - 1), k, kNaN);
+                          if (j >= 2) scaled(s.Z.col(j - 2), k, kNaN);  // w is its own instrument
+                        });
+                      },
+                      1e-6});
+  }
   // The rows a road may refuse, saying why: at cond(X'X) 1.7e17 the
   // normal equations hold no digit of the estimates, and LINFIT calls the
   // regressors (near-)exactly collinear. Every other row is estimated.
   const std::set<std::string> mayRefuse = {"LINFIT x3=x2+3e-08*(-1)^t"};
+  // The rows whose road must not call its point an estimate although the
+  // maximum exists: the runs stopped at their iteration limit.
+  const std::set<std::string> mustRefuse = {"BOXFIT iteration limit 3", "SELFIT iteration limit 3"};
   const std::map<std::string, HardReference> refs = HardDataReferenceTable();
   for (const auto& row : rows) {
-    const std::string key = std::string(row.road) + " " + row.hardCase;
+    const std::string key = row.road + " " + row.hardCase;
     SCOPED_TRACE(key);
     ASSERT_EQ(refs.count(key), 1u);
     const HardReference& ref = refs.at(key);
     const HardRoadEnd end = row.run();
     if (!ref.exists) {
       EXPECT_FALSE(end.estimated) << "an estimate where none exists";
+      continue;
+    }
+    if (mustRefuse.count(key)) {
+      EXPECT_FALSE(end.estimated) << "a point the runs stopped at called an estimate";
       continue;
     }
     if (!end.estimated) {  // said so: the program names why

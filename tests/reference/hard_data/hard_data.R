@@ -4,11 +4,12 @@
 # constant or nearly collinear. Each row's estimates are those of R; where
 # no estimate exists (an exact collinearity) the row says "none".
 # Run from this folder: Rscript hard_data.R
-# R 4.2.2, AER 1.2-10, quantreg 5.94, survival 3.5-3 (Debian 12 packages).
+# R 4.2.2, AER 1.2-10, quantreg 5.94, survival 3.5-3, numDeriv 2016.8-1.1
+# (Debian 12 packages).
 # Writes hard_data.csv: road,case,parameter,value (parameters in the
 # program's order, 0-based; "none" where no estimate exists; "objective"
 # is the log-likelihood or the sum of squares).
-suppressPackageStartupMessages({library(AER); library(quantreg); library(survival)})
+suppressPackageStartupMessages({library(AER); library(quantreg); library(survival); library(numDeriv)})
 args <- commandArgs(trailingOnly = FALSE)
 here <- dirname(normalizePath(sub("^--file=", "", args[grep("^--file=", args)])))
 ref <- function(...) file.path(here, "..", ...)
@@ -53,6 +54,13 @@ for (dd in c(1e-4, 3e-8)) {
   add("LINFIT", sprintf("x3=x2+%g*(-1)^t", dd), lsfit(d))
 }
 
+# Each variable in turn in units a million times smaller and larger: the
+# estimates follow the units, and least squares keeps every printed digit.
+for (v in c("y", "x1", "x2", "x3")) for (k in c(1e-6, 1e6)) {
+  d <- ls; d[[v]] <- d[[v]] * k
+  add("LINFIT", sprintf("%s*%g", v, k), lsfit(d))
+}
+
 # IVFIT: y on x, w and 1, instruments w, z1, z2 and 1.
 iv <- read.csv(ref("regression", "two_stage_least_squares_input.csv"))
 ivfit <- function(d) {
@@ -64,13 +72,71 @@ for (v in c(1e6, 1e14)) {
   add("IVFIT", sprintf("x[0]=%g", v), ivfit(d))
 }
 d <- iv; d$y[1] <- 1e12; add("IVFIT", "y[0]=1e+12", ivfit(d))
+for (v in c("y", "x", "w", "z1", "z2")) for (k in c(1e-6, 1e6)) {
+  d <- iv; d[[v]] <- d[[v]] * k
+  add("IVFIT", sprintf("%s*%g", v, k), ivfit(d))
+}
 d <- iv; d$w <- 3; add("IVFIT", "w constant", ivfit(d))
+# The excluded instrument z2 nearly a copy of z1: the first stage keeps both,
+# cond(Z'Z) some 1e10 (printed); ivreg's QR holds the printed digits.
+d <- iv; d$z2 <- d$z1 + 1e-4 * (-1)^(seq_len(nrow(d)) - 1)
+cat(sprintf("IVFIT z2 = z1 + 1e-4: cond(Z'Z) = %.3g\n", kappa(cbind(d$w, d$z1, d$z2, 1), exact = TRUE)^2))
+add("IVFIT", "z2=z1+0.0001*(-1)^t", ivfit(d))
 
 # QUANTILE: the median regression of y on x1, x2, x3 and 1.
 qr_in <- read.csv(ref("quantile", "regression_quantile_input.csv"))
 qfit <- function(d) coef(rq(y ~ x1 + x2 + x3, tau = 0.5, data = d, method = "br"))[c(2, 3, 4, 1)]
 d <- qr_in; d$x1[1] <- 1e6; add("QUANTILE", "x1[0]=1e+06", qfit(d))
 d <- qr_in; d$y[1] <- 1e12; add("QUANTILE", "y[0]=1e+12", qfit(d))
+d <- qr_in; d$x1[1] <- 1e14; add("QUANTILE", "x1[0]=1e+14", qfit(d))
+for (v in c("y", "x1", "x2", "x3")) for (k in c(1e-6, 1e6)) {
+  d <- qr_in; d[[v]] <- d[[v]] * k
+  add("QUANTILE", sprintf("%s*%g", v, k), qfit(d))
+}
+# A constant x3 beside the constant: the design has rank 3 and no median
+# regression with four coefficients is determined.
+add("QUANTILE", "x3 constant", NULL)
+
+# SELFIT: Heckman's selection model by full information (the likelihood of
+# ../censored/selection_heckman.R), y on x1 and 1, the selection on x1, z1
+# and 1; (b(1), b(2), c(1), c(2), c(3), r, s). nlminb in atanh(r) and log(s)
+# from the two-step values, then Newton steps with numDeriv's gradient and
+# Hessian until they move no estimate by 1e-9.
+sl <- read.csv(ref("censored", "selection_input.csv"))
+selfit <- function(d) {
+  X <- cbind(d$x1, 1); Z <- cbind(d$x1, d$z1, 1); sel <- d$d == 1
+  if (qr(Z)$rank < 3 || qr(X[sel, ])$rank < 2) return(NULL)
+  llobs <- function(th) {
+    qq <- drop(Z %*% th[3:5]); u <- (d$y - drop(X %*% th[1:2])) / th[7]
+    a <- (qq + th[6] * u) / sqrt(1 - th[6]^2)
+    ifelse(sel, dnorm(u, log = TRUE) + pnorm(a, log.p = TRUE) - log(th[7]), pnorm(-qq, log.p = TRUE))
+  }
+  to <- function(p) c(p[1:5], tanh(p[6]), exp(p[7]))
+  negll <- function(p) -sum(llobs(to(p)))
+  c0 <- coef(glm(sel ~ Z - 1, family = binomial(link = "probit")))
+  q <- drop(Z %*% c0); lam <- dnorm(q) / pnorm(q)
+  b0 <- coef(lm(d$y[sel] ~ X[sel, ] + lam[sel] - 1))
+  p <- nlminb(c(b0[1:2], c0, 0, log(sd(d$y[sel]))), negll,
+              control = list(rel.tol = 1e-15, x.tol = 1e-15, eval.max = 1e4, iter.max = 1e4))$par
+  for (it in 1:20) {
+    step <- solve(hessian(negll, p), grad(negll, p)); p <- p - step
+    if (max(abs(step) / pmax(abs(p), 1)) < 1e-9) break
+  }
+  list(theta = to(p), ll = -negll(p))
+}
+# A correlation that runs to 1 (beyond 1 - 1e-6, where the program bounds
+# it) has no maximum inside: the likelihood rises towards the bound.
+addsel <- function(case, d) {
+  f <- selfit(d)
+  if (is.null(f) || abs(f$theta[6]) > 1 - 1e-6) add("SELFIT", case, NULL) else add("SELFIT", case, f$theta, f$ll)
+}
+first <- which(sl$d == 1)[1]
+d <- sl; d$y[first] <- 1000; addsel("y[first selected]=1000", d)
+d <- sl; d$x1[first] <- 1000; addsel("x1[first selected]=1000", d)
+d <- sl; d$z1 <- 2; addsel("z1 constant", d)
+# The iteration limit: the maximum exists, and a run stopped at a limit of
+# 3 iterations must not be called one.
+addsel("iteration limit 3", sl)
 
 # HAZFITA: the Weibull hazard exp(x'b) a1 s^a2 of the right-censored
 # durations, (beta(1), beta(2), alpha(1), alpha(2)), the first duration
@@ -96,6 +162,9 @@ for (s in list(c(mean(y1), 0, 0), c(mean(y1), 0.5, 0.2), c(mean(y1), -0.5, -0.2)
   if (is.null(best) || o$value < best$value) best <- o
 }
 add("BOXFIT", "y[149]-20", best$par, best$value)
+y1 <- read.csv(ref("arima", "arima_arma11_input.csv"))$y
+o <- optim(c(mean(y1), 0.5, 0.2), css11, method = "BFGS", control = list(reltol = 1e-15, maxit = 5000))
+add("BOXFIT", "iteration limit 3", o$par, o$value)
 
 # VAR: a VAR(2) with an intercept of g, c and i, equation by equation
 # (g(-1), c(-1), i(-1), g(-2), c(-2), i(-2), 1), a crash of g at observation 100.
