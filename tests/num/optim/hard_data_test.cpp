@@ -26,6 +26,7 @@
 #include "num/timeseries/arima_cls.h"
 #include "num/var/var_estimation.h"
 #include "tests/num/duration/hazard_reference.h"
+#include "tests/num/optim/hard_data_reference.h"
 #include "tests/num/regression/reference_models.h"
 #include "tests/num/regression/reference_values.h"
 #include "tests/num/selection/selection_reference.h"
@@ -44,31 +45,6 @@ struct HardRoadEnd {
   std::vector<double> b;
   std::optional<double> objective;
 };
-
-struct HardReference {
-  bool exists = true;
-  std::vector<double> b;
-  std::optional<double> objective;
-};
-
-std::map<std::string, HardReference> HardDataReferenceTable() {
-  std::istringstream csv(test::ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/hard_data/hard_data.csv"));
-  std::string line;
-  std::getline(csv, line);
-  std::map<std::string, HardReference> refs;
-  while (std::getline(csv, line)) {
-    if (line.empty()) continue;
-    const std::vector<std::string> f = test::CsvFields(line);
-    HardReference& r = refs[f.at(0) + " " + f.at(1)];
-    if (f.at(2) == "none")
-      r.exists = false;
-    else if (f.at(2) == "objective")
-      r.objective = std::stod(f.at(3));
-    else
-      r.b.push_back(std::stod(f.at(3)));
-  }
-  return refs;
-}
 
 HardRoadEnd HardLinfit(const std::function<void(LeastSquaresSpecification&)>& change) {
   LeastSquaresSpecification s = test::LeastSquaresCrossSectionModel();
@@ -288,12 +264,12 @@ TEST(HardData, EveryRoadReachesTheReferenceOrSaysItHasNoEstimate) {
   // The rows whose road must not call its point an estimate although the
   // maximum exists: the runs stopped at their iteration limit.
   const std::set<std::string> mustRefuse = {"BOXFIT iteration limit 3", "SELFIT iteration limit 3"};
-  const std::map<std::string, HardReference> refs = HardDataReferenceTable();
+  const std::map<std::string, test::HardReference> refs = test::HardDataReferenceTable();
   for (const auto& row : rows) {
     const std::string key = row.road + " " + row.hardCase;
     SCOPED_TRACE(key);
     ASSERT_EQ(refs.count(key), 1u);
-    const HardReference& ref = refs.at(key);
+    const test::HardReference& ref = refs.at(key);
     const HardRoadEnd end = row.run();
     if (!ref.exists) {
       EXPECT_FALSE(end.estimated) << "an estimate where none exists";

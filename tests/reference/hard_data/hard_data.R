@@ -166,6 +166,45 @@ y1 <- read.csv(ref("arima", "arima_arma11_input.csv"))$y
 o <- optim(c(mean(y1), 0.5, 0.2), css11, method = "BFGS", control = list(reltol = 1e-15, maxit = 5000))
 add("BOXFIT", "iteration limit 3", o$par, o$value)
 
+# CURVFIT: least squares of y = a exp(c x) (../nonlinear/curvfit_exponential),
+# (c, a) in the program's order; BFGS from the log-linear fit, then Newton
+# steps with numDeriv's gradient and Hessian until they move no estimate by
+# 1e-8 (a stop on the fall of the sum alone leaves a some 1e-7 from the
+# minimum with the residuals of an outlying y). A constant x leaves a and c
+# one product: no estimate.
+ce <- read.csv(ref("nonlinear", "curvfit_exponential_input.csv"))
+curvfit <- function(d) {
+  if (var(d$x) == 0) return(NULL)
+  rss <- function(p) sum((d$y - p[2] * exp(p[1] * d$x))^2)
+  l <- coef(lm(log(y) ~ x, data = d[d$y > 0, ]))
+  p <- optim(c(l[[2]], exp(l[[1]])), rss, method = "BFGS", control = list(reltol = 1e-15, maxit = 5000))$par
+  for (it in 1:20) {
+    step <- solve(hessian(rss, p), grad(rss, p)); p <- p - step
+    if (max(abs(step) / pmax(abs(p), 1)) < 1e-8) break
+  }
+  list(b = p, rss = rss(p))
+}
+addcurv <- function(case, d) {
+  f <- curvfit(d)
+  if (is.null(f)) add("CURVFIT", case, NULL) else add("CURVFIT", case, f$b, f$rss)
+}
+d <- ce; d$y[11] <- d$y[11] * 10; addcurv("y[10]*10", d)
+d <- ce; d$x <- 3; addcurv("x constant", d)
+addcurv("iteration limit 3", ce)
+
+# OPTLIK: the probit log-likelihood written as a model (../nonlinear/
+# probit_model_input.csv), (b1, b2) = (slope, constant), by glm. Where x
+# separates y completely no maximum exists.
+po <- read.csv(ref("nonlinear", "probit_model_input.csv"))
+optlik <- function(case, d) {
+  if (all(d$y[d$x > median(d$x)] == 1) && all(d$y[d$x <= median(d$x)] == 0)) return(add("OPTLIK", case, NULL))
+  f <- glm(y ~ x, family = binomial(link = "probit"), data = d, control = glm.control(epsilon = 1e-15, maxit = 200))
+  add("OPTLIK", case, coef(f)[c(2, 1)], as.numeric(logLik(f)))
+}
+d <- po; d$x[1] <- 1000 * sign(d$y[1] - 0.5); optlik("x[0]=+-1000", d)
+d <- po; d$y <- as.integer(d$x > median(d$x)); optlik("y=1(x>median)", d)
+optlik("iteration limit 3", po)
+
 # VAR: a VAR(2) with an intercept of g, c and i, equation by equation
 # (g(-1), c(-1), i(-1), g(-2), c(-2), i(-2), 1), a crash of g at observation 100.
 vr <- read.csv(ref("var", "var_estimation_input.csv"))
