@@ -4,8 +4,14 @@
 // collinear, as tests/reference/hard_data/hard_data.R changes it. A run may
 // end without an estimate, which its program then names; what it may never
 // do is call an estimate a success where the reference's lies elsewhere, or
-// where none exists. The binary, ordered and censored models, the selection
-// model and the GARCH road have their hard rows beside their own tests.
+// where none exists, and a run stopped at its iteration limit is no
+// estimate either. The table is a product of every road and every
+// pathology: docs/hard_data.md names, for each cell, the row or test that
+// holds it or why it cannot occur; the roads' rows that need more than the
+// numerics (the nonlinear roads' simplex runner) are in
+// tests/regression/nonlinear/hard_data_nonlinear_test.cpp, and the rows of
+// the discrete, censored, duration, GARCH and VAR-family roads beside those
+// roads' own tests.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,8 +1,11 @@
-# Reference maxima of the table of hard data: the suite's reference inputs
-# with one value changed as each row says (one outlying regressor value, one
-# outlying y, a crash day, one very long duration), or a regressor made
-# constant or nearly collinear. Each row's estimates are those of R; where
-# no estimate exists (an exact collinearity) the row says "none".
+# Reference maxima of the table of hard data (docs/hard_data.md): the
+# suite's reference inputs with one value changed as each row says (one
+# outlying regressor value, one outlying y, a crash day, one very long
+# duration), a regressor made constant or nearly collinear, one variable in
+# other units, complete separation, or the unchanged data for a run stopped
+# at its iteration limit. Each row's estimates are those of R; where no
+# estimate exists (an exact collinearity, a likelihood that rises without
+# end or towards a bound) the row says "none".
 # Run from this folder: Rscript hard_data.R
 # R 4.2.2, AER 1.2-10, quantreg 5.94, survival 3.5-3, numDeriv 2016.8-1.1
 # (Debian 12 packages).
