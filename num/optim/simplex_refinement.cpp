@@ -20,7 +20,11 @@ namespace {
 constexpr double kRise = 1e-8;
 // A step whose rise lies within this factor of the aim is taken.
 constexpr double kRiseBand = 8.0;
-constexpr int kStepTries = 40;
+// A coordinate whose step is not found in this many tries is on a bound or
+// in a flat direction: from the first try, a rejected side shrinks the step
+// a hundredfold (down to what double precision resolves in four tries), a
+// flat one grows it a hundredfold (to 1e20 times the first in ten).
+constexpr int kStepTries = 12;
 // The Newton driver's tolerance: it stops once a step is shorter than this
 // share of the curvature's scale in every direction (the decrement below
 // its square).
@@ -59,6 +63,12 @@ class Refiner {
     newton.derivatives = [this](const Eigen::VectorXd& z) {
       NewtonDerivatives d;
       d.H = -H_;
+      // The first step, from some 1e-6 of the curvature's scale away, needs
+      // no last digits: the three-point gradient of the step search serves.
+      if (z.isZero(0)) {
+        d.g = -g0_;
+        return d;
+      }
       if (!Gradient(z, d.g)) {
         d.status = NumericStatus::NumericalIssue;
         return d;
@@ -126,7 +136,7 @@ class Refiner {
         if (!(h > smallest) || !std::isfinite(h) || b + h == b) return false;
         const double fp = Shifted(i, h), fm = Shifted(i, -h);
         if (!(fp < in_.rejectedValue) || !(fm < in_.rejectedValue)) {
-          h /= 10;
+          h /= 100;
           continue;
         }
         const double rise = (fp + fm) / 2 - f0_;
@@ -146,13 +156,16 @@ class Refiner {
     return true;
   }
 
-  // The Hessian at b0 in units of the steps and of the objective's size;
-  // false unless it is positive definite.
+  // The Hessian (and the three-point gradient) at b0 in units of the steps
+  // and of the objective's size; false unless the Hessian is positive
+  // definite.
   bool Curvature() {
     const auto K = static_cast<Eigen::Index>(k_);
     H_.resize(K, K);
+    g0_.resize(K);
     for (size_t i = 0; i < k_; ++i) {
       const auto I = static_cast<Eigen::Index>(i);
+      g0_(I) = (fp_[i] - fm_[i]) / 2 / size_;
       H_(I, I) = (fp_[i] + fm_[i] - 2 * f0_) / size_;
       for (size_t j = 0; j < i; ++j) {
         const auto J = static_cast<Eigen::Index>(j);
@@ -163,7 +176,7 @@ class Refiner {
         H_(I, J) = H_(J, I) = (pp - pm - mp + mm) / 4 / size_;
       }
     }
-    return H_.allFinite() && Eigen::LLT<Eigen::MatrixXd>(H_).info() == Eigen::Success;
+    return H_.allFinite() && g0_.allFinite() && Eigen::LLT<Eigen::MatrixXd>(H_).info() == Eigen::Success;
   }
 
   // The five-point central gradient at b0 + D z with the steps of b0.
@@ -192,6 +205,7 @@ class Refiner {
   const double size_;  // the objective's size, as the spread rule measures it
   std::vector<double> x_;
   std::vector<double> h_, fp_, fm_;
+  Eigen::VectorXd g0_;
   Eigen::MatrixXd H_;
   long evaluations_ = 0;
 };
