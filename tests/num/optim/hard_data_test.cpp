@@ -136,6 +136,20 @@ Eigen::Index FirstSelected(const SelectionData& d) {
   return t;
 }
 
+// All but the first k selected observations made unselected (their outcome 0).
+void KeepSelected(SelectionData& d, int k) {
+  int kept = 0;
+  for (Eigen::Index t = 0; t < d.n(); ++t) {
+    if (d.d(t) != 1.0) continue;
+    if (kept < k) {
+      ++kept;
+      continue;
+    }
+    d.d(t) = 0.0;
+    d.y(t) = 0.0;
+  }
+}
+
 HardRoadEnd HardVar() {
   const auto rows = test::ReferenceNumberRows("var", "var_estimation_input.csv");
   VarSpecification spec;
@@ -216,6 +230,11 @@ TEST(HardData, EveryRoadReachesTheReferenceOrSaysItHasNoEstimate) {
       {"HAZFITA", "T[0]*1000", HardHazfita, 1e-5},
       {"BOXFIT", "y[149]-20", [] { return HardBoxfit(); }, 1e-5},
       {"BOXFIT", "iteration limit 3", [] { return HardBoxfit(0, 3); }, 1e-5},
+      {"SELFIT", "0 selected", [] { return HardSelfit([](SelectionData& d) { KeepSelected(d, 0); }); }, 1e-6},
+      {"SELFIT", "1 selected", [] { return HardSelfit([](SelectionData& d) { KeepSelected(d, 1); }); }, 1e-6},
+      {"SELFIT", "2 selected", [] { return HardSelfit([](SelectionData& d) { KeepSelected(d, 2); }); }, 1e-6},
+      {"SELFIT", "3 selected", [] { return HardSelfit([](SelectionData& d) { KeepSelected(d, 3); }); }, 1e-6},
+      {"SELFIT", "4 selected", [] { return HardSelfit([](SelectionData& d) { KeepSelected(d, 4); }); }, 1e-6},
       {"SELFIT", "iteration limit 3", [] { return HardSelfit([](SelectionData&) {}, 3); }, 1e-6},
       {"VAR", "g[99]=-0.5", HardVar, 1e-9},
   };

@@ -129,14 +129,27 @@ selfit <- function(d) {
 }
 # A correlation that runs to 1 (beyond 1 - 1e-6, where the program bounds
 # it) has no maximum inside: the likelihood rises towards the bound.
+# A search that fails (a singular Hessian where the likelihood rises without
+# end) or a scale that runs to 0 (a perfect fit of the selected outcomes)
+# has none either.
 addsel <- function(case, d) {
-  f <- selfit(d)
-  if (is.null(f) || abs(f$theta[6]) > 1 - 1e-6) add("SELFIT", case, NULL) else add("SELFIT", case, f$theta, f$ll)
+  f <- tryCatch(selfit(d), error = function(e) NULL)
+  if (is.null(f) || abs(f$theta[6]) > 1 - 1e-6 || f$theta[7] < 1e-6) add("SELFIT", case, NULL)
+  else add("SELFIT", case, f$theta, f$ll)
 }
 first <- which(sl$d == 1)[1]
 d <- sl; d$y[first] <- 1000; addsel("y[first selected]=1000", d)
 d <- sl; d$x1[first] <- 1000; addsel("x1[first selected]=1000", d)
 d <- sl; d$z1 <- 2; addsel("z1 constant", d)
+# All but k observations unselected (the first k selected ones kept): with
+# none selected the selection's constant runs to minus infinity, with a few
+# the outcomes are fitted exactly or the correlation runs to 1.
+for (k in 0:4) {
+  d <- sl; keep <- which(d$d == 1)[seq_len(k)]
+  d$y[d$d == 1 & !(seq_len(nrow(d)) %in% keep)] <- 0
+  d$d[!(seq_len(nrow(d)) %in% keep)] <- 0
+  addsel(sprintf("%d selected", k), d)
+}
 # The iteration limit: the maximum exists, and a run stopped at a limit of
 # 3 iterations must not be called one.
 addsel("iteration limit 3", sl)
