@@ -27,6 +27,7 @@
 #include "num/duration/hazard_model.h"
 #include "num/quantile/quantile_regression.h"
 #include "num/regression/least_squares.h"
+#include "num/regression/linear_gmm.h"
 #include "num/regression/two_stage_least_squares.h"
 #include "num/selection/selection_model.h"
 #include "num/timeseries/arima_cls.h"
@@ -69,6 +70,30 @@ HardRoadEnd HardIvfit(const std::function<void(TwoStageLeastSquaresSpecification
   TwoStageLeastSquaresSpecification s = test::TwoStageReferenceModel();
   change(s);
   const TwoStageLeastSquaresResult e = EstimateTwoStageLeastSquares(s);
+  return {e.status == NumericStatus::Success, std::vector<double>(e.b.data(), e.b.data() + e.b.size()), {}};
+}
+
+// MOMFIT: linear GMM of y1 on x1, x2 and 1 with the instruments x1, z, w and
+// 1, the first step and two weighted steps. The changes see the pooled
+// regressors y1, x1, x2, z, w as columns 0 to 4.
+HardRoadEnd HardMomfit(const std::function<void(Eigen::MatrixXd&)>& change) {
+  auto c = test::ReadInputColumns("linear_gmm_input.csv", 0);
+  const auto n = static_cast<Eigen::Index>(c["y1"].size());
+  Eigen::MatrixXd d(n, 5);
+  const char* names[] = {"y1", "x1", "x2", "z", "w"};
+  for (int j = 0; j < 5; ++j) d.col(j) = Eigen::Map<Eigen::VectorXd>(c[names[j]].data(), n);
+  change(d);
+  LinearGmmSystem s;
+  s.Y = d.col(0);
+  s.X.resize(n, 5);
+  s.X << d.rightCols(4), Eigen::VectorXd::Ones(n);
+  Eigen::MatrixXi map = Eigen::MatrixXi::Zero(5, 3);
+  map(0, 0) = map(1, 1) = map(4, 2) = 1;
+  s.parameterMap = {map};
+  s.instruments = {{1, 3, 4, 5}};
+  const LinearGmmEstimate first = EstimateFirstStep(s);
+  if (first.status != NumericStatus::Success) return {};
+  const LinearGmmResult e = EstimateLinearGmm(s, first.b, PanelOption::Unrestricted);
   return {e.status == NumericStatus::Success, std::vector<double>(e.b.data(), e.b.data() + e.b.size()), {}};
 }
 
@@ -216,6 +241,9 @@ TEST(HardData, EveryRoadReachesTheReferenceOrSaysItHasNoEstimate) {
          });
        },
        1e-6},
+      {"MOMFIT", "x1[0]=1e+06", [] { return HardMomfit([](Eigen::MatrixXd& d) { d(0, 1) = 1e6; }); }, 1e-6},
+      {"MOMFIT", "y1[0]=1e+12", [] { return HardMomfit([](Eigen::MatrixXd& d) { d(0, 0) = 1e12; }); }, 1e-6},
+      {"MOMFIT", "z constant", [] { return HardMomfit([](Eigen::MatrixXd& d) { d.col(3).setConstant(2); }); }, 1e-6},
       {"SELFIT", "y[first selected]=1000",
        [] { return HardSelfit([](SelectionData& d) { d.y(FirstSelected(d)) = 1000; }); }, 1e-6},
       {"SELFIT", "x1[first selected]=1000",

@@ -86,6 +86,19 @@ d <- iv; d$z2 <- d$z1 + 1e-4 * (-1)^(seq_len(nrow(d)) - 1)
 cat(sprintf("IVFIT z2 = z1 + 1e-4: cond(Z'Z) = %.3g\n", kappa(cbind(d$w, d$z1, d$z2, 1), exact = TRUE)^2))
 add("IVFIT", "z2=z1+0.0001*(-1)^t", ivfit(d))
 
+# MOMFIT: linear GMM of y1 on x1, x2 and 1 with the instruments x1, z, w and
+# 1 (../regression/linear_gmm_input.csv). With one equation its weighting
+# (s2 Z'Z/n)^-1 makes both weighted steps two-stage least squares: ivreg.
+# A constant z leaves the instruments singular: no estimate.
+mg <- read.csv(ref("regression", "linear_gmm_input.csv"))
+momfit <- function(d) {
+  if (var(d$z) == 0) return(NULL)
+  coef(ivreg(y1 ~ x1 + x2 | x1 + z + w, data = d))[c(2, 3, 1)]
+}
+d <- mg; d$x1[1] <- 1e6; add("MOMFIT", "x1[0]=1e+06", momfit(d))
+d <- mg; d$y1[1] <- 1e12; add("MOMFIT", "y1[0]=1e+12", momfit(d))
+d <- mg; d$z <- 2; add("MOMFIT", "z constant", momfit(d))
+
 # QUANTILE: the median regression of y on x1, x2, x3 and 1.
 qr_in <- read.csv(ref("quantile", "regression_quantile_input.csv"))
 qfit <- function(d) coef(rq(y ~ x1 + x2 + x3, tau = 0.5, data = d, method = "br"))[c(2, 3, 4, 1)]
