@@ -119,7 +119,7 @@ HardRoadEnd HardHazfita() {
 
 // BOXFIT: ARMA(1,1) with an intercept by conditional least squares, with a
 // crash day or at an iteration limit.
-HardRoadEnd HardBoxfit(double crash = 20, double iterationLimit = 10000) {
+HardRoadEnd HardBoxfit(double crash = 20, double iterationLimit = 10000, bool autoRestart = true) {
   ArimaData data;
   const std::vector<double> y = test::ArimaReferenceColumns("arima_arma11_input.csv")[0];
   data.y = Eigen::Map<const Eigen::VectorXd>(y.data(), static_cast<long>(y.size()));
@@ -129,6 +129,7 @@ HardRoadEnd HardBoxfit(double crash = 20, double iterationLimit = 10000) {
   data.lags = {{1}, {}, {1}, {}};
   ArimaEstimationOptions options;
   options.rules.m = iterationLimit;
+  options.autoRestart = autoRestart;
   const ArimaEstimate e = EstimateArimaCls(data, ArimaStartValues(data), options);
   return {e.status == NumericStatus::Success && e.ending == IterationEnding::Converged, e.theta, e.rss};
 }
@@ -258,6 +259,7 @@ TEST(HardData, EveryRoadReachesTheReferenceOrSaysItHasNoEstimate) {
       {"HAZFITA", "T[0]*1000", HardHazfita, 1e-5},
       {"BOXFIT", "y[149]-20", [] { return HardBoxfit(); }, 1e-5},
       {"BOXFIT", "iteration limit 3", [] { return HardBoxfit(0, 3); }, 1e-5},
+      {"BOXFIT", "one run", [] { return HardBoxfit(0, 10000, false); }, 1e-7},
       {"SELFIT", "0 selected", [] { return HardSelfit([](SelectionData& d) { KeepSelected(d, 0); }); }, 1e-6},
       {"SELFIT", "1 selected", [] { return HardSelfit([](SelectionData& d) { KeepSelected(d, 1); }); }, 1e-6},
       {"SELFIT", "2 selected", [] { return HardSelfit([](SelectionData& d) { KeepSelected(d, 2); }); }, 1e-6},

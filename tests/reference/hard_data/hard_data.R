@@ -191,9 +191,18 @@ for (s in list(c(mean(y1), 0, 0), c(mean(y1), 0.5, 0.2), c(mean(y1), -0.5, -0.2)
   if (is.null(best) || o$value < best$value) best <- o
 }
 add("BOXFIT", "y[149]-20", best$par, best$value)
+# The unchanged series: a run stopped at a limit of 3 iterations is no
+# estimate; one run without the restarts, which the program calls converged,
+# must reach the minimum. BFGS, then Newton steps with numDeriv's gradient
+# and Hessian until they move no estimate by 1e-9.
 y1 <- read.csv(ref("arima", "arima_arma11_input.csv"))$y
-o <- optim(c(mean(y1), 0.5, 0.2), css11, method = "BFGS", control = list(reltol = 1e-15, maxit = 5000))
-add("BOXFIT", "iteration limit 3", o$par, o$value)
+p <- optim(c(mean(y1), 0.5, 0.2), css11, method = "BFGS", control = list(reltol = 1e-15, maxit = 5000))$par
+for (it in 1:20) {
+  step <- solve(hessian(css11, p), grad(css11, p)); p <- p - step
+  if (max(abs(step) / pmax(abs(p), 1)) < 1e-9) break
+}
+add("BOXFIT", "iteration limit 3", p, css11(p))
+add("BOXFIT", "one run", p, css11(p))
 
 # CURVFIT: least squares of y = a exp(c x) (../nonlinear/curvfit_exponential),
 # (c, a) in the program's order; BFGS from the log-linear fit, then Newton
