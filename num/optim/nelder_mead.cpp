@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "num/core/not_a_number.h"
+#include "num/optim/simplex_refinement.h"
 #include "num/random/uniform_random.h"
 
 namespace tav {
@@ -272,6 +273,22 @@ IterationEnding SimplexRunEnding(const SimplexResult& run, double r) {
 
 namespace {
 
+// A converged sequence's best vertex refined in its last digits. Each
+// sequence of a start is refined on its own, so that the fresh sequences a
+// start makes end as the user's restarts of it would, and the seeds' ends
+// compare as refined points.
+void Refine(const SimplexObjective& objective, const SimplexInputs& inputs, const SimplexSequenceOptions& options,
+            const SimplexSequenceCallbacks& callbacks, SimplexSequenceResult& out) {
+  if (!out.converged() || !options.refine || inputs.stepObjective) return;
+  if (callbacks.interrupted && callbacks.interrupted()) return;
+  const SimplexRefinement r = RefineSimplexMinimum(objective, out.best.b, out.best.f, inputs);
+  out.evaluations += r.evaluations;
+  if (!r.moved) return;
+  out.best.b = r.b;
+  out.best.f = r.f;
+  out.refinementSteps += r.steps;
+}
+
 SimplexSequenceResult OneSeedSequence(const SimplexObjective& objective, const SimplexInputs& inputs,
                                       const SimplexSequenceOptions& options,
                                       const SimplexSequenceCallbacks& callbacks) {
@@ -322,6 +339,7 @@ SimplexSequenceResult OneSeedSequence(const SimplexObjective& objective, const S
     if (callbacks.mayRestart && !callbacks.mayRestart()) break;
     ++restarts;
   }
+  Refine(objective, inputs, options, callbacks, out);
   out.seedEnds.push_back({out.seed, out.best.f, out.best.b, out.ending});
   return out;
 }
@@ -345,6 +363,7 @@ SimplexSequenceResult SeedSequence(const SimplexObjective& objective, const Simp
     SimplexSequenceResult next = OneSeedSequence(objective, in, fresh, callbacks);
     out.runs += next.runs;
     out.evaluations += next.evaluations;
+    out.refinementSteps += next.refinementSteps;
     const bool gained = out.best.f - next.best.f > options.freshSequenceGain;
     // A sequence that ends as low as the best goes on from its own point.
     if (!(out.best.f < next.best.f)) {
@@ -388,6 +407,7 @@ SimplexSequenceResult MinimizeSimplexSequence(const SimplexObjective& objective,
     SimplexSequenceResult next = SeedSequence(objective, inputs, one, further);
     out.runs += next.runs;
     out.evaluations += next.evaluations;
+    out.refinementSteps += next.refinementSteps;
     out.seedEnds.push_back(next.seedEnds.front());
     // An interruption ends the start as it ended this sequence, whichever is best.
     const bool interrupted = next.ending == IterationEnding::Interrupted;

@@ -124,7 +124,9 @@ SimplexResult MinimizeSimplex(const SimplexObjective& objective, const SimplexIn
 // from its start point by less than the rule itself,
 // (f_start - f) / (max(|f_start|, |f|) + 1) < r (in the inputs' measure),
 // and only then has it
-// converged; a run that starts at a minimum confirms it at once. The runs
+// converged; a run that starts at a minimum confirms it at once. A
+// converged sequence's best vertex is then refined (options.refine); a
+// later sequence starts from the refined point. The runs
 // draw their uniform numbers from one stream seeded with `seed`
 // (SeededUniform, num/random/uniform_random.h), so the same objective,
 // start point, rules and seed give the same runs.
@@ -167,6 +169,12 @@ struct SimplexSequenceOptions {
   int freshSequences = 0;
   double freshSequenceGain = 0.0;
   std::function<SimplexInputs(std::span<const double> start)> freshSequenceInputs = {};
+  // The converged sequences' last digits: Newton steps from the best vertex
+  // of each sequence that converged (num/optim/simplex_refinement.h), since
+  // the spread rule fixes the estimates only to about the square root of
+  // its threshold. A step objective has no slope to follow and is never
+  // refined.
+  bool refine = true;
 };
 
 // The seed of the i-th sequence of a start (0: the seed itself).
@@ -215,6 +223,9 @@ struct [[nodiscard]] SimplexSequenceResult {
   // best vertex but not at the start values, so the model identifies the
   // parameters elsewhere and the sequence stopped where it does not.
   bool singularHereOnly = false;
+  // The Newton steps that refined converged sequences' ends, over all of
+  // them (0: none moved one).
+  int refinementSteps = 0;
   bool converged() const { return ending == IterationEnding::Converged; }
 };
 

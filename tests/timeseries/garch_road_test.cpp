@@ -473,7 +473,9 @@ TEST_F(GarchRoad, AutoRestartIsTheRestartsByHandUntilTheLikelihoodStopsRising) {
   GarchRunOptions o;
   o.rules.r = 1e-3;
   o.rules.m = 30000;
-  o.seed = 4242;
+  // A stream whose first sequence, at this loose rule, ends short of the
+  // highest maximum, so that fresh sequences have something to gain.
+  o.seed = 2;
   o.seeds = 1;
   o.staged = false;
   std::vector<double> start = ConstantMeanStartValues(*sample, lags);

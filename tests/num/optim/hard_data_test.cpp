@@ -4,8 +4,14 @@
 // collinear, as tests/reference/hard_data/hard_data.R changes it. A run may
 // end without an estimate, which its program then names; what it may never
 // do is call an estimate a success where the reference's lies elsewhere, or
-// where none exists. The binary, ordered and censored models, the selection
-// model and the GARCH road have their hard rows beside their own tests.
+// where none exists, and a run stopped at its iteration limit is no
+// estimate either. The table is a product of every road and every
+// pathology: docs/hard_data.md names, for each cell, the row or test that
+// holds it or why it cannot occur; the roads' rows that need more than the
+// numerics (the nonlinear roads' simplex runner) are in
+// tests/regression/nonlinear/hard_data_nonlinear_test.cpp, and the rows of
+// the discrete, censored, duration, GARCH and VAR-family roads beside those
+// roads' own tests.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,15 +23,20 @@
 #include <string>
 #include <vector>
 
+#include "num/core/not_a_number.h"
 #include "num/duration/hazard_model.h"
 #include "num/quantile/quantile_regression.h"
 #include "num/regression/least_squares.h"
+#include "num/regression/linear_gmm.h"
 #include "num/regression/two_stage_least_squares.h"
+#include "num/selection/selection_model.h"
 #include "num/timeseries/arima_cls.h"
 #include "num/var/var_estimation.h"
 #include "tests/num/duration/hazard_reference.h"
+#include "tests/num/optim/hard_data_reference.h"
 #include "tests/num/regression/reference_models.h"
 #include "tests/num/regression/reference_values.h"
+#include "tests/num/selection/selection_reference.h"
 #include "tests/num/timeseries/arima_reference.h"
 #include "tests/support/reference_tables.h"
 #include "tests/support/run_program.h"
@@ -41,31 +52,6 @@ struct HardRoadEnd {
   std::vector<double> b;
   std::optional<double> objective;
 };
-
-struct HardReference {
-  bool exists = true;
-  std::vector<double> b;
-  std::optional<double> objective;
-};
-
-std::map<std::string, HardReference> HardDataReferenceTable() {
-  std::istringstream csv(test::ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/hard_data/hard_data.csv"));
-  std::string line;
-  std::getline(csv, line);
-  std::map<std::string, HardReference> refs;
-  while (std::getline(csv, line)) {
-    if (line.empty()) continue;
-    const std::vector<std::string> f = test::CsvFields(line);
-    HardReference& r = refs[f.at(0) + " " + f.at(1)];
-    if (f.at(2) == "none")
-      r.exists = false;
-    else if (f.at(2) == "objective")
-      r.objective = std::stod(f.at(3));
-    else
-      r.b.push_back(std::stod(f.at(3)));
-  }
-  return refs;
-}
 
 HardRoadEnd HardLinfit(const std::function<void(LeastSquaresSpecification&)>& change) {
   LeastSquaresSpecification s = test::LeastSquaresCrossSectionModel();
@@ -84,6 +70,30 @@ HardRoadEnd HardIvfit(const std::function<void(TwoStageLeastSquaresSpecification
   TwoStageLeastSquaresSpecification s = test::TwoStageReferenceModel();
   change(s);
   const TwoStageLeastSquaresResult e = EstimateTwoStageLeastSquares(s);
+  return {e.status == NumericStatus::Success, std::vector<double>(e.b.data(), e.b.data() + e.b.size()), {}};
+}
+
+// MOMFIT: linear GMM of y1 on x1, x2 and 1 with the instruments x1, z, w and
+// 1, the first step and two weighted steps. The changes see the pooled
+// regressors y1, x1, x2, z, w as columns 0 to 4.
+HardRoadEnd HardMomfit(const std::function<void(Eigen::MatrixXd&)>& change) {
+  auto c = test::ReadInputColumns("linear_gmm_input.csv", 0);
+  const auto n = static_cast<Eigen::Index>(c["y1"].size());
+  Eigen::MatrixXd d(n, 5);
+  const char* names[] = {"y1", "x1", "x2", "z", "w"};
+  for (int j = 0; j < 5; ++j) d.col(j) = Eigen::Map<Eigen::VectorXd>(c[names[j]].data(), n);
+  change(d);
+  LinearGmmSystem s;
+  s.Y = d.col(0);
+  s.X.resize(n, 5);
+  s.X << d.rightCols(4), Eigen::VectorXd::Ones(n);
+  Eigen::MatrixXi map = Eigen::MatrixXi::Zero(5, 3);
+  map(0, 0) = map(1, 1) = map(4, 2) = 1;
+  s.parameterMap = {map};
+  s.instruments = {{1, 3, 4, 5}};
+  const LinearGmmEstimate first = EstimateFirstStep(s);
+  if (first.status != NumericStatus::Success) return {};
+  const LinearGmmResult e = EstimateLinearGmm(s, first.b, PanelOption::Unrestricted);
   return {e.status == NumericStatus::Success, std::vector<double>(e.b.data(), e.b.data() + e.b.size()), {}};
 }
 
@@ -107,17 +117,63 @@ HardRoadEnd HardHazfita() {
           std::vector<double>(e.b.data(), e.b.data() + e.b.size()), e.logLikelihood};
 }
 
-// BOXFIT: ARMA(1,1) with an intercept by conditional least squares.
-HardRoadEnd HardBoxfit() {
+// BOXFIT: ARMA(1,1) with an intercept by conditional least squares, with a
+// crash day or at an iteration limit.
+HardRoadEnd HardBoxfit(double crash = 20, double iterationLimit = 10000, bool autoRestart = true) {
   ArimaData data;
   const std::vector<double> y = test::ArimaReferenceColumns("arima_arma11_input.csv")[0];
   data.y = Eigen::Map<const Eigen::VectorXd>(y.data(), static_cast<long>(y.size()));
-  data.y(149) -= 20;
+  data.y(149) -= crash;
   data.x = Eigen::MatrixXd::Ones(data.y.size(), 1);
   data.sampleSize = 300;
   data.lags = {{1}, {}, {1}, {}};
-  const ArimaEstimate e = EstimateArimaCls(data, ArimaStartValues(data), {});
+  ArimaEstimationOptions options;
+  options.rules.m = iterationLimit;
+  options.autoRestart = autoRestart;
+  const ArimaEstimate e = EstimateArimaCls(data, ArimaStartValues(data), options);
   return {e.status == NumericStatus::Success && e.ending == IterationEnding::Converged, e.theta, e.rss};
+}
+
+// SELFIT's full-information road with the program's defaults: the probit
+// and two-step start, the bounds made from it, its restarts and widenings.
+// An estimate is one that converged inside its bounds.
+HardRoadEnd HardSelfit(const std::function<void(SelectionData&)>& change, double iterationLimit = 10000) {
+  SelectionData d = test::SelectionReferenceSample();
+  change(d);
+  const DiscreteEstimate probit = EstimateSelectionProbit(d, {});
+  const TwoStepEstimate two = EstimateTwoStep(d, probit.b);
+  if (probit.status != NumericStatus::Success || two.status != NumericStatus::Success) return {};
+  const Eigen::VectorXd start = PackSelectionParameters({two.b, probit.b, two.r, two.s});
+  const SelectionBounds bounds = SelectionStartBounds(start, d.kx(), d.kz());
+  SelectionSimplexInputs in;
+  in.start.assign(start.data(), start.data() + start.size());
+  in.lower.assign(bounds.lower.data(), bounds.lower.data() + start.size());
+  in.upper.assign(bounds.upper.data(), bounds.upper.data() + start.size());
+  in.rules.m = iterationLimit;
+  in.maxRestarts = 500;
+  const SelectionSimplexOutcome o = MaximizeSelectionBySimplex(d, in);
+  return {o.run.converged() && !o.onBound(), o.x, -o.run.best.f};
+}
+
+// The first observation whose selection dummy is 1.
+Eigen::Index FirstSelected(const SelectionData& d) {
+  Eigen::Index t = 0;
+  while (d.d(t) != 1.0) ++t;
+  return t;
+}
+
+// All but the first k selected observations made unselected (their outcome 0).
+void KeepSelected(SelectionData& d, int k) {
+  int kept = 0;
+  for (Eigen::Index t = 0; t < d.n(); ++t) {
+    if (d.d(t) != 1.0) continue;
+    if (kept < k) {
+      ++kept;
+      continue;
+    }
+    d.d(t) = 0.0;
+    d.y(t) = 0.0;
+  }
 }
 
 HardRoadEnd HardVar() {
@@ -141,12 +197,13 @@ TEST(HardData, EveryRoadReachesTheReferenceOrSaysItHasNoEstimate) {
   // Tolerances are those of the printed digits (six significant), but for
   // the roads that stop on a simplex or keep their data in single
   // precision, whose own stopping noise is of about that size.
-  const struct {
-    const char* road;
-    const char* hardCase;
+  struct Row {
+    std::string road;
+    std::string hardCase;
     std::function<HardRoadEnd()> run;
     double tolerance;
-  } rows[] = {
+  };
+  std::vector<Row> rows = {
       {"LINFIT", "x1[0]=1000", [&] { return HardLinfit(x1At(1e3)); }, 1e-6},
       {"LINFIT", "x1[0]=1e+06", [&] { return HardLinfit(x1At(1e6)); }, 1e-6},
       {"LINFIT", "x1[0]=1e+10", [&] { return HardLinfit(x1At(1e10)); }, 1e-6},
@@ -174,23 +231,107 @@ TEST(HardData, EveryRoadReachesTheReferenceOrSaysItHasNoEstimate) {
        [] { return HardQuantile([](QuantileRegressionSpecification& s) { s.X(0, 0) = 1e6; }); }, 1e-5},
       {"QUANTILE", "y[0]=1e+12", [] { return HardQuantile([](QuantileRegressionSpecification& s) { s.y(0) = 1e12; }); },
        1e-5},
+      {"QUANTILE", "x1[0]=1e+14",
+       [] { return HardQuantile([](QuantileRegressionSpecification& s) { s.X(0, 0) = 1e14; }); }, 1e-5},
+      {"QUANTILE", "x3 constant",
+       [] { return HardQuantile([](QuantileRegressionSpecification& s) { s.X.col(2).setConstant(7); }); }, 1e-5},
+      {"IVFIT", "z2=z1+0.0001*(-1)^t",
+       [] {
+         return HardIvfit([](TwoStageLeastSquaresSpecification& s) {
+           for (Eigen::Index t = 0; t < s.Z.rows(); ++t) s.Z(t, 2) = s.Z(t, 1) + (t % 2 == 0 ? 1e-4 : -1e-4);
+         });
+       },
+       1e-6},
+      {"MOMFIT", "x1[0]=1e+06", [] { return HardMomfit([](Eigen::MatrixXd& d) { d(0, 1) = 1e6; }); }, 1e-6},
+      {"MOMFIT", "y1[0]=1e+12", [] { return HardMomfit([](Eigen::MatrixXd& d) { d(0, 0) = 1e12; }); }, 1e-6},
+      {"MOMFIT", "z constant", [] { return HardMomfit([](Eigen::MatrixXd& d) { d.col(3).setConstant(2); }); }, 1e-6},
+      {"SELFIT", "y[first selected]=1000",
+       [] { return HardSelfit([](SelectionData& d) { d.y(FirstSelected(d)) = 1000; }); }, 1e-6},
+      {"SELFIT", "x1[first selected]=1000",
+       [] {
+         return HardSelfit([](SelectionData& d) {
+           const Eigen::Index t = FirstSelected(d);
+           d.X(t, 0) = d.Z(t, 0) = 1000;
+         });
+       },
+       1e-6},
+      {"SELFIT", "z1 constant", [] { return HardSelfit([](SelectionData& d) { d.Z.col(1).setConstant(2); }); }, 1e-6},
       {"HAZFITA", "T[0]*1000", HardHazfita, 1e-5},
-      {"BOXFIT", "y[149]-20", HardBoxfit, 1e-5},
+      {"BOXFIT", "y[149]-20", [] { return HardBoxfit(); }, 1e-5},
+      {"BOXFIT", "iteration limit 3", [] { return HardBoxfit(0, 3); }, 1e-5},
+      {"BOXFIT", "one run", [] { return HardBoxfit(0, 10000, false); }, 1e-7},
+      {"SELFIT", "0 selected", [] { return HardSelfit([](SelectionData& d) { KeepSelected(d, 0); }); }, 1e-6},
+      {"SELFIT", "1 selected", [] { return HardSelfit([](SelectionData& d) { KeepSelected(d, 1); }); }, 1e-6},
+      {"SELFIT", "2 selected", [] { return HardSelfit([](SelectionData& d) { KeepSelected(d, 2); }); }, 1e-6},
+      {"SELFIT", "3 selected", [] { return HardSelfit([](SelectionData& d) { KeepSelected(d, 3); }); }, 1e-6},
+      {"SELFIT", "4 selected", [] { return HardSelfit([](SelectionData& d) { KeepSelected(d, 4); }); }, 1e-6},
+      {"SELFIT", "iteration limit 3", [] { return HardSelfit([](SelectionData&) {}, 3); }, 1e-6},
       {"VAR", "g[99]=-0.5", HardVar, 1e-9},
   };
+  // Each variable in turn in units a million times smaller and larger (its
+  // missing values, coded, left as they are).
+  const auto scaled = [](Eigen::Ref<Eigen::VectorXd> v, double k, double missing) {
+    for (double& x : v)
+      if (x != missing) x *= k;
+  };
+  for (const double k : {1e-6, 1e6}) {
+    std::ostringstream unit;
+    unit << k;
+    for (int j = 0; j < 4; ++j) {
+      const std::string name = j == 0 ? "y" : "x" + std::to_string(j);
+      rows.push_back({"LINFIT", name + "*" + unit.str(),
+                      [=] {
+                        return HardLinfit([&](LeastSquaresSpecification& s) {
+                          if (j == 0)
+                            scaled(s.y, k, s.missingCode);
+                          else
+                            scaled(s.X.col(j - 1), k, s.missingCode);
+                        });
+                      },
+                      1e-6});
+      rows.push_back({"QUANTILE", name + "*" + unit.str(),
+                      [=] {
+                        return HardQuantile([&](QuantileRegressionSpecification& s) {
+                          if (j == 0)
+                            scaled(s.y, k, kNaN);
+                          else
+                            scaled(s.X.col(j - 1), k, kNaN);
+                        });
+                      },
+                      1e-5});
+    }
+    const char* ivNames[] = {"y", "x", "w", "z1", "z2"};
+    for (int j = 0; j < 5; ++j)
+      rows.push_back({"IVFIT", std::string(ivNames[j]) + "*" + unit.str(),
+                      [=] {
+                        return HardIvfit([&](TwoStageLeastSquaresSpecification& s) {
+                          if (j == 0) scaled(s.y, k, kNaN);
+                          if (j == 1 || j == 2) scaled(s.X.col(j - 1), k, kNaN);
+                          if (j >= 2) scaled(s.Z.col(j - 2), k, kNaN);  // w is its own instrument
+                        });
+                      },
+                      1e-6});
+  }
   // The rows a road may refuse, saying why: at cond(X'X) 1.7e17 the
   // normal equations hold no digit of the estimates, and LINFIT calls the
   // regressors (near-)exactly collinear. Every other row is estimated.
   const std::set<std::string> mayRefuse = {"LINFIT x3=x2+3e-08*(-1)^t"};
-  const std::map<std::string, HardReference> refs = HardDataReferenceTable();
+  // The rows whose road must not call its point an estimate although the
+  // maximum exists: the runs stopped at their iteration limit.
+  const std::set<std::string> mustRefuse = {"BOXFIT iteration limit 3", "SELFIT iteration limit 3"};
+  const std::map<std::string, test::HardReference> refs = test::HardDataReferenceTable();
   for (const auto& row : rows) {
-    const std::string key = std::string(row.road) + " " + row.hardCase;
+    const std::string key = row.road + " " + row.hardCase;
     SCOPED_TRACE(key);
     ASSERT_EQ(refs.count(key), 1u);
-    const HardReference& ref = refs.at(key);
+    const test::HardReference& ref = refs.at(key);
     const HardRoadEnd end = row.run();
     if (!ref.exists) {
       EXPECT_FALSE(end.estimated) << "an estimate where none exists";
+      continue;
+    }
+    if (mustRefuse.count(key)) {
+      EXPECT_FALSE(end.estimated) << "a point the runs stopped at called an estimate";
       continue;
     }
     if (!end.estimated) {  // said so: the program names why

@@ -269,6 +269,14 @@ double Rosenbrock4(std::span<const double> b) {
   return s;
 }
 
+// The sequence's own runs and restarts, which these tests follow run by
+// run: without the refinement of its end, its best point is a run's.
+SimplexSequenceOptions RunsOnly(uint32_t seed, int maxRestarts) {
+  SimplexSequenceOptions o{seed, maxRestarts};
+  o.refine = false;
+  return o;
+}
+
 SimplexInputs Valley(double r, double m) {
   SimplexInputs in;
   in.start = {-1.2, 1, -1.2, 1};
@@ -287,7 +295,7 @@ TEST(SimplexSequence, RestartsUntilARestartConfirmsTheMinimum) {
     std::vector<SimplexResult> runs;
     SimplexSequenceCallbacks cb;
     cb.runFinished = [&](const SimplexResult& run) { runs.push_back(run); };
-    const SimplexSequenceResult s = MinimizeSimplexSequence(Rosenbrock4, Valley(r, 10000), {12345u, 50}, cb);
+    const SimplexSequenceResult s = MinimizeSimplexSequence(Rosenbrock4, Valley(r, 10000), RunsOnly(12345u, 50), cb);
     ASSERT_EQ(s.ending, IterationEnding::Converged);
     ASSERT_EQ(static_cast<int>(runs.size()), s.runs);
     ASSERT_GE(s.runs, 2) << "the first run from far away is never its own confirmation";
@@ -332,7 +340,7 @@ TEST(SimplexSequence, EndingsOtherThanConvergence) {
     SCOPED_TRACE(c.what);
     SimplexSequenceCallbacks cb;
     cb.interrupted = [&] { return c.interrupt; };
-    const SimplexSequenceResult s = MinimizeSimplexSequence(c.f, c.in, {7u, c.maxRestarts}, cb);
+    const SimplexSequenceResult s = MinimizeSimplexSequence(c.f, c.in, RunsOnly(7u, c.maxRestarts), cb);
     EXPECT_EQ(s.ending, c.ending);
     EXPECT_FALSE(s.converged());
     EXPECT_EQ(s.runs, c.runs);
@@ -346,7 +354,7 @@ TEST(SimplexSequence, InterruptionBetweenRunsLeavesAnUnconfirmedRunUnconverged) 
   SimplexSequenceCallbacks cb;
   cb.runFinished = [&](const SimplexResult&) { ++finished; };
   cb.interrupted = [&] { return finished >= 1; };
-  const SimplexSequenceResult first = MinimizeSimplexSequence(Rosenbrock4, Valley(1e-6, 10000), {3u, 20}, cb);
+  const SimplexSequenceResult first = MinimizeSimplexSequence(Rosenbrock4, Valley(1e-6, 10000), RunsOnly(3u, 20), cb);
   EXPECT_EQ(first.runs, 1);
   EXPECT_EQ(first.lastStop, IterationEnding::Converged);
   EXPECT_EQ(first.ending, IterationEnding::Interrupted);
@@ -355,7 +363,7 @@ TEST(SimplexSequence, InterruptionBetweenRunsLeavesAnUnconfirmedRunUnconverged) 
   SimplexInputs atMinimum = Valley(1e-6, 10000);
   atMinimum.start = {1, 1, 1, 1};
   finished = 0;
-  const SimplexSequenceResult there = MinimizeSimplexSequence(Rosenbrock4, atMinimum, {3u, 20}, cb);
+  const SimplexSequenceResult there = MinimizeSimplexSequence(Rosenbrock4, atMinimum, RunsOnly(3u, 20), cb);
   EXPECT_EQ(there.runs, 1);
   EXPECT_EQ(there.ending, IterationEnding::Converged);
 }
@@ -363,9 +371,9 @@ TEST(SimplexSequence, InterruptionBetweenRunsLeavesAnUnconfirmedRunUnconverged) 
 // The same seed repeats the runs bit for bit; another seed takes another road.
 // The user's restarts go on past the confirmation and count to no cap.
 TEST(SimplexSequence, SeedRepeatsTheRunsAndTheUsersRestartsGoOn) {
-  const SimplexSequenceResult a = MinimizeSimplexSequence(Rosenbrock4, Valley(1e-8, 10000), {99u, 20});
-  const SimplexSequenceResult b = MinimizeSimplexSequence(Rosenbrock4, Valley(1e-8, 10000), {99u, 20});
-  const SimplexSequenceResult c = MinimizeSimplexSequence(Rosenbrock4, Valley(1e-8, 10000), {100u, 20});
+  const SimplexSequenceResult a = MinimizeSimplexSequence(Rosenbrock4, Valley(1e-8, 10000), RunsOnly(99u, 20));
+  const SimplexSequenceResult b = MinimizeSimplexSequence(Rosenbrock4, Valley(1e-8, 10000), RunsOnly(99u, 20));
+  const SimplexSequenceResult c = MinimizeSimplexSequence(Rosenbrock4, Valley(1e-8, 10000), RunsOnly(100u, 20));
   EXPECT_EQ(a.best.b, b.best.b);
   EXPECT_EQ(a.best.f, b.best.f);
   EXPECT_EQ(a.runs, b.runs);
@@ -375,7 +383,7 @@ TEST(SimplexSequence, SeedRepeatsTheRunsAndTheUsersRestartsGoOn) {
   int forced = 0;
   SimplexSequenceCallbacks cb;
   cb.keepRestarting = [&] { return ++forced <= 6; };
-  const SimplexSequenceResult user = MinimizeSimplexSequence(Rosenbrock4, Valley(1e-3, 10000), {5u, 0}, cb);
+  const SimplexSequenceResult user = MinimizeSimplexSequence(Rosenbrock4, Valley(1e-3, 10000), RunsOnly(5u, 0), cb);
   EXPECT_GE(user.runs, 7);
 }
 
@@ -388,7 +396,7 @@ TEST(SimplexSequence, RestartPoliciesEndTheSameRunsEarlier) {
   SimplexSequenceCallbacks record;
   record.runFinished = [&](const SimplexResult& run) { uncappedF.push_back(run.f); };
   const SimplexSequenceResult uncapped =
-      MinimizeSimplexSequence(Rosenbrock4, Valley(1e-3, 10000), {12345u, 50}, record);
+      MinimizeSimplexSequence(Rosenbrock4, Valley(1e-3, 10000), RunsOnly(12345u, 50), record);
   ASSERT_EQ(uncapped.ending, IterationEnding::Converged);
   const int n = uncapped.runs;
   ASSERT_GE(n, 3) << "the policies below need runs to cut";
@@ -416,7 +424,7 @@ TEST(SimplexSequence, RestartPoliciesEndTheSameRunsEarlier) {
     if (p.switchOffAfter > 0) cb.mayRestart = [&] { return finished < p.switchOffAfter; };
     if (p.userRestarts > 0) cb.keepRestarting = [&] { return ++forced <= p.userRestarts; };
     const SimplexSequenceResult s =
-        MinimizeSimplexSequence(Rosenbrock4, Valley(1e-3, 10000), {12345u, p.maxRestarts}, cb);
+        MinimizeSimplexSequence(Rosenbrock4, Valley(1e-3, 10000), RunsOnly(12345u, p.maxRestarts), cb);
     EXPECT_EQ(s.runs, p.runs);
     EXPECT_EQ(s.ending, p.ending);
     EXPECT_EQ(s.converged(), p.ending == IterationEnding::Converged);
@@ -436,12 +444,12 @@ TEST(SimplexSequence, AFixedFallConfirmsTheMinimumAfterTheSameRuns) {
     values.push_back(run.f);
   };
   const SimplexSequenceResult relative =
-      MinimizeSimplexSequence(Rosenbrock4, Valley(1e-3, 10000), {12345u, 50}, record);
+      MinimizeSimplexSequence(Rosenbrock4, Valley(1e-3, 10000), RunsOnly(12345u, 50), record);
   ASSERT_GE(relative.runs, 3);
   for (const double fall : {falls[1], falls.back()}) {
     SCOPED_TRACE(fall);
     const auto firstAtMost = std::find_if(falls.begin(), falls.end(), [&](double f) { return f <= fall; });
-    SimplexSequenceOptions fixed{12345u, 200};
+    SimplexSequenceOptions fixed = RunsOnly(12345u, 200);
     fixed.confirmingFall = fall;
     std::vector<double> runs;
     SimplexSequenceCallbacks cb;
@@ -454,7 +462,7 @@ TEST(SimplexSequence, AFixedFallConfirmsTheMinimumAfterTheSameRuns) {
 
   SimplexInputs atMinimum = Valley(1e-6, 10000);
   atMinimum.start = {1, 1, 1, 1};
-  SimplexSequenceOptions edited{3u, 20};
+  SimplexSequenceOptions edited = RunsOnly(3u, 20);
   edited.confirmingFall = 1e-10;
   EXPECT_EQ(MinimizeSimplexSequence(Rosenbrock4, atMinimum, edited).runs, 1);
   edited.firstFallFrom = 1e30;
@@ -484,19 +492,19 @@ TEST(SimplexSequence, FreshSequencesGoOnWhileTheyGainAndDrawInTheirOwnBox) {
   for (const bool moving : {false, true}) {
     SCOPED_TRACE(moving);
     const double gain = 1e-12;
-    SimplexSequenceOptions options{21u, 20};
+    SimplexSequenceOptions options = RunsOnly(21u, 20);
     options.freshSequences = 100;
     options.freshSequenceGain = gain;
     if (moving) options.freshSequenceInputs = boxAround;
     const SimplexSequenceResult fresh = MinimizeSimplexSequence(Rosenbrock4, Valley(kLoose, 10000), options);
 
-    SimplexSequenceResult chain = MinimizeSimplexSequence(Rosenbrock4, Valley(kLoose, 10000), {21u, 20});
+    SimplexSequenceResult chain = MinimizeSimplexSequence(Rosenbrock4, Valley(kLoose, 10000), RunsOnly(21u, 20));
     ASSERT_EQ(chain.ending, IterationEnding::Converged);
     int runs = chain.runs, sequences = 0;
     for (int i = 0; i < 100; ++i) {
       SimplexInputs in = moving ? boxAround(chain.best.b) : Valley(kLoose, 10000);
       in.start = chain.best.b;
-      const SimplexSequenceResult next = MinimizeSimplexSequence(Rosenbrock4, in, {21u, 20});
+      const SimplexSequenceResult next = MinimizeSimplexSequence(Rosenbrock4, in, RunsOnly(21u, 20));
       runs += next.runs;
       ++sequences;
       const bool gained = chain.best.f - next.best.f > gain;
@@ -512,9 +520,9 @@ TEST(SimplexSequence, FreshSequencesGoOnWhileTheyGainAndDrawInTheirOwnBox) {
 
   // An interruption once the first sequence has converged starts no fresh
   // one, and a sequence that did not converge is followed by none.
-  SimplexSequenceOptions options{21u, 20};
+  SimplexSequenceOptions options = RunsOnly(21u, 20);
   options.freshSequences = 100;
-  const SimplexSequenceResult plain = MinimizeSimplexSequence(Rosenbrock4, Valley(kLoose, 10000), {21u, 20});
+  const SimplexSequenceResult plain = MinimizeSimplexSequence(Rosenbrock4, Valley(kLoose, 10000), RunsOnly(21u, 20));
   int runs = 0;
   SimplexSequenceCallbacks cb;
   cb.runFinished = [&](const SimplexResult&) { ++runs; };
@@ -524,7 +532,7 @@ TEST(SimplexSequence, FreshSequencesGoOnWhileTheyGainAndDrawInTheirOwnBox) {
   EXPECT_EQ(stopped.best.b, plain.best.b);
   EXPECT_EQ(stopped.ending, IterationEnding::Converged);
   const SimplexSequenceResult capped = MinimizeSimplexSequence(Rosenbrock4, Valley(1e-3, 30), options);
-  const SimplexSequenceResult alone = MinimizeSimplexSequence(Rosenbrock4, Valley(1e-3, 30), {21u, 20});
+  const SimplexSequenceResult alone = MinimizeSimplexSequence(Rosenbrock4, Valley(1e-3, 30), RunsOnly(21u, 20));
   ASSERT_NE(alone.ending, IterationEnding::Converged);
   EXPECT_EQ(capped.runs, alone.runs);
   EXPECT_EQ(capped.best.b, alone.best.b);
@@ -536,13 +544,13 @@ TEST(SimplexSequence, ReusedStartValuesGiveTheSameRunsWithoutRepeatedPoints) {
     SimplexSequenceCallbacks cb;
     if (withRunStarted)
       cb.runStarted = [&](double, std::span<const double> b) { started.emplace_back(b.begin(), b.end()); };
-    const SimplexSequenceResult plain = MinimizeSimplexSequence(Rosenbrock4, Valley(1e-8, 10000), {7u, 20}, cb);
+    const SimplexSequenceResult plain = MinimizeSimplexSequence(Rosenbrock4, Valley(1e-8, 10000), RunsOnly(7u, 20), cb);
     std::vector<std::vector<double>> points;
     const SimplexObjective counted = [&](std::span<const double> b) {
       points.emplace_back(b.begin(), b.end());
       return Rosenbrock4(b);
     };
-    SimplexSequenceOptions reuse{7u, 20};
+    SimplexSequenceOptions reuse = RunsOnly(7u, 20);
     reuse.reuseStartValues = true;
     const SimplexSequenceResult reused = MinimizeSimplexSequence(counted, Valley(1e-8, 10000), reuse, cb);
     ASSERT_GE(plain.runs, 2);

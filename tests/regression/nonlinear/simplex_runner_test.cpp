@@ -12,7 +12,9 @@
 
 #include "platform/app.h"
 #include "platform/ui.h"
+#include "tests/num/nonlinear/nonlinear_reference.h"
 #include "tests/support/model_steps.h"
+#include "tests/support/tolerance.h"
 #include "tests/support/window_app.h"
 
 namespace tav {
@@ -146,6 +148,36 @@ TEST(SimplexSequence, ConvergenceWhereADerivativeVanishesEndsSingular) {
     request.objective.mode = ObjectiveMode::Moments;
     EXPECT_FALSE(DerivativesSingularAt(request.objective, r.best.b));
   }
+}
+
+// CURVFIT's runs as the program makes them by default (the default rules,
+// three seeds, the restarts) on the exponential regression y = b2 exp(b1 x)
+// with one y ten times its value, b2 in [0, 10000]: every printed digit
+// (six decimals) of both estimates is that of R's minimum
+// (tests/reference/nonlinear/curvfit_exponential_outlier_optimum.R), within
+// a tenth of a unit of the last. The spread rule alone left b2 at 3.937617
+// against 3.937605.
+TEST(SimplexSequence, TheDefaultRunsFixEveryPrintedDigitWithOneOutlyingY) {
+  const Eigen::MatrixXd in = test::ReferenceColumns("curvfit_exponential_outlier_input.csv");
+  const auto reference = test::ReferenceRows("curvfit_exponential_outlier_optimum.csv").at(0);
+  SimplexRunRequest request;
+  PreparedModelProgram p =
+      PrepareModelProgram(std::vector<ModelStepSource>{S({1}, "Linear combination"), S({2}, "EXP(z)"),
+                                                       S({3}, "Linear combination"), S({4}, "Model")},
+                          1);
+  ASSERT_EQ(p.status, NumericStatus::Success);
+  request.objective.program = p.program;
+  request.objective.data = in;  // Y, then x
+  request.objective.lower = {-10, 0};
+  request.objective.upper = {10, 10000};
+  request.objective.mode = ObjectiveMode::SumOfSquares;
+  request.start = {0.1, 1};
+  request.seed = 2024;
+  const auto never = [] { return false; };
+  const SimplexSequenceResult r = RunSimplexSequence(request, {}, never, never);
+  ASSERT_EQ(r.ending, IterationEnding::Converged);
+  EXPECT_CLOSE(r.best.b[0], test::ReferenceNumber(reference.at(1)), test::Abs(1e-7));  // c
+  EXPECT_CLOSE(r.best.b[1], test::ReferenceNumber(reference.at(0)), test::Abs(1e-7));  // a
 }
 
 // The window clicks "Restart iteration" the moment it is shown the end of
