@@ -4,6 +4,7 @@
 // stopping rule over every parameter, the iteration limit and the runs that
 // cannot estimate.
 #include "num/censored/tobit.h"
+#include "num/discrete/discrete_models.h"
 
 #include <gtest/gtest.h>
 
@@ -375,6 +376,25 @@ TEST(Tobit, HardDataReachTheReferenceOrSayNoMaximumExists) {
   EXPECT_EQ(e.failure, TobitFailure::None);
   EXPECT_EQ(e.status, NumericStatus::NoConvergence);
   EXPECT_FALSE(e.converged);
+}
+
+// A censored row's score and curvature factors come from the upper Mills
+// ratio; beyond z = 37, where the tail underflows, from its asymptotic
+// series. That branch against the continued fraction in 60 digits of
+// mills_ratio.py, within rounding and the series' first left-out term:
+// 10395 / z^12 of the ratio and 135135 / z^12 of the excess (6e-16 and
+// 8e-15 at z = 40).
+TEST(Tobit, MillsRatioFarInTheTail) {
+  const auto cells = test::ReferenceCells("censored", "mills_ratio.csv");
+  ASSERT_EQ(cells.size(), 4u);
+  for (size_t i = 1; i < cells.size(); ++i) {
+    const double z = test::ReferenceCellNumber(cells[i].at(0));
+    SCOPED_TRACE(z);
+    const MillsRatioTerms m = UpperMillsRatio(z, LogNormalCdf(-z));
+    const double left = 1 / std::pow(z, 12);
+    EXPECT_CLOSE(m.ratio, test::ReferenceCellNumber(cells[i].at(1)), Rel(2e-15 + 10395 * left));
+    EXPECT_CLOSE(m.excess, test::ReferenceCellNumber(cells[i].at(2)), Rel(2e-15 + 135135 * left));
+  }
 }
 
 TEST(Tobit, ExpectedResponse) {
