@@ -217,6 +217,42 @@ TEST_F(NonlinearRoad, AValueOnItsBoundAfterTheIterationLimitSaysBothAndIsNotHand
   for (const char* name : {"WALDT.TMP", "ROUTE.TMP", "MODEL.TMP"}) EXPECT_FALSE(fs::exists(File(name))) << name;
 }
 
+// Every objective of the simplex road (least squares, the second GMM
+// round) and every way a sequence ends short of convergence: the values
+// alone, with no variance matrix, t-value or test in the text though the
+// user asked for the variance, and no file for a later program, an earlier
+// estimate's included.
+TEST_F(NonlinearRoad, EveryUnfinishedEndingHandsNothingOn) {
+  const IterationEnding endings[] = {IterationEnding::IterationLimit, IterationEnding::Flat,
+                                     IterationEnding::Interrupted, IterationEnding::StillImproving};
+  for (const bool moments : {false, true}) {
+    for (const IterationEnding ending : endings) {
+      SCOPED_TRACE(std::string(moments ? "GMM " : "NLLS ") + std::to_string(static_cast<int>(ending)));
+      if (moments)
+        WriteMomentSeries();
+      else
+        WriteSeries();
+      for (const char* name : {"WALDT.TMP", "ROUTE.TMP", "U.TMP"}) WriteWholeFile(File(name).string(), "earlier");
+      NonlinearRoadInputs in = moments ? MomentInputs(1.5, 2)
+                                       : Inputs(ObjectiveMode::SumOfSquares, Exponential(), {0.75, 1.4}, 0.5);
+      in.estimate.stop = ending;
+      in.estimate.converged = false;
+      in.text.showVariance = true;
+      const NonlinearEstimation e = RunNonlinearEstimation(in);
+      ASSERT_TRUE(e.estimated);
+      EXPECT_EQ(e.text.find("variance matrix"), std::string::npos) << e.text;
+      EXPECT_EQ(e.text.find("t-value("), std::string::npos);
+      EXPECT_EQ(e.text.find("Test statistic"), std::string::npos);
+      EXPECT_NE(e.text.find("Last values"), std::string::npos);
+      ASSERT_TRUE(WriteNonlinearHandOver(folder_, in, e).unwritten.empty());
+      for (const char* name : {"WALDT.TMP", "ROUTE.TMP", "U.TMP", "G.TMP", "DG.TMP"})
+        EXPECT_FALSE(fs::exists(File(name))) << name;
+      EXPECT_EQ(Data("MODEL.TMP").find("Last values"), std::string::npos);
+      EXPECT_NE(Data("OUTPUT.TMP").find("Last values"), std::string::npos);
+    }
+  }
+}
+
 // Runs confirmed by a restart, but at a point on a bound: the minimum
 // within the bounds, which neither the title nor the session text calls a
 // success. Inside the bounds the same runs are a converged estimate.
