@@ -233,8 +233,8 @@ TEST_F(NonlinearRoad, EveryUnfinishedEndingHandsNothingOn) {
       else
         WriteSeries();
       for (const char* name : {"WALDT.TMP", "ROUTE.TMP", "U.TMP"}) WriteWholeFile(File(name).string(), "earlier");
-      NonlinearRoadInputs in = moments ? MomentInputs(1.5, 2)
-                                       : Inputs(ObjectiveMode::SumOfSquares, Exponential(), {0.75, 1.4}, 0.5);
+      NonlinearRoadInputs in =
+          moments ? MomentInputs(1.5, 2) : Inputs(ObjectiveMode::SumOfSquares, Exponential(), {0.75, 1.4}, 0.5);
       in.estimate.stop = ending;
       in.estimate.converged = false;
       in.text.showVariance = true;
