@@ -284,7 +284,11 @@ HazardOutput MakeHazardOutput(const HazardOutputInputs& in) {
                                                    SimplexStoppingRules{}.r);
   r.floatingPoint = in.floatingPoint;
   r.showVariance = in.showVariance;
-  out.estimate = in.ending == IterationEnding::Converged &&
+  // A converged simplex whose solution the scores show short of the
+  // maximum has not converged.
+  if (r.ending == IterationEnding::Converged && HazardScoresStillRise(InDurationUnits(in.model, units.scale), estimate))
+    r.ending = IterationEnding::StillImproving;
+  out.estimate = r.ending == IterationEnding::Converged &&
                  std::all_of(r.bounds.begin(), r.bounds.end(), [](BoundSide b) { return b == BoundSide::Interior; });
   if (!out.estimate) {
     // A solution short of the maximum, or on a bound where the likelihood

@@ -482,11 +482,7 @@ TEST(HazardEstimation, HardDataReachTheReferenceOrSayNoMaximumExists) {
   for (const auto& [name, data] : cases) {
     SCOPED_TRACE(name);
     ASSERT_EQ(refs.count(name), 1u);
-    // Not reached yet: with z2 in millionths its beta is about 1.6e-8
-    // inside bounds of +-100, and the simplex, whose steps follow the
-    // bounds, settles at a log-likelihood 6 below the maximum and calls it
-    // converged. The covariates want the unit scaling the durations have.
-    if (name == "z2*1e6") continue;
+
     const Reference& ref = refs.at(name);
     HazardEstimateInputs in;
     in.model.interval = false;
@@ -508,6 +504,15 @@ TEST(HazardEstimation, HardDataReachTheReferenceOrSayNoMaximumExists) {
     }
     if (!ref.exists) {
       EXPECT_FALSE(estimated) << "an estimate where none exists: " << e.b.transpose();
+      continue;
+    }
+    if (name == "z2*1e6") {
+      // Not reached: z2's beta is about 1.6e-8 inside bounds of +-100, and
+      // the simplex, whose steps follow the bounds, settles 6 below the
+      // maximum's log-likelihood. Its scores say so: no estimate.
+      EXPECT_FALSE(estimated);
+      EXPECT_EQ(e.ending, IterationEnding::StillImproving);
+      EXPECT_LT(e.logLikelihood, ref.logLikelihood - 1);
       continue;
     }
     if (!estimated) {

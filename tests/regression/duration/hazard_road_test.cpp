@@ -306,11 +306,18 @@ TEST_F(HazardRoad, ValuesThatAreNoEstimateAreShownAloneAndHandedToNoProgram) {
   HazardOutputInputs equal = OutputOf(e, r);
   HazardOutputInputs unfinished = FixtureOutput(HazardOption::Weibull, 2);
   unfinished.ending = IterationEnding::IterationLimit;
+  // Called converged, but a standard error or so from the maximum: the
+  // scores say the likelihood still rises.
+  HazardOutputInputs short_ = FixtureOutput(HazardOption::Weibull, 2);
+  short_.b(0) += 0.2;
+  short_.bounds.assign(static_cast<size_t>(short_.b.size()), BoundSide::Interior);
   const struct {
     const char* what;
     HazardOutputInputs output;
     const char* route;
-  } cases[] = {{"every duration equal", equal, "HAZFITA"}, {"iteration limit", unfinished, "HAZFITB"}};
+  } cases[] = {{"every duration equal", equal, "HAZFITA"},
+               {"iteration limit", unfinished, "HAZFITB"},
+               {"short of the maximum", short_, "HAZFITB"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     HazardHandOverInputs earlier;
