@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "num/discrete/discrete_models.h"
+#include "num/discrete/separation.h"
 #include "num/linalg/matrix_inversion.h"
 
 namespace tav {
@@ -11,6 +13,10 @@ namespace tav {
 namespace {
 
 const double kLogSqrtTwoPi = 0.5 * std::log(2.0 * std::numbers::pi);
+// A censored row whose index lies this far below 0 is censored with a
+// probability within 1e-6 of 1 (Phi(-4.75) is 1.0e-6): on data with a
+// maximum that is rare, on separated data what the run ends with.
+constexpr double kCertainCensoringIndex = 4.75;
 
 bool Valid(const TobitData& d, const Eigen::VectorXd& theta) {
   return d.X.rows() > 0 && d.X.cols() > 0 && d.y.size() == d.X.rows() && theta.size() == d.X.cols() + 1 &&
@@ -136,6 +142,28 @@ TobitStart TobitStartValues(const TobitData& d) {
   return s;
 }
 
+std::optional<Eigen::VectorXd> TobitUnboundedDirection(const TobitData& d) {
+  const Eigen::Index n = d.X.rows(), k = d.X.cols();
+  Eigen::Index uncensored = 0;
+  for (Eigen::Index i = 0; i < n; ++i) uncensored += d.y(i) > 0;
+  // The conditions a'(dd, dh) >= 0: both signs of x'dd - dh y on an
+  // uncensored row (an equation), -x'dd on a censored one, and dh itself.
+  Eigen::MatrixXd A = Eigen::MatrixXd::Zero(n + uncensored + 1, k + 1);
+  Eigen::Index r = 0;
+  for (Eigen::Index i = 0; i < n; ++i) {
+    if (d.y(i) > 0) {
+      A.row(r).head(k) = d.X.row(i);
+      A(r, k) = -d.y(i);
+      A.row(r + 1) = -A.row(r);
+      r += 2;
+    } else {
+      A.row(r++).head(k) = -d.X.row(i);
+    }
+  }
+  A(r, k) = 1;
+  return SeparatingDirection(A);
+}
+
 TobitEstimate EstimateTobit(const TobitInputs& in) {
   TobitEstimate r;
   const TobitData& d = in.data;
@@ -143,86 +171,144 @@ TobitEstimate EstimateTobit(const TobitInputs& in) {
   r.n = static_cast<int>(n);
   if (n == 0 || k == 0 || d.y.size() != n) return r;
   r.yMean = d.y.mean();
+  const auto fail = [&r](TobitFailure failure) -> TobitEstimate {
+    r.failure = failure;
+    r.status = NumericStatus::NumericalIssue;
+    return r;
+  };
+  // Collinear regressors are judged on the whole sample: the uncensored
+  // rows alone may be too few for their moments, with a maximum all the same.
+  if (InvertMatrix(d.X.transpose() * d.X / static_cast<double>(n)).singular != 0)
+    return fail(TobitFailure::SingularStart);
+  // Where the likelihood rises without end there is nothing to start for.
+  const auto unbounded = [&d]() -> std::optional<TobitFailure> {
+    const std::optional<Eigen::VectorXd> direction = TobitUnboundedDirection(d);
+    if (!direction) return std::nullopt;
+    // The program's rows fix the sum of the conditions' values at 1, so a
+    // dh that rounding left of a zero is far below this.
+    return (*direction)(d.X.cols()) > 1e-6 * direction->cwiseAbs().maxCoeff() ? TobitFailure::TooFewUncensored
+                                                                              : TobitFailure::CensoredSeparated;
+  };
   r.start = TobitStartValues(d);
-  switch (r.start.failure) {
-    case TobitStart::Failure::None:
-      break;
-    case TobitStart::Failure::NoObservations:
-      return r;
-    case TobitStart::Failure::Singular:
-      r.failure = TobitFailure::SingularStart;
-      r.status = NumericStatus::NumericalIssue;
-      return r;
-    case TobitStart::Failure::ZeroScale:
-      r.failure = TobitFailure::ZeroStartScale;
-      r.status = NumericStatus::NumericalIssue;
-      return r;
+  if (r.start.uncensored == 0) return fail(TobitFailure::TooFewUncensored);
+  bool checked = false;
+  Eigen::VectorXd start;
+  if (r.start.failure == TobitStart::Failure::None) {
+    start = r.start.theta;
+  } else {
+    checked = true;
+    if (const auto none = unbounded()) return fail(*none);
+    start = Eigen::VectorXd::Zero(k + 1);
   }
-
   // The least-squares fit of the uncensored rows says nothing of the
   // censored ones: one censored row whose regressor lies far from the rest
   // can put its latent value at thousands of standard deviations, with a
   // log-likelihood of minus 1e20 and more. The start without slopes, which
-  // no regressor value can throw off, is taken where it is higher.
-  Eigen::VectorXd start = r.start.theta;
+  // no regressor value can throw off, is taken where it is higher, and
+  // where those rows are too few for the fit; its scale is then the root
+  // mean square of the uncensored y, which any fit leaves at most.
   Eigen::VectorXd flat = Eigen::VectorXd::Zero(k + 1);
-  flat(k) = r.start.theta(k);
+  if (r.start.failure == TobitStart::Failure::None) {
+    flat(k) = r.start.theta(k);
+  } else {
+    double sumSquares = 0;
+    for (Eigen::Index i = 0; i < n; ++i)
+      if (d.y(i) > 0) sumSquares += d.y(i) * d.y(i);
+    flat(k) = 1 / std::sqrt(sumSquares / r.start.uncensored);
+    start(k) = flat(k);
+  }
   const NewtonValue atStart = TobitLogLikelihood(d, start), atFlat = TobitLogLikelihood(d, flat);
   if (atFlat.status == NumericStatus::Success &&
       (atStart.status != NumericStatus::Success || atFlat.value > atStart.value))
     start = flat;
 
+  // The iteration runs on regressors scaled by powers of two to a largest
+  // magnitude in [1, 2), exactly: the Newton steps and the stopping rule do
+  // not depend on the units, but the rounding of the Hessian does, and one
+  // value of 1e14 beside values of 1 would leave no digit of the other
+  // rows' curvature, so that the information matrix looks singular.
+  Eigen::VectorXd scale = Eigen::VectorXd::Ones(k + 1);
+  for (Eigen::Index j = 0; j < k; ++j) {
+    const double largest = d.X.col(j).cwiseAbs().maxCoeff();
+    if (largest > 0 && std::isfinite(largest)) scale(j) = std::ldexp(1.0, std::ilogb(largest));
+  }
+  const TobitData scaled{d.y, d.X * scale.head(k).cwiseInverse().asDiagonal()};
   NewtonObjective objective;
-  objective.value = [&d](const Eigen::VectorXd& t) { return TobitLogLikelihood(d, t); };
-  objective.derivatives = [&d](const Eigen::VectorXd& t) { return TobitDerivatives(d, t); };
+  objective.value = [&scaled](const Eigen::VectorXd& t) { return TobitLogLikelihood(scaled, t); };
+  // The points of the steps, to tell the last step's change in the
+  // parameters of the data's own units (the driver measures it in the
+  // scaled ones): every step starts where the derivatives are formed.
+  std::vector<Eigen::VectorXd> stepStarts;
+  objective.derivatives = [&scaled, &stepStarts](const Eigen::VectorXd& t) {
+    stepStarts.push_back(t);
+    return TobitDerivatives(scaled, t);
+  };
+  // The Hessian is exact: the driver's refinement steps from the converged
+  // point fix the printed digits even of a coefficient along which the
+  // likelihood is all but flat (one row alone determines it), where the
+  // rule's tolerance in standard errors leaves a visible distance.
+  objective.exactDerivatives = objective.derivatives;
   objective.observations = static_cast<double>(n);
   NewtonOptions options;
   options.tolerance = in.tolerance;
   options.maxIterations = in.maxIterations;
   options.progress = in.progress;
   options.cancelled = in.cancelled;
-  const NewtonResult run = MaximizeByNewton(objective, start, options);
-  r.theta = run.b;
+  // Each refinement step rises (the likelihood is concave in theta), and
+  // where one row in a far tail holds a coefficient they shrink slowly: the
+  // driver's usual few would stop them short of the digits.
+  options.maxRefinementSteps = 50;
+  const NewtonResult run = MaximizeByNewton(objective, start.cwiseProduct(scale), options);
+  r.theta = run.b.cwiseQuotient(scale);
   r.iterations = run.iterations;
-  r.change = run.change;
+  r.change = 0;
+  if (!stepStarts.empty()) {
+    const bool moved = stepStarts.back() != run.b;
+    const size_t from = stepStarts.size() - (moved ? 1 : 2);
+    const Eigen::VectorXd& to = moved ? run.b : stepStarts.back();
+    if (moved || stepStarts.size() >= 2) r.change = (to - stepStarts[from]).cwiseQuotient(scale).cwiseAbs().maxCoeff();
+  }
   r.percentChange = run.percentChange;
   r.logLikelihood = run.value;
+  if (run.stop == IterationEnding::Interrupted) {
+    r.failure = TobitFailure::Cancelled;
+    r.status = NumericStatus::NoConvergence;
+    return r;
+  }
+  // A run that went astray, or a censored row predicted all but surely, may
+  // be a likelihood without a maximum: the data say which.
+  const auto suspect = [&] {
+    if (run.stop != IterationEnding::Converged || !r.theta.allFinite()) return true;
+    const Eigen::VectorXd z = d.X * r.theta.head(k);
+    for (Eigen::Index i = 0; i < n; ++i)
+      if (!(d.y(i) > 0) && z(i) < -kCertainCensoringIndex) return true;
+    return false;
+  };
+  if (!checked && suspect())
+    if (const auto none = unbounded()) return fail(*none);
   switch (run.stop) {
     case IterationEnding::Converged:
     case IterationEnding::IterationLimit:
       break;
     case IterationEnding::SingularMatrix:
-      r.failure = TobitFailure::SingularStep;
-      r.status = NumericStatus::NumericalIssue;
-      return r;
+      return fail(TobitFailure::SingularStep);
     case IterationEnding::Interrupted:
-      r.failure = TobitFailure::Cancelled;
-      r.status = NumericStatus::NoConvergence;
-      return r;
     case IterationEnding::EvaluationFailed:
     case IterationEnding::InvalidInput:
     case IterationEnding::StillImproving:  // not endings of the Newton driver
     case IterationEnding::OnBound:
     case IterationEnding::Flat:
     case IterationEnding::FlatDirection:
-      r.failure = TobitFailure::EvaluationFailed;
-      r.status = NumericStatus::NumericalIssue;
-      return r;
+      return fail(TobitFailure::EvaluationFailed);
   }
   r.converged = run.stop == IterationEnding::Converged;
 
-  const NewtonDerivatives at = TobitDerivatives(d, r.theta);
-  if (at.status != NumericStatus::Success) {
-    r.failure = TobitFailure::EvaluationFailed;
-    r.status = NumericStatus::NumericalIssue;
-    return r;
-  }
+  const NewtonDerivatives at = TobitDerivatives(scaled, run.b);
+  if (at.status != NumericStatus::Success) return fail(TobitFailure::EvaluationFailed);
   const MatrixInversionResult inv = InvertMatrix(-at.H);
-  if (inv.singular != 0) {
-    r.failure = TobitFailure::SingularInformation;
-    r.status = NumericStatus::NumericalIssue;
-    return r;
-  }
+  if (inv.singular != 0) return fail(TobitFailure::SingularInformation);
+  const Eigen::MatrixXd thetaVariance =
+      scale.cwiseInverse().asDiagonal() * inv.inverse * scale.cwiseInverse().asDiagonal();
   const double h = r.theta(k);
   r.s = 1 / h;
   r.b = r.theta.head(k) * r.s;
@@ -233,7 +319,7 @@ TobitEstimate EstimateTobit(const TobitInputs& in) {
     J(j, k) = -r.theta(j) / (h * h);
   }
   J(k, k) = -1 / (h * h);
-  r.V = J * inv.inverse * J.transpose();
+  r.V = J * thetaVariance * J.transpose();
   r.failure = TobitFailure::None;
   r.status = r.converged ? NumericStatus::Success : NumericStatus::NoConvergence;
   return r;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tav {
 
@@ -14,8 +15,11 @@ YClass YCharacteristics::kind() const {
 
 YCharacteristics DescribeY(std::span<const double> values, double missingCode) {
   YCharacteristics c;
+  std::vector<double> usable;
+  usable.reserve(values.size());
   for (double v : values) {
     if (missingCode != 0 && v == missingCode) continue;
+    usable.push_back(v);
     if (c.n == 0) c.minimum = c.maximum = v;
     ++c.n;
     c.minimum = std::min(c.minimum, v);
@@ -26,6 +30,8 @@ YCharacteristics DescribeY(std::span<const double> values, double missingCode) {
     if (whole && (v == 0 || v == 1)) ++c.zeroOneCount;
     if (v == 0) ++c.zeroCount;
   }
+  std::sort(usable.begin(), usable.end());
+  c.distinctCount = static_cast<int>(std::unique(usable.begin(), usable.end()) - usable.begin());
   return c;
 }
 

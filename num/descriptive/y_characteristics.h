@@ -18,6 +18,7 @@ struct [[nodiscard]] YCharacteristics {
   int n = 0;  // usable values
   double minimum = 0, maximum = 0, sum = 0;
   int integerCount = 0, zeroOneCount = 0, zeroCount = 0;
+  int distinctCount = 0;  // of the usable values
 
   double mean() const { return n > 0 ? sum / n : 0.0; }
   // Constant when the range is below 1e-20 (almost constant when above 0).

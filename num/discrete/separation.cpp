@@ -227,6 +227,8 @@ std::vector<Sign> RowSigns(const Eigen::MatrixXd& A, const Eigen::VectorXd& scal
   return s;
 }
 
+}  // namespace
+
 // A direction d with A d >= 0 and some row positive, from the least absolute
 // deviations fit described in the header; none when the fit leaves a row
 // negative (or fails).
@@ -271,6 +273,8 @@ std::optional<Eigen::VectorXd> SeparatingDirection(const Eigen::MatrixXd& A) {
   if (!positive) return std::nullopt;
   return d;
 }
+
+namespace {
 
 // An orthonormal basis of the null space of S (its columns scaled already).
 // A tall matrix is reduced to its triangular factor first, which has the

@@ -50,11 +50,18 @@
 // without the parameters that have none, since each observation predicted
 // perfectly adds 0 to the log-likelihood at the supremum.
 #include <Eigen/Core>
+#include <optional>
 #include <vector>
 
 #include "num/discrete/discrete_models.h"
 
 namespace tav {
+
+// A direction d with A d >= 0 and some row of A d positive, from the least
+// absolute deviations fit described above; none when the fit leaves a row
+// negative (or fails). Any model whose likelihood rises without end along
+// the directions that meet a set of such conditions asks it.
+std::optional<Eigen::VectorXd> SeparatingDirection(const Eigen::MatrixXd& A);
 
 // Whether the model can meet separation (all seven can).
 bool SeparationCanOccur(DiscreteModel model);

@@ -1,10 +1,12 @@
 #include "num/duration/hazard_model.h"
 
+#include <Eigen/Cholesky>
 #include <Eigen/LU>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "num/core/not_a_number.h"
@@ -643,6 +645,32 @@ HeterogeneityOrdersResult RunHeterogeneityOrders(const HazardModel& model, const
   return out;
 }
 
+bool HazardScoresStillRise(const HazardModel& model, const Eigen::VectorXd& theta) {
+  const auto meanScore = [&model](const Eigen::VectorXd& at) -> std::optional<Eigen::VectorXd> {
+    const HazardVariance v = HazardOuterProductVariance(model, at);
+    if (v.scores.rows() == 0 || v.scores.cols() != at.size() || !v.scores.allFinite()) return std::nullopt;
+    return Eigen::VectorXd(v.scores.colwise().mean().transpose());
+  };
+  const std::optional<Eigen::VectorXd> g = meanScore(theta);
+  if (!g) return false;
+  const Eigen::Index K = theta.size();
+  Eigen::MatrixXd H(K, K);
+  for (Eigen::Index j = 0; j < K; ++j) {
+    const double h = 1e-5 * (theta(j) != 0 ? std::abs(theta(j)) : 1.0);
+    Eigen::VectorXd up = theta, down = theta;
+    up(j) += h;
+    down(j) -= h;
+    const std::optional<Eigen::VectorXd> gu = meanScore(up), gd = meanScore(down);
+    if (!gu || !gd) return false;
+    H.col(j) = (*gu - *gd) / (2 * h);
+  }
+  const Eigen::MatrixXd minusH = -0.5 * (H + H.transpose());
+  const Eigen::LLT<Eigen::MatrixXd> llt(minusH);
+  if (llt.info() != Eigen::Success) return false;
+  const double decrement = static_cast<double>(model.n()) * g->dot(llt.solve(*g));
+  return std::isfinite(decrement) && decrement > 1.0;
+}
+
 HazardEstimate EstimateHazardModel(const HazardEstimateInputs& in) {
   HazardEstimate r;
   r.units = DurationUnitsOf(in.model);
@@ -687,6 +715,7 @@ HazardEstimate EstimateHazardModel(const HazardEstimateInputs& in) {
   r.n = model.n();
   r.ending = EstimateEndingOf(r.finalStage.lastStop, r.finalStage.converged());
   r.variance = r.units.ToData(HazardOuterProductVariance(model, b), b);
+  if (r.converged() && r.interior() && HazardScoresStillRise(model, b)) r.ending = IterationEnding::StillImproving;
   if (!r.converged() || r.variance.status != NumericStatus::Success) r.status = NumericStatus::NoConvergence;
   if (r.converged() && r.variance.status != NumericStatus::Success) r.status = r.variance.status;
   return r;

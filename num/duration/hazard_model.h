@@ -159,6 +159,18 @@ struct [[nodiscard]] HazardVariance {
   Eigen::MatrixXd A, V;
 };
 HazardVariance HazardOuterProductVariance(const HazardModel& model, const Eigen::VectorXd& theta);
+// Whether the scores at a solution the simplex called converged say that
+// the likelihood still rises there: the Newton decrement n g' (-H)^-1 g
+// (g the average score, H the average Hessian from central differences of
+// g with steps relative to each parameter) above 1, a rise of the order of
+// half a unit of the log-likelihood, where a converged simplex on a
+// regular likelihood stays many orders of magnitude closer. A simplex whose
+// steps follow the bounds can settle far from a maximum that one
+// coefficient holds in a unit tiny beside them. The Hessian, not the outer
+// product of the scores, measures the distance: where one observation
+// holds a coefficient the two differ by orders of magnitude. False where
+// the scores cannot be made or H is not negative definite (no verdict).
+bool HazardScoresStillRise(const HazardModel& model, const Eigen::VectorXd& theta);
 
 // Bounds of one stage, and the stage's simplex sequence through the engine.
 struct HazardStageInputs {

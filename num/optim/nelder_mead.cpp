@@ -468,9 +468,12 @@ std::vector<size_t> FlatSimplexCoordinates(const SimplexObjective& objective, st
 std::vector<BoundSide> SimplexBoundSides(const SimplexObjective& objective, std::span<const double> b, double f,
                                          std::span<const double> lower, std::span<const double> upper, double r,
                                          const SimplexValueMeasure& measure, double rejectedValue) {
-  // A bound the objective refuses is approached by halving the way to it;
-  // after this many halvings the point is all but b itself.
-  constexpr int kHalvings = 20;
+  // A bound the objective refuses is approached by halving the way to it,
+  // down to b itself if need be: how close to b the objective accepts a
+  // point depends on the units (a regressor value of 1e6 beside a bound of
+  // 100 on its coefficient overflows the index all the way to 1e-4), and
+  // halvings of a double reach b within this many.
+  constexpr int kHalvings = 1100;
   const auto refused = [&](double g) { return std::isnan(g) || g >= rejectedValue; };
   std::vector<BoundSide> sides(b.size(), BoundSide::Interior);
   std::vector<double> x(b.begin(), b.end());

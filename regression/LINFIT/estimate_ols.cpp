@@ -46,7 +46,7 @@ void EstimateOLS(ui::Control& summaryText) {
   if (!session.estimated) {
     summaryText.setVisible(true);
     if (summary) {
-      if (ui::Control* title = summary->find("Label1")) title->setCaption(" Attempt to invert a singular matrix!");
+      if (ui::Control* title = summary->find("Label1")) title->setCaption(session.failureTitle);
       summary->setMousePointer(0);
     }
     return;

@@ -199,7 +199,7 @@ class Censfit4 : public ui::Form {
     }
     for (const std::string& line : r.lines) List1->addItem(line);
     Label0->setCaption(r.title);
-    if (r.stage != CensfitStage::Estimated) {
+    if (r.stage != CensfitStage::Estimated && r.stage != CensfitStage::Unfinished) {
       Refuse();
       return;
     }
@@ -213,6 +213,8 @@ class Censfit4 : public ui::Form {
       Refuse();
       return;
     }
+    // Nor has it anything to test at a point short of the maximum.
+    const bool handedOver = r.stage == CensfitStage::Estimated;
     Label0->setCaption(r.estimate.converged ? " Estimation results:"
                                             : " Estimation results (the Newton iteration did NOT converge):");
     Label1->setCaption("Tobit model:");
@@ -220,9 +222,13 @@ class Censfit4 : public ui::Form {
     List1->setListIndex(firstResult + r.results.tablePosition);
     List1->setTopIndex(firstResult + r.results.tablePosition);
     Command6->setEnabled(true);
-    Command7->setEnabled(true);
-    Command7->setDefault(true);
-    Command7->setFocus();
+    Command7->setEnabled(handedOver);
+    if (handedOver) {
+      Command7->setDefault(true);
+      Command7->setFocus();
+    } else {
+      Command6->setFocus();
+    }
   }
 
   void Continue() {

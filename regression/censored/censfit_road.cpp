@@ -123,16 +123,27 @@ CensfitOutcome RunCensfit(const CensfitSample& s, const CensfitRunOptions& o) {
     r.stage = CensfitStage::TValueFailed;
     return r;
   }
-  r.stage = CensfitStage::Estimated;
+  r.stage = e.converged ? CensfitStage::Estimated : CensfitStage::Unfinished;
   return r;
 }
 
 std::vector<std::string> WriteCensfitHandOver(const fs::path& dataFolder, const CensfitSample& s,
                                               const CensfitOutcome& r, const std::vector<std::string>& listLines) {
-  if (r.stage != CensfitStage::Estimated) return {};
+  if (r.stage != CensfitStage::Estimated && r.stage != CensfitStage::Unfinished) return {};
   using Path = const fs::path&;
   const fs::path folder = EstimationSetFolder(dataFolder);
   HandOverSet set(folder);
+  std::vector<std::string> session = {""};
+  if (!listLines.empty()) session.insert(session.end(), listLines.begin(), listLines.end() - 1);
+  set.Write(
+      kSessionTextFile, [&](Path p) { return AppendSessionLines(p, session); }, HandOverSet::Start::FromCurrent);
+  if (r.stage == CensfitStage::Unfinished) {
+    // What an earlier estimate handed over would lie beside this run's text
+    // as if it were this run's.
+    for (const char* name : {kResidualFile, kResponseFile, kWaldFileName, kDerivativeFile, kRouteFileName})
+      set.Remove(name);
+    return CommitEstimationSet(set);
+  }
   set.Write(kResidualFile, [&](Path p) { return WriteSingleSeriesFile(p, {TobitResidualName(s.yName), r.residuals}); });
   set.Write(kResponseFile, [&](Path p) { return WriteSingleSeriesFile(p, {TobitResponseName(s.yName), r.responses}); });
   const int k = s.k();
@@ -142,10 +153,6 @@ std::vector<std::string> WriteCensfitHandOver(const fs::path& dataFolder, const 
   w.estimates = r.estimate.b;
   w.V = r.estimate.V.topLeftCorner(k, k);
   set.Write(kWaldFileName, [&](Path p) { return WriteWaldInputs(p, w); });
-  std::vector<std::string> session = {""};
-  if (!listLines.empty()) session.insert(session.end(), listLines.begin(), listLines.end() - 1);
-  set.Write(
-      kSessionTextFile, [&](Path p) { return AppendSessionLines(p, session); }, HandOverSet::Start::FromCurrent);
   // The post-estimation menu reads the regressors from DG.TMP.
   set.Write(kDerivativeFile, [&](Path p) { return CopyHandOverFile(folder / kXFile, p); });
   set.Write(kRouteFileName, [](Path p) { return WriteModelRoute(p, "CENSFIT", RouteQuoting::Quoted); });

@@ -7,8 +7,10 @@
 // - the run: the Newton iteration, then the residuals and expected
 //   responses of every valid observation and the results text;
 // - the files: U.TMP and G.TMP, WALDT.TMP, ROUTE.TMP and OUTPUT.TMP, all of
-//   them only after an estimation whose every t-value exists, so that the
-//   route never names results that are not there.
+//   them only after an estimation that reached the maximum and whose every
+//   t-value exists, so that the route never names results that are not
+//   there; a run stopped by its limit keeps its text in OUTPUT.TMP alone,
+//   and no later program gets its point as an estimate.
 #include <Eigen/Core>
 #include <filesystem>
 #include <functional>
@@ -59,6 +61,7 @@ struct CensfitRunOptions {
 
 enum class CensfitStage {
   Estimated,     // results and files
+  Unfinished,    // the iteration limit: the last estimates shown, only the session text written
   Failed,        // no estimates: the failure's lines end the list
   TValueFailed,  // a variance entry not above 0: the table stopped
   Cancelled,
@@ -80,8 +83,8 @@ CensfitOutcome RunCensfit(const CensfitSample& sample, const CensfitRunOptions& 
 // G.TMP, WALDT.TMP, OUTPUT.TMP (listLines is the form's whole list, of which
 // every line but the last is appended after an empty line), DG.TMP (a copy
 // of X.TMP) and ROUTE.TMP. Nothing is written unless the stage is
-// Estimated. The file that kept the set from its place is returned (none
-// when it is in place).
+// Estimated, but for OUTPUT.TMP where it is Unfinished. The file that kept
+// the set from its place is returned (none when it is in place).
 std::vector<std::string> WriteCensfitHandOver(const std::filesystem::path& dataFolder, const CensfitSample& sample,
                                               const CensfitOutcome& outcome, const std::vector<std::string>& listLines);
 

@@ -284,7 +284,18 @@ HazardOutput MakeHazardOutput(const HazardOutputInputs& in) {
                                                    SimplexStoppingRules{}.r);
   r.floatingPoint = in.floatingPoint;
   r.showVariance = in.showVariance;
-  if (out.variance.status == NumericStatus::Success) {
+  // A converged simplex whose solution the scores show short of the
+  // maximum has not converged.
+  if (r.ending == IterationEnding::Converged && HazardScoresStillRise(InDurationUnits(in.model, units.scale), estimate))
+    r.ending = IterationEnding::StillImproving;
+  out.estimate = r.ending == IterationEnding::Converged &&
+                 std::all_of(r.bounds.begin(), r.bounds.end(), [](BoundSide b) { return b == BoundSide::Interior; });
+  if (!out.estimate) {
+    // A solution short of the maximum, or on a bound where the likelihood
+    // would rise beyond it, is no estimate: its values stand alone.
+    out.results = WriteHazardResults(r);
+    out.sessionText = in.sessionText + kCrLf + out.results.text + kCrLf;
+  } else if (out.variance.status == NumericStatus::Success) {
     r.V = out.variance.V;
     out.results = WriteHazardResults(r);
     out.sessionText = in.sessionText + kCrLf + out.results.text + kCrLf;
@@ -373,6 +384,17 @@ std::vector<std::string> WriteHazardHandOver(const fs::path& dataFolder, const H
   using Path = const fs::path&;
   HandOverSet set(EstimationSetFolder(dataFolder));
   const HazardOutputInputs& o = in.output;
+  if (!out.estimate) {
+    // Only the text: no later program gets these values as estimates, nor
+    // finds what an earlier estimate handed over beside them.
+    set.Write(
+        kSessionTextFile, [&](Path p) { return AppendSessionLines(p, SplitLines(out.sessionText)); },
+        HandOverSet::Start::FromCurrent);
+    for (const char* name : {kDerivativeFile, kModelDescriptionFile, kWaldFileName, kRouteFileName, kHazardCurveFile,
+                             kSecondHazardCurveFile})
+      set.Remove(name);
+    return CommitEstimationSet(set);
+  }
   const int K = static_cast<int>(o.b.size()), n = o.model.n();
   const int k = o.model.k();
   // DG.TMP: the scores, as far as they could be made.

@@ -149,7 +149,10 @@ struct HazardOutputInputs {
 std::string HazardScoresProgressText(double logLikelihood, const Eigen::VectorXd& b);
 struct HazardOutput {
   HazardVariance variance;
-  HazardResultsText results;  // full, or reduced when the variance failed
+  HazardResultsText results;  // full, or reduced when the variance failed or there is no estimate
+  // A converged solution with every parameter inside its bounds; any other
+  // is shown without t- and p-values and handed to no later program.
+  bool estimate = true;
   bool reduced = false;
   std::string failureText;  // the diagnosis of a failed variance
   std::string sessionText;  // all of OUTPUT.TMP's new text
@@ -158,7 +161,8 @@ HazardOutput MakeHazardOutput(const HazardOutputInputs& in);
 
 // The files; the names of those that could not be written are returned.
 // The reduced results write OUTPUT.TMP and ROUTE.TMP only, and remove
-// WALDT.TMP. The plot files follow, and for option 0 the table of the
+// WALDT.TMP; a solution that is no estimate writes OUTPUT.TMP alone and
+// removes the rest of an earlier estimate's files. The plot files follow, and for option 0 the table of the
 // integrated hazard at the bracket points goes to OUTPUT.TMP after the
 // results.
 struct HazardHandOverInputs {

@@ -463,6 +463,10 @@ class MLSimplex : public ui::Form {
     const HazardHandOverInputs in = HazardHandOverOf(in_, stage_, result_, Check2->value() == 1, Check3->value() == 1);
     Text1->setText(HazardScoresProgressText(result_.logLikelihood, Solution()));
     const HazardOutput out = MakeHazardOutput(in.output);
+    if (!out.estimate) {
+      ShowNoEstimate(in, out);
+      return;
+    }
     if (out.reduced) {
       Text1->setText(Text1->text() + out.failureText);
       Text4->setText(Text1->text());
@@ -489,6 +493,30 @@ class MLSimplex : public ui::Form {
     Label0->setCaption(out.results.title);
     Text1->setText(Text1->text() + "Done" + kCrLf);
     StartModule("POSTFIT");
+  }
+
+  // The values shown with the note on why they are no estimate, kept in
+  // the session text only; the program ends once the user has read it.
+  void ShowNoEstimate(const HazardHandOverInputs& in, const HazardOutput& out) {
+    const std::vector<std::string> unwritten = WriteHazardHandOver(DataFolderFile(""), in, out);
+    ui::SetScreenMousePointer(0);
+    Label0->setCaption(out.results.title);
+    Text4->setText(out.results.text);
+    Text4->setVisible(true);
+    Text1->setVisible(false);
+    Command3->setVisible(false);
+    if (!unwritten.empty()) {
+      std::string names;
+      for (const std::string& n : unwritten) names += (names.empty() ? "" : ", ") + n;
+      model_forms::ReportUnwritten(names);
+      return;
+    }
+    MessageBox(
+        "These values are no maximum likelihood estimates: the iteration did not converge, or a parameter "
+        "lies on its bound. They are kept in the session text without t- and p-values, and nothing is "
+        "handed to the post-estimation menu.",
+        0, ProgramName());
+    EndModule();
   }
 
   HazardInputs in_;

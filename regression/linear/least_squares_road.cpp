@@ -81,13 +81,14 @@ LeastSquaresTextOptions LeastSquaresTextSwitches(const int16_t* s, bool floating
 
 LeastSquaresSession RunLeastSquares(const LinearModelData& data, const std::string& summaryText,
                                     const LeastSquaresTextOptions& options) {
-  LeastSquaresSession s{LeastSquaresInputs(data), {}, false, {}, summaryText};
+  LeastSquaresSession s{LeastSquaresInputs(data), {}, false, {}, summaryText, {}};
   s.result = EstimateLeastSquares(s.spec);
   if (s.result.status != NumericStatus::Success) {
     const LeastSquaresFailure f = s.result.failure;
-    s.text += f == LeastSquaresFailure::ResponseSumsOverflow || f == LeastSquaresFailure::RegressorSumsOverflow
-                  ? SumsOverflowText(f == LeastSquaresFailure::ResponseSumsOverflow)
-                  : MulticollinearityText();
+    const bool overflow =
+        f == LeastSquaresFailure::ResponseSumsOverflow || f == LeastSquaresFailure::RegressorSumsOverflow;
+    s.text += overflow ? SumsOverflowText(f == LeastSquaresFailure::ResponseSumsOverflow) : MulticollinearityText();
+    s.failureTitle = overflow ? SumsOverflowTitle() : MulticollinearityTitle();
     return s;
   }
   if (s.result.smallestEigenvalue < kNearMulticollinearityBound) s.text += NearMulticollinearityText();

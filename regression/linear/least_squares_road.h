@@ -56,6 +56,7 @@ struct LeastSquaresSession {
   // The session text: the model summary, the multicollinearity message or
   // the near-multicollinearity warning, and the results.
   std::string text;
+  std::string failureTitle;  // the model form's title where nothing was estimated
 };
 
 // Estimates and writes the text, after the summary the user saw.

@@ -147,6 +147,13 @@ void ContinueNonlinearEstimation(ui::Form& form, const NonlinearRunState& run, c
   }
   Set(form, "Label0", [&](Control& c) { c.setCaption(e.title); });
   form.setMousePointer(0);
+  if (!e.result.converged() && handOver.unwritten.empty()) {
+    // Values that are no estimate stay here, shown with why, and go to no
+    // post-estimation test: only Cancel leads on.
+    ShowFailure(form, e.text);
+    Set(form, "Label0", [&](Control& c) { c.setCaption(e.title); });
+    return;
+  }
   if (!handOver.unwritten.empty()) {
     // The post-estimation menu would work on files of an earlier estimation.
     for (const std::string& name : handOver.unwritten) model_forms::ReportUnwritten(name);

@@ -165,6 +165,18 @@ NonlinearHandOver WriteNonlinearHandOver(const fs::path& dataFolder, const Nonli
     return out;
   }
 
+  if (!e.result.converged()) {
+    // Values short of the optimum go to the session text alone: no later
+    // program gets them, nor what an earlier estimate handed over.
+    set.Write(
+        kSessionTextFile, [&](Path p) { return AppendSessionLines(p, PrintedLines(e.text)); },
+        HandOverSet::Start::FromCurrent);
+    for (const char* name :
+         {kResponseFile, kResidualFile, kDerivativeFile, kModelDescriptionFile, kWaldFileName, kRouteFileName})
+      set.Remove(name);
+    out.unwritten = CommitEstimationSet(set);
+    return out;
+  }
   std::vector<std::string> model =
       ReadModelDescriptionFile(folder / kModelDescriptionFile).value_or(std::vector<std::string>{});
   model.insert(model.end(), e.printed.modelLines.begin(), e.printed.modelLines.end());

@@ -108,14 +108,16 @@ class SelfitFiml : public ui::Form {
     Text1->setHeight(Check3->top() - 120 - Text1->top());
     setMousePointer(11);
     Command3->setEnabled(false);
-    Append("Making variance matrix: ");
     const SelfitInputs& s = in_;
     const int kx = s.data.kx(), kz = s.data.kz();
     const std::vector<double>& x = result_.x;
     const Eigen::VectorXd theta = Eigen::Map<const Eigen::VectorXd>(x.data(), static_cast<Eigen::Index>(x.size()));
     const SelectionParameters p = UnpackSelectionParameters(theta, kx, kz);
-    const SelectionInformation info = SelectionInformationInverse(s.data, p);
-    if (info.status != NumericStatus::Success) {
+    // Values short of the maximum get no variance: none describes them.
+    const bool estimate = result_.ending == IterationEnding::Converged;
+    if (estimate) Append("Making variance matrix: ");
+    const SelectionInformation info = estimate ? SelectionInformationInverse(s.data, p) : SelectionInformation{};
+    if (estimate && info.status != NumericStatus::Success) {
       Append(std::string("Attempt to invert a singular information matrix. Respecify your model!") + kCrLf +
              ScientificMatrixText(info.J, static_cast<int>(info.J.rows()), static_cast<int>(info.J.cols()),
                                   "Singular information matrix:") +
@@ -123,7 +125,7 @@ class SelfitFiml : public ui::Form {
       Failed();
       return;
     }
-    Append(std::string("Done") + kCrLf + "Making output: ");
+    Append(estimate ? std::string("Done") + kCrLf + "Making output: " : std::string("Making output: "));
     FimlResultsInputs in;
     in.names = s.parameterNames;
     in.theta = theta;
@@ -151,6 +153,7 @@ class SelfitFiml : public ui::Form {
     h.theta = theta;
     h.V = info.V;
     h.n = s.data.n();
+    h.estimate = estimate;
     const std::vector<std::string> failed = WriteFimlHandOver(DataFolderFile(""), h);
     for (const std::string& name : failed) model_forms::ReportUnwritten(name);
     Append(std::string("Done") + kCrLf);
@@ -161,8 +164,9 @@ class SelfitFiml : public ui::Form {
     Command3->setVisible(false);
     setMousePointer(0);
     // Without the route and the files it stands for the post-estimation
-    // menu has nothing to work on: only Cancel is left then.
-    if (!failed.empty()) {
+    // menu has nothing to work on, nor with values that are no estimate:
+    // only Cancel is left then.
+    if (!failed.empty() || !estimate) {
       Failed();
       return;
     }

@@ -189,6 +189,12 @@ void SetFullInformationStart(SelfitInputs& in, const Eigen::VectorXd& start) {
 std::vector<std::string> WriteFimlHandOver(const std::filesystem::path& dataFolder, const FimlHandOver& h) {
   using Path = const std::filesystem::path&;
   HandOverSet set(EstimationSetFolder(dataFolder));
+  if (!h.estimate) {
+    set.Write(kSessionTextFile, [&](Path p) { return WriteSessionText(p, h.outputText); });
+    set.Remove(kWaldFileName);
+    set.Remove(kRouteFileName);
+    return CommitEstimationSet(set);
+  }
   set.Write(
       kModelDescriptionFile, [&](Path p) { return AppendSessionLines(p, h.rows); }, HandOverSet::Start::FromCurrent);
   WaldInputs w;

@@ -90,10 +90,12 @@ struct FimlHandOver {
   Eigen::VectorXd theta;
   Eigen::MatrixXd V;
   int n = 0;
+  bool estimate = true;  // the simplex converged: else only the text is written
 };
 // MODEL.TMP (appended), WALDT.TMP, OUTPUT.TMP and ROUTE.TMP, replaced as one
-// set. Returns the file that kept the set from its place (none when it is in
-// place).
+// set; for values that are no estimate OUTPUT.TMP alone, with an earlier
+// estimate's WALDT.TMP and ROUTE.TMP removed. Returns the file that kept the
+// set from its place (none when it is in place).
 std::vector<std::string> WriteFimlHandOver(const std::filesystem::path& dataFolder, const FimlHandOver& h);
 
 }  // namespace tav

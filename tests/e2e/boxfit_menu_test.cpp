@@ -125,7 +125,9 @@ TEST_F(BoxfitMenuRun, StoppingRulesEditedRestartWaldTestCoefficientsAndDensity) 
 }
 
 // A run that ends at the iteration limit of the user's default stopping
-// rules is reported as such, in the form, the results and the output text.
+// rules is reported as such, in the form, the results and the output text;
+// its values are no estimate, so they come without t-values and the
+// post-estimation menu is not offered.
 TEST_F(BoxfitMenuRun, AnEstimateAtTheIterationLimitSaysSoInTheResults) {
   WriteWholeFile(work + "/SIMPLEXSTOP.TXT", ".000000000001\r\n5\r\n");
   const auto run = Run("BOXFIT", {"form SelVar1",
@@ -146,16 +148,18 @@ TEST_F(BoxfitMenuRun, AnEstimateAtTheIterationLimitSaysSoInTheResults) {
                                   "mouse-click Command1",
                                   "equals Label0 SIMPLEX ITERATION RESULTS (NOT CONVERGED)",
                                   "mouse-click Command3",
-                                  "equals Command4 Continue",
-                                  "mouse-click Command4",
-                                  "form ARIMAPOSTFIT",
                                   "expect Text1 The estimates below are not optimal.",
-                                  "mouse-click Command3",
-                                  "mouse-click Command1"});
+                                  "expect Text1 Last values",
+                                  "equals Command4 Cancel",
+                                  "mouse-click Command4"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string out = ReadWholeFile(dataFolder + "/OUTPUT.TXT");
   EXPECT_NE(out.find("\r\nWARNING: the "), std::string::npos) << out;
   EXPECT_LT(out.find("The estimates below are not optimal."), out.find("Estimation results:"));
+  EXPECT_NE(out.find("[No t-values or p-values: they hold at the minimum only, which was not reached]"),
+            std::string::npos);
+  EXPECT_EQ(out.find("HC t-value(*)"), std::string::npos);
+  for (const char* file : {"WALDT.TMP", "ROUTE.TMP"}) EXPECT_FALSE(Exists(dataFolder + "/" + file)) << file;
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // CENSFIT run whole under a script: the selection, the estimation form, the
 // Tobit estimation on the reference data and the hand-over to the
 // post-estimation menu, with the estimates handed over compared with
-// AER::tobit; and the ways on after a run that stopped at its limit, a run
-// that could not start, a missing post-estimation menu and a refused y.
+// AER::tobit; the textbook's Tobit of hours worked; and the ways on after a
+// run that stopped at its limit, a run that could not start, a missing
+// post-estimation menu and a refused y.
 #include <Eigen/Dense>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,7 +74,7 @@ TEST_F(CensfitRun, TobitThroughToThePostEstimationMenu) {
                                             "form CENSFIT4",
                                             "equals Label0  Estimation results:",
                                             "equals Label1 Tobit model:",
-                                            "equals List1 Newton iteration successfully completed after 6 iterations",
+                                            "equals List1 Newton iteration successfully completed after 7 iterations",
                                             "equals List1 Tobit model: Y = max(Y*,0), with",
                                             "equals List1 Sample size (n):                     200",
                                             "enabled Command1 0",
@@ -131,7 +134,8 @@ TEST_F(CensfitRun, IterationLimitIsNoSuccessAndCancelStillWorks) {
                 "equals List1 Newton iteration aborted after 1 iterations",
                 "equals List1 WARNING: the Newton iteration did not converge; these are the estimates of its last "
                 "iteration.",
-                "visible Command6 1", "mouse-click Command6", "form SelVar1", "mouse-click Command2"}));
+                "visible Command6 1", "enabled Command7 0", "mouse-click Command6", "form SelVar1",
+                "mouse-click Command2"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
 }
@@ -152,20 +156,86 @@ TEST_F(CensfitRun, CancelDuringTheRunStopsItAndRestartsTheSelection) {
 }
 
 TEST_F(CensfitRun, RunThatCannotStartLeavesCancel) {
-  // Every positive y on one line: the least-squares start has no scale.
-  WriteReferenceData([](std::vector<double>& row) {
-    if (row[0] > 0) row[0] = 20 + 0.5 * row[1] + row[2];
-  });
+  // One uncensored observation, the one with the largest x1: no maximum.
+  double largest = -1e300;
+  for (const auto& row : TobitInputRows("tobit_input.csv")) largest = std::max(largest, row[1]);
+  WriteReferenceData([largest](std::vector<double>& row) { row[0] = row[1] == largest ? 2.5 : 0; });
   const auto run =
-      Run("CENSFIT", Join(ModelUpToForm(),
-                          {"type stop1 0", "mouse-click Command1", "form CENSFIT4",
-                           "equals Label0  Incorrect stopping rule. Try again", "equals stop1 0.00001",
-                           "type MaxIteration 2.5", "mouse-click Command1", "form CENSFIT4",
-                           "equals List1 The least-squares start values fit the positive values of Y exactly (s = 0),",
-                           "enabled Command1 0", "enabled Command7 0", "mouse-click Command6", "form SelVar1",
-                           "mouse-click Command2"}));
+      Run("CENSFIT",
+          Join(ModelUpToForm(),
+               {"type stop1 0", "mouse-click Command1", "form CENSFIT4",
+                "equals Label0  Incorrect stopping rule. Try again", "equals stop1 0.00001", "type MaxIteration 2.5",
+                "mouse-click Command1", "form CENSFIT4",
+                "equals List1 The censoring leaves too few observations: a combination of the X", "enabled Command1 0",
+                "enabled Command7 0", "mouse-click Command6", "form SelVar1", "mouse-click Command2"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+}
+
+// The textbook's Tobit of married women's hours of work (whole numbers, 0
+// to 4950) as a student exports the data: the whole-numbered y is taken as
+// a quantity with a note, and every printed estimate, t-value, s and the
+// log-likelihood equal AER::tobit's to their printed digits.
+TEST_F(CensfitRun, TheTextbooksTobitOfHoursWorked) {
+  const auto rows = ReferenceNumberRows("censored", "tobit_mroz_input.csv");
+  ASSERT_EQ(rows.size(), 753u);
+  Eigen::MatrixXd x(753, 8);
+  for (Eigen::Index t = 0; t < 753; ++t)
+    for (Eigen::Index j = 0; j < 8; ++j) x(t, j) = rows[static_cast<size_t>(t)][static_cast<size_t>(j)];
+  const std::vector<std::string> names = {"hours", "nwifeinc", "educ", "exper", "expersq", "age", "kidslt6", "kidsge6"};
+  ASSERT_TRUE(WriteCrossSection(x, names, "mroz"));
+  InstallPostfitStub();
+  const auto run = Run("CENSFIT", FirstOnTheOthers(8, {"form ModelForY1", "mouse-click Command2", "form CENSFIT4",
+                                                       "mouse-click Command1", "form CENSFIT4",
+                                                       "equals Label0  Estimation results:", "mouse-click Command7"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string session = Data("OUTPUT.TMP");
+  EXPECT_NE(session.find("  This variable is integer valued, but with 306 different values\r\n"), std::string::npos)
+      << session;
+
+  // Each printed number against the reference rounded to the digits it shows.
+  const auto ref = ReferenceValueTable("censored", "tobit_mroz.csv");
+  const auto printedAs = [](const std::string& text, double expected) {
+    const size_t point = text.find('.');
+    const size_t end = text.find_first_of("E", point);
+    const int decimals = static_cast<int>((end == std::string::npos ? text.size() : end) - point - 1);
+    const double value = std::stod(text);
+    double unit = std::pow(10.0, -decimals);
+    if (end != std::string::npos) unit *= std::pow(10.0, std::stoi(text.substr(end + 1)));
+    return std::abs(value - expected) <= 0.5 * unit * (1 + 1e-9) + 1e-12 * std::abs(expected)
+               ? ::testing::AssertionSuccess()
+               : ::testing::AssertionFailure() << text << " against " << expected;
+  };
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; start < session.size(); start = end + 2) {
+    end = session.find("\r\n", start);
+    if (end == std::string::npos) end = session.size();
+    lines.push_back(session.substr(start, end - start));
+  }
+  int rowsSeen = 0;
+  for (const std::string& line : lines) {
+    std::istringstream fields(line);
+    std::string label, parameter, estimate, tValue;
+    fields >> label >> parameter >> estimate >> tValue;
+    std::string key;
+    if (line.starts_with("x(") && parameter.starts_with("b(")) {
+      const std::string name = label.substr(label.find('=') + 1);
+      key = name == "1" ? "const" : name;
+      EXPECT_TRUE(printedAs(estimate, ref.at("b_" + key))) << key;
+      EXPECT_TRUE(printedAs(tValue.substr(1, tValue.size() - 2), ref.at("b_" + key) / ref.at("se_" + key))) << key;
+      ++rowsSeen;
+    } else if (line.starts_with("standard error of u")) {
+      std::istringstream rest(line.substr(30));
+      rest >> parameter >> estimate >> tValue;
+      EXPECT_TRUE(printedAs(estimate, ref.at("s")));
+      EXPECT_TRUE(printedAs(tValue.substr(1, tValue.size() - 2), ref.at("s") / ref.at("se_s")));
+      ++rowsSeen;
+    } else if (line.starts_with("Log likelihood:")) {
+      EXPECT_TRUE(printedAs(line.substr(20), ref.at("loglik")));
+      ++rowsSeen;
+    }
+  }
+  EXPECT_EQ(rowsSeen, 10);
 }
 
 TEST_F(CensfitRun, RefusedWholeNumberYKeepsTheTourAnswer) {

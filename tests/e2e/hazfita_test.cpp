@@ -3,6 +3,7 @@
 // to the post-estimation menu; the estimates handed over are compared with
 // survival's survreg, and the hand-over files with their layouts.
 #include <Eigen/Dense>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -217,6 +218,33 @@ TEST_F(HazfitaRun, WeibullWithUnobservedHeterogeneity) {
 }
 
 // A censoring dummy coded 1 and 2 is refused, not shifted to 0 and 1.
+// Every duration equal: the likelihood rises without end in alpha(2), and
+// the final stage ends with alpha(1) on its bound. The values are shown
+// and kept in the session text without t- or p-values, the user is told
+// why, and nothing reaches the post-estimation menu.
+TEST_F(HazfitaRun, EveryDurationEqualGivesNoEstimateAndNoHandOver) {
+  const auto rows = HazardNumberRows("hazards_right_input.csv");
+  Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 4);
+  for (size_t t = 0; t < rows.size(); ++t)
+    for (size_t j = 0; j < 4; ++j) x(static_cast<Eigen::Index>(t), static_cast<Eigen::Index>(j)) = rows[t][j];
+  x.col(0).setConstant(5);
+  ASSERT_TRUE(WriteCrossSection(x, {"T", "C", "z1", "z2"}, "HAZFITA test data"));
+  std::vector<std::string> script = WeibullRoad({});
+  script.erase(std::find(script.begin(), script.end(), "equals Label0 SIMPLEX procedure successfully completed"));
+  for (const char* line :
+       {"form MyMessageBoxFrm", "expect Label2 These values are no maximum likelihood estimates", "answer 1"})
+    script.push_back(line);
+  const auto run = Run("HAZFITA", script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  const std::string session = Data("OUTPUT.TMP");
+  EXPECT_NE(session.find("lies on its bound"), std::string::npos) << session;
+  EXPECT_NE(session.find("Last values"), std::string::npos);
+  EXPECT_EQ(session.find("t-value"), std::string::npos);
+  for (const char* file : {"WALDT.TMP", "ROUTE.TMP", "DG.TMP", "MODEL.TMP", "HAZARD1.TMP"})
+    EXPECT_FALSE(Exists(dataFolder + "/" + file)) << file;
+}
+
 TEST_F(HazfitaRun, ACensoringDummyNotCodedZeroOneIsRefused) {
   WriteData(1.0);
   std::vector<std::string> script = ToTheCheck();

@@ -145,15 +145,36 @@ TEST_F(SelfitRun, MissingPostEstimationProgramKeepsTheResults) {
   WriteReferenceData();
   const auto run = Run(
       "SELFIT", Join(UpToProbit(), {"mouse-click Command5", "mouse-click Command6", "mouse-click Command7",
-                                    "form Simplex", "mouse-click Check2", "mouse-click Command1", "enabled Command2 1",
+                                    "form Simplex", "mouse-click Command1", "enabled Command2 1",
                                     "mouse-click Command2", "form SELFITFIML", "mouse-click Command3",
                                     "visible Command5 1", "mouse-click Command5", "answer 1", "form SELFITFIML",
                                     "enabled Command5 1", "expect Text4 Log-Likelihood = ", "mouse-click Command4"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_EQ(Data("ROUTE.TMP"), "\"SELFIT\"\r\n");
-  // Auto restart unticked: one run only, not confirmed, and the results say so.
-  EXPECT_NE(Data("OUTPUT.TMP").find("WARNING: The simplex iteration stopped without convergence"), std::string::npos);
+}
+
+// Auto restart unticked: one run only, not confirmed by a restart, so its
+// values are no estimate. The results say so and show them without t-values,
+// p-values or variance, the post-estimation menu is not offered, and no
+// route or Wald file is left for it.
+TEST_F(SelfitRun, AnUnconfirmedRunIsNoEstimateAndHandsNothingOn) {
+  WriteReferenceData();
+  InstallPostfitStub();
+  const auto run =
+      Run("SELFIT",
+          Join(UpToProbit(), {"mouse-click Command5", "mouse-click Command6", "mouse-click Command7", "form Simplex",
+                              "mouse-click Check2", "mouse-click Command1", "enabled Command2 1",
+                              "mouse-click Command2", "form SELFITFIML", "mouse-click Command3", "visible Command4 1",
+                              "visible Command5 0", "expect Text4 Last values", "mouse-click Command4"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  const std::string output = Data("OUTPUT.TMP");
+  EXPECT_NE(output.find("WARNING: The simplex iteration stopped without convergence"), std::string::npos);
+  EXPECT_NE(output.find("[No t-values or p-values: they hold at the maximum only, which was not reached]"),
+            std::string::npos);
+  EXPECT_FALSE(Exists(dataFolder + "/ROUTE.TMP"));
+  EXPECT_FALSE(Exists(dataFolder + "/WALDT.TMP"));
 }
 
 // The default path, one Start and then Done under the default stopping

@@ -207,22 +207,42 @@ TEST_F(SimplexEstimationRuns, ConsumptionFunctionReachesTheMinimumOfNls) {
 // machine and the run is still going when the click comes): the interrupt
 // is offered though the automatic restart is not ticked, and the
 // interrupted run is no converged one, in the window and in the session
-// text.
+// text, and goes to no post-estimation test.
 TEST_F(SimplexEstimationRuns, InterruptedRunSaysSo) {
   SetUpProbit(40);
-  const auto run =
-      Run("OPTLIK", Join(ToTheProbitEstimation(),
-                         {"form NLMODEL3", "timeout 600", "click Command7", "form SimplexOptions", "type Text2 1E-300",
-                          "type Text3 32767", "click Command1", "form NLMODEL3", "click Command1", "visible Command8 1",
-                          "enabled Command8 1", "equals Command8 Interrupt simplex iteration",
-                          "shot /tmp/tavolin-nlmodel3-running.png", "click Command8", "visible Command2 1",
-                          "equals Label0 SIMPLEX procedure interrupted. Solution is not optimal",
-                          "shot /tmp/tavolin-nlmodel3-interrupted.png", "click Command2", "click Command3"}));
+  const auto run = Run(
+      "OPTLIK", Join(ToTheProbitEstimation(), {"form NLMODEL3",
+                                               "timeout 600",
+                                               "click Command7",
+                                               "form SimplexOptions",
+                                               "type Text2 1E-300",
+                                               "type Text3 32767",
+                                               "click Command1",
+                                               "form NLMODEL3",
+                                               "click Command1",
+                                               "visible Command8 1",
+                                               "enabled Command8 1",
+                                               "equals Command8 Interrupt simplex iteration",
+                                               "shot /tmp/tavolin-nlmodel3-running.png",
+                                               "click Command8",
+                                               "visible Command2 1",
+                                               "equals Label0 SIMPLEX procedure interrupted. Solution is not optimal",
+                                               "shot /tmp/tavolin-nlmodel3-interrupted.png",
+                                               "click Command2",
+                                               "click Command3",
+                                               "visible Command4 1",
+                                               "visible Command3 0",
+                                               "click Command4"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string output = Data("OUTPUT.TMP");
   EXPECT_NE(output.find("Simplex: stopped without convergence (interrupted by the user). Solution is not optimal"),
             std::string::npos)
       << output;
+  // Its values are no estimate: no t-value, and nothing for the post-estimation menu.
+  EXPECT_NE(output.find("[No t-values or p-values: they hold at the optimum only, which was not reached]"),
+            std::string::npos);
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  for (const char* file : {"WALDT.TMP", "ROUTE.TMP"}) EXPECT_FALSE(Exists(dataFolder + "/" + file)) << file;
 }
 
 // SIMPLEXSTOP.TXT with what the form refuses (r = -1, which no run meets,

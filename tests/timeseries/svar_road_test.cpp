@@ -73,11 +73,32 @@ TEST_F(SvarRoad, AfterLeastSquaresTheUnusedRestrictionIsNotTestedFromTheCoeffici
 TEST_F(SvarRoad, ASingularBInTheFinalEstimateLeavesTheImpactFileAsItWas) {
   in.route = kStructuralMlRoute;
   const std::string before = test::ReadWholeFile((fs::path(folder) / kVarFactorFile).string());
-  const SvarFinalRun run = FinishSvarEstimate(in, StructuralRun{-10.0, 0.5, 1, {1.0, 2.0, 0.0}});
+  const SvarFinalRun run =
+      FinishSvarEstimate(in, StructuralRun{-10.0, 0.5, 1, {1.0, 2.0, 0.0}}, IterationEnding::Converged);
   EXPECT_FALSE(run.complete);
   EXPECT_EQ(run.caption, " Structural VAR: ML Estimation results");
   EXPECT_NE(run.text.find("Matrix B is singular. Respecify your model!"), std::string::npos);
   EXPECT_EQ(test::ReadWholeFile((fs::path(folder) / kVarFactorFile).string()), before);
+}
+
+// A search stopped short of convergence: its B is shown, but no variance
+// or t-value, and neither the impact file nor a Wald file changes.
+TEST_F(SvarRoad, AnUnconvergedSearchIsShownButHandsNothingOn) {
+  in.route = kStructuralMlRoute;
+  const std::string impact = test::ReadWholeFile((fs::path(folder) / kVarFactorFile).string());
+  const std::string wald = test::ReadWholeFile((fs::path(folder) / kVarWaldBackupFile).string());
+  for (const IterationEnding ending : {IterationEnding::IterationLimit, IterationEnding::Flat}) {
+    const SvarFinalRun run = FinishSvarEstimate(in, StructuralRun{-10.0, 0.5, 1, {1.0, 0.5, 2.0}}, ending);
+    EXPECT_FALSE(run.complete);
+    EXPECT_EQ(run.caption, " Structural VAR model: results of a search that did not converge");
+    EXPECT_NE(run.text.find("Matrix B^-1:"), std::string::npos);
+    EXPECT_NE(run.text.find("These values are no estimate"), std::string::npos);
+    EXPECT_EQ(run.text.find("Asymptotic variance"), std::string::npos) << run.text;
+    EXPECT_EQ(test::ReadWholeFile((fs::path(folder) / kVarFactorFile).string()), impact);
+    EXPECT_EQ(test::ReadWholeFile((fs::path(folder) / kVarWaldBackupFile).string()), wald);
+    EXPECT_FALSE(fs::exists(fs::path(folder) / kStructuralWaldFile));
+    EXPECT_FALSE(fs::exists(fs::path(folder) / kWaldFileName));
+  }
 }
 
 }  // namespace

@@ -111,9 +111,18 @@ std::vector<std::string> TobitFailureLines(TobitFailure failure, int iterations)
       return {"There are no observations in the estimation sample (n = 0): nothing can be estimated.", kAborted};
     case TobitFailure::SingularStart:
       return {"There is too much multicollinearity among the X variables!", "Respecify your model!"};
-    case TobitFailure::ZeroStartScale:
-      return {"The least-squares start values fit the positive values of Y exactly (s = 0),",
-              "so the Tobit likelihood cannot be evaluated. Respecify your model!"};
+    case TobitFailure::TooFewUncensored:
+      return {"The censoring leaves too few observations: a combination of the X",
+              "variables fits every uncensored Y (Y > 0) exactly while it lies at or",
+              "below 0 at every censored one, so the likelihood rises without end",
+              "as s falls to 0. No maximum likelihood estimate exists.", "Respecify your model!"};
+    case TobitFailure::CensoredSeparated:
+      return {"The censoring leaves too few observations: a combination of the X",
+              "variables that is 0 at every uncensored observation lies below 0 at",
+              "some censored ones and above 0 at none, so these are predicted",
+              "perfectly and the likelihood rises without end along it.",
+              "No maximum likelihood estimate exists.",
+              "Respecify your model!"};
     case TobitFailure::SingularStep:
     case TobitFailure::SingularInformation:
       return {"Attempt to invert a (near-)singular information matrix.", kAborted};
@@ -156,21 +165,20 @@ TobitResultsText WriteTobitResults(const TobitResultsInputs& in) {
     if (variable.size() > 30) variable = variable.substr(0, 28) + "..";
     const std::string parameter = i < k ? "b(" + Whole(i + 1) + ")=" : "s=";
     labels.push_back(PadRight(variable, 30) + " " + PadRight(parameter, w + 5));
-    if (!inference.hasTValue(i)) {
+    // Away from the maximum no variance is formed, so none is asked of it.
+    if (in.converged && !inference.hasTValue(i)) {
       out.failedParameter = i;
       lines.push_back("Error while calculating t-value");
       return out;
     }
-    const double t = inference.tValue(i);
     estimates.push_back(LeftTrimmed(FormatNumFourSignificant(inference.b(i), "#########0.0000000")));
-    tValues.push_back("(" + LeftTrimmed(FormatNum(t, "#########0.0000")) + ")");
+    if (!in.converged) continue;
+    tValues.push_back("(" + LeftTrimmed(FormatNum(inference.tValue(i), "#########0.0000")) + ")");
     pValues.push_back("[" + FormatNum(inference.pValue(i), "0.00000") + "]");
   }
   size_t Le = 0, Lt = 0;
-  for (int i = 0; i < m; ++i) {
-    Le = std::max(Le, estimates[i].size());
-    Lt = std::max(Lt, tValues[i].size());
-  }
+  for (int i = 0; i < m; ++i) Le = std::max(Le, estimates[i].size());
+  for (const std::string& t : tValues) Lt = std::max(Lt, t.size());
   std::vector<std::string> rows;
   rows.reserve(static_cast<size_t>(m));
   if (!in.converged) {
@@ -208,7 +216,9 @@ TobitResultsText WriteTobitResults(const TobitResultsInputs& in) {
   for (const std::string& line : CriteriaLines(in.logLikelihood, in.n, m)) lines.push_back(line);
   lines.push_back("");
   lines.push_back("");
-  for (const std::string& line : VarianceLines(in.V, k)) lines.push_back(line);
+  // The variance describes the estimator at the maximum only.
+  if (in.converged)
+    for (const std::string& line : VarianceLines(in.V, k)) lines.push_back(line);
   return out;
 }
 

@@ -5,7 +5,8 @@
 // run that could not estimate, and the results: the model, the table of
 // estimates with t- and p-values and its hand-over labels, the likelihood,
 // pseudo R^2, sample size, information criteria and the variance matrix of
-// the coefficients.
+// the coefficients. A run that stopped short of the maximum shows its last
+// estimates alone: no t-value, p-value or variance.
 #include <Eigen/Core>
 #include <string>
 #include <vector>
@@ -32,7 +33,7 @@ std::vector<std::string> TobitFailureLines(TobitFailure failure, int iterations)
 struct TobitResultsInputs {
   Eigen::VectorXd b;  // k
   double s = 0;
-  Eigen::MatrixXd V;  // (k+1) x (k+1), b then s
+  Eigen::MatrixXd V;  // (k+1) x (k+1), b then s; read only when converged
   double n = 0;
   double logLikelihood = 0;
   double tss = 0, ssr = 0;  // over the estimation sample, for the pseudo R^2

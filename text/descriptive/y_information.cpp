@@ -54,12 +54,27 @@ bool CountsFitTheModels(const YCharacteristics& c) {
   return std::abs(c.minimum) <= largest && std::abs(c.maximum) <= largest && c.maximum - c.minimum <= largest;
 }
 
+// A whole-numbered variable with at least this many different values is
+// taken by the Tobit program as a quantity measured in whole units (hours,
+// dollars, grams), not as a count. The counts the count models are made
+// for (children, visits, accidents, strikes) take a few dozen values at
+// most, each observed many times; a quantity such as the hours worked in a
+// year takes hundreds. Fifty lies between the two, and a variable with
+// fewer values keeps the advice to use a count model.
+constexpr int kQuantityDistinctValues = 50;
+
 }  // namespace
 
 YVerdict AdviseY(const YCharacteristics& c, int k, YAdvice program) {
   YVerdict v;
   auto add = [&v](const std::string& line) { v.lines.push_back(line); };
-  const YClass kind = c.kind();
+  YClass kind = c.kind();
+  if (k == 1 && kind == YClass::IntegerValued && program == YAdvice::Tobit &&
+      c.distinctCount >= kQuantityDistinctValues) {
+    add("  This variable is integer valued, but with" + NumToText(c.distinctCount) + " different values");
+    add("  it is taken as a quantity measured in whole units, not as a count.");
+    kind = c.minimum == 0 && c.zeroCount > 0 ? YClass::NonnegativeWithZeros : YClass::Continuous;
+  }
   if (k == 1 && kind == YClass::IntegerValued) {
     add("  This variable is integer valued.");
     if (program == YAdvice::DiscreteChoice && !CountsFitTheModels(c)) {

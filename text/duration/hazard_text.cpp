@@ -186,8 +186,10 @@ HazardResultsText WriteHazardResults(const HazardResultsInputs& in) {
   ending.bounds = in.bounds;
   out.title = EstimateEndingTitle(ending);
   std::vector<std::vector<std::string>> cells;
-  cells.push_back(full ? std::vector<std::string>{"Parameters", "ML estimate", "t-value", "p-value"}
-                       : std::vector<std::string>{"Parameters", "ML estimates"});
+  const bool estimate = in.ending == IterationEnding::Converged && OnBound(in.bounds, 0, K).empty();
+  cells.push_back(full       ? std::vector<std::string>{"Parameters", "ML estimate", "t-value", "p-value"}
+                  : estimate ? std::vector<std::string>{"Parameters", "ML estimates"}
+                             : std::vector<std::string>{"Parameters", "Last values"});
   const ParameterInference inf{in.b, in.V, in.n};
   for (int i = 0; i < K; ++i) {
     const BoundSide side =

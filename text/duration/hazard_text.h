@@ -56,7 +56,8 @@ struct HazardResultsText {
   std::string title;                    // the form's title after the output
 };
 // Full results when V is given; else the reduced two-column table without
-// t- and p-values. A parameter on a bound gets "lower bound"/"upper bound"
+// t- and p-values, headed "Last values" where the solution did not
+// converge or lies on a bound (no estimate). A parameter on a bound gets "lower bound"/"upper bound"
 // in place of its t- and p-value, and a solution that is not a converged
 // interior optimum says so above the table, naming the parameters on a
 // bound and, as only the betas' bounds can be changed, asking to widen

@@ -85,6 +85,20 @@ std::string ResultsHead(const NonlinearEstimate& r) {
   return out + "Estimation results:" + kCrLf;
 }
 
+// Short of a converged end the variance, and every t-value, p-value and
+// test made from it, describe no estimator: the table keeps the values
+// alone, under their own heading, and the note says why.
+bool HasInference(const NonlinearEstimate& r) { return r.converged(); }
+void KeepValuesOnly(const NonlinearEstimate& r, std::vector<std::vector<TableCell>>& rows) {
+  if (HasInference(r)) return;
+  for (std::vector<TableCell>& row : rows) row.resize(2);
+  rows[0][1] = {"Last values", ""};
+}
+std::string PValueNote(const NonlinearEstimate& r, const char* withInference) {
+  return HasInference(r) ? withInference
+                         : "[No t-values or p-values: they hold at the optimum only, which was not reached]";
+}
+
 // "b(1),b(2), " or "b(1),...,b(k), ".
 std::string EstimatorList(int k) { return "b(1)," + (k == 2 ? std::string("b(2), ") : "...,b(" + Whole(k) + "), "); }
 
@@ -231,13 +245,15 @@ NonlinearResultText WriteMaximumLikelihoodResults(const NonlinearEstimate& r, co
   std::vector<std::vector<TableCell>> rows = {{{"Parameters", ""}, {"ML estimate", ""}, {"t-value", "[p-value]"}}};
   for (int i = 1; i <= k; ++i)
     rows.push_back({{ParameterLabel(i), ""}, {EstimateText(r.b(i - 1), o.floatingPoint), ""}, TCell(r, p, i - 1)});
+  KeepValuesOnly(r, rows);
   AppendTable(out, rows);
   out.text += BoundNote(r);
-  out.text += std::string(kCrLf) + "[The two-sided p-values are based on the normal approximation]" + kCrLf + kCrLf;
+  out.text += std::string(kCrLf) + PValueNote(r, "[The two-sided p-values are based on the normal approximation]") +
+              kCrLf + kCrLf;
   out.text += "Log-Likelihood:" + InField(ObjectiveText(r.criterion, o.floatingPoint), 20) + kCrLf;
   out.text += PaddedRight("n:", 15) + InField(FormatNum(r.n, "################0"), 20) + kCrLf + kCrLf;
   out.text += InformationCriteriaText(r.criterion, r.n, k, o.floatingPoint) + kCrLf;
-  if (o.showVariance) {
+  if (o.showVariance && HasInference(r)) {
     AppendWrappedText(out.text,
                       "If the model is correctly specified then the ML parameter estimators " + EstimatorList(k) +
                           "minus their true values, times the square root of the sample size n, are "
@@ -260,10 +276,14 @@ NonlinearResultText WriteNonlinearLeastSquaresResults(const NonlinearEstimate& r
                     {EstimateText(r.b(i - 1), o.floatingPoint), ""},
                     TCell(r, standard, i - 1),
                     TCell(r, robust, i - 1)});
+  KeepValuesOnly(r, rows);
   AppendTable(out, rows);
   out.text += BoundNote(r);
-  out.text += std::string(kCrLf) + "(*) Based on White's heteroskedasticity consistent variance matrix." + kCrLf +
-              "[The two-sided p-values are based on the normal approximation]" + kCrLf + kCrLf;
+  out.text += std::string(kCrLf) +
+              PValueNote(r,
+                         "(*) Based on White's heteroskedasticity consistent variance matrix.\r\n"
+                         "[The two-sided p-values are based on the normal approximation]") +
+              kCrLf + kCrLf;
   const auto summary = [&](const std::string& label, const std::string& value) {
     out.text += (label + std::string(15, ' ')).substr(0, 15) + InField(value, 15) + kCrLf;
   };
@@ -273,7 +293,7 @@ NonlinearResultText WriteNonlinearLeastSquaresResults(const NonlinearEstimate& r
   summary("s.e.", ObjectiveText(std::sqrt(r.s2), o.floatingPoint));
   summary("R-square:", FormatNum(r2, "0.0000"));
   summary("n:", FormatNum(r.n, "################0"));
-  if (o.showVariance) {
+  if (o.showVariance && HasInference(r)) {
     out.text += kCrLf;
     std::string p = "If the model is correctly specified, in the sense that the conditional ";
     p += "expectation of the model error U relative to the X variables ";
@@ -300,14 +320,16 @@ NonlinearResultText WriteGmmResults(const NonlinearEstimate& r, const NonlinearT
   std::vector<std::vector<TableCell>> rows = {{{"Parameters", ""}, {"GMM estimate", ""}, {"t-value", "[p-value]"}}};
   for (int i = 1; i <= k; ++i)
     rows.push_back({{ParameterLabel(i), ""}, {EstimateText(r.b(i - 1), o.floatingPoint), ""}, TCell(r, p, i - 1)});
+  KeepValuesOnly(r, rows);
   AppendTable(out, rows);
   out.text += BoundNote(r);
-  out.text += std::string(kCrLf) + "[The two-sided p-values are based on the normal approximation]" + kCrLf + kCrLf;
+  out.text += std::string(kCrLf) + PValueNote(r, "[The two-sided p-values are based on the normal approximation]") +
+              kCrLf + kCrLf;
   out.text +=
       PaddedRight("GMM objective function:", 25) + InField(ObjectiveText(r.criterion, o.floatingPoint), 15) + kCrLf;
   out.text += PaddedRight("n:", 25) + InField(FormatNum(r.n, "################0"), 15) + kCrLf;
   const int df = r.moments - k;
-  if (df > 0) {
+  if (df > 0 && HasInference(r)) {
     out.text += kCrLf;
     AppendWrappedText(out.text,
                       "If the moment restrictions hold, the value of the GMM objective function, times the sample "
@@ -321,7 +343,7 @@ NonlinearResultText WriteGmmResults(const NonlinearEstimate& r, const NonlinearT
       out.text += *line + kCrLf;
     out.text += kCrLf;
   }
-  if (o.showVariance) {
+  if (o.showVariance && HasInference(r)) {
     out.text += kCrLf;
     AppendWrappedText(out.text,
                       "If the model is correctly specified then the GMM parameter estimators " + EstimatorList(k) +

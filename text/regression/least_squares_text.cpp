@@ -389,6 +389,9 @@ std::string MulticollinearityText() {
          "(near-)exact linear relationship among the X variables." + kCrLf + "Respecify your model!";
 }
 
+std::string MulticollinearityTitle() { return " Attempt to invert a singular matrix!"; }
+std::string SumsOverflowTitle() { return " The sums of squares exceed the range of the numbers!"; }
+
 std::string SumsOverflowText(bool inY) {
   if (inY)
     return kCrLf + "OOPS:" + kCrLf + "The sums of squares cannot be computed: the values of Y are" + kCrLf +

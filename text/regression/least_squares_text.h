@@ -53,6 +53,9 @@ std::string MulticollinearityText();
 // The sums of squares beyond the numbers the program works in: the values
 // of Y (inY) or of the X variables are too large, whatever their relations.
 std::string SumsOverflowText(bool inY);
+// The model form's title over each of those two texts.
+std::string MulticollinearityTitle();
+std::string SumsOverflowTitle();
 std::string NearMulticollinearityText();
 // The smallest eigenvalue below which NearMulticollinearityText is shown.
 inline constexpr double kNearMulticollinearityBound = 0.00001;

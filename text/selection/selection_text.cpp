@@ -182,8 +182,12 @@ FimlResultsText WriteFimlResults(const FimlResultsInputs& in) {
   FimlResultsText out;
   const int d = static_cast<int>(in.theta.size());
   const ParameterInference inf{in.theta, in.V, in.n};
+  // Short of a converged end the values stand alone: no variance describes
+  // them, so no t-value, p-value or variance matrix is shown.
+  const bool estimate = in.ending == IterationEnding::Converged;
   std::vector<std::array<std::string, 4>> T;
-  T.push_back({"Parameters", "ML estimates", "t-value", "[p-value]"});
+  T.push_back({"Parameters", estimate ? "ML estimates" : "Last values", estimate ? "t-value" : "",
+               estimate ? "[p-value]" : ""});
   for (int i = 0; i < d; ++i) {
     const auto k = static_cast<size_t>(i);
     const BoundSide side = k < in.bounds.size() ? in.bounds[k] : BoundSide::Interior;
@@ -191,7 +195,9 @@ FimlResultsText WriteFimlResults(const FimlResultsInputs& in) {
     row[0] = in.names[k];
     row[1] = Trim(in.floatingPoint ? FormatNum(in.theta(i), "0.0000000E+00")
                                    : FormatNumFourSignificant(in.theta(i), "#####################0.000000"));
-    if (side != BoundSide::Interior) {
+    if (!estimate) {
+      // The values alone.
+    } else if (side != BoundSide::Interior) {
       row[2] = side == BoundSide::Lower ? "on lower" : "on upper";
       row[3] = "bound";
     } else {
@@ -210,20 +216,23 @@ FimlResultsText WriteFimlResults(const FimlResultsInputs& in) {
   std::vector<std::string> rows;
   rows.reserve(T.size());
   for (const auto& row : T)
-    rows.push_back(PadRight(row[0], W[0]) + " " + PadLeft(row[1], W[1]) + " " + PadLeft(row[2], W[2]) + " " +
-                   PadLeft(row[3], W[3]));
+    rows.push_back(estimate ? PadRight(row[0], W[0]) + " " + PadLeft(row[1], W[1]) + " " + PadLeft(row[2], W[2]) + " " +
+                                  PadLeft(row[3], W[3])
+                            : PadRight(row[0], W[0]) + " " + PadLeft(row[1], W[1]));
   std::string& t = out.text;
   t = kCrLf;
   t += in.methodNote;
   t += std::string(kCrLf) + kCrLf + "Full information maximum likelihood estimation results:" + kCrLf;
   t += FimlEndingNote(in.ending, in.bounds, in.names);
   for (const std::string& r : rows) t += r + kCrLf;
-  t += std::string("[The two-sided p-values are based on the normal approximation]") + kCrLf;
+  t += std::string(estimate ? "[The two-sided p-values are based on the normal approximation]"
+                            : "[No t-values or p-values: they hold at the maximum only, which was not reached]") +
+       kCrLf;
   t += "Log-Likelihood = " +
        (in.floatingPoint ? FormatNum(in.logLikelihood, "0.000000000E+000") : Trim(NumToText(in.logLikelihood))) + kCrLf;
   t += "n = " + Whole(in.n) + kCrLf;
   t += InformationCriteriaText(in.logLikelihood, in.n, d, in.floatingPoint) + kCrLf;
-  if (in.showVariance) {
+  if (in.showVariance && estimate) {
     AppendWrappedText(t,
                       "If the model is correctly specified then the ML parameter estimators minus their true values, "
                       "times the square root of the sample size n, are (asymptotically) jointly normally distributed "

@@ -53,7 +53,7 @@ std::string SimplexSolutionText(const std::string& objectiveName, double shownVa
 struct FimlResultsInputs {
   std::vector<std::string> names;
   Eigen::VectorXd theta;
-  Eigen::MatrixXd V;  // of sqrt(n)(theta - theta0)
+  Eigen::MatrixXd V;  // of sqrt(n)(theta - theta0); read only for a converged ending
   double n = 0;
   double logLikelihood = 0;
   std::vector<BoundSide> bounds;  // one per parameter

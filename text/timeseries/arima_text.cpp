@@ -47,6 +47,21 @@ std::string ArmaModelText(const ArmaLagLists& lags, int season) {
   return text;
 }
 
+ArimaResultsTable ArimaValuesTable(const std::vector<std::string>& labels, const Eigen::VectorXd& theta) {
+  ArimaResultsTable table;
+  size_t w = std::string("Parameters").size();
+  for (const std::string& l : labels) w = std::max(w, l.size());
+  ++w;
+  std::vector<std::string> values = {"Last values"};
+  for (size_t i = 0; i < labels.size(); ++i)
+    values.push_back(FormatNumFourSignificant(theta(static_cast<Eigen::Index>(i)), "###########0.000000"));
+  size_t wv = 0;
+  for (const std::string& v : values) wv = std::max(wv, v.size());
+  for (size_t r = 0; r < values.size(); ++r)
+    table.rows.push_back(PadRight(r == 0 ? "Parameters" : labels[r - 1], w) + " " + PadLeft(values[r], wv));
+  return table;
+}
+
 ArimaResultsTable MakeArimaResultsTable(const std::vector<std::string>& labels, const Eigen::VectorXd& theta,
                                         const Eigen::MatrixXd& V, const Eigen::MatrixXd& W, double n) {
   ArimaResultsTable table;
@@ -102,8 +117,12 @@ std::vector<std::string> ArimaResultsLines(const ArimaResultsTable& table, const
   lines.push_back("Estimation results:");
   lines.insert(lines.end(), table.rows.begin(), table.rows.end());
   lines.push_back("");
-  lines.push_back("(*) Based on White's heteroskedasticity consistent variance matrix.");
-  lines.push_back("[The two-sided p-values are based on the normal approximation]");
+  if (fit.notConverged) {
+    lines.push_back("[No t-values or p-values: they hold at the minimum only, which was not reached]");
+  } else {
+    lines.push_back("(*) Based on White's heteroskedasticity consistent variance matrix.");
+    lines.push_back("[The two-sided p-values are based on the normal approximation]");
+  }
   lines.push_back("");
   const double s2 = fit.n - fit.k > 0 ? fit.rss / (fit.n - fit.k) : 0.0;
   lines.push_back("RSS = " + FormatNum(fit.rss, "00.000000000E+00"));
@@ -127,7 +146,7 @@ std::vector<std::string> ArimaResultsLines(const ArimaResultsTable& table, const
     for (size_t i = 0; i < 3; ++i) lines.push_back(PadRight(names[i], wn + 1) + PadLeft(values[i], wv));
     lines.push_back("");
   }
-  if (V != nullptr && W != nullptr) {
+  if (V != nullptr && W != nullptr && !fit.notConverged) {
     std::string text =
         "If the model is correctly specified, in the sense that the conditional expectation of the error e(t) "
         "relative to all past errors e(t) equals zero, then the parameter estimators minus their true values, "

@@ -33,6 +33,9 @@ struct ArimaResultsTable {
   bool ok() const { return failedParameter < 0; }
 };
 
+// The values alone, under "Last values": a minimisation that did not
+// converge has no variance to give them t-values.
+ArimaResultsTable ArimaValuesTable(const std::vector<std::string>& labels, const Eigen::VectorXd& theta);
 // V and W are the variance matrices of sqrt(n)(theta - theta0).
 ArimaResultsTable MakeArimaResultsTable(const std::vector<std::string>& labels, const Eigen::VectorXd& theta,
                                         const Eigen::MatrixXd& V, const Eigen::MatrixXd& W, double n);

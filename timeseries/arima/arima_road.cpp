@@ -147,6 +147,17 @@ ArimaCompletion CompleteArimaEstimation(const fs::path& folder, const ArimaSampl
   }
   out.progressLines.back() += "Done";
 
+  if (options.notConverged) {
+    out.progressLines.push_back("Making output: ");
+    if (!(out.tss > 0)) return failAll(ArimaCompletionStage::ConstantSeries);
+    const Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(theta.data(), k);
+    out.table = ArimaValuesTable(ArimaParameterLabels(data.kx(), data.lags), b);
+    out.sessionLines = ArimaResultsLines(out.table, {out.rss, out.tss, static_cast<double>(n), k, options.notConverged},
+                                         nullptr, nullptr);
+    Remove(folder, kRouteFileName);
+    return failAll(ArimaCompletionStage::NotAnEstimate);
+  }
+
   out.progressLines.push_back("Making derivatives:");
   const ArimaDerivatives d = ArimaFittedDerivatives(data, theta);
   if (d.status != NumericStatus::Success) {

@@ -62,6 +62,7 @@ enum class ArimaCompletionStage {
   TValueFailed,       // a variance entry not above 0
   ConstantSeries,     // TSS = 0: R-square does not exist
   WriteFailed,        // a hand-over file could not be written
+  NotAnEstimate,      // the minimisation did not converge: the values alone, nothing handed over
 };
 
 struct ArimaCompletionOptions {
@@ -92,7 +93,10 @@ struct ArimaCompletion {
 // WALDT.TMP, ARIMAFCC.TMP, FORCASTR.TMP and the forecasts) are removed, so
 // no later window shows them as this model's; a set that cannot be handed
 // over leaves them as they were (WriteFailed). A failed forecast alone
-// removes ARIMAFCC.TMP and FORCASTR.TMP and lets the rest go on.
+// removes ARIMAFCC.TMP and FORCASTR.TMP and lets the rest go on. Values
+// of a minimisation that did not converge are no estimate: their session
+// lines show them alone, and the earlier model's files and route go as on
+// a failure (NotAnEstimate).
 ArimaCompletion CompleteArimaEstimation(const std::filesystem::path& dataFolder, const ArimaSample& sample,
                                         const std::vector<double>& theta, const ArimaCompletionOptions& options);
 

@@ -575,6 +575,17 @@ class Arima5 : public ui::Form {
       KeepSessionText(text);
       EndModule();
     }
+    if (c.stage == ArimaCompletionStage::NotAnEstimate) {
+      // The values are shown and kept in the session text; they go to no
+      // post-estimation test.
+      std::string results;
+      for (const std::string& l : c.sessionLines) results += l + kCrLf;
+      Text1->setText(text + "Done" + kCrLf + results);
+      KeepSessionText(results);
+      Command3->setVisible(false);
+      Command4->setCaption("Cancel");
+      return;
+    }
     if (!c.ok()) {
       // Nothing of this model was handed over: the run can only end.
       if (!c.handOverFailure.empty()) ShowMessage(c.handOverFailure, 16, "Tavolin module BOXFIT");

@@ -367,8 +367,8 @@ class SvarEstimationForm : public ui::Form {
     const auto at = static_cast<size_t>(best - log->runs.data());
     const IterationEnding ending = at < endings_.size() ? endings_[at] : IterationEnding::Converged;
     work_.Start({Command3, Command4, Command5},
-                [this, road = RoadOf(in_), chosen = *best](Work::Task& task) {
-                  return FinishSvarEstimate(road, chosen, [this, &task](const std::string& caption) {
+                [this, road = RoadOf(in_), chosen = *best, ending](Work::Task& task) {
+                  return FinishSvarEstimate(road, chosen, ending, [this, &task](const std::string& caption) {
                     task.post([this, caption] { clock_.Retitle(caption); });
                   });
                 },
@@ -382,10 +382,8 @@ class SvarEstimationForm : public ui::Form {
 
   // ending: how the search of the chosen run ended.
   void Finished(SvarFinalRun& run, IterationEnding ending) {
-    if (run.complete && ending != IterationEnding::Converged) {
-      run.caption = " Structural VAR model: results of a search that did not converge";
+    if (ending != IterationEnding::Converged)
       run.text += "The simplex search of this solution did not converge: " + EndingWords(ending) + "." + kCrLf;
-    }
     Text1->setText(SessionText() + run.text);
     Label0->setCaption(run.caption);
     Command3->setEnabled(true);

@@ -240,7 +240,7 @@ bool SvarOffersWaldTests(const SvarRoadInputs& in) {
   return count && count->r >= 2;
 }
 
-SvarFinalRun FinishSvarEstimate(const SvarRoadInputs& in, const StructuralRun& run,
+SvarFinalRun FinishSvarEstimate(const SvarRoadInputs& in, const StructuralRun& run, IterationEnding ending,
                                 const std::function<void(const std::string&)>& stage) {
   SvarFinalRun out;
   const SvarNonstructural ns = ReadSvarNonstructural(in);
@@ -267,6 +267,12 @@ SvarFinalRun FinishSvarEstimate(const SvarRoadInputs& in, const StructuralRun& r
     return out;
   }
   out.text += std::string("Matrix B^-1:") + kCrLf + StructuralMatrixRows(*Binv);
+  if (ending != IterationEnding::Converged) {
+    out.text += std::string("These values are no estimate: without a converged search no variance, t-values or") +
+                kCrLf + "innovation responses follow, and nothing is handed on." + kCrLf;
+    out.caption = " Structural VAR model: results of a search that did not converge";
+    return out;
+  }
   WriteImpact(in, *Binv, out.unwritten);
 
   if (stage) stage(" Making variance matrix of structural parameters");

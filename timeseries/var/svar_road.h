@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "files/svar_files.h"
+#include "num/core/iteration_ending.h"
 #include "num/svar/structural_estimation.h"
 
 namespace tav {
@@ -68,9 +69,12 @@ struct SvarFinalRun {
   std::string text;
   std::vector<std::string> unwritten;
 };
+// ending: how the simplex search of run ended. Short of convergence its
+// values are shown (B, B'B, B^-1) but are no estimate: no variance, no
+// t-value and no file for the innovation responses or the Wald tests.
 // stage, when given, gets the caption of each later stage as it begins
 // (from the thread the road runs on).
-SvarFinalRun FinishSvarEstimate(const SvarRoadInputs& in, const StructuralRun& run,
+SvarFinalRun FinishSvarEstimate(const SvarRoadInputs& in, const StructuralRun& run, IterationEnding ending,
                                 const std::function<void(const std::string&)>& stage = {});
 
 }  // namespace tav

@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/num/duration/hazard_reference.h"
+#include "tests/support/reference_tables.h"
 #include "tests/support/tolerance.h"
 
 namespace tav {
@@ -408,6 +416,187 @@ TEST(HazardEstimation, AnIterationLimitIsNoConvergence) {
   EXPECT_FALSE(r.converged());
   EXPECT_EQ(r.ending, IterationEnding::IterationLimit);
   EXPECT_NE(r.status, NumericStatus::Success);
+}
+
+// The hard cases of hazards_hard.R (the right-censored program's) and
+// hazards_interval_hard.R (the interval-censored one's) on the Weibull
+// model, each against survreg's maximum or, where none exists, with no
+// estimate claimed: the run does not converge to an interior point (the
+// road then shows its values without t-values and hands nothing on). The
+// tolerance is that of the simplex's default rule, as in the table of hard
+// data. Cells the models cannot have: a constant covariate is refused by
+// the survival data check before any estimation (HazardDataCheck);
+// separation by an outcome, an empty category, a crash day and a growing
+// variance belong to other models.
+struct HardHazardReference {
+  bool exists = true;
+  std::vector<double> b;
+  double logLikelihood = 0;
+};
+
+std::map<std::string, HardHazardReference> HardHazardReferences(const std::string& file) {
+  std::map<std::string, HardHazardReference> refs;
+  const auto cells = test::ReferenceCells("hazards", file);
+  for (size_t i = 1; i < cells.size(); ++i) {
+    HardHazardReference& r = refs[cells[i].at(0)];
+    if (cells[i].at(1) == "none")
+      r.exists = false;
+    else if (cells[i].at(1) == "loglik")
+      r.logLikelihood = test::ReferenceCellNumber(cells[i].at(2));
+    else
+      r.b.push_back(test::ReferenceCellNumber(cells[i].at(2)));
+  }
+  return refs;
+}
+
+// model: the data of the case, Weibull with two alphas. stillRising: the
+// cases where the simplex settles short of the maximum and its scores say
+// so. betaTolerance: the cases whose likelihood is so flat along a
+// coefficient that the simplex's default rule leaves the betas further
+// from the maximum than 1e-5 (0: the log-likelihood alone is compared).
+void CheckHardHazardCases(const std::map<std::string, HardHazardReference>& refs,
+                          const std::vector<std::pair<std::string, HazardModel>>& cases,
+                          const std::set<std::string>& stillRising,
+                          const std::map<std::string, double>& betaTolerance = {}) {
+  EXPECT_EQ(cases.size(), refs.size()) << "a case of the script without its row here";
+  for (const auto& [name, model] : cases) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(refs.count(name), 1u);
+    const HardHazardReference& ref = refs.at(name);
+    HazardEstimateInputs in;
+    in.model = model;
+    in.model.baseline = {HazardOption::Weibull, {}};
+    in.model.alphaCount = 2;
+    HazardEstimate e = EstimateHazardModel(in);
+    bool estimated = e.status == NumericStatus::Success && e.converged() && e.interior();
+    if (ref.exists && (std::abs(ref.b[0]) > 100 || std::abs(ref.b[1]) > 100)) {
+      // The maximum lies beyond the betas' default bounds (+-100): the run
+      // ends on one, which the road names with the advice to widen it; with
+      // the bounds widened it reaches the maximum.
+      EXPECT_FALSE(estimated);
+      EXPECT_FALSE(e.interior());
+      in.betaLower = Vec({-1e7, -1e7});
+      in.betaUpper = Vec({1e7, 1e7});
+      e = EstimateHazardModel(in);
+      estimated = e.status == NumericStatus::Success && e.converged() && e.interior();
+    }
+    if (!ref.exists) {
+      EXPECT_FALSE(estimated) << "an estimate where none exists: " << e.b.transpose();
+      continue;
+    }
+    if (stillRising.count(name)) {
+      // Not reached: the covariate's beta is of the order 1e-8 inside
+      // bounds of +-100, and the simplex, whose steps follow the bounds,
+      // settles below the maximum. Its scores say so: no estimate.
+      EXPECT_FALSE(estimated);
+      EXPECT_EQ(e.ending, IterationEnding::StillImproving);
+      EXPECT_LT(e.logLikelihood, ref.logLikelihood - 0.5);
+      continue;
+    }
+    if (!estimated) {
+      ADD_FAILURE() << "no estimate where the reference has one: ending " << static_cast<int>(e.ending) << ", "
+                    << e.b.transpose() << ", log-likelihood " << e.logLikelihood;
+      continue;
+    }
+    ASSERT_EQ(e.b.size(), 4);
+    const auto loose = betaTolerance.find(name);
+    const double tolerance = loose == betaTolerance.end() ? 1e-5 : loose->second;
+    for (int j = 0; j < 4 && tolerance > 0; ++j)
+      EXPECT_CLOSE(e.b(j), ref.b[static_cast<size_t>(j)], Rel(tolerance)) << j;
+    EXPECT_CLOSE(e.logLikelihood, ref.logLikelihood, test::RelAbs(1e-8, 1e-7));
+  }
+}
+
+// Each covariate of the case's data in turn multiplied by 1e-6 and 1e6,
+// named as the scripts name them ("z1*1e-6").
+template <class Data>
+void AddRescaledCovariates(std::vector<std::pair<std::string, HazardModel>>& cases, const Data& base,
+                           const std::function<HazardModel(const Data&)>& model, const char* names[2]) {
+  for (const int column : {0, 1})
+    for (const int p : {-6, 6}) {
+      Data d = base;
+      d.X.col(column) *= std::pow(10.0, p);
+      cases.emplace_back(std::string(names[column]) + "*1e" + std::to_string(p), model(d));
+    }
+}
+
+TEST(HazardEstimation, HardRightCensoredDataReachTheReferenceOrSayNoMaximumExists) {
+  const RightCensoredData base = test::HazardRightFixture();
+  const Eigen::Index n = base.T.size();
+  const std::function<HazardModel(const RightCensoredData&)> model = [](const RightCensoredData& d) {
+    HazardModel m;
+    m.interval = false;
+    m.rightData = d;
+    return m;
+  };
+  std::vector<std::pair<std::string, HazardModel>> cases;
+  std::vector<Eigen::Index> ended;
+  for (Eigen::Index i = 0; i < n; ++i)
+    if (base.censored[static_cast<size_t>(i)] == 0) ended.push_back(i);
+  std::stable_sort(ended.begin(), ended.end(),
+                   [&base](Eigen::Index a, Eigen::Index b) { return base.T(a) < base.T(b); });
+  for (int k = 0; k <= 5; ++k) {
+    RightCensoredData d = base;
+    d.censored.assign(static_cast<size_t>(n), 1);
+    for (int j = 0; j < k; ++j) d.censored[static_cast<size_t>(ended[static_cast<size_t>(j)])] = 0;
+    cases.emplace_back("ended=" + std::to_string(k), model(d));
+  }
+  RightCensoredData equal = base;
+  equal.T.setConstant(5);
+  cases.emplace_back("T equal", model(equal));
+  for (const int p : {3, 6, 10, 14}) {
+    RightCensoredData d = base;
+    d.X(0, 0) = std::pow(10.0, p);
+    cases.emplace_back("z1[0]=1e" + std::to_string(p), model(d));
+  }
+  RightCensoredData collinear = base;
+  for (Eigen::Index i = 0; i < n; ++i) collinear.X(i, 1) = collinear.X(i, 0) + (i % 2 == 0 ? -1e-4 : 1e-4);
+  cases.emplace_back("z2=z1+1e-4*(-1)^t", model(collinear));
+  for (const int p : {-6, 6}) {
+    RightCensoredData d = base;
+    d.T *= std::pow(10.0, p);
+    cases.emplace_back("T*1e" + std::to_string(p), model(d));
+  }
+  const char* names[2] = {"z1", "z2"};
+  AddRescaledCovariates(cases, base, model, names);
+  CheckHardHazardCases(HardHazardReferences("hazards_hard.csv"), cases, {"z2*1e6"});
+}
+
+TEST(HazardEstimation, HardIntervalCensoredDataReachTheReferenceOrSayNoMaximumExists) {
+  const IntervalCensoredData base = test::HazardIntervalFixture();
+  const Eigen::Index n = base.X.rows();
+  const std::function<HazardModel(const IntervalCensoredData&)> model = [](const IntervalCensoredData& d) {
+    HazardModel m;
+    m.intervalData = d;
+    return m;
+  };
+  std::vector<std::pair<std::string, HazardModel>> cases;
+  for (int k = 0; k <= 5; ++k) {
+    IntervalCensoredData d = base;
+    int kept = 0;
+    for (int& bracket : d.bracket)
+      if (bracket >= 0 && kept++ >= k) bracket = -1;
+    cases.emplace_back("ended=" + std::to_string(k), model(d));
+  }
+  IntervalCensoredData first = base;
+  first.bracket.assign(static_cast<size_t>(n), 0);
+  cases.emplace_back("one bracket", model(first));
+  for (const int p : {6, 14}) {
+    IntervalCensoredData d = base;
+    d.X(0, 0) = std::pow(10.0, p);
+    cases.emplace_back("x1[0]=1e" + std::to_string(p), model(d));
+  }
+  IntervalCensoredData collinear = base;
+  for (Eigen::Index i = 0; i < n; ++i) collinear.X(i, 1) = collinear.X(i, 0) + (i % 2 == 0 ? -1e-4 : 1e-4);
+  cases.emplace_back("x2=x1+1e-4*(-1)^t", model(collinear));
+  const char* names[2] = {"x1", "x2"};
+  AddRescaledCovariates(cases, base, model, names);
+  // One bracketed spell's x1 far out, and two covariates all but equal,
+  // leave the likelihood flat to 1e-9 along a coefficient: the default rule
+  // ends within 1e-9 of the maximum's log-likelihood but with betas 1.4e-4
+  // (and at 1e14, x1's beta of -2.4e-13 at a fourth of its value) from it.
+  CheckHardHazardCases(HardHazardReferences("hazards_interval_hard.csv"), cases, {},
+                       {{"x1[0]=1e6", 2e-4}, {"x1[0]=1e14", 0}, {"x2=x1+1e-4*(-1)^t", 2e-4}});
 }
 
 // The estimation's unit of the durations, and the way back from it: for

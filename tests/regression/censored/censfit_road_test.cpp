@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -110,20 +111,39 @@ TEST_F(CensfitRoad, EstimateHandsOverItsFiles) {
   EXPECT_CLOSE(u->values(0) + g->values(0), s.yAll(0), Rel(1e-15));
 }
 
-TEST_F(CensfitRoad, IterationLimitIsSaidInTheResults) {
+// A run stopped by its limit shows its last point as no estimate: no
+// t-value, p-value or variance in the text, and nothing handed on but the
+// text, not even what an earlier estimate left.
+TEST_F(CensfitRoad, IterationLimitShowsTheLastPointAndHandsNothingOn) {
   const CensfitSample s = Write();
+  const CensfitOutcome done = RunCensfit(s, {});
+  ASSERT_EQ(done.stage, CensfitStage::Estimated);
+  ASSERT_TRUE(WriteSessionText(dir_ / kSessionTextFile, "session so far"));
+  ASSERT_TRUE(WriteCensfitHandOver(dir_, s, done, {"earlier", ""}).empty());
+  ASSERT_TRUE(fs::exists(dir_ / kWaldFileName));
+
   CensfitRunOptions o;
   o.maxIterations = 1;
   const CensfitOutcome r = RunCensfit(s, o);
-  ASSERT_EQ(r.stage, CensfitStage::Estimated);
+  ASSERT_EQ(r.stage, CensfitStage::Unfinished);
   EXPECT_EQ(r.title, " Newton iteration aborted after 1 iterations");
   EXPECT_EQ(r.lines[0], "WARNING:");
   bool said = false;
   for (const std::string& line : r.lines) {
     EXPECT_EQ(line.find("successfully"), std::string::npos);
+    EXPECT_EQ(line.find("variance matrix"), std::string::npos) << line;
+    EXPECT_EQ(line.find("E-0"), std::string::npos) << line;
     said = said || line.find("did not converge") != std::string::npos;
   }
   EXPECT_TRUE(said);
+  std::vector<std::string> list = r.lines;
+  list.emplace_back("");
+  EXPECT_TRUE(WriteCensfitHandOver(dir_, s, r, list).empty());
+  for (const char* f : {kRouteFileName, kWaldFileName, kResidualFile, kResponseFile, kDerivativeFile})
+    EXPECT_FALSE(fs::exists(dir_ / f)) << f;
+  const std::string text = test::ReadWholeFile((dir_ / kSessionTextFile).string());
+  EXPECT_NE(text.find("Newton iteration aborted after 1 iterations"), std::string::npos);
+  EXPECT_EQ(text.find("variance matrix"), std::string::npos);
 }
 
 // One censored observation's x1 at 1e6: within the program's own limit
@@ -146,7 +166,7 @@ TEST_F(CensfitRoad, AnOutlyingRegressorValueIsEstimatedToTheMaximumOrShownAsUnfi
 
   o.maxIterations = 3;
   const CensfitOutcome limited = RunCensfit(s, o);
-  ASSERT_EQ(limited.stage, CensfitStage::Estimated);
+  ASSERT_EQ(limited.stage, CensfitStage::Unfinished);
   EXPECT_EQ(limited.title, " Newton iteration aborted after 3 iterations");
   bool table = false;
   for (const std::string& line : limited.lines) {
@@ -159,13 +179,15 @@ TEST_F(CensfitRoad, AnOutlyingRegressorValueIsEstimatedToTheMaximumOrShownAsUnfi
 }
 
 TEST_F(CensfitRoad, FailedRunsWriteNoFiles) {
-  // Every positive y on one line through x1: the least-squares start has s = 0.
-  const CensfitSample s = Write([](std::vector<double>& row) {
-    if (row[0] > 0) row[0] = 2 + row[1];
-  });
+  // One uncensored observation, the one with the largest x1: a line in x1
+  // through it leaves every censored index below 0, and no maximum exists.
+  double largest = -1e300;
+  for (const auto& row : test::TobitInputRows("tobit_input.csv")) largest = std::max(largest, row[1]);
+  const CensfitSample s = Write([largest](std::vector<double>& row) { row[0] = row[1] == largest ? 2 : 0; });
   const CensfitOutcome r = RunCensfit(s, {});
   ASSERT_EQ(r.stage, CensfitStage::Failed);
-  EXPECT_EQ(r.lines[0], "The least-squares start values fit the positive values of Y exactly (s = 0),");
+  EXPECT_EQ(r.title, " Tobit analysis failed");
+  EXPECT_EQ(r.lines[0], "The censoring leaves too few observations: a combination of the X");
   EXPECT_TRUE(WriteCensfitHandOver(dir_, s, r, {"a", ""}).empty());
   for (const char* f : {kRouteFileName, kWaldFileName, kResidualFile, kResponseFile, kSessionTextFile})
     EXPECT_FALSE(fs::exists(dir_ / f)) << f;

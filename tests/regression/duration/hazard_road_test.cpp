@@ -269,6 +269,9 @@ TEST_F(HazardRoad, ReducedResultsWithoutAVarianceMatrix) {
   in.route = "HAZFITB";
   in.output = FixtureOutput(HazardOption::Weibull, 2);
   in.output.model.intervalData.X.col(1).setZero();
+  // The stage found the solution inside its bounds; judged again on the
+  // changed data, beta(2)'s flat likelihood would put it on one.
+  in.output.bounds.assign(static_cast<size_t>(in.output.b.size()), BoundSide::Interior);
   in.plotEnd = 8;
   std::ofstream(folder / "WALDT.TMP") << "old";
   const HazardOutput out = MakeHazardOutput(in.output);
@@ -285,6 +288,60 @@ TEST_F(HazardRoad, ReducedResultsWithoutAVarianceMatrix) {
                       "\r\nDone\r\nMaking scores of log-likelihood: " + out.failureText),
             std::string::npos);
   EXPECT_EQ(Read("ROUTE.TMP"), "\"HAZFITB\"\r\n");
+}
+
+// Every duration equal (the tests' censoring and covariates): the
+// likelihood rises without end in alpha(2), and the solution has alpha(1)
+// on its bound. Such values, as those of a run stopped short of
+// convergence, get no t-value or p-value and go to no later program: the
+// text alone is written, and what an earlier estimate handed over goes.
+TEST_F(HazardRoad, ValuesThatAreNoEstimateAreShownAloneAndHandedToNoProgram) {
+  HazardEstimateInputs e;
+  e.model.interval = false;
+  e.model.rightData = test::HazardRightFixture();
+  e.model.rightData.T.setConstant(5);
+  e.model.baseline = {HazardOption::Weibull, {}};
+  e.model.alphaCount = 2;
+  const HazardEstimate r = EstimateHazardModel(e);
+  HazardOutputInputs equal = OutputOf(e, r);
+  HazardOutputInputs unfinished = FixtureOutput(HazardOption::Weibull, 2);
+  unfinished.ending = IterationEnding::IterationLimit;
+  // Called converged, but a standard error or so from the maximum: the
+  // scores say the likelihood still rises.
+  HazardOutputInputs short_ = FixtureOutput(HazardOption::Weibull, 2);
+  short_.b(0) += 0.2;
+  short_.bounds.assign(static_cast<size_t>(short_.b.size()), BoundSide::Interior);
+  const struct {
+    const char* what;
+    HazardOutputInputs output;
+    const char* route;
+  } cases[] = {{"every duration equal", equal, "HAZFITA"},
+               {"iteration limit", unfinished, "HAZFITB"},
+               {"short of the maximum", short_, "HAZFITB"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HazardHandOverInputs earlier;
+    earlier.route = "HAZFITB";
+    earlier.output = FixtureOutput(HazardOption::Weibull, 2);
+    earlier.plotEnd = 8;
+    ASSERT_TRUE(WriteHazardHandOver(folder, earlier, MakeHazardOutput(earlier.output)).empty());
+    ASSERT_TRUE(fs::exists(folder / "WALDT.TMP"));
+
+    HazardHandOverInputs in;
+    in.route = c.route;
+    in.output = c.output;
+    in.plotEnd = 8;
+    const HazardOutput out = MakeHazardOutput(in.output);
+    EXPECT_FALSE(out.estimate);
+    EXPECT_EQ(out.results.text.find("t-value"), std::string::npos) << out.results.text;
+    EXPECT_EQ(out.results.text.find("p-value"), std::string::npos);
+    EXPECT_NE(out.results.text.find("Last values"), std::string::npos);
+    EXPECT_EQ(out.results.title.find("successfully"), std::string::npos);
+    EXPECT_TRUE(WriteHazardHandOver(folder, in, out).empty());
+    for (const char* f : {"WALDT.TMP", "ROUTE.TMP", "DG.TMP", "MODEL.TMP", "HAZARD1.TMP", "HAZARD2.TMP"})
+      EXPECT_FALSE(fs::exists(folder / f)) << f;
+    EXPECT_NE(Read("OUTPUT.TMP").find(out.results.text.substr(0, 200)), std::string::npos);
+  }
 }
 
 // A hazard value that cannot be computed (the Weibull hazard at 0 with a2 < 1)

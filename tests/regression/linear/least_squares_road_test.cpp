@@ -159,6 +159,7 @@ TEST(LeastSquaresRoad, SingularModelWritesNoResults) {
   const LeastSquaresSession s = RunLeastSquares(d, "summary", LeastSquaresTextOptions{});
   EXPECT_FALSE(s.estimated);
   EXPECT_EQ(s.text, "summary" + MulticollinearityText());
+  EXPECT_EQ(s.failureTitle, " Attempt to invert a singular matrix!");
   const std::string folder = test::MakeTempFolder("lssingular");
   WriteLeastSquaresHandOver(folder, d, s);
   for (const char* name : {"ROUTE.TMP", "WALDT.TMP", "OUTPUT.TMP", "U.TMP", "MODEL.TMP"})
@@ -177,6 +178,8 @@ TEST(LeastSquaresRoad, AnOverflowingYIsNamedNotCalledMulticollinear) {
   EXPECT_EQ(s.result.failure, LeastSquaresFailure::ResponseSumsOverflow);
   EXPECT_EQ(s.text, "summary" + SumsOverflowText(true));
   EXPECT_EQ(s.text.find("multicollinear, i.e."), std::string::npos);
+  // The form's title names the overflow too, not a singular matrix.
+  EXPECT_EQ(s.failureTitle, " The sums of squares exceed the range of the numbers!");
 }
 
 // A later estimation of another model (without the time polynomials, so

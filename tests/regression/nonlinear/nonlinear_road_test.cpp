@@ -188,7 +188,7 @@ TEST_F(NonlinearRoad, ASingularSolutionTheModelAvoidsElsewhereAsksForNoOtherMode
   }
 }
 
-TEST_F(NonlinearRoad, AnEstimateOnItsBoundAfterTheIterationLimitSaysBoth) {
+TEST_F(NonlinearRoad, AValueOnItsBoundAfterTheIterationLimitSaysBothAndIsNotHandedOn) {
   WriteSeries();
   NonlinearRoadInputs in = Inputs(ObjectiveMode::SumOfSquares, Exponential(), {0.75, 1.4}, 0.5);
   in.estimate.model.lower = {0.0, 0.0};
@@ -208,10 +208,49 @@ TEST_F(NonlinearRoad, AnEstimateOnItsBoundAfterTheIterationLimitSaysBoth) {
   EXPECT_NE(output.find("\r\n\r\nb(1) lies on its upper bound .75: no t-value or p-value is given, as the\r\n"),
             std::string::npos)
       << output;
-  const auto wald = ReadWaldInputs(File("WALDT.TMP"));
-  ASSERT_TRUE(wald);
-  EXPECT_EQ(wald.value().labels[0], "b(1)       0.750000 upper bound     upper bound");
-  EXPECT_EQ(wald.value().labels[1].rfind("b(2)       1.400000       9.211 ", 0), 0u) << wald.value().labels[1];
+  // Short of the optimum no value has a t-value, and none is handed on.
+  EXPECT_NE(output.find("\r\nParameters Last values\r\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("\r\nb(1)          0.750000\r\n"), std::string::npos);
+  EXPECT_NE(output.find("[No t-values or p-values: they hold at the optimum only, which was not reached]"),
+            std::string::npos);
+  EXPECT_EQ(output.find("9.211"), std::string::npos);
+  for (const char* name : {"WALDT.TMP", "ROUTE.TMP", "MODEL.TMP"}) EXPECT_FALSE(fs::exists(File(name))) << name;
+}
+
+// Every objective of the simplex road (least squares, the second GMM
+// round) and every way a sequence ends short of convergence: the values
+// alone, with no variance matrix, t-value or test in the text though the
+// user asked for the variance, and no file for a later program, an earlier
+// estimate's included.
+TEST_F(NonlinearRoad, EveryUnfinishedEndingHandsNothingOn) {
+  const IterationEnding endings[] = {IterationEnding::IterationLimit, IterationEnding::Flat,
+                                     IterationEnding::Interrupted, IterationEnding::StillImproving};
+  for (const bool moments : {false, true}) {
+    for (const IterationEnding ending : endings) {
+      SCOPED_TRACE(std::string(moments ? "GMM " : "NLLS ") + std::to_string(static_cast<int>(ending)));
+      if (moments)
+        WriteMomentSeries();
+      else
+        WriteSeries();
+      for (const char* name : {"WALDT.TMP", "ROUTE.TMP", "U.TMP"}) WriteWholeFile(File(name).string(), "earlier");
+      NonlinearRoadInputs in =
+          moments ? MomentInputs(1.5, 2) : Inputs(ObjectiveMode::SumOfSquares, Exponential(), {0.75, 1.4}, 0.5);
+      in.estimate.stop = ending;
+      in.estimate.converged = false;
+      in.text.showVariance = true;
+      const NonlinearEstimation e = RunNonlinearEstimation(in);
+      ASSERT_TRUE(e.estimated);
+      EXPECT_EQ(e.text.find("variance matrix"), std::string::npos) << e.text;
+      EXPECT_EQ(e.text.find("t-value("), std::string::npos);
+      EXPECT_EQ(e.text.find("Test statistic"), std::string::npos);
+      EXPECT_NE(e.text.find("Last values"), std::string::npos);
+      ASSERT_TRUE(WriteNonlinearHandOver(folder_, in, e).unwritten.empty());
+      for (const char* name : {"WALDT.TMP", "ROUTE.TMP", "U.TMP", "G.TMP", "DG.TMP"})
+        EXPECT_FALSE(fs::exists(File(name))) << name;
+      EXPECT_EQ(Data("MODEL.TMP").find("Last values"), std::string::npos);
+      EXPECT_NE(Data("OUTPUT.TMP").find("Last values"), std::string::npos);
+    }
+  }
 }
 
 // Runs confirmed by a restart, but at a point on a bound: the minimum

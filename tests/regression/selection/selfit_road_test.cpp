@@ -129,6 +129,21 @@ TEST_F(SelfitHandOver, RouteFollowsTheFilesItDescribes) {
   EXPECT_FALSE(fs::exists(dir / "ROUTE.TMP"));
 }
 
+// Values short of the maximum: the text alone, and an earlier estimate's
+// Wald file and route go, so that no later program takes them for these.
+TEST_F(SelfitHandOver, ValuesThatAreNoEstimateHandNothingOn) {
+  ASSERT_TRUE(WriteFimlHandOver(dir, Results()).empty());
+  FimlHandOver h = Results();
+  h.estimate = false;
+  h.outputText = "Heckman's sample selection model: unfinished";
+  EXPECT_TRUE(WriteFimlHandOver(dir, h).empty());
+  EXPECT_FALSE(fs::exists(dir / "WALDT.TMP"));
+  EXPECT_FALSE(fs::exists(dir / "ROUTE.TMP"));
+  std::ifstream o(dir / "OUTPUT.TMP", std::ios::binary);
+  const std::string output((std::istreambuf_iterator<char>(o)), {});
+  EXPECT_NE(output.find("unfinished"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tav
 

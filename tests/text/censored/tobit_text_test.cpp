@@ -94,7 +94,12 @@ TEST(TobitText, NotConvergedAndFailedTValue) {
   EXPECT_EQ(last.lines[last.tablePosition + 4].substr(0, 4), "[No ");
   ASSERT_EQ(last.waldLabels.size(), 2u);
   EXPECT_EQ(last.waldLabels[0], last.lines[last.tablePosition + 1]);
+  // Nor a variance matrix, which describes the estimator at the maximum.
+  for (const std::string& line : last.lines) EXPECT_EQ(line.find("variance matrix"), std::string::npos) << line;
+  EXPECT_EQ(last.lines.back(), "");
   in.V(1, 1) = 0;
+  EXPECT_EQ(WriteTobitResults(in).failedParameter, -1) << "no variance is read away from the maximum";
+  in.converged = true;
   const TobitResultsText r = WriteTobitResults(in);
   EXPECT_EQ(r.failedParameter, 1);
   EXPECT_EQ(r.lines.back(), "Error while calculating t-value");

@@ -76,6 +76,39 @@ TEST(DependentVariable, AdviceDependsOnKindAndProgram) {
   }
 }
 
+// A whole-numbered Y with many values (hours worked) is a quantity the
+// Tobit program takes, with a note; one with fewer values is a count,
+// refused with the count models' advice; other programs keep their advice.
+TEST(DependentVariable, WholeNumberedQuantitiesAreTobitVariablesAndCountsAreNot) {
+  const auto range = [](int from, int to) {
+    std::vector<double> v;
+    for (int i = from; i <= to; ++i) v.push_back(i);
+    if (from == 0) v.push_back(0);  // zeros repeat, as censored values do
+    return v;
+  };
+  const std::string note = "  This variable is integer valued, but with 50 different values";
+  const struct {
+    std::vector<double> values;
+    YAdvice program;
+    std::string line;
+    bool refused, tobitInfo;
+  } cases[] = {
+      {range(0, 49), YAdvice::Tobit, note, false, false},
+      {range(0, 49), YAdvice::Tobit, "  A Tobit model is therefore suitable", false, false},
+      {range(0, 48), YAdvice::Tobit, "The chosen Y variable is discrete and therefore NOT of this type!", true, true},
+      {range(0, 5), YAdvice::Tobit, "  A discrete dependent variable model might be more suitable!", true, true},
+      {range(1, 50), YAdvice::Tobit, "The chosen Y variable is NOT truncated!", true, false},
+      {range(0, 49), YAdvice::Poisson, "  A Poisson model is suitable.", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line + " " + std::to_string(c.values.size()));
+    const YVerdict v = AdviseY(DescribeY(c.values, kSuiteMissingValueCode), 1, c.program);
+    EXPECT_NE(std::find(v.lines.begin(), v.lines.end(), c.line), v.lines.end()) << ::testing::PrintToString(v.lines);
+    EXPECT_EQ(v.refused, c.refused);
+    EXPECT_EQ(v.tobitInfo, c.tobitInfo);
+  }
+}
+
 TEST(DependentVariable, ObservationLinesShortForTheValidRangeLongForASubsample) {
   const ObservationDating quarterly{2, 1990, 1, 4};
   EXPECT_EQ(ObservationLines(5, 8, 5, 8, 4, quarterly),

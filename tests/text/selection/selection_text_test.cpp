@@ -102,6 +102,19 @@ TEST(SelectionText, ResultsSayWhatTheSimplexDid) {
   const FimlResultsText limit = WriteFimlResults(in);
   EXPECT_NE(limit.text.find("WARNING: The simplex iteration stopped without convergence"), std::string::npos);
   EXPECT_NE(limit.text.find("exceeded the maximum"), std::string::npos);
+  // Short of the maximum the values stand alone: no t-value, p-value or
+  // variance, whatever V holds (none was made).
+  in.showVariance = true;
+  in.V = Eigen::MatrixXd();
+  const FimlResultsText alone = WriteFimlResults(in);
+  ASSERT_TRUE(alone.ok);
+  EXPECT_EQ(alone.rows[0], "b(1)           1.500000");
+  EXPECT_NE(alone.text.find("Parameters  Last values\r\n"), std::string::npos) << alone.text;
+  EXPECT_NE(alone.text.find("[No t-values or p-values: they hold at the maximum only, which was not reached]"),
+            std::string::npos);
+  EXPECT_EQ(alone.text.find("variance matrix"), std::string::npos);
+  in.showVariance = false;
+  in.V = Eigen::Matrix3d::Identity();
   in.ending = IterationEnding::Converged;
   EXPECT_EQ(WriteFimlResults(in).text.find("WARNING"), std::string::npos);
   in.V(2, 2) = -1;
