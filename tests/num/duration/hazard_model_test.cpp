@@ -559,7 +559,7 @@ TEST(HazardEstimation, HardRightCensoredDataReachTheReferenceOrSayNoMaximumExist
   }
   const char* names[2] = {"z1", "z2"};
   AddRescaledCovariates(cases, base, model, names);
-  CheckHardHazardCases(HardHazardReferences("hazards_hard.csv"), cases, {"z2*1e6"});
+  CheckHardHazardCases(HardHazardReferences("hazards_hard.csv"), cases, {});
 }
 
 TEST(HazardEstimation, HardIntervalCensoredDataReachTheReferenceOrSayNoMaximumExists) {
