@@ -30,11 +30,6 @@ std::vector<std::string> ReadBack(const std::string& text) {
   return lines;
 }
 
-std::vector<std::string> ChangeLines(double change, double percentChange) {
-  return {"Last absolute parameter change = " + Trimmed(FormatNum(change, "#####0.0000")),
-          "Last percentage change of the likelihood = " + LeftTrimmed(FormatNum(percentChange, "#####0.0000"))};
-}
-
 std::string ModelLine(int k) {
   switch (k) {
     case 1:
@@ -93,7 +88,7 @@ std::vector<std::string> TobitIterationEndLines(bool converged, int iterations, 
              "There may be an identification problem!",
              "The results below may NOT be genuine maximum likelihood estimates!"};
   }
-  for (const std::string& line : ChangeLines(change, percentChange)) lines.push_back(line);
+  for (const std::string& line : NewtonChangeLines(change, percentChange)) lines.push_back(line);
   return lines;
 }
 

@@ -110,6 +110,10 @@ TEST(TobitText, NotConvergedAndFailedTValue) {
   EXPECT_EQ(limit[1], "Newton iteration aborted after 20 iterations");
   EXPECT_EQ(limit.back(), "Last percentage change of the likelihood = 0.5000");
   for (const std::string& line : limit) EXPECT_EQ(line.find("successfully"), std::string::npos);
+  // After a limit of one iteration the change of the likelihood from its
+  // start can be astronomically large: an exponent, not dozens of digits.
+  EXPECT_EQ(TobitIterationEndLines(false, 1, 0.5, 8.223e38).back(),
+            "Last percentage change of the likelihood = 8.2230E+38");
   const auto done = TobitIterationEndLines(true, 5, 0.00001, 0.0);
   EXPECT_EQ(done[0], "Newton iteration successfully completed after 5 iterations");
   EXPECT_EQ(done[1], "Last absolute parameter change = 0.0000");
