@@ -479,25 +479,6 @@ char* NumToChars(char* out, double value) {
 
 // --- NumToFileText ---------------------------------------------------------------
 
-char* NumToCharsExact(char* out, double value) {
-  bool readsBack = false;
-  char* const end = NumToCharsTelling(out, value, readsBack);
-  if (readsBack || !std::isfinite(value) || value == 0) return end;
-  // The text is plain ASCII with "." as its mark, the form from_chars
-  // reads; the blank in front is no part of the number.
-  const char* const from = *out == ' ' ? out + 1 : out;
-  double back = 0;
-  const auto [ptr, ec] = std::from_chars(from, end, back);
-  if (ec == std::errc() && ptr == end && back == value) return end;
-  if (value > 0) *out++ = ' ';
-  return WriteNumToFileText(out, value);
-}
-
-std::string NumToTextExact(double value) {
-  char text[kNumTextChars];
-  return std::string(text, NumToCharsExact(text, value));
-}
-
 std::string NumToFileText(double value) {
   std::string text;
   AppendNumToFileText(text, value);
@@ -807,6 +788,39 @@ char* WriteNumToFileTextByLibrary(char* dest, double value) {
   int count = 0, lead = 0;
   LibraryShortestDigits(std::fabs(value), digits, count, lead);
   return FileTextOfDigits(dest, value < 0, digits, count, lead);
+}
+
+char* NumToCharsExact(char* out, double value) {
+  bool readsBack = false;
+  char* const end = NumToCharsTelling(out, value, readsBack);
+  if (readsBack || !std::isfinite(value) || value == 0) return end;
+  const double magnitude = std::fabs(value);
+  uint64_t decimal = 0;
+  int count = 0, lead = 0;
+  if (ExactShortestDigits(magnitude, decimal, count, lead)) {
+    // In this range NumToText writes the value rounded to 15 digits in
+    // plain form, and the shortest digits, when there are at most 15, are
+    // those (the value lies within half a unit of their last place, less
+    // than half a unit in the 15th): its text reads back exactly when the
+    // shortest has at most 15 digits, and no reading back is needed.
+    if (count <= 15) return end;
+    if (value > 0) *out++ = ' ';
+    return FileTextOfDecimal(out, value < 0, decimal, count, lead);
+  }
+  // Far from the values of data sets: asked of the reading itself. The text
+  // is plain ASCII with "." as its mark, the form from_chars reads; the
+  // blank in front is no part of the number.
+  const char* const from = *out == ' ' ? out + 1 : out;
+  double back = 0;
+  const auto [ptr, ec] = std::from_chars(from, end, back);
+  if (ec == std::errc() && ptr == end && back == value) return end;
+  if (value > 0) *out++ = ' ';
+  return WriteNumToFileText(out, value);
+}
+
+std::string NumToTextExact(double value) {
+  char text[kNumTextChars];
+  return std::string(text, NumToCharsExact(text, value));
 }
 
 void AppendNumToFileText(std::string& out, double value) {
