@@ -378,36 +378,37 @@ void EightDigits(char* out, uint32_t x) {
   std::memcpy(out + 6, kPairs + 2 * (low % 100), 2);
 }
 
-bool RoundTripDigits(double magnitude, char* digits, int& count, int& lead, bool& readsBack) {
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  auto scaled = [magnitude](int s) { return s >= 0 ? magnitude * kPowers[s] : magnitude / kPowers[-s]; };
+constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The value scaled by 10^s, x, below 10^15 and of 15 places before the
+// point, and m, x rounded to an integer; false where that takes a power of
+// ten a double does not hold exactly.
+bool ScaledTo15Places(double magnitude, double& x, double& m, int& s) {
+  auto scaled = [magnitude](int p) { return p >= 0 ? magnitude * kPowers[p] : magnitude / kPowers[-p]; };
   // The decimal exponent, or one less: floor(binary exponent x log10(2)).
   const int binary = static_cast<int>((std::bit_cast<uint64_t>(magnitude) >> 52) & 0x7FF) - 1023;
-  int s = 14 - ((binary * 78913) >> 18);
+  s = 14 - ((binary * 78913) >> 18);
   if (s < -22 || s > 22) return false;
-  double x = scaled(s);
+  x = scaled(s);
   if (x >= 1e15) {
     if (--s < -22) return false;
     x = scaled(s);
   }
   // Rounded to the nearest integer by the addition (x is below 2^52).
-  const double m = (x + 0x1p52) - 0x1p52;
-  if (m < 1 || m > 1e15) return false;
-  // m and the power are exact, so that the one operation rounds the
-  // decimal m x 10^-s correctly: equal to the value, its text reads back.
-  readsBack = (s >= 0 ? m / kPowers[s] : m * kPowers[-s]) == magnitude;
-  if (!readsBack) {
-    // More than 15 digits (a computed value): m is still the value rounded
-    // to 15 digits when the exact scaled value is nearer to m than half a
-    // unit by a margin that no rounding of this check can bridge. The
-    // scaling's own error is exact as an fma gives it: the product's
-    // remainder, or the quotient's (then divided once more, a relative
-    // error far below the margin).
-    const double error =
-        s >= 0 ? std::fma(magnitude, kPowers[s], -x) : std::fma(-x, kPowers[-s], magnitude) / kPowers[-s];
-    if (!(std::fabs((x - m) + error) < 0.5 - 0x1p-20)) return false;
-  }
+  m = (x + 0x1p52) - 0x1p52;
+  return m >= 1 && m <= 1e15;
+}
+
+// Whether the decimal m x 10^-s reads back as the value: m and the power
+// are exact, so that the one operation rounds the decimal correctly.
+bool ScaledReadsBack(double magnitude, double m, int s) {
+  return (s >= 0 ? m / kPowers[s] : m * kPowers[-s]) == magnitude;
+}
+
+// The digits of m (at most 15 of them, trailing zeros dropped) and the
+// place of the first; false for a 16th.
+bool DigitsOfScaled(double m, int s, char* digits, int& count, int& lead) {
   // All places of m, from two halves of eight digits whose pairs do not
   // wait on one another; then its trailing zeros are dropped.
   const auto u = static_cast<uint64_t>(m);
@@ -423,9 +424,32 @@ bool RoundTripDigits(double magnitude, char* digits, int& count, int& lead, bool
   std::memcpy(digits, first, 16);
   return true;
 }
+
+bool RoundTripDigits(double magnitude, char* digits, int& count, int& lead, bool& readsBack) {
+  double x = 0, m = 0;
+  int s = 0;
+  if (!ScaledTo15Places(magnitude, x, m, s)) return false;
+  readsBack = ScaledReadsBack(magnitude, m, s);
+  if (!readsBack) {
+    // More than 15 digits (a computed value): m is still the value rounded
+    // to 15 digits when the exact scaled value is nearer to m than half a
+    // unit by a margin that no rounding of this check can bridge. The
+    // scaling's own error is exact as an fma gives it: the product's
+    // remainder, or the quotient's (then divided once more, a relative
+    // error far below the margin).
+    const double error =
+        s >= 0 ? std::fma(magnitude, kPowers[s], -x) : std::fma(-x, kPowers[-s], magnitude) / kPowers[-s];
+    if (!(std::fabs((x - m) + error) < 0.5 - 0x1p-20)) return false;
+  }
+  return DigitsOfScaled(m, s, digits, count, lead);
+}
 }  // namespace
 
 namespace {
+
+// NumToText's plain form of the digits (count of them, the first at
+// 10^lead), with its blank or minus in front.
+char* PlainNumText(char* out, bool negative, const char* digits, int count, int lead);
 
 // NumToChars, and whether its text is known to read back to the value
 // (false: not known either way).
@@ -452,8 +476,12 @@ char* NumToCharsTelling(char* out, double value, bool& readsBack) {
     const std::string text = NumToText(value);
     return std::copy(text.begin(), text.end(), out);
   }
+  return PlainNumText(out, value < 0, digits, count, lead);
+}
+
+char* PlainNumText(char* out, bool negative, const char* digits, int count, int lead) {
   // Short runs of characters: plain loops beat library copies here.
-  *out++ = value < 0 ? '-' : ' ';
+  *out++ = negative ? '-' : ' ';
   if (lead >= 0) {
     const int whole = std::min(count, lead + 1);
     for (int i = 0; i < whole; ++i) *out++ = digits[i];
@@ -791,10 +819,28 @@ char* WriteNumToFileTextByLibrary(char* dest, double value) {
 }
 
 char* NumToCharsExact(char* out, double value) {
+  const double magnitude = std::fabs(value);
+  if (std::isfinite(value) && value != 0 && magnitude < 0x1p96) {
+    // The value's 15 digits tell in one division whether NumToText's text
+    // reads back; where it does not, the value has more significant digits
+    // than 15, and the shortest that read back are formed at once.
+    double x = 0, m = 0;
+    int s = 0;
+    if (ScaledTo15Places(magnitude, x, m, s)) {
+      char digits[24];
+      int count = 0, lead = 0;
+      if (ScaledReadsBack(magnitude, m, s)) {
+        if (DigitsOfScaled(m, s, digits, count, lead) && count - 1 - lead <= 28)
+          return PlainNumText(out, value < 0, digits, count, lead);
+      } else if (uint64_t decimal = 0; ExactShortestDigits(magnitude, decimal, count, lead) && count > 15) {
+        if (value > 0) *out++ = ' ';
+        return FileTextOfDecimal(out, value < 0, decimal, count, lead);
+      }
+    }
+  }
   bool readsBack = false;
   char* const end = NumToCharsTelling(out, value, readsBack);
   if (readsBack || !std::isfinite(value) || value == 0) return end;
-  const double magnitude = std::fabs(value);
   uint64_t decimal = 0;
   int count = 0, lead = 0;
   if (ExactShortestDigits(magnitude, decimal, count, lead)) {
