@@ -678,12 +678,13 @@ char* FileTextOfDecimal(char* dest, bool negative, uint64_t digits, int count, i
   char* o = dest;
   *o = '-';
   o += negative ? 1 : 0;
-  // The digits in front of the mark and the rest.
+  // The digits in front of the mark and the rest: all of them written a
+  // place on, and those in front moved back before the mark, which spares
+  // the two divisions by a power of ten that splitting the number takes.
   const auto split = [&](int front) {
-    const uint64_t unit = kPow10[count - front];
-    PutDigits(o, digits / unit, front);
+    PutDigits(o + 1, digits, count);
+    for (int i = 0; i < front; ++i) o[i] = o[i + 1];
     o[front] = '.';
-    PutDigits(o + front + 1, digits % unit, count - front);
     o += count + 1;
   };
   if (lead < -4 || lead > 14) {
