@@ -819,6 +819,57 @@ char* WriteNumToFileTextByLibrary(char* dest, double value) {
   return FileTextOfDigits(dest, value < 0, digits, count, lead);
 }
 
+namespace {
+
+// The shortest digits that read back as a value whose 15 digits do not,
+// found from its scaling by 10^s to 15 places: the value scaled by 100 is
+// rounded to 17 places (its exact product is the rounded one and the
+// remainder an fma gives), and by 10 to 16, and the 16 are taken where they
+// read back. The nearest decimal of 16 places reads back wherever any of
+// them does, and that of 17 always does, so these are the shortest digits
+// ExactShortestDigits finds, at a fraction of its work. False (the caller
+// asks that) for a tie, a power of two (whose interval of reals that read
+// back is narrower below), and 16 digits beyond 2^53, which no double holds
+// exactly for the check.
+bool SixteenOrSeventeenDigits(double magnitude, int s, uint64_t& digits, int& count) {
+  const int p = s + 2;
+  if (p < 0 || p > 22 || (std::bit_cast<uint64_t>(magnitude) & ((uint64_t{1} << 52) - 1)) == 0) return false;
+  const double scaled = magnitude * kPowers[p];
+  if (!(scaled >= 1e16 && scaled < 1e17)) return false;
+  // The exact value scaled is whole + rest: whole is the rounded product,
+  // an integer at this size, rest what the rounding left, exactly.
+  const double rest = std::fma(magnitude, kPowers[p], -scaled);
+  const auto whole = static_cast<uint64_t>(scaled);
+  // A tenth of it, rounded: whole / 10 and the rounding of (last + rest) / 10,
+  // decided by exact comparisons of rest.
+  const uint64_t tenth = whole / 10;
+  const double last = static_cast<double>(whole % 10);
+  const double half = 5 - last, minusHalf = -5 - last, oneAndHalf = 15 - last;
+  if (rest == half || rest == minusHalf || rest == oneAndHalf) return false;
+  const uint64_t sixteen = rest > oneAndHalf  ? tenth + 2
+                           : rest > half      ? tenth + 1
+                           : rest < minusHalf ? tenth - 1
+                                              : tenth;
+  if (sixteen >= (uint64_t{1} << 53)) return false;
+  if (sixteen >= 1000000000000000u && ScaledReadsBack(magnitude, static_cast<double>(sixteen), s + 1)) {
+    if (sixteen % 10 == 0) return false;
+    digits = sixteen;
+    count = 16;
+    return true;
+  }
+  // rest rounded to an integer by the addition, of either sign (the sum
+  // lies between 2^52 and 2^53, where the doubles are the integers).
+  const double nearest = (rest + 0x1.8p52) - 0x1.8p52;
+  if (std::fabs(rest - nearest) == 0.5) return false;
+  const auto seventeen = static_cast<uint64_t>(static_cast<int64_t>(whole) + static_cast<int64_t>(nearest));
+  if (seventeen < 10000000000000000u || seventeen >= 100000000000000000u || seventeen % 10 == 0) return false;
+  digits = seventeen;
+  count = 17;
+  return true;
+}
+
+}  // namespace
+
 char* NumToCharsExact(char* out, double value) {
   const double magnitude = std::fabs(value);
   if (std::isfinite(value) && value != 0 && magnitude < 0x1p96) {
@@ -833,7 +884,10 @@ char* NumToCharsExact(char* out, double value) {
       if (ScaledReadsBack(magnitude, m, s)) {
         if (DigitsOfScaled(m, s, digits, count, lead) && count - 1 - lead <= 28)
           return PlainNumText(out, value < 0, digits, count, lead);
-      } else if (uint64_t decimal = 0; ExactShortestDigits(magnitude, decimal, count, lead) && count > 15) {
+      } else if (uint64_t decimal = 0; SixteenOrSeventeenDigits(magnitude, s, decimal, count)) {
+        if (value > 0) *out++ = ' ';
+        return FileTextOfDecimal(out, value < 0, decimal, count, 14 - s);
+      } else if (ExactShortestDigits(magnitude, decimal, count, lead) && count > 15) {
         if (value > 0) *out++ = ' ';
         return FileTextOfDecimal(out, value < 0, decimal, count, lead);
       }
