@@ -6,8 +6,10 @@
 // (-1, 1), and sums of earlier columns, with y a noisy linear combination
 // of the others, as the peers' cross-section test data are made. The draws
 // come from a fixed seed through the generator's own bits, so every build
-// writes the same file.
-//   make_csv_data ROWS COLS CSV_FILE
+// writes the same file. With "full" after the file, every number is written
+// in full, with the 17 significant digits that read back to the very double
+// (as a program that writes computed values exports them).
+//   make_csv_data ROWS COLS CSV_FILE [full]
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,11 +35,19 @@ std::string SixDecimals(double v) {
   return negativeZero ? std::string("0") : std::string(text, n);
 }
 
+// Seventeen significant digits: every double reads back from them.
+std::string FullDigits(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.17g", v);
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s ROWS COLS CSV_FILE\n", argv[0]);
+  const bool full = argc == 5 && std::strcmp(argv[4], "full") == 0;
+  if (argc != 4 && !full) {
+    std::fprintf(stderr, "usage: %s ROWS COLS CSV_FILE [full]\n", argv[0]);
     return 2;
   }
   const long rows = std::strtol(argv[1], nullptr, 10), cols = std::strtol(argv[2], nullptr, 10);
@@ -76,7 +86,7 @@ int main(int argc, char** argv) {
     line.clear();
     for (long j = 0; j < cols; ++j) {
       if (j) line += ',';
-      line += SixDecimals(x[static_cast<size_t>(j)]);
+      line += full ? FullDigits(x[static_cast<size_t>(j)]) : SixDecimals(x[static_cast<size_t>(j)]);
     }
     line += '\n';
     std::fputs(line.c_str(), csv);

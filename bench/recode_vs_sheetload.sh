@@ -13,14 +13,20 @@
 # in pairs with each side's empty run (the program started to its first
 # form and closed) for the work ratio (bench/paired_timing.py), once free
 # to use every processor and once both on one.
-#   bench/recode_vs_sheetload.sh [BUILD_DIR] [PAIRS]
-# With BENCH_KEEP set the folders and scripts stay, to profile one side.
+# With a second build (OTHER_BUILD_DIR, the build before a change), each of
+# the two programs is then timed against that build's, the same road on the
+# same folders, the pairs alternating.
+#   bench/recode_vs_sheetload.sh [BUILD_DIR] [PAIRS] [OTHER_BUILD_DIR]
+# With BENCH_KEEP set the folders and scripts stay, to profile one side;
+# with BENCH_FULL_PRECISION set the file's numbers have all 17 digits (the
+# values of a computation) instead of six decimals.
 # Needs /usr/bin/python3; the suite's tests do not.
 set -euo pipefail
 export LC_ALL=C
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
 PAIRS=${2:-11}
+OTHER=${3:-}
 # Under /var/tmp: the file finder lists every folder on the way down.
 ROOT=$(mktemp -d "${BENCH_ROOT:-/var/tmp}/tavolin-recode-XXXXXX")
 [ -n "${BENCH_KEEP:-}" ] || trap 'rm -rf "$ROOT"' EXIT
@@ -29,7 +35,7 @@ make_suite_folders "$BUILD" SHEETLOAD
 cp "$BUILD/main/RECODE" "$main/"
 mkdir -p "$ROOT/csv"
 csv=$ROOT/csv/data32767x30.csv
-"$BUILD/bench/make_csv_data" 32767 30 "$csv"
+"$BUILD/bench/make_csv_data" 32767 30 "$csv" ${BENCH_FULL_PRECISION:+full}
 
 cat >"$ROOT/reset_sheetload.sh" <<SH
 #!/bin/sh
@@ -91,6 +97,31 @@ if new[: n * k] != old:
     sys.exit("RECODE changed the old values")
 print(f"RECODE added 10 variables to {n} x {k}")
 PY
+
+if [ -n "$OTHER" ]; then
+  # The other build's two programs in a main folder of their own, on the
+  # same work and start-up folders.
+  omain=$ROOT/othermain
+  mkdir -p "$omain"
+  cp "$OTHER/main/SHEETLOAD" "$OTHER/main/RECODE" "$omain/"
+  printf '"%s"\r\n' "$omain" >"$omain/TAVOLIN.SYS"
+  for p in TAVOLIN POSTFIT; do printf '#!/bin/sh\n' >"$omain/$p"; chmod +x "$omain/$p"; done
+  for cpus in "" 0; do
+    python3 bench/paired_timing.py --pairs "$PAIRS" ${cpus:+--cpus "$cpus"} \
+      --prepare "sh $ROOT/reset_sheetload.sh" --prepare-b "sh $ROOT/reset_sheetload.sh" \
+      --empty-a "env TAVOLIN_SCRIPT=$ROOT/sheetload_empty.script $main/SHEETLOAD $work" \
+      --empty-b "env TAVOLIN_SCRIPT=$ROOT/sheetload_empty.script $omain/SHEETLOAD $work" \
+      SHEETLOAD "env TAVOLIN_SCRIPT=$ROOT/sheetload.script $main/SHEETLOAD $work" \
+      SHEETLOAD_other "env TAVOLIN_SCRIPT=$ROOT/sheetload.script $omain/SHEETLOAD $work"
+    python3 bench/paired_timing.py --pairs "$PAIRS" ${cpus:+--cpus "$cpus"} \
+      --prepare "sh $ROOT/reset_recode.sh" --prepare-b "sh $ROOT/reset_recode.sh" \
+      --empty-a "env TAVOLIN_SCRIPT=$ROOT/recode_empty.script $main/RECODE $rwork" \
+      --empty-b "env TAVOLIN_SCRIPT=$ROOT/recode_empty.script $omain/RECODE $rwork" \
+      RECODE "env TAVOLIN_SCRIPT=$ROOT/recode.script $main/RECODE $rwork" \
+      RECODE_other "env TAVOLIN_SCRIPT=$ROOT/recode.script $omain/RECODE $rwork"
+  done
+  exit 0
+fi
 
 for cpus in "" 0; do
   python3 bench/paired_timing.py --pairs "$PAIRS" ${cpus:+--cpus "$cpus"} \

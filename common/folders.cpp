@@ -343,27 +343,50 @@ int& HeldGuardFd() {
   return fd;
 }
 
+// The name it was held under, and the work folder then.
+std::string& HeldGuardPath() {
+  static std::string path;
+  return path;
+}
+std::string& HeldGuardFolder() {
+  static std::string folder;
+  return folder;
+}
+
 void LetGoOfGuard() {
   if (HeldGuardFd() >= 0) ::close(HeldGuardFd());
   HeldGuardFd() = -1;
 }
 
-void HoldGuard() {
+void HoldGuard(const std::string& path) {
   LetGoOfGuard();
-  const int fd = ::open(GuardPath().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
     return;
   }
   HeldGuardFd() = fd;
+  HeldGuardPath() = path;
+  HeldGuardFolder() = S().WorkFolder;
+}
+
+// Whether the guard this program holds the lock of is still the file of
+// the guard's name: taken again, it would only be written as it stands. Two
+// looks, where a taking costs some thirty on a slow share.
+bool OwnGuardInPlace() {
+  if (HeldGuardFd() < 0 || HeldGuardFolder() != S().WorkFolder) return false;
+  struct stat held {
+  }, named{};
+  return ::fstat(HeldGuardFd(), &held) == 0 && held.st_nlink > 0 && ::stat(HeldGuardPath().c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 // Whether a program holds the lock on the guard file now; nullopt where the
 // file system cannot tell. A shared lock tried and let go at once: two
 // programs asking together do not take each other for the holder.
-std::optional<bool> GuardHeld() {
-  const int fd = ::open(GuardPath().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+std::optional<bool> GuardHeld(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   const int rc = ::flock(fd, LOCK_SH | LOCK_NB);
   const int error = errno;
@@ -410,9 +433,9 @@ class GuardLock {
   LockFileTake taken_;
 };
 
-ActiveModuleGuard ReadGuardFile() {
+// The guard at path, the guard's name as found in the work folder.
+ActiveModuleGuard ReadGuardFile(const std::string& path) {
   ActiveModuleGuard g;
-  const std::string path = GuardPath();
   const auto items = ReadListItems(path);
   if (items.empty()) return g;
   g.present = true;
@@ -433,13 +456,15 @@ ActiveModuleGuard ReadGuardFile() {
   g.ours = g.pid == ui::CurrentProcessId();
   if (g.ours) return g;
   if (items.size() > 3 && Trimmed(items[3]) == kHeldMark)
-    if (const auto held = GuardHeld()) {
+    if (const auto held = GuardHeld(path)) {
       g.stale = !*held;
       return g;
     }
   g.stale = !ui::ProcessIsRunning(g.pid) || !RunsProgram(g.pid, g.name);
   return g;
 }
+
+ActiveModuleGuard ReadGuardFile() { return ReadGuardFile(GuardPath()); }
 
 void RemoveOwnGuard() {
   // Most programs that end hold no guard of their own (a test run): they
@@ -484,8 +509,14 @@ std::string WorkFolderNotWritableMessage(const std::string& cause) {
 GuardAttempt TakeActiveModule() {
   GuardAttempt attempt;
   if (S().TestRun == 1) return attempt;
+  if (OwnGuardInPlace()) {
+    ui::SetExitHook(RemoveOwnGuard);
+    return attempt;
+  }
   GuardLock lock;
-  const ActiveModuleGuard found = ReadGuardFile();
+  // The name is looked up once: on a share each case-blind look costs calls.
+  const std::string path = GuardPath();
+  const ActiveModuleGuard found = ReadGuardFile(path);
   // A program still taking the guard is not passed by: its guard may not be
   // in place yet, and whatever this one did now would be done beside it.
   if (lock.busy() || (found.present && !found.stale && !found.ours)) {
@@ -501,18 +532,18 @@ GuardAttempt TakeActiveModule() {
   // A FIFO or a device of the guard's name holds no guard; it would only
   // stop the guard from being written.
   std::error_code ec;
-  const auto kind = fs::symlink_status(GuardPath(), ec);
+  const auto kind = fs::symlink_status(path, ec);
   if (fs::exists(kind) && !fs::is_regular_file(kind) && !fs::is_directory(kind) && !fs::is_symlink(kind))
-    fs::remove(GuardPath(), ec);
+    fs::remove(path, ec);
   const std::string text = Quoted(ProgramFileName()) + "\r\n" + std::to_string(ui::CurrentProcessId()) + "\r\n" +
                            Quoted(ui::HostName()) + "\r\n" + (lock.held() ? Quoted(kHeldMark) + "\r\n" : "");
   std::string cause;
-  if (fs::is_directory(fs::symlink_status(GuardPath(), ec))) {
+  if (fs::is_directory(kind)) {
     attempt.result = GuardAttempt::Result::NotWritable;
     attempt.cause = std::string(kActiveModuleFile) + " is a folder, not a file";
     return attempt;
   }
-  if (!ReplaceHandOverFileContents(GuardPath(), text, &cause)) {
+  if (!ReplaceHandOverFileContents(path, text, &cause)) {
     // A share refuses to rename over a file that another program has open:
     // another program of the suite reading the guard as it starts there.
     // The folder itself is fine.
@@ -524,7 +555,7 @@ GuardAttempt TakeActiveModule() {
     attempt.cause = cause;
     return attempt;
   }
-  if (lock.held()) HoldGuard();
+  if (lock.held()) HoldGuard(path);
   ui::SetExitHook(RemoveOwnGuard);
   return attempt;
 }

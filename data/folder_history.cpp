@@ -47,13 +47,18 @@ std::vector<std::string> ReadFolderHistory() { return ReadFolderHistoryFile(Work
 
 void UpdateFolderHistory() {
   const std::string history = WorkFile(kHistoryFile);
-  if (FileExists(history) == 0) {
+  // One read of the file tells whether it holds a line, gives its folders
+  // and, at the end, whether the update changes it: on a network share each
+  // look at it is a few round trips.
+  std::string bytes;
+  if (!ReadRegularFile(history, bytes, kSessionFileLimit) || bytes.empty()) {
     std::error_code ec;
     CopyFileOver(WorkFile(kStartDirFile), history, ec);
+    if (!ReadRegularFile(history, bytes, kSessionFileLimit)) bytes.clear();
   }
   std::vector<std::string> entries{HistoryForm(S().StartFolder)};
   int earlier = 0;
-  for (const std::string& line : ReadFolderHistory()) {
+  for (const std::string& line : FolderHistoryOfBytes(bytes)) {
     if (earlier >= kHistoryLines) break;
     const std::string folder = HistoryForm(line);
     if (FolderExists(ui::JoinPath(folder, kDataFolder)) == 1) {
@@ -70,7 +75,7 @@ void UpdateFolderHistory() {
     if (!seen) unique.push_back(e);
   }
   if (unique.size() > static_cast<size_t>(kHistoryLines)) unique.resize(kHistoryLines);
-  (void)WriteFolderHistoryFile(history, unique);
+  if (FolderHistoryBytes(unique) != bytes) (void)WriteFolderHistoryFile(history, unique);
 }
 
 bool WriteStartDirFile(const std::string& folder) {

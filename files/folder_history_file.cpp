@@ -9,15 +9,23 @@
 
 namespace tav {
 
-bool WriteFolderHistoryFile(const std::filesystem::path& path, const std::vector<std::string>& folders) {
+std::string FolderHistoryBytes(const std::vector<std::string>& folders) {
   std::string bytes;
   for (const auto& f : folders) bytes += Quoted(f) + "\r\n";
-  return ReplaceFileContents(path, bytes);
+  return bytes;
+}
+
+bool WriteFolderHistoryFile(const std::filesystem::path& path, const std::vector<std::string>& folders) {
+  return ReplaceFileContents(path, FolderHistoryBytes(folders));
 }
 
 ReadResult<std::vector<std::string>> ReadFolderHistoryFile(const std::filesystem::path& path) {
   std::string bytes, cause;
   if (!ReadRegularFile(path, bytes, kSessionFileLimit, &cause)) return ReadFailure::OfFile(path, cause);
+  return FolderHistoryOfBytes(bytes);
+}
+
+std::vector<std::string> FolderHistoryOfBytes(std::string_view bytes) {
   std::vector<std::string> folders;
   std::string_view rest(bytes);
   while (!rest.empty()) {

@@ -4,6 +4,7 @@
 // reader also takes LF).
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/read_failure.h"
@@ -20,5 +21,10 @@ bool WriteFolderHistoryFile(const std::filesystem::path& path, const std::vector
 // The folders in file order, quotes stripped and trimmed, empty lines left
 // out; a failure when the file cannot be read.
 ReadResult<std::vector<std::string>> ReadFolderHistoryFile(const std::filesystem::path& path);
+// The file's bytes for the folders, as the writer writes them, and the
+// folders of a file's bytes, as the reader takes them: for a caller that
+// reads the file once and writes it only where it changes.
+std::string FolderHistoryBytes(const std::vector<std::string>& folders);
+std::vector<std::string> FolderHistoryOfBytes(std::string_view bytes);
 
 }  // namespace tav

@@ -93,6 +93,16 @@ std::size_t RegularFile::ReadAt(uint64_t offset, std::size_t count, char* dst) {
   return done;
 }
 
+std::size_t RegularFile::ReadOnceAt(uint64_t offset, std::size_t count, char* dst) {
+  if (fd_ < 0) return 0;
+  for (;;) {
+    const ssize_t n = ::pread(fd_, dst, count, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) readError_ = errno;
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+  }
+}
+
 bool ReadRegularFile(const std::filesystem::path& path, std::string& bytes, std::size_t limit, std::string* cause) {
   RegularFile file(path);
   if (!file.ok()) {
@@ -102,10 +112,29 @@ bool ReadRegularFile(const std::filesystem::path& path, std::string& bytes, std:
   // The size at the open is a first guess: a file that grows meanwhile is
   // read on, up to the limit.
   std::string out;
-  std::size_t ask = static_cast<std::size_t>(std::min<uint64_t>(file.size(), limit));
+  const auto size = static_cast<std::size_t>(std::min<uint64_t>(file.size(), limit));
+  std::size_t ask = size;
   // Room for the look past the end too, so that a large file is not copied
   // once more when the string grows for it.
   out.reserve(ask + 64 * 1024);
+  if (size < limit) {
+    // A byte more than the file holds is asked for at once: a file still of
+    // its size is then read, and its end seen, in one call, where a look
+    // past the end would be a round trip more on a network share.
+    out.resize(size + 1);
+    const std::size_t got = file.ReadOnceAt(0, size + 1, out.data());
+    out.resize(got);
+    if (file.readError() != 0) {
+      if (cause) *cause = ErrorText(file.readError());
+      return false;
+    }
+    if (got == size) {
+      bytes = std::move(out);
+      return true;
+    }
+    // Cut meanwhile or grown: read on, as far as it goes.
+    ask = got < size ? size - got : std::min<std::size_t>(limit - got, 64 * 1024);
+  }
   while (true) {
     const std::size_t have = out.size();
     out.resize(have + ask);

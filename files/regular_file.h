@@ -37,6 +37,9 @@ class RegularFile {
   // Up to count bytes from offset into dst; the number of bytes read (short
   // at the end of the file or on a read error).
   std::size_t ReadAt(uint64_t offset, std::size_t count, char* dst);
+  // What one read of the system gives from offset, up to count bytes (less
+  // only at the file's end, as a regular file's read gives it).
+  std::size_t ReadOnceAt(uint64_t offset, std::size_t count, char* dst);
   // The error number of the last failed read; 0 when none failed.
   int readError() const { return readError_; }
 

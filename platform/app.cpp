@@ -51,6 +51,32 @@ struct NestingGuard {
 int EventNesting() { return gNesting; }
 
 namespace {
+// The pointer's events are held back from the forms behind a standing box
+// here, before the toolkit delivers them: it gives a clicked widget the
+// focus before any event filter hears of the click, and the box must keep
+// the focus.
+class SuiteApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::ContextMenu:
+        if (HeldFromPointer(receiver)) return true;
+        break;
+      default:
+        break;
+    }
+    return QApplication::notify(receiver, e);
+  }
+};
+}  // namespace
+
+namespace {
 // Qt's own notes about what a headless platform cannot do are not the
 // user's concern; real warnings still reach standard error.
 void FilterQtMessages(QtMsgType type, const QMessageLogContext&, const QString& msg) {
@@ -179,7 +205,7 @@ void InitApp(int& argc, char** argv) {
   qtArgs.push_back(nullptr);
   static int qtArgc = 0;
   qtArgc = static_cast<int>(qtArgs.size()) - 1;
-  gApp = new QApplication(qtArgc, qtArgs.data());
+  gApp = new SuiteApplication(qtArgc, qtArgs.data());
   // The application has taken its own options out of the list; the window
   // system's plugin may leave the name given it above.
   int first = std::min(qtArgc, 1);

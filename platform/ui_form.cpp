@@ -440,6 +440,18 @@ Form* StandingBox(const Form* f) {
   return nullptr;
 }
 
+bool HeldFromPointer(QObject* receiver) {
+  if (!receiver->isWidgetType()) return false;
+  Form* box = nullptr;
+  for (const char* name : {kMessageBoxForm, kInputBoxForm}) {
+    Form* b = LoadedForm(name);
+    if (b && b->visible()) box = b;
+  }
+  if (!box) return false;
+  const Form* f = FormOfWidget(static_cast<QWidget*>(receiver));
+  return f && f != box;
+}
+
 // A box waits for its answer in front of every form it stands over: a form
 // raised meanwhile (shown, or brought forward by a timer) goes under it,
 // and the keys stay with the box.

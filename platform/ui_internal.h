@@ -95,6 +95,11 @@ inline constexpr double kFrameBorderHeight = 510;  // twips: caption bar and bor
 
 QWidget* FrameClientWidget();
 Form* FormOfWidget(QWidget* w);
+// While one of the suite's boxes waits for its answer, the pointer reaches
+// the box alone, as a modal dialog of the desktop holds it: true for a widget
+// of any other form of the program (the form behind, its menu, another of
+// its windows), whose pointer events then go nowhere.
+bool HeldFromPointer(QObject* receiver);
 Control* ControlOfWidget(QWidget* w);
 void NoteActiveForm(Form* f);
 // The lines of a multi-line text box whose row shows whole in the box as it

@@ -27,6 +27,7 @@
 #include "platform/process.h"
 #include "tests/support/commit_kills.h"
 #include "tests/support/run_program.h"
+#include "tests/support/sleep_count.h"
 
 namespace tav {
 namespace {
@@ -535,11 +536,18 @@ TEST_F(TwoEditorsOnOneDataFolder, AReadThatMeetsAFileGoneWhileAnotherCommitsRead
     SCOPED_TRACE(commits ? "missing while another commits" : "missing");
     waits = ReaderCommitWaits();
     const pid_t holder = commits ? holdUntilWaitedFor() : 0;
+    const int sleeps = test::SleepsOfThisThread();
     const auto missing = read();
+    const int slept = test::SleepsOfThisThread() - sleeps;
     if (holder) letGo(holder);
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.failure().cause, ErrorText(ENOENT));
     EXPECT_EQ(ReaderCommitWaits() - waits, commits ? 1 : 0);
+    // Nothing on the read's whole road waits when nobody commits, whatever
+    // would make it wait.
+    if (!commits) {
+      EXPECT_EQ(slept, 0);
+    }
   }
 }
 

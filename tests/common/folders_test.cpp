@@ -308,6 +308,11 @@ TEST_F(Folders, GuardIsTakenUnlessALiveProgramHoldsIt) {
                                       ui::HostName() + "\"\r\n\"held\"\r\n");
   EXPECT_TRUE(ReadActiveModule().ours);
   EXPECT_EQ(TakeActiveModule().result, GuardAttempt::Result::Taken) << "its own guard";
+  // Its own guard taken again is left as it stands; gone meanwhile, it is
+  // written again.
+  fs::remove(guard);
+  EXPECT_EQ(TakeActiveModule().result, GuardAttempt::Result::Taken);
+  EXPECT_TRUE(ReadActiveModule().ours);
   DeleteActiveModule();
   EXPECT_FALSE(fs::exists(guard));
 

@@ -21,9 +21,11 @@
 
 #include <QtGui/QImage>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -619,6 +621,109 @@ TEST_F(RealDesktop, AnUpdaterClosedByTheWindowManagerEnds) {
     XDo("key --clearmodifiers alt+F4");
     EXPECT_EQ(run->WaitExit(std::chrono::seconds(10)), 0) << "the program went on without its window";
     EXPECT_EQ(Starts(), NoStarts()) << "Restart was not ticked";
+  }
+}
+
+// A box that waits for its answer holds the pointer as a modal dialog does:
+// real clicks on the form behind it (the menu's Exit and its "Just exit", the
+// button that tries the browser again) do nothing, and the box keeps the
+// keyboard, so that its answer is given by a key. Answered, the same clicks
+// act: they were aimed where a person would click. The questions: the
+// main program's no-data question at its start, its delete question, and
+// WSICM's "Browser Unavailable".
+TEST_F(RealDesktop, AStandingBoxHoldsThePointerAndTheKeys) {
+  if (!OnPath("xdotool")) GTEST_SKIP() << "no xdotool on this machine (scripts/setup.sh installs it)";
+  if (!StartServer()) GTEST_SKIP() << "no Xvfb on this machine (scripts/setup.sh installs it)";
+  // Window coordinates at the design size: the menu's Exit title, the first
+  // item of its column ("Just exit"), the middle of a centred box, and
+  // WSICM0's "Download the paper".
+  constexpr int kExitX = 364, kExitY = 8, kJustExitY = 56, kBoxX = 316, kBoxY = 150, kDownloadX = 316, kDownloadY = 412;
+  const auto click = [this](const std::string& window, int x, int y) {
+    XDo("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  };
+  // The pointer over the box, as a person's before answering, and a key.
+  const auto answerByKey = [this](const std::string& window, const std::string& key) {
+    XDo("mousemove --window " + window + " " + std::to_string(kBoxX) + " " + std::to_string(kBoxY));
+    XDo("mousemove --window " + window + " " + std::to_string(kBoxX + 2) + " " + std::to_string(kBoxY + 2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    XDo("key " + key);
+  };
+  const auto exitByMenu = [&](Child& program, const std::string& window) {
+    for (int i = 0; i < 20; ++i) {
+      click(window, kExitX, kExitY);
+      click(window, kExitX, kJustExitY);
+      if (const auto code = program.WaitExit(std::chrono::milliseconds(500))) return code;
+    }
+    return std::optional<int>();
+  };
+  const auto waitFor = [](const std::function<bool()>& done) {
+    for (int i = 0; i < 300 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return done();
+  };
+  const std::string noData = work + "/NODATA.MSG";
+  fs::remove(noData);  // the question asked, as on a first start
+  {
+    SCOPED_TRACE("the no-data question");
+    std::unique_ptr<Child> tavolin;
+    const std::string window =
+        StartShown(tavolin, "TAVOLIN", "MyMessageBoxFrm", {"expect Label1 No data", "expect Label2 next time?"});
+    ASSERT_FALSE(window.empty()) << "the question did not show";
+    click(window, kExitX, kExitY);
+    click(window, kExitX, kJustExitY);
+    EXPECT_FALSE(tavolin->WaitExit(std::chrono::milliseconds(1500))) << "Just exit was clicked behind the question";
+    answerByKey(window, "n");
+    ASSERT_TRUE(waitFor([&] { return fs::exists(noData); })) << "the question lost the keyboard";
+    answerByKey(window, "Return");  // the box that says where the marker is
+    EXPECT_EQ(exitByMenu(*tavolin, window), 0) << "the menu's Exit was missed";
+  }
+  WriteSmallDataSet();
+  const std::string output = dataFolder + "/OUTPUT.TXT";
+  WriteWholeFile(output, "results\r\n");
+  {
+    SCOPED_TRACE("the delete question");
+    std::unique_ptr<Child> tavolin;
+    const std::string window = StartShown(tavolin, "TAVOLIN", "TavolinFront",
+                                          {"mouse-click Label1(3)", "mouse-move Label2(3)", "mouse-move Label3(3)",
+                                           "expect Label3(3) Erase output text file", "mouse-click Label3(3)",
+                                           "form MyMessageBoxFrm", "expect Label2 " + output});
+    ASSERT_FALSE(window.empty()) << "the question did not show";
+    click(window, kExitX, kExitY);
+    click(window, kExitX, kJustExitY);
+    EXPECT_FALSE(tavolin->WaitExit(std::chrono::milliseconds(1500))) << "Just exit was clicked behind the question";
+    answerByKey(window, "n");
+    EXPECT_EQ(exitByMenu(*tavolin, window), 0) << "the question lost the keyboard, or the menu's Exit was missed";
+    EXPECT_EQ(ReadWholeFile(output), "results\r\n");
+  }
+  {
+    SCOPED_TRACE("Browser Unavailable");
+    InstallProgram(std::string(TAVOLIN_TEST_BIN) + "/WSICMTEST", "WSICMTEST");
+    WriteWholeFile(dataFolder + "/GARCHMODEL.TMP", ".05\r\n.1\r\n1\r\n.6\r\n1\r\n.2\r\n");
+    WriteWholeFile(dataFolder + "/OUTPUT.TMP", "GARCH estimation results\r\n");
+    // A browser that fails at once, counting its tries.
+    const std::string opener = root + "/failing-opener", tries = root + "/tries";
+    WriteWholeFile(opener, "#!/bin/sh\necho try >>'" + tries + "'\nexit 3\n");
+    fs::permissions(opener, fs::perms::owner_all);
+    setenv("TAVOLIN_SCRIPT_OPENER", opener.c_str(), 1);
+    std::unique_ptr<Child> wsicm;
+    const std::string window =
+        StartShown(wsicm, "WSICMTEST", "WsicmTest1",
+                   {"mouse-click Command1", "form WSICM0", "mouse-click Command3", "form MyMessageBoxFrm",
+                    "equals Label1 Browser Unavailable", "form WSICM0", "visible Command3 1", "enabled Command3 1"});
+    unsetenv("TAVOLIN_SCRIPT_OPENER");
+    ASSERT_FALSE(window.empty()) << "the box did not show";
+    const auto triesMade = [&] {
+      const std::string lines = fs::exists(tries) ? ReadWholeFile(tries) : std::string();
+      return std::count(lines.begin(), lines.end(), '\n');
+    };
+    ASSERT_EQ(triesMade(), 1);
+    click(window, kDownloadX, kDownloadY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(triesMade(), 1) << "the button behind the box tried again";
+    answerByKey(window, "Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    click(window, kDownloadX, kDownloadY);
+    EXPECT_TRUE(waitFor([&] { return triesMade() == 2; })) << "the box lost the keyboard, or the button was missed";
   }
 }
 

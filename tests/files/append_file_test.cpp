@@ -10,8 +10,12 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "files/cotrending_files.h"
+#include "files/persalt_files.h"
+#include "files/write_failure.h"
 #include "tests/support/run_program.h"
 
 namespace tav {
@@ -74,6 +78,32 @@ TEST_F(AppendFile, AFullDiskLeavesTheFileAsItWas) {
   FailAppendWritesForTesting(-1, 0);
   EXPECT_TRUE(AppendToRegularFile(File("OUT.TXT"), text));
   EXPECT_EQ(test::ReadWholeFile(File("OUT.TXT")), "before\r\n" + text);
+}
+
+// The hand-over files that programs add a line to go through the same
+// appender: a disk that fills up in the middle of the line leaves each file
+// as it was, and the cause is kept for the message that names the file.
+TEST_F(AppendFile, TheHandOverAppendsLeaveTheFileAsItWasOnAFullDisk) {
+  const struct {
+    const char* name;
+    std::function<bool(const std::string&)> append;
+    const char* appended;
+  } cases[] = {
+      {kCotrendingMatrixFile, [](const std::string& path) { return AppendCotrendingRank(path, 1); }, "1\r\n"},
+      {kChosenCyclesFile, [](const std::string& path) { return AppendChosenCycle(path, 12); }, "12\r\n"},
+  };
+  const std::string before = "2,55,.55,0\r\n\"A\"\r\n\"B\"\r\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::WriteWholeFile(File(c.name), before);
+    FailAppendWritesForTesting(1, ENOSPC);
+    EXPECT_FALSE(c.append(File(c.name)));
+    EXPECT_EQ(test::ReadWholeFile(File(c.name)), before);
+    EXPECT_EQ(WriteFailureCause(File(c.name)), "No space left on device");
+    FailAppendWritesForTesting(-1, 0);
+    EXPECT_TRUE(c.append(File(c.name)));
+    EXPECT_EQ(test::ReadWholeFile(File(c.name)), before + c.appended);
+  }
 }
 
 TEST_F(AppendFile, CutsBackToASizeOnlyWhenLonger) {

@@ -378,36 +378,37 @@ void EightDigits(char* out, uint32_t x) {
   std::memcpy(out + 6, kPairs + 2 * (low % 100), 2);
 }
 
-bool RoundTripDigits(double magnitude, char* digits, int& count, int& lead, bool& readsBack) {
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  auto scaled = [magnitude](int s) { return s >= 0 ? magnitude * kPowers[s] : magnitude / kPowers[-s]; };
+constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The value scaled by 10^s, x, below 10^15 and of 15 places before the
+// point, and m, x rounded to an integer; false where that takes a power of
+// ten a double does not hold exactly.
+bool ScaledTo15Places(double magnitude, double& x, double& m, int& s) {
+  auto scaled = [magnitude](int p) { return p >= 0 ? magnitude * kPowers[p] : magnitude / kPowers[-p]; };
   // The decimal exponent, or one less: floor(binary exponent x log10(2)).
   const int binary = static_cast<int>((std::bit_cast<uint64_t>(magnitude) >> 52) & 0x7FF) - 1023;
-  int s = 14 - ((binary * 78913) >> 18);
+  s = 14 - ((binary * 78913) >> 18);
   if (s < -22 || s > 22) return false;
-  double x = scaled(s);
+  x = scaled(s);
   if (x >= 1e15) {
     if (--s < -22) return false;
     x = scaled(s);
   }
   // Rounded to the nearest integer by the addition (x is below 2^52).
-  const double m = (x + 0x1p52) - 0x1p52;
-  if (m < 1 || m > 1e15) return false;
-  // m and the power are exact, so that the one operation rounds the
-  // decimal m x 10^-s correctly: equal to the value, its text reads back.
-  readsBack = (s >= 0 ? m / kPowers[s] : m * kPowers[-s]) == magnitude;
-  if (!readsBack) {
-    // More than 15 digits (a computed value): m is still the value rounded
-    // to 15 digits when the exact scaled value is nearer to m than half a
-    // unit by a margin that no rounding of this check can bridge. The
-    // scaling's own error is exact as an fma gives it: the product's
-    // remainder, or the quotient's (then divided once more, a relative
-    // error far below the margin).
-    const double error =
-        s >= 0 ? std::fma(magnitude, kPowers[s], -x) : std::fma(-x, kPowers[-s], magnitude) / kPowers[-s];
-    if (!(std::fabs((x - m) + error) < 0.5 - 0x1p-20)) return false;
-  }
+  m = (x + 0x1p52) - 0x1p52;
+  return m >= 1 && m <= 1e15;
+}
+
+// Whether the decimal m x 10^-s reads back as the value: m and the power
+// are exact, so that the one operation rounds the decimal correctly.
+bool ScaledReadsBack(double magnitude, double m, int s) {
+  return (s >= 0 ? m / kPowers[s] : m * kPowers[-s]) == magnitude;
+}
+
+// The digits of m (at most 15 of them, trailing zeros dropped) and the
+// place of the first; false for a 16th.
+bool DigitsOfScaled(double m, int s, char* digits, int& count, int& lead) {
   // All places of m, from two halves of eight digits whose pairs do not
   // wait on one another; then its trailing zeros are dropped.
   const auto u = static_cast<uint64_t>(m);
@@ -423,9 +424,32 @@ bool RoundTripDigits(double magnitude, char* digits, int& count, int& lead, bool
   std::memcpy(digits, first, 16);
   return true;
 }
+
+bool RoundTripDigits(double magnitude, char* digits, int& count, int& lead, bool& readsBack) {
+  double x = 0, m = 0;
+  int s = 0;
+  if (!ScaledTo15Places(magnitude, x, m, s)) return false;
+  readsBack = ScaledReadsBack(magnitude, m, s);
+  if (!readsBack) {
+    // More than 15 digits (a computed value): m is still the value rounded
+    // to 15 digits when the exact scaled value is nearer to m than half a
+    // unit by a margin that no rounding of this check can bridge. The
+    // scaling's own error is exact as an fma gives it: the product's
+    // remainder, or the quotient's (then divided once more, a relative
+    // error far below the margin).
+    const double error =
+        s >= 0 ? std::fma(magnitude, kPowers[s], -x) : std::fma(-x, kPowers[-s], magnitude) / kPowers[-s];
+    if (!(std::fabs((x - m) + error) < 0.5 - 0x1p-20)) return false;
+  }
+  return DigitsOfScaled(m, s, digits, count, lead);
+}
 }  // namespace
 
 namespace {
+
+// NumToText's plain form of the digits (count of them, the first at
+// 10^lead), with its blank or minus in front.
+char* PlainNumText(char* out, bool negative, const char* digits, int count, int lead);
 
 // NumToChars, and whether its text is known to read back to the value
 // (false: not known either way).
@@ -452,8 +476,12 @@ char* NumToCharsTelling(char* out, double value, bool& readsBack) {
     const std::string text = NumToText(value);
     return std::copy(text.begin(), text.end(), out);
   }
+  return PlainNumText(out, value < 0, digits, count, lead);
+}
+
+char* PlainNumText(char* out, bool negative, const char* digits, int count, int lead) {
   // Short runs of characters: plain loops beat library copies here.
-  *out++ = value < 0 ? '-' : ' ';
+  *out++ = negative ? '-' : ' ';
   if (lead >= 0) {
     const int whole = std::min(count, lead + 1);
     for (int i = 0; i < whole; ++i) *out++ = digits[i];
@@ -478,25 +506,6 @@ char* NumToChars(char* out, double value) {
 }
 
 // --- NumToFileText ---------------------------------------------------------------
-
-char* NumToCharsExact(char* out, double value) {
-  bool readsBack = false;
-  char* const end = NumToCharsTelling(out, value, readsBack);
-  if (readsBack || !std::isfinite(value) || value == 0) return end;
-  // The text is plain ASCII with "." as its mark, the form from_chars
-  // reads; the blank in front is no part of the number.
-  const char* const from = *out == ' ' ? out + 1 : out;
-  double back = 0;
-  const auto [ptr, ec] = std::from_chars(from, end, back);
-  if (ec == std::errc() && ptr == end && back == value) return end;
-  if (value > 0) *out++ = ' ';
-  return WriteNumToFileText(out, value);
-}
-
-std::string NumToTextExact(double value) {
-  char text[kNumTextChars];
-  return std::string(text, NumToCharsExact(text, value));
-}
 
 std::string NumToFileText(double value) {
   std::string text;
@@ -669,12 +678,13 @@ char* FileTextOfDecimal(char* dest, bool negative, uint64_t digits, int count, i
   char* o = dest;
   *o = '-';
   o += negative ? 1 : 0;
-  // The digits in front of the mark and the rest.
+  // The digits in front of the mark and the rest: all of them written a
+  // place on, and those in front moved back before the mark, which spares
+  // the two divisions by a power of ten that splitting the number takes.
   const auto split = [&](int front) {
-    const uint64_t unit = kPow10[count - front];
-    PutDigits(o, digits / unit, front);
+    PutDigits(o + 1, digits, count);
+    for (int i = 0; i < front; ++i) o[i] = o[i + 1];
     o[front] = '.';
-    PutDigits(o + front + 1, digits % unit, count - front);
     o += count + 1;
   };
   if (lead < -4 || lead > 14) {
@@ -807,6 +817,111 @@ char* WriteNumToFileTextByLibrary(char* dest, double value) {
   int count = 0, lead = 0;
   LibraryShortestDigits(std::fabs(value), digits, count, lead);
   return FileTextOfDigits(dest, value < 0, digits, count, lead);
+}
+
+namespace {
+
+// The shortest digits that read back as a value whose 15 digits do not,
+// found from its scaling by 10^s to 15 places: the value scaled by 100 is
+// rounded to 17 places (its exact product is the rounded one and the
+// remainder an fma gives), and by 10 to 16, and the 16 are taken where they
+// read back. The nearest decimal of 16 places reads back wherever any of
+// them does, and that of 17 always does, so these are the shortest digits
+// ExactShortestDigits finds, at a fraction of its work. False (the caller
+// asks that) for a tie, a power of two (whose interval of reals that read
+// back is narrower below), and 16 digits beyond 2^53, which no double holds
+// exactly for the check.
+bool SixteenOrSeventeenDigits(double magnitude, int s, uint64_t& digits, int& count) {
+  const int p = s + 2;
+  if (p < 0 || p > 22 || (std::bit_cast<uint64_t>(magnitude) & ((uint64_t{1} << 52) - 1)) == 0) return false;
+  const double scaled = magnitude * kPowers[p];
+  if (!(scaled >= 1e16 && scaled < 1e17)) return false;
+  // The exact value scaled is whole + rest: whole is the rounded product,
+  // an integer at this size, rest what the rounding left, exactly.
+  const double rest = std::fma(magnitude, kPowers[p], -scaled);
+  const auto whole = static_cast<uint64_t>(scaled);
+  // A tenth of it, rounded: whole / 10 and the rounding of (last + rest) / 10,
+  // decided by exact comparisons of rest.
+  const uint64_t tenth = whole / 10;
+  const double last = static_cast<double>(whole % 10);
+  const double half = 5 - last, minusHalf = -5 - last, oneAndHalf = 15 - last;
+  if (rest == half || rest == minusHalf || rest == oneAndHalf) return false;
+  const uint64_t sixteen = rest > oneAndHalf  ? tenth + 2
+                           : rest > half      ? tenth + 1
+                           : rest < minusHalf ? tenth - 1
+                                              : tenth;
+  if (sixteen >= (uint64_t{1} << 53)) return false;
+  if (sixteen >= 1000000000000000u && ScaledReadsBack(magnitude, static_cast<double>(sixteen), s + 1)) {
+    if (sixteen % 10 == 0) return false;
+    digits = sixteen;
+    count = 16;
+    return true;
+  }
+  // rest rounded to an integer by the addition, of either sign (the sum
+  // lies between 2^52 and 2^53, where the doubles are the integers).
+  const double nearest = (rest + 0x1.8p52) - 0x1.8p52;
+  if (std::fabs(rest - nearest) == 0.5) return false;
+  const auto seventeen = static_cast<uint64_t>(static_cast<int64_t>(whole) + static_cast<int64_t>(nearest));
+  if (seventeen < 10000000000000000u || seventeen >= 100000000000000000u || seventeen % 10 == 0) return false;
+  digits = seventeen;
+  count = 17;
+  return true;
+}
+
+}  // namespace
+
+char* NumToCharsExact(char* out, double value) {
+  const double magnitude = std::fabs(value);
+  if (std::isfinite(value) && value != 0 && magnitude < 0x1p96) {
+    // The value's 15 digits tell in one division whether NumToText's text
+    // reads back; where it does not, the value has more significant digits
+    // than 15, and the shortest that read back are formed at once.
+    double x = 0, m = 0;
+    int s = 0;
+    if (ScaledTo15Places(magnitude, x, m, s)) {
+      char digits[24];
+      int count = 0, lead = 0;
+      if (ScaledReadsBack(magnitude, m, s)) {
+        if (DigitsOfScaled(m, s, digits, count, lead) && count - 1 - lead <= 28)
+          return PlainNumText(out, value < 0, digits, count, lead);
+      } else if (uint64_t decimal = 0; SixteenOrSeventeenDigits(magnitude, s, decimal, count)) {
+        if (value > 0) *out++ = ' ';
+        return FileTextOfDecimal(out, value < 0, decimal, count, 14 - s);
+      } else if (ExactShortestDigits(magnitude, decimal, count, lead) && count > 15) {
+        if (value > 0) *out++ = ' ';
+        return FileTextOfDecimal(out, value < 0, decimal, count, lead);
+      }
+    }
+  }
+  bool readsBack = false;
+  char* const end = NumToCharsTelling(out, value, readsBack);
+  if (readsBack || !std::isfinite(value) || value == 0) return end;
+  uint64_t decimal = 0;
+  int count = 0, lead = 0;
+  if (ExactShortestDigits(magnitude, decimal, count, lead)) {
+    // In this range NumToText writes the value rounded to 15 digits in
+    // plain form, and the shortest digits, when there are at most 15, are
+    // those (the value lies within half a unit of their last place, less
+    // than half a unit in the 15th): its text reads back exactly when the
+    // shortest has at most 15 digits, and no reading back is needed.
+    if (count <= 15) return end;
+    if (value > 0) *out++ = ' ';
+    return FileTextOfDecimal(out, value < 0, decimal, count, lead);
+  }
+  // Far from the values of data sets: asked of the reading itself. The text
+  // is plain ASCII with "." as its mark, the form from_chars reads; the
+  // blank in front is no part of the number.
+  const char* const from = *out == ' ' ? out + 1 : out;
+  double back = 0;
+  const auto [ptr, ec] = std::from_chars(from, end, back);
+  if (ec == std::errc() && ptr == end && back == value) return end;
+  if (value > 0) *out++ = ' ';
+  return WriteNumToFileText(out, value);
+}
+
+std::string NumToTextExact(double value) {
+  char text[kNumTextChars];
+  return std::string(text, NumToCharsExact(text, value));
 }
 
 void AppendNumToFileText(std::string& out, double value) {

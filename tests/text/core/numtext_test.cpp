@@ -195,6 +195,44 @@ TEST_F(NumText, NumToTextExactReadsBackToTheSameDouble) {
   }
 }
 
+// Over the sizes of data sets' values, where the text is formed without
+// reading it back: NumToText's text exactly where it reads back, else the
+// shortest text that does. Full-precision draws, the same cut to 15, 16 and
+// 17 digits (where NumToText's rounding just does or does not read back),
+// and the neighbours of powers of ten, where the count of places changes.
+TEST_F(NumText, NumToTextExactIsNumToTextWhereThatReadsBackOverTheSizesOfData) {
+  const auto expected = [](double v) {
+    const std::string text = NumToText(v);
+    const NumberReading r = ReadNumber(text);
+    if (r.valid && r.value == v) return text;
+    return (v < 0 ? "" : " ") + NumToFileText(v);
+  };
+  std::vector<double> values;
+  std::mt19937_64 random(5);
+  std::uniform_real_distribution<double> power(-8, 19);
+  for (int i = 0; i < 20000; ++i) {
+    const double v = std::pow(10.0, power(random)) * (i % 2 ? -1 : 1);
+    values.push_back(v);
+    for (const int digits : {15, 16, 17}) {
+      char cut[40];
+      const auto end = std::to_chars(cut, cut + sizeof cut, v, std::chars_format::scientific, digits - 1).ptr;
+      double back = 0;
+      std::from_chars(cut, end, back);
+      values.push_back(back);
+    }
+  }
+  for (int p = -8; p <= 19; ++p) {
+    double below = std::pow(10.0, p), above = below;
+    values.push_back(below);
+    for (int step = 0; step < 3; ++step) {
+      below = std::nextafter(below, 0.0);
+      above = std::nextafter(above, 1e300);
+      values.insert(values.end(), {below, above});
+    }
+  }
+  for (const double v : values) ASSERT_EQ(NumToTextExact(v), expected(v)) << NumToFileText(v);
+}
+
 // The pattern's text while it shows the value to within half a percent;
 // beyond that, tiny or huge, the exponent form with the digits asked for.
 TEST_F(NumText, FormatNumAnySizeKeepsTinyAndHugeValuesReadable) {
