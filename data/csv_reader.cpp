@@ -539,6 +539,10 @@ class CsvPass {
     }
     if (!Names(record)) return;
     UnnamedFirstColumn();
+    if (cancelled_) {
+      Fail(CsvFault::Cancelled, "The reading of file " + path_ + " has been cancelled.");
+      return;
+    }
     namedK_ = k_;
     if (data_) {
       rows_ = std::clamp<int64_t>(records - 1 - skipped_, 0, kMaxCsvObservations);
@@ -927,7 +931,8 @@ class CsvPass {
 
   // Looks at the first field of every data record (of those a data set
   // holds); a record that breaks the quoting rules ends the look, the
-  // reading then saying what is wrong with it.
+  // reading then saying what is wrong with it. The progress callback hears
+  // of it as of the count of the records, and may cancel it.
   bool FirstColumnHoldsRowNames() {
     RecordReader reader(path_);
     std::string_view record;
@@ -936,7 +941,16 @@ class CsvPass {
     std::vector<CsvField> fields;
     RowNumbering numbering;
     bool text = false, quotedBesideBare = true, any = false;
+    size_t sinceProgress = 0;
     for (int32_t n = 1; n <= kMaxCsvObservations && reader.next(record); ++n) {
+      sinceProgress += record.size() + 1;
+      if (sinceProgress >= kBytesBetweenProgress) {
+        sinceProgress = 0;
+        if (progress_ && !progress_(0)) {
+          cancelled_ = true;
+          return false;
+        }
+      }
       if (Trim(record).empty()) {
         numbering.numbered = false;
         continue;

@@ -475,6 +475,27 @@ TEST(CsvReader, ReadsOrRefusesEachFile) {
   }
 }
 
+// A first column without a name is looked at, record by record, before the
+// values are read: in a large file the user may stop that look too.
+TEST(CsvReader, TheLookAtAColumnWithoutANameCanBeCancelled) {
+  std::string bytes = ",x\n";
+  const std::string value = "," + std::string("1.") + std::string(150, '0') + "\n";
+  for (int t = 0; t < kMaxCsvObservations; ++t) bytes += std::to_string(t) + value;
+  const std::string path = test::MakeTempFolder("csv") + "/data.csv";
+  test::WriteWholeFile(path, bytes);
+  // The count of the records asks once, the look next, both before any
+  // record's values (record 0).
+  std::vector<int32_t> asked;
+  CsvData data;
+  const CsvCheck check = ReadCsvFile(path, ',', kMissing, data, [&asked](int32_t record) {
+    asked.push_back(record);
+    return asked.size() < 2;
+  });
+  EXPECT_EQ(asked, (std::vector<int32_t>{0, 0}));
+  EXPECT_EQ(check.fault, CsvFault::Cancelled) << check.error;
+  EXPECT_EQ(data.rows(), 0);
+}
+
 TEST(CsvReader, RefusesWhatIsNoRegularFileAtOnce) {
   // A FIFO would make a plain open wait for a writer for ever, a folder
   // reads as nothing: both are refused as unreadable.
