@@ -436,13 +436,17 @@ std::string BeforeZeroByte(std::string_view text) { return ShownField(text.subst
 
 // Whether row names number the records: 1, 2, 3, ... as statistics
 // programs number a table's rows, or 0, 1, 2, ... as data frames number
-// them, judged by the first.
+// them, judged by the first. Told the row name of each data record n that
+// is not empty: an empty record has none, and empty ones at the end of a
+// file (as editors leave them) are no observations.
 struct RowNumbering {
   bool numbered = true;
+  bool any = false;
   int from = 1;
   void Add(std::string_view name, int32_t n) {
     name = Trim(name);
-    if (n == 1) from = name == "0" ? 0 : 1;
+    if (!any) from = name == "0" && n == 1 ? 0 : 1;
+    any = true;
     if (numbered && name != std::to_string(n - 1 + from)) numbered = false;
   }
 };
@@ -940,7 +944,7 @@ class CsvPass {
       if (!reader.next(record)) return false;
     std::vector<CsvField> fields;
     RowNumbering numbering;
-    bool text = false, quotedBesideBare = true, any = false;
+    bool text = false, quotedBesideBare = true;
     size_t sinceProgress = 0;
     for (int32_t n = 1; n <= kMaxCsvObservations && reader.next(record); ++n) {
       sinceProgress += record.size() + 1;
@@ -951,25 +955,21 @@ class CsvPass {
           return false;
         }
       }
-      if (Trim(record).empty()) {
-        numbering.numbered = false;
-        continue;
-      }
       if (!SplitFields(record, s_, fields, nullptr, false, true) &&
           !SplitFields(record, s_, fields, nullptr, true, true))
         return false;
+      if (std::ranges::all_of(fields, [](const CsvField& f) { return f.text.empty(); })) continue;
       const CsvField& name = fields[0];
       // A record without a row name: the column holds a variable's values.
       if (name.text.empty()) return false;
-      if (!any) check_.firstRowName = Shown(FieldText(name));
-      any = true;
+      if (!numbering.any) check_.firstRowName = Shown(FieldText(name));
       numbering.Add(name.text, n);
       double v;
       NumberShape shape;
       text |= !NumberValue(name.text, v, shape);
       quotedBesideBare &= name.quoted && fields.size() > 1 && !fields[1].quoted;
     }
-    return any && (numbering.numbered || text || quotedBesideBare);
+    return numbering.any && (numbering.numbered || text || quotedBesideBare);
   }
 
   // The first observation's record holds one field more than the names
@@ -1016,7 +1016,7 @@ class CsvPass {
       name = t.substr(0, separator);
       if (separator != std::string_view::npos) rest = separator + 1;
     }
-    rowNumbering_.Add(name, n);
+    if (!Trim(name).empty() || !RecordIsEmpty(record, s_, fields_)) rowNumbering_.Add(name, n);
     return t.substr(rest);
   }
 

@@ -126,13 +126,12 @@ struct CsvCheck {
   // are cut by commas outside quotes, and not by semi-colons.
   bool commaFromShape = false;
   bool separatorStated = false;  // as its first line "sep=" states it
-  // Every record held a row name before the values (the first observation's
-  // record one field more than the names): left out, the first of them
-  // kept (UTF-8), and whether they were 1, 2, 3, ...
-  // The row names stand in a first column that the names record gives an
-  // empty name (as data frames are written), not in a field beyond the
-  // names. Numbered, they run from rowNamesFrom: 1, or 0 as data frames
-  // number their rows.
+  // Every record held a row name before the values: left out, the first of
+  // them kept (UTF-8), and whether they were the records' numbers, from
+  // rowNamesFrom (1, or 0 as data frames number their rows). They stood in
+  // a field beyond the names (the first observation's record one field more
+  // than the names) or, rowNamesUnnamed, in a first column that the names
+  // record gives an empty name (as data frames are written).
   bool rowNames = false;
   std::string firstRowName;
   bool rowNamesNumbered = true;
