@@ -64,13 +64,20 @@ std::vector<std::string> Warnings(const CsvCheck& check, const CsvData& data, co
     std::string named;
     for (size_t j = 0; j < names.names.size() && j < 3; ++j) named += (j > 0 ? ", " : "") + names.names[j];
     if (names.names.size() > 3) named += ", ...";
-    w.push_back(
-        "Note: the records of the file hold one field more than the first record names: the first field of "
-        "each is a row name (" +
-        (check.rowNamesNumbered ? std::string("1, 2, 3, ...") : "\"" + check.firstRowName + "\", ...") +
-        "), as files written with row names begin each record, and is left out. The variables " + named +
-        " are read from the fields after it. If the first field is a variable of its own, give it a name "
-        "in the first record and import the file again.");
+    // Two shapes of one writing: the row names' column without a field in
+    // the names record, or with an empty one.
+    w.push_back(std::string(check.rowNamesUnnamed
+                                ? "Note: the first record gives the first field no name: the first field of each "
+                                  "record"
+                                : "Note: the records of the file hold one field more than the first record names: "
+                                  "the first field of each") +
+                " is a row name (" +
+                (!check.rowNamesNumbered   ? "\"" + check.firstRowName + "\", ..."
+                 : check.rowNamesFrom == 0 ? std::string("0, 1, 2, ...")
+                                           : std::string("1, 2, 3, ...")) +
+                "), as files written with row names begin each record, and is left out. The variables " + named +
+                " are read from the fields after it. If the first field is a variable of its own, give it a name "
+                "in the first record and import the file again.");
     // Trailing separators would give the same count: the reading taken is said.
     if (check.rowNamesBesideEmptyEnd && !names.names.empty())
       w.push_back(
@@ -81,6 +88,13 @@ std::vector<std::string> Warnings(const CsvCheck& check, const CsvData& data, co
           "empty missing values end their records). If the records only end with a separator too many, "
           "remove it from each (in a text editor) and import the file again.");
   }
+  if (check.unnamedFirst && !names.names.empty())
+    w.push_back(
+        "Note: the first record gives the first variable no name, and its values are no row names (the "
+        "records' numbers, or words): it is read as a variable and called " +
+        names.names[0] +
+        " in the data set. Give it a name in the first record and import the file again; if it holds row "
+        "names, delete the column and import the file again.");
   if (check.commentedNames)
     w.push_back(
         "Note: the first record begins with \"# \", as files whose names stand in a comment line do: it is "

@@ -434,6 +434,23 @@ bool BlankSeparatedNumbers(std::string_view field) {
 // The text before a zero byte, for a message that cannot show the byte.
 std::string BeforeZeroByte(std::string_view text) { return ShownField(text.substr(0, text.find('\0'))); }
 
+// Whether row names number the records: 1, 2, 3, ... as statistics
+// programs number a table's rows, or 0, 1, 2, ... as data frames number
+// them, judged by the first. Told the row name of each data record n that
+// is not empty: an empty record has none, and empty ones at the end of a
+// file (as editors leave them) are no observations.
+struct RowNumbering {
+  bool numbered = true;
+  bool any = false;
+  int from = 1;
+  void Add(std::string_view name, int32_t n) {
+    name = Trim(name);
+    if (!any) from = name == "0" && n == 1 ? 0 : 1;
+    any = true;
+    if (numbered && name != std::to_string(n - 1 + from)) numbered = false;
+  }
+};
+
 }  // namespace
 
 // One pass over a file: the check, and the values when data is given.
@@ -525,6 +542,11 @@ class CsvPass {
       check_.commaFromShape = true;
     }
     if (!Names(record)) return;
+    UnnamedFirstColumn();
+    if (cancelled_) {
+      Fail(CsvFault::Cancelled, "The reading of file " + path_ + " has been cancelled.");
+      return;
+    }
     namedK_ = k_;
     if (data_) {
       rows_ = std::clamp<int64_t>(records - 1 - skipped_, 0, kMaxCsvObservations);
@@ -618,6 +640,8 @@ class CsvPass {
     check_.namedVariables = static_cast<int>(namedK_);
     check_.separatorStated = skipped_ > 0;
     check_.rowNames = rowNames_;
+    check_.rowNamesNumbered = rowNumbering_.numbered;
+    check_.rowNamesFrom = rowNumbering_.from;
     if (oneNameWithOther_ && k_ == 1) {
       check_.faultRecord = Line(0);
       check_.faultField = 1;
@@ -888,6 +912,66 @@ class CsvPass {
                                        kBlankAdvice);
   }
 
+  // A names record whose first field is empty, as data frames are written
+  // with their row names (",x,y" above "0,1.5,2"; "","x" above "1",1.5):
+  // the first field of every record is a row name, left out, where those
+  // fields are the records' numbers, words, or numbers in double quotes
+  // beside values without them (as statistics programs quote row names and
+  // not numbers). Otherwise the column is a variable of its own, kept under
+  // the name a missing name gets, and told.
+  void UnnamedFirstColumn() {
+    if (fields_.empty() || !fields_[0].text.empty()) return;
+    if (fields_.size() < 2 || !FirstColumnHoldsRowNames()) {
+      check_.unnamedFirst = true;
+      return;
+    }
+    rowNames_ = rowNamesDecided_ = true;
+    shift_ = 1;
+    check_.rowNamesUnnamed = true;
+    --k_;
+    if (k_ == 1) oneName_ = Shown(FieldText(fields_[1]));
+    if (data_) data_->names.erase(data_->names.begin());
+  }
+
+  // Looks at the first field of every data record (of those a data set
+  // holds); a record that breaks the quoting rules ends the look, the
+  // reading then saying what is wrong with it. The progress callback hears
+  // of it as of the count of the records, and may cancel it.
+  bool FirstColumnHoldsRowNames() {
+    RecordReader reader(path_);
+    std::string_view record;
+    for (int32_t i = 0; i <= skipped_; ++i)
+      if (!reader.next(record)) return false;
+    std::vector<CsvField> fields;
+    RowNumbering numbering;
+    bool text = false, quotedBesideBare = true;
+    size_t sinceProgress = 0;
+    for (int32_t n = 1; n <= kMaxCsvObservations && reader.next(record); ++n) {
+      sinceProgress += record.size() + 1;
+      if (sinceProgress >= kBytesBetweenProgress) {
+        sinceProgress = 0;
+        if (progress_ && !progress_(0)) {
+          cancelled_ = true;
+          return false;
+        }
+      }
+      if (!SplitFields(record, s_, fields, nullptr, false, true) &&
+          !SplitFields(record, s_, fields, nullptr, true, true))
+        return false;
+      if (std::ranges::all_of(fields, [](const CsvField& f) { return f.text.empty(); })) continue;
+      const CsvField& name = fields[0];
+      // A record without a row name: the column holds a variable's values.
+      if (name.text.empty()) return false;
+      if (!numbering.any) check_.firstRowName = Shown(FieldText(name));
+      numbering.Add(name.text, n);
+      double v;
+      NumberShape shape;
+      text |= !NumberValue(name.text, v, shape);
+      quotedBesideBare &= name.quoted && fields.size() > 1 && !fields[1].quoted;
+    }
+    return numbering.any && (numbering.numbered || text || quotedBesideBare);
+  }
+
   // The first observation's record holds one field more than the names
   // record: the file was written with row names, which have no name in it
   // (as statistics programs write a table with them, and read it back).
@@ -932,7 +1016,7 @@ class CsvPass {
       name = t.substr(0, separator);
       if (separator != std::string_view::npos) rest = separator + 1;
     }
-    if (check_.rowNamesNumbered && Trim(name) != std::to_string(n)) check_.rowNamesNumbered = false;
+    if (!Trim(name).empty() || !RecordIsEmpty(record, s_, fields_)) rowNumbering_.Add(name, n);
     return t.substr(rest);
   }
 
@@ -1195,6 +1279,7 @@ class CsvPass {
   // for: it is cut off each record, whose fields then count from 2.
   bool rowNames_ = false;
   bool rowNamesDecided_ = false;
+  RowNumbering rowNumbering_;
   int shift_ = 0;
   bool cancelled_ = false;
 };

@@ -13,7 +13,9 @@
 // the separator, and the names follow it; a "# " before the names is no
 // part of them above values written as numerical libraries save an array
 // ("1.500000000000000000e+00"), a part of the first name elsewhere. Where the first observation's record holds one
-// field more than the names (an empty last field counted), every record begins with a row name, left out. An empty
+// field more than the names (an empty last field counted), every record begins with a row name, left out; so too
+// where the first name is empty and the first fields are the records' numbers (from 0 or 1), words, or numbers
+// quoted beside bare values, as data frames are written with their row names. An empty
 // field is a missing value; empty fields at the end of a record beyond the variables are dropped. A number may use "."
 // or "," as decimal mark and an exponent after "E". Texts in the file are UTF-8 or, failing that, Windows-1252; a file
 // in UTF-16 is refused by the name of its encoding.
@@ -124,12 +126,20 @@ struct CsvCheck {
   // are cut by commas outside quotes, and not by semi-colons.
   bool commaFromShape = false;
   bool separatorStated = false;  // as its first line "sep=" states it
-  // Every record held a row name before the values (the first observation's
-  // record one field more than the names): left out, the first of them
-  // kept (UTF-8), and whether they were 1, 2, 3, ...
+  // Every record held a row name before the values: left out, the first of
+  // them kept (UTF-8), and whether they were the records' numbers, from
+  // rowNamesFrom (1, or 0 as data frames number their rows). They stood in
+  // a field beyond the names (the first observation's record one field more
+  // than the names) or, rowNamesUnnamed, in a first column that the names
+  // record gives an empty name (as data frames are written).
   bool rowNames = false;
   std::string firstRowName;
   bool rowNamesNumbered = true;
+  bool rowNamesUnnamed = false;
+  int rowNamesFrom = 1;
+  // The names record gives the first variable an empty name and its
+  // values are no row names: kept, under the name "?".
+  bool unnamedFirst = false;
   // The first observation's record ends with an empty field, counted as the
   // last variable's missing value: with it the record holds one field more
   // than the names.

@@ -184,6 +184,27 @@ TEST_F(CsvConversionTest, TellsWhatMayNotBeWhatTheFileMeans) {
         "text editor) and import the file again."},
        {"x", "y"},
        2},
+      {"a data frame's row numbers under an empty name, an empty record after them: left out, as row names beyond "
+       "the names are",
+       ",x,y\n0,1.5,2\n1,3,4\n\n",
+       ',',
+       -9,
+       {"Note: the first record gives the first field no name: the first field of each record is a row name (0, 1, "
+        "2, ...), as files written with row names begin each record, and is left out. The variables x, y are read "
+        "from the fields after it. If the first field is a variable of its own, give it a name in the first record "
+        "and import the file again.",
+        "Note: the empty record at the end of the file is not read as an observation."},
+       {"x", "y"},
+       2},
+      {"other numbers under an empty name: a variable, called as a missing name is",
+       ",x\n7.5,1\n2,2\n",
+       ',',
+       -9,
+       {"Note: the first record gives the first variable no name, and its values are no row names (the records' "
+        "numbers, or words): it is read as a variable and called ? in the data set. Give it a name in the first "
+        "record and import the file again; if it holds row names, delete the column and import the file again."},
+       {"?", "x"},
+       2},
       {"commas outside quotes on a desktop with the semi-colon",
        "x,y\n\"1,5\",2\n",
        ';',

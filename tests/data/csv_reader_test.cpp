@@ -105,6 +105,73 @@ TEST(CsvReader, ReadsOrRefusesEachFile) {
        {{1, 2, kMissing, kMissing}, {3, kMissing, kMissing, kMissing}, {4, 5, 6, 7}},
        {.emptyCells = 5}},
       {"a name missing", "a,,c\n1,2,3\n", ',', "", {"a", "?", "c"}, {{1, 2, 3}}},
+      // A first column without a name, as data frames are written with
+      // their row names: left out where it holds row names, else kept.
+      {"row numbers from 0 under an empty name",
+       ",x,y\n0,1.5,2\n1,-2.25,3\n",
+       ',',
+       "",
+       {"x", "y"},
+       {{1.5, 2}, {-2.25, 3}}},
+      {"row numbers, and empty records after them",
+       ",x\n0,1\n1,2\n\n,,\n",
+       ',',
+       "",
+       {"x"},
+       {{1}, {2}},
+       {.trailingEmpty = 2}},
+      {"quoted row numbers from 1 under a quoted empty name",
+       "\"\",\"x\",\"y\"\r\n\"1\",1.5,2\r\n\"2\",-2.25,\r\n",
+       ',',
+       "",
+       {"x", "y"},
+       {{1.5, 2}, {-2.25, kMissing}},
+       {.emptyCells = 1}},
+      {"one variable beside row numbers, semi-colons",
+       "\"\";\"x\"\n\"1\";1,5\n\"2\";3\n",
+       ';',
+       "",
+       {"x"},
+       {{1.5}, {3}}},
+      {"row names that are words, quoted or not, one with a doubled quote",
+       "\"\",\"mpg\",\"cyl\"\n\"Mazda \"\"RX4\"\"\",21,6\nDatsun 710,22.8,4\n",
+       ',',
+       "",
+       {"mpg", "cyl"},
+       {{21, 6}, {22.8, 4}}},
+      {"dates as row names", ",x\n2020-01-01,1.5\n2020-01-02,2\n", ',', "", {"x"}, {{1.5}, {2}}},
+      {"quoted numbers beside bare values: the row names of a part of a table",
+       "\"\",\"x\"\n\"3\",1.5\n\"7\",2\n",
+       ',',
+       "",
+       {"x"},
+       {{1.5}, {2}}},
+      {"bare numbers other than the records' numbers: a variable",
+       ",x\n7.5,1\n2,2\n",
+       ',',
+       "",
+       {"?", "x"},
+       {{7.5, 1}, {2, 2}}},
+      {"every field quoted, numbers other than the records' numbers: a variable",
+       "\"\",\"x\"\n\"3\",\"1.5\"\n\"7\",\"2\"\n",
+       ',',
+       "",
+       {"?", "x"},
+       {{3, 1.5}, {7, 2}}},
+      {"record numbers with one missing: a variable",
+       ",x\n0,1\n,2\n2,3\n",
+       ',',
+       "",
+       {"?", "x"},
+       {{0, 1}, {kMissing, 2}, {2, 3}},
+       {.emptyCells = 1}},
+      {"text after row names that are words: named by its field in the record",
+       ",x\nA,1\nB,z\n",
+       ',',
+       "Record 3 of file @ contains text! Field 2 (z) is not a number.",
+       {},
+       {},
+       {.fault = F::TextField, .separatorSuspect = true, .faultField = "3,2,z"}},
       {"names only", "a,b\n", ',', "", {"a", "b"}, {}},
       {"names and empty records only", "a,b\n\n,,\n", ',', "", {"a", "b"}, {}, {.trailingEmpty = 2}},
       {"UTF-8 byte-order mark",
@@ -354,12 +421,12 @@ TEST(CsvReader, ReadsOrRefusesEachFile) {
        {"a", "b", "c", "d"},
        {{1234.5, 2469, 1.5, kMissing}, {-0.5, 12, 2, 7}},
        {.emptyCells = 1}},
-      {"an index without a name before quoted decimal commas",
+      {"an index without a name before quoted decimal commas: row names",
        ",x,y\n0,\"1,5\",2\n1,\"2,25\",3\n",
        ';',
        "",
-       {"?", "x", "y"},
-       {{0, 1.5, 2}, {1, 2.25, 3}}},
+       {"x", "y"},
+       {{1.5, 2}, {2.25, 3}}},
       {"decimal dots between commas", "x,y\n1.5,2\n2.25,3\n", ';', "", {"x", "y"}, {{1.5, 2}, {2.25, 3}}},
       {"a quoted field followed by the other separator breaks the record, which that separator may read",
        "x;y\n\"1,5\",2;3\n",
@@ -413,6 +480,27 @@ TEST(CsvReader, ReadsOrRefusesEachFile) {
       for (size_t j = 0; j < c.names.size(); ++j)
         EXPECT_EQ(data.values()(t, j), c.rows[t][j]) << "observation " << t + 1 << " variable " << j + 1;
   }
+}
+
+// A first column without a name is looked at, record by record, before the
+// values are read: in a large file the user may stop that look too.
+TEST(CsvReader, TheLookAtAColumnWithoutANameCanBeCancelled) {
+  std::string bytes = ",x\n";
+  const std::string value = "," + std::string("1.") + std::string(150, '0') + "\n";
+  for (int t = 0; t < kMaxCsvObservations; ++t) bytes += std::to_string(t) + value;
+  const std::string path = test::MakeTempFolder("csv") + "/data.csv";
+  test::WriteWholeFile(path, bytes);
+  // The count of the records asks once, the look next, both before any
+  // record's values (record 0).
+  std::vector<int32_t> asked;
+  CsvData data;
+  const CsvCheck check = ReadCsvFile(path, ',', kMissing, data, [&asked](int32_t record) {
+    asked.push_back(record);
+    return asked.size() < 2;
+  });
+  EXPECT_EQ(asked, (std::vector<int32_t>{0, 0}));
+  EXPECT_EQ(check.fault, CsvFault::Cancelled) << check.error;
+  EXPECT_EQ(data.rows(), 0);
 }
 
 TEST(CsvReader, RefusesWhatIsNoRegularFileAtOnce) {

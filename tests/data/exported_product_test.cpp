@@ -5,7 +5,8 @@
 // the import reads it (the reader alone: the conversion stages what it
 // reads, as its own tests show) on a desktop with a decimal point and on
 // one with a decimal comma: it is stored as its writer's reader reads it,
-// directly or with the separator the import offers; or it is refused by
+// directly or with the separator the import offers (row names read as
+// such, where the file shows them to be row names); or it is refused by
 // its cause (an encoding the import does not read, tabs between fields,
 // texts where the sheet has numbers, the mark NA for a missing value, which
 // the import's advice names). No file is stored other than it means.
@@ -146,7 +147,7 @@ TEST(ExportedFilesProduct, EachIsStoredAsItsWritersReaderReadsItOrRefusedByItsCa
       }
     }
   // The tables are all there.
-  EXPECT_GE(files, 28 + 23 + 28);
+  EXPECT_GE(files, 36 + 32 + 28);
 }
 
 }  // namespace

@@ -264,6 +264,30 @@ TEST_F(SheetLoadRun, CommasOutsideQuotesAreReadWithTheCommaOnACommaDesktop) {
   EXPECT_EQ(x.col(2).tail(3), (Eigen::Vector3d{2, 3, 4}));
 }
 
+// A data frame saved with its writer's defaults: its row numbers stand
+// first, under an empty name. They are left out, and told; the variables
+// keep their names and values.
+TEST_F(SheetLoadRun, AFramesRowNumbersUnderAnEmptyNameAreLeftOutAndTold) {
+  fs::copy_file(std::string(TAVOLIN_TEST_REFERENCE) +
+                    "/import/files/pandas01_index_naempty_decpoint_comma_minimal_utf8_lf_none_latin.csv",
+                csv);
+  auto lines = FindCsv();
+  Append(lines, {"form CSVDataType", "click Option1", "click Command3", "form CSV1", "click Frame1Command1",
+                 "expect Label0 Done", "expect Text1 Note: the first record gives the first field no name",
+                 "expect Text1 is a row name (0, 1, 2, ...)", "equals Text1 Number of variables =  3",
+                 "equals Text1 1.5 10 .1 ", "click Command3"});
+  const auto run = Run("SHEETLOAD", lines);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<std::string> names;
+  ASSERT_TRUE(ReadInto(ReadVariableNames(work + "/INPUT2.RAN", 3), names));
+  EXPECT_EQ(names, (std::vector<std::string>{"Gr\u00f6\u00dfe", "Ma\u00df", "Z\u00e4hler"}));
+  Eigen::MatrixXd x;
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(work + "/INPUT1.RAN"), x));
+  ASSERT_EQ(x.rows(), 4);
+  ASSERT_EQ(x.cols(), 3);
+  EXPECT_EQ(x.col(0), (Eigen::Vector4d{1.5, -2.25, 3, 4.125}));
+}
+
 // Quoted names under the other separator broke the quoting rules with no
 // way on; the dialog now offers that separator, as for unquoted names.
 TEST_F(SheetLoadRun, QuotedNamesWithTheOtherSeparatorAreOfferedIt) {

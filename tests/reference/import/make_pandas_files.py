@@ -18,9 +18,17 @@
 # splits wrongly); none else: the script checks that read_csv reads every
 # file it keeps as the frame written, and stops otherwise.
 #
-# Each file is read back with read_csv(sep, decimal, encoding) as written;
-# the index's column, which has no name in the header, read as a column of
-# its own ("Unnamed: 0"), is named "?" here, as the import names it.
+# Beside them, frames whose index is not the default one (the records'
+# numbers from 0): words, dates, and the numbers of the rows a part of a
+# frame keeps, each with the separators of either desktop.
+#
+# Each file is read back with read_csv(sep, decimal, encoding) as written.
+# The index's column, which has no name in the header, is read as the
+# frame's index (index_col=0) where it holds the records' numbers, words or
+# dates: the import leaves such row names out. An index of other numbers
+# is read as a column of its own ("Unnamed: 0"), named "?" here, as the
+# import names a column without a name: nothing in the file tells it from
+# a variable that has no name.
 import csv
 import itertools
 import math
@@ -73,6 +81,9 @@ base = dict(index=True, na_rep="", decimal=".", sep=",", quoting="minimal", enco
 for change in [{}, {"missing": "last_column"}, {"decimal": ","}, {"decimal": ",", "index": False},
                {"decimal": ",", "index": False, "quoting": "all"}]:
     cells.append({**base, **change})
+for kind in ["words", "dates", "part"]:
+    for change in [{}, {"sep": ";", "decimal": ","}, {"quoting": "all"}]:
+        cells.append({**base, "missing": "none", "index_kind": kind, **change})
 
 
 def frame(cell):
@@ -83,7 +94,19 @@ def frame(cell):
           "last_column": [(t, 2) for t in range(4)]}.get(cell["missing"], [])
     for t, j in at:
         d.iat[t, j] = np.nan
+    kind = cell.get("index_kind", "numbers")
+    if kind == "words":
+        d.index = ["Mazda RX4", "Datsun 710", "Hornet \"4\" Drive", "Valiant"]
+    elif kind == "dates":
+        d.index = pd.date_range("2020-01-01", periods=4, freq="D")
+    elif kind == "part":
+        d.index = [2, 5, 7, 9]
     return d
+
+
+# The index's column read as the frame's index, as the import leaves it out.
+def index_left_out(cell):
+    return cell["index"] and cell.get("index_kind", "numbers") != "part"
 
 
 def number(v):
@@ -95,15 +118,17 @@ out = ["# What pandas' read_csv reads back from each file (make_pandas_files.py,
 for i, cell in enumerate(cells, 1):
     d = frame(cell)
     name = "pandas%02d_%s_na%s_dec%s_%s_%s_%s_%s_%s_%s.csv" % (
-        i, "index" if cell["index"] else "noindex", "empty" if cell["na_rep"] == "" else "NA",
+        i, {"numbers": "", "words": "word", "dates": "date", "part": "part"}[cell.get("index_kind", "numbers")] +
+        ("index" if cell["index"] else "noindex"), "empty" if cell["na_rep"] == "" else "NA",
         "point" if cell["decimal"] == "." else "comma", SEP_NAME[cell["sep"]], cell["quoting"],
         cell["encoding"].replace("-", ""), "crlf" if cell["lineterminator"] == "\r\n" else "lf", cell["missing"],
         cell["names"])
     path = os.path.join("files", name)
     d.to_csv(path, index=cell["index"], na_rep=cell["na_rep"], decimal=cell["decimal"], sep=cell["sep"],
              quoting=QUOTING[cell["quoting"]], encoding=cell["encoding"], lineterminator=cell["lineterminator"])
-    back = pd.read_csv(path, sep=cell["sep"], decimal=cell["decimal"], encoding=cell["encoding"])
-    kept = back.drop(columns=["Unnamed: 0"]) if cell["index"] else back
+    back = pd.read_csv(path, sep=cell["sep"], decimal=cell["decimal"], encoding=cell["encoding"],
+                       index_col=0 if index_left_out(cell) else None)
+    kept = back.drop(columns=["Unnamed: 0"]) if cell["index"] and not index_left_out(cell) else back
     if list(kept.columns) != list(d.columns) or not np.array_equal(kept.to_numpy(float), d.to_numpy(float),
                                                                    equal_nan=True):
         raise SystemExit("read_csv does not read %s as written" % name)

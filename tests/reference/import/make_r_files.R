@@ -18,12 +18,21 @@
 # between commas, a file its own reader splits wrongly); CJK names in
 # latin1 (the code page has no such letters: R cannot write them).
 #
+# Beside them, frames whose row names are not the default ones (the
+# records' numbers): words, and the numbers of the rows a part of a frame
+# keeps, each by write.csv and write.csv2, quoted and not.
+#
 # Each file is read back as its writer's user reads it: read.csv for
 # write.csv, read.csv2 for write.csv2, read.table(header = TRUE) with the
 # file's sep, dec and encoding for write.table; na.strings "NA" (R's
 # default, which also reads an empty numeric field as NA). A header without
-# a name for the row names' column (write.csv's "") is read as a column of
-# its own, named "?" here, as the import names a column without a name.
+# a name for the row names' column (write.csv's "") is read with the row
+# names as such (row.names = 1) where they are the records' numbers, words,
+# or numbers in quotes beside numbers without them: the import leaves such
+# row names out. Other numbers (a part of a frame written without quotes)
+# are read as a column of their own, named "?" here, as the import names a
+# column without a name: nothing in the file tells them from a variable
+# that has no name.
 
 factors <- list(
   writer = c("write.csv", "write.csv2", "write.table"),
@@ -79,6 +88,10 @@ cells <- c(cells, list(fault(), fault(quote = FALSE), fault(sep = ";", dec = ","
                              names = "cjk"),
                        fault(writer = "write.csv", rownames = FALSE, na = "NA", quote = FALSE, missing = "none",
                              encoding = "UTF-16LE", names = "cjk")))
+for (kind in c("words", "part")) for (writer in c("write.csv", "write.csv2")) for (quote in c(TRUE, FALSE))
+  cells <- c(cells, list(fault(writer = writer, sep = if (writer == "write.csv") "," else ";",
+                               dec = if (writer == "write.csv") "." else ",", quote = quote, missing = "none",
+                               rowkind = kind)))
 
 frame <- function(cell) {
   d <- data.frame(a = c(1.5, -2.25, 3, 4.125), b = c(10, 0.5, -7.75, 100), c = c(0.1, 2, 1e-3, 12345.678))
@@ -89,13 +102,24 @@ frame <- function(cell) {
          first_middle = d[1, 2] <- NA,
          later_last = d[3, 3] <- NA,
          last_column = d[, 3] <- NA)
+  kind <- if (is.null(cell$rowkind)) "numbers" else cell$rowkind
+  if (kind == "words") row.names(d) <- c("Mazda RX4", "Datsun 710", "Hornet 4 Drive", "Valiant")
+  if (kind == "part") row.names(d) <- c("2", "5", "7", "9")
   d
+}
+
+# The row names' column without a name read as row names, as the import
+# leaves it out.
+rowNamesLeftOut <- function(cell) {
+  kind <- if (is.null(cell$rowkind)) "numbers" else cell$rowkind
+  cell$writer != "write.table" && cell$rownames && (kind != "part" || cell$quote)
 }
 
 fileName <- function(i, cell) {
   sepName <- c("," = "comma", ";" = "semicolon", "\t" = "tab")[[cell$sep]]
   sprintf("r%02d_%s_%s_na%s_%s_%s_dec%s_%s_%s_%s.csv", i, sub("write.", "", cell$writer, fixed = TRUE),
-          if (cell$rownames) "rownames" else "norownames", if (cell$na == "") "empty" else "NA",
+          paste0(c(numbers = "", words = "word", part = "part")[[if (is.null(cell$rowkind)) "numbers" else
+            cell$rowkind]], if (cell$rownames) "rownames" else "norownames"), if (cell$na == "") "empty" else "NA",
           if (cell$quote) "quoted" else "unquoted", sepName, if (cell$dec == ".") "point" else "comma",
           cell$missing, tolower(gsub("-", "", cell$encoding)), cell$names)
 }
@@ -115,9 +139,11 @@ for (i in seq_along(cells)) {
                                  fileEncoding = cell$encoding),
          write.table = write.table(d, path, row.names = cell$rownames, na = cell$na, quote = cell$quote,
                                    sep = cell$sep, dec = cell$dec, fileEncoding = cell$encoding))
+  rowNames <- if (rowNamesLeftOut(cell)) 1 else NULL
   back <- switch(cell$writer,
-                 write.csv = read.csv(path, fileEncoding = cell$encoding, check.names = FALSE),
-                 write.csv2 = read.csv2(path, fileEncoding = cell$encoding, check.names = FALSE),
+                 write.csv = read.csv(path, fileEncoding = cell$encoding, check.names = FALSE, row.names = rowNames),
+                 write.csv2 = read.csv2(path, fileEncoding = cell$encoding, check.names = FALSE,
+                                        row.names = rowNames),
                  write.table = read.table(path, header = TRUE, sep = cell$sep, dec = cell$dec,
                                           fileEncoding = cell$encoding, check.names = FALSE))
   # The row names' column without a name, read as a column of its own.
