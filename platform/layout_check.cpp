@@ -1,9 +1,9 @@
 // The layout check. Texts are placed the way the style paints them (the same
 // rectangles, alignment and line breaking) and their ink is compared with the
 // part of the control that shows; the rows of lists and the lines of text
-// boxes of many lines are compared with what their scroll bars reach; overlaps are looked for between any two
-// controls but a container and the controls inside it, which are meant to
-// lie on it; and the text of every label and text box must stand out from
+// boxes of many lines are compared with what their scroll bars reach;
+// overlaps are looked for between any two controls but a container and the
+// controls inside it, which are meant to lie on it; and the text of every label and text box must stand out from
 // its background by the contrast ordinary text needs.
 #include "platform/layout_check.h"
 

@@ -580,6 +580,14 @@ TEST_F(LayoutCheck, ARowOrLineThatCannotBeReadIsAFault) {
       {"a wide row with the scroll bar switched off",
        [&](Form& f) { widget(list(f))->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); },
        "Probe cuts off row 1 \"Quasi-complete"},
+      {"rows below a list whose vertical bar is switched off",
+       [&](Form& f) {
+         Control& c = list(f);
+         c.setWidth(7200);
+         c.setHeight(450);
+         widget(c)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+       },
+       "\", below the "},
       {"a wide row in a list whose frame hides its bottom and the scroll bar",
        [&](Form& f) { list(f, &f.add(Kind::Frame, "Frame1", 120, 120, 3000, 1200)); }, "Probe cuts off row 1"},
       {"a box that wraps its lines, having no horizontal bar", [&](Form& f) { box(f, 2); }, nullptr},
