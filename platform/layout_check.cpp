@@ -1,8 +1,9 @@
 // The layout check. Texts are placed the way the style paints them (the same
 // rectangles, alignment and line breaking) and their ink is compared with the
-// part of the control that shows; overlaps are looked for between any two
-// controls but a container and the controls inside it, which are meant to
-// lie on it; and the text of every label and text box must stand out from
+// part of the control that shows; the rows of lists and the lines of text
+// boxes of many lines are compared with what their scroll bars reach;
+// overlaps are looked for between any two controls but a container and the
+// controls inside it, which are meant to lie on it; and the text of every label and text box must stand out from
 // its background by the contrast ordinary text needs.
 #include "platform/layout_check.h"
 
@@ -10,11 +11,14 @@
 #include <QtCore/QRegularExpression>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QRegion>
+#include <QtGui/QTextDocument>
 #include <QtGui/QTextLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QStyle>
@@ -24,6 +28,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -296,6 +301,168 @@ void CheckTexts(const Form& form, QWidget* top, std::vector<LayoutFault>& faults
   }
 }
 
+// A text for a fault's message: one line, the start of a long one.
+std::string Excerpt(const QString& s) {
+  constexpr int kShown = 60;
+  QString one = s.simplified();
+  if (one.size() > kShown) one = one.left(kShown) + QStringLiteral("...");
+  return "\"" + FromQ(one) + "\"";
+}
+
+// Whether the user can scroll a box along a side: its scroll bar is not
+// switched off and the strip the bar takes, shown or shown as the text
+// needs it, is on view.
+bool CanScroll(QAbstractScrollArea* area, Qt::Orientation along, QWidget* top) {
+  const bool across = along == Qt::Horizontal;
+  if ((across ? area->horizontalScrollBarPolicy() : area->verticalScrollBarPolicy()) == Qt::ScrollBarAlwaysOff)
+    return false;
+  const int extent = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+  const QRect inside = area->contentsRect();
+  const QRect strip = across ? QRect(inside.left(), inside.bottom() + 1 - extent, inside.width(), extent)
+                             : QRect(inside.right() + 1 - extent, inside.top(), extent, inside.height());
+  return ShownPart(area, top).contains(strip);
+}
+
+// How far a box's text may reach, from the top left of its viewport, and
+// still be read: anywhere along a side the box scrolls on and shows whole,
+// else as far as its viewport shows.
+struct Reach {
+  int width, height;
+};
+Reach ReachOf(QAbstractScrollArea* area, QWidget* top) {
+  QWidget* view = area->viewport();
+  const QRect viewport(view->mapTo(area, QPoint(0, 0)), view->size());
+  const QRect room = viewport.intersected(ShownPart(area, top));
+  constexpr int kAnywhere = std::numeric_limits<int>::max();
+  const bool wide = room.left() == viewport.left() && room.right() == viewport.right();
+  const bool high = room.top() == viewport.top() && room.bottom() == viewport.bottom();
+  return {wide && CanScroll(area, Qt::Horizontal, top) ? kAnywhere : std::max(0, room.right() + 1 - viewport.left()),
+          high && CanScroll(area, Qt::Vertical, top) ? kAnywhere : std::max(0, room.bottom() + 1 - viewport.top())};
+}
+
+std::string Rows(int n, const char* one) { return std::to_string(n) + " " + one + (n == 1 ? "" : "s"); }
+
+// Every row of a list is read whole: none is cut short with "..." (the row
+// narrower than its text), and a row wider or lower than the list is
+// reached by a scroll bar. The style's own measure of a row decides; the
+// font's advance passes the rows well clear of their edge without it.
+void CheckListRows(const Control& c, QListView* list, QWidget* top, std::vector<LayoutFault>& faults) {
+  QAbstractItemModel* model = list->model();
+  const int rows = model ? model->rowCount(list->rootIndex()) : 0;
+  if (rows == 0) return;
+  const QModelIndex first = model->index(0, list->modelColumn(), list->rootIndex());
+  list->visualRect(first);  // lays out the rows a change has left to lay out
+  const Reach reach = ReachOf(list, top);
+  const QFontMetricsF fm(list->font());
+  const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+  QStyleOptionViewItem option;
+  option.initFrom(list);
+  option.font = list->font();
+  option.fontMetrics = QFontMetrics(option.font);
+  option.features = QStyleOptionViewItem::HasDisplay;
+  option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+  option.textElideMode = list->textElideMode();
+  // Where each row stands in the list scrolled to its start: the rows are
+  // as high as one another, one under the other.
+  const int rowHeight = list->visualRect(first).height();
+  int cut = 0;
+  std::string how;
+  for (int r = 0; r < rows; ++r) {
+    const QModelIndex index = first.siblingAtRow(r);
+    const QRect shown(0, r * rowHeight, list->visualRect(index).width(), rowHeight);
+    const QString text = index.data().toString();
+    if (shown.isEmpty() || text.isEmpty()) continue;
+    const int limit = std::min(shown.width(), reach.width - shown.left());
+    bool fits = fm.horizontalAdvance(text) + margins + 2 < limit;
+    int need = 0;
+    if (!fits) {
+      option.text = text;
+      option.rect = shown;
+      need = list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), list).width();
+      fits = need <= limit;
+    }
+    const bool reached = shown.bottom() < reach.height;
+    if (fits && reached) continue;
+    if (cut++ > 0) continue;
+    const std::string row = "row " + std::to_string(r + 1) + " " + Excerpt(text);
+    if (!fits && need > shown.width())
+      how = row + " with \"...\": the text takes " + std::to_string(Twips(need)) + " twips, the row " +
+            std::to_string(Twips(shown.width()));
+    else if (!fits)
+      how = row + ", " + std::to_string(Twips(need)) + " twips wide, with " + std::to_string(Twips(reach.width)) +
+            " twips in view and no scroll bar to the rest";
+    else
+      how =
+          row + ", below the " + std::to_string(Twips(reach.height)) + " twips in view, with no scroll bar down to it";
+  }
+  if (cut == 0) return;
+  faults.push_back(
+      {c.form().name(),
+       {c.displayName()},
+       c.displayName() + " cuts off " + how + (cut > 1 ? " (and " + Rows(cut - 1, "row") + " more)" : std::string())});
+}
+
+// Every line of a text box of many lines is read whole: wrapped to the
+// box, or reached by a scroll bar where it runs past the box's right edge
+// or below its bottom.
+void CheckTextLines(const Control& c, QPlainTextEdit* box, QWidget* top, std::vector<LayoutFault>& faults) {
+  const Reach reach = ReachOf(box, top);
+  const int margin = static_cast<int>(std::ceil(box->document()->documentMargin()));
+  const bool wrap = box->lineWrapMode() != QPlainTextEdit::NoWrap;
+  const int width = box->viewport()->width() - 2 * margin;
+  const QFont font = box->font();
+  const QFontMetricsF fm(font);
+  QTextOption option = box->document()->defaultTextOption();
+  option.setWrapMode(wrap ? box->wordWrapMode() : QTextOption::NoWrap);
+  int lines = 0, past = 0;
+  std::string how;
+  const QStringList blocks = box->toPlainText().split(QChar('\n'));
+  for (qsizetype b = 0; b < blocks.size(); ++b) {
+    const QString& text = blocks[b];
+    // The widest line a block lays out into, and how many lines.
+    qreal widest = fm.horizontalAdvance(text);
+    int count = 1;
+    if (text.contains(QChar('\t')) || (wrap ? widest > width - 2 : margin + widest + 2 > reach.width)) {
+      QTextLayout layout(text, font);
+      layout.setTextOption(option);
+      layout.beginLayout();
+      widest = 0;
+      count = 0;
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(wrap ? width : 1e6);
+        widest = std::max(widest, line.naturalTextWidth());
+        ++count;
+      }
+      layout.endLayout();
+      count = std::max(count, 1);
+    }
+    const int right = margin + static_cast<int>(std::ceil(widest));
+    lines += count;
+    const int bottom = margin + static_cast<int>(std::ceil(lines * fm.height()));
+    const bool across = right > reach.width, below = bottom > reach.height;
+    if (!across && !below) continue;
+    if (past++ > 0) continue;
+    const std::string line = "line " + std::to_string(b + 1) + " " + Excerpt(text);
+    how = across ? line + " past its right edge by " + std::to_string(Twips(right - reach.width)) +
+                       " twips, neither wrapped nor reached by a scroll bar"
+                 : line + " below its bottom edge, with no scroll bar down to it";
+  }
+  if (past == 0) return;
+  faults.push_back(
+      {c.form().name(),
+       {c.displayName()},
+       c.displayName() + " runs " + how + (past > 1 ? " (and " + Rows(past - 1, "line") + " more)" : std::string())});
+}
+
+void CheckScrolledTexts(const Form& form, QWidget* top, std::vector<LayoutFault>& faults) {
+  for (Control* c : form.controls()) {
+    if (!Shows(*c, top)) continue;
+    QWidget* w = c->impl()->widget;
+    if (auto* list = qobject_cast<QListView*>(w)) CheckListRows(*c, list, top, faults);
+    if (auto* box = qobject_cast<QPlainTextEdit*>(w)) CheckTextLines(*c, box, top, faults);
+  }
+}
+
 bool NameMatches(const char* pattern, const Control& c) {
   const std::string p = Upper(pattern);
   return p.find('(') != std::string::npos ? p == Upper(c.displayName()) : p == Upper(c.name());
@@ -452,6 +619,7 @@ std::vector<LayoutFault> CheckLayout(const Form& form, const std::string& progra
   QWidget* top = form.impl()->window;
   if (!top) return faults;
   CheckTexts(form, top, faults);
+  CheckScrolledTexts(form, top, faults);
   CheckContrast(form, program, intended, top, faults);
   CheckOverlaps(form, program, intended, top, faults);
   CheckEdges(form, top, Pitch(top), faults);

@@ -1,7 +1,8 @@
 #pragma once
 // A check of a shown form's layout, made for scripted runs: a text that its
-// control cuts off, controls that cover each other where the form does not
-// mean them to, and a control that reaches out of the window. The forms were
+// control cuts off, a list row or a line of a text box of many lines that no
+// scrolling shows whole, controls that cover each other where the form does
+// not mean them to, and a control that reaches out of the window. The forms were
 // laid out for other fonts and another desktop; this finds the places where
 // that shows.
 //

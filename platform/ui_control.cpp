@@ -23,9 +23,11 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyledItemDelegate>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/contrast.h"
 #include "platform/ui_internal.h"
@@ -217,24 +219,47 @@ class TextListModel : public QAbstractListModel {
 };
 
 // A list view that repaints, and does not lay out again, the rows of a list
-// of uniform rows whose texts change. The view sizes such rows by its last
-// one, so a change that leaves the last row's size as it was leaves every
-// row where it is; the view of the toolkit would lay out all rows again,
-// thousands of them in the lag form, at every mark set or taken.
+// of uniform rows whose texts change. The toolkit's view sizes such rows by
+// its last one and cuts every wider row with "..."; this view gives all rows
+// the width of the widest, so a row wider than the list is read whole by
+// the horizontal scroll bar, as in the classic list box. The widest row is
+// kept as rows come and go, so a change that leaves it as it was leaves
+// every row where it is; the view of the toolkit would lay out all rows
+// again, thousands of them in the lag form, at every mark set or taken.
 class TextListView : public QListView {
  public:
-  using QListView::QListView;
+  explicit TextListView(QWidget* parent);
 
+  void setModel(QAbstractItemModel* model) override {
+    QListView::setModel(model);
+    // A row moved to its place in a sorted list takes its new text with it.
+    connect(model, &QAbstractItemModel::rowsMoved, this, [this] { widest_.reset(); });
+    connect(model, &QAbstractItemModel::layoutChanged, this, [this] { widest_.reset(); });
+  }
   void doItemsLayout() override {
     QListView::doItemsLayout();
     laidOutRows_ = model()->rowCount(rootIndex());
     lastRowSize_ = LastRowSize();
   }
 
+  // The row whose text is widest in the view's font, -1 in an empty list.
+  int WidestRow() const {
+    if (!widest_) {
+      widest_ = Widest{-1, 0};
+      Measure(0, model()->rowCount(rootIndex()) - 1);
+    }
+    return widest_->row;
+  }
+
  protected:
   void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override {
-    const bool sameRows = uniformItemSizes() && model()->rowCount(rootIndex()) == laidOutRows_ &&
-                          (bottomRight.row() < laidOutRows_ - 1 || LastRowSize() == lastRowSize_);
+    // A row that was the widest may be narrower now, and any row wider.
+    if (widest_ && widest_->row >= topLeft.row() && widest_->row <= bottomRight.row())
+      widest_.reset();
+    else if (widest_)
+      Measure(topLeft.row(), bottomRight.row());
+    const bool sameRows =
+        uniformItemSizes() && model()->rowCount(rootIndex()) == laidOutRows_ && LastRowSize() == lastRowSize_;
     if (!sameRows) {
       QListView::dataChanged(topLeft, bottomRight, roles);
     } else if (topLeft == bottomRight || QAccessible::isActive()) {
@@ -246,15 +271,73 @@ class TextListView : public QListView {
       viewport()->update();
     }
   }
+  void rowsInserted(const QModelIndex& parent, int start, int end) override {
+    if (widest_) {
+      if (widest_->row >= start) widest_->row += end - start + 1;
+      Measure(start, end);
+    }
+    QListView::rowsInserted(parent, start, end);
+  }
+  void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override {
+    if (widest_ && widest_->row >= start) {
+      if (widest_->row <= end)
+        widest_.reset();
+      else
+        widest_->row -= end - start + 1;
+    }
+    QListView::rowsAboutToBeRemoved(parent, start, end);
+  }
+  void reset() override {
+    widest_.reset();
+    QListView::reset();
+  }
+  void changeEvent(QEvent* e) override {
+    if (e->type() == QEvent::FontChange) widest_.reset();
+    QListView::changeEvent(e);
+  }
 
  private:
+  struct Widest {
+    int row;
+    qreal width;
+  };
+  // The rows from first to last measured against the widest so far. The
+  // font's fractional advance is the width the row's text is laid out in.
+  void Measure(int first, int last) const {
+    const QFontMetricsF fm(font());
+    for (int r = first; r <= last; ++r) {
+      const qreal w = fm.horizontalAdvance(model()->index(r, modelColumn(), rootIndex()).data().toString());
+      if (widest_->row < 0 || w > widest_->width) *widest_ = Widest{r, w};
+    }
+  }
   QSize LastRowSize() const {
     return laidOutRows_ > 0 ? sizeHintForIndex(model()->index(laidOutRows_ - 1, modelColumn(), rootIndex())) : QSize();
   }
 
+  mutable std::optional<Widest> widest_;  // none until measured
   QSize lastRowSize_;
   int laidOutRows_ = -1;
 };
+
+// The size of a row of a list of uniform rows, which the view asks of its
+// last row alone: as high as that row, as wide as the widest.
+class TextRowDelegate : public QStyledItemDelegate {
+ public:
+  explicit TextRowDelegate(TextListView* view) : QStyledItemDelegate(view), view_(view) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize hint = QStyledItemDelegate::sizeHint(option, index);
+    if (!view_->uniformItemSizes()) return hint;
+    const int widest = view_->WidestRow();
+    if (widest >= 0 && widest != index.row())
+      hint.setWidth(std::max(hint.width(), QStyledItemDelegate::sizeHint(option, index.siblingAtRow(widest)).width()));
+    return hint;
+  }
+
+ private:
+  TextListView* view_;
+};
+
+TextListView::TextListView(QWidget* parent) : QListView(parent) { setItemDelegate(new TextRowDelegate(this)); }
 
 QListView* MakeTextList(QWidget* parent) {
   auto* view = new TextListView(parent);

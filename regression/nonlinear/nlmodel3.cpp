@@ -172,9 +172,9 @@ class NLModel3 : public ui::Form {
     Command3->setCaption("Continue");
     Command4 = &add(Kind::CommandButton, "Command4", 7920, 5580, 1335, 375);
     Command4->setCaption("Cancel");
-    Check2 = &add(Kind::CheckBox, "Check2", 120, 6060, 4680, 255);
+    Check2 = &add(Kind::CheckBox, "Check2", 120, 6060, 4740, 255);
     Check2->setCaption("Display estimation results in floating point notation");
-    Check5 = &add(Kind::CheckBox, "Check5", 120, 6360, 4680, 255);
+    Check5 = &add(Kind::CheckBox, "Check5", 120, 6360, 4740, 255);
     Check5->setCaption("Display the asymptotic variance matrix");
     Command9 = &add(Kind::CommandButton, "Command9", 4920, 6060, 3375, 375);
     Command9->setCaption("Open this text in a text editor");

@@ -250,15 +250,16 @@ TEST_F(CatfitRun, RefusedMultinomialLogitOffersItsHelpOnce) {
   WriteReferenceData("discrete_multinomial_input.csv", 0, [](std::vector<double>& row) {
     if (row[0] == 2) row[2] = 7.0;
   });
-  const auto run =
-      Run("CATFIT",
-          Join(ModelUpToMenu(),
-               {"mouse-dblclick List2 4", "form CATFITMNL1", "shot /tmp/tavolin-catfit-mnl1.png",
-                "mouse-click Command1", "form CATFITMNL2", "equals List1 X(2) and X(5) are constant for Y = 5",
-                "visible Check1 1", "shot /tmp/tavolin-catfit-mnl2.png", "mouse-click Command1", "form CATFITMENUS",
-                "equals List1 X(2) and X(3) are constant for Y = 2",
-                "equals List1 x2 and 1 together predict Y perfectly for 95 of the 300 observations.",
-                "equals List1 Program aborted!", "enabled Done 0", "enabled CancelMe 1", "mouse-click CancelMe"}));
+  const auto run = Run(
+      "CATFIT", Join(ModelUpToMenu(),
+                     {"mouse-dblclick List2 4", "form CATFITMNL1", "shot /tmp/tavolin-catfit-mnl1.png",
+                      "mouse-click Command1", "form CATFITMNL2", "equals List1 X(2) and X(5) are constant for Y = 5",
+                      "visible Check1 1", "shot /tmp/tavolin-catfit-mnl2.png", "mouse-click Command1",
+                      "form CATFITMENUS", "equals List1 X(2) and X(3) are constant for Y = 2",
+                      "equals List1 x2 and 1 together predict Y perfectly for 95 of the 300 observations.",
+                      "equals List1 Program aborted!", "enabled Done 0", "enabled CancelMe 1",
+                      // Every line of the results list is read whole, the longest by the scroll bar.
+                      "layout", "mouse-click CancelMe"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   const std::string output = Data("OUTPUT.TXT");

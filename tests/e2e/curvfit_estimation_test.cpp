@@ -126,8 +126,8 @@ TEST_F(CurvfitEstimation, TwoRunsDoneAndContinue) {
                        "equals Label4 Start values = Iteration results", "click Command1", "visible Command2 1",
                        "equals Label0 SIMPLEX procedure successfully completed", "click Command2",
                        "equals Label0 SIMPLEX ITERATION RESULTS", "visible Command3 1", "visible Command1 0",
-                       "visible Text4 0", "visible Check2 1", "visible Check5 1", "expect Text1 RSS: 19.78577",
-                       "shot /tmp/tavolin-nlmodel3-done.png", "click Command3"}));
+                       "visible Text4 0", "visible Check2 1", "visible Check5 1", "layout",
+                       "expect Text1 RSS: 19.78577", "shot /tmp/tavolin-nlmodel3-done.png", "click Command3"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
   const auto reference = ReferenceRows("curvfit_exponential.csv").at(0);

@@ -96,6 +96,7 @@ TEST_F(DriftpairRun, RankTestVectorsRestrictionRelationsAndPlotsAgreeWithTheRefe
                                              "equals Label1 Default value of alpha",
                                              "mouse-click Command4",
                                              "equals Label7 2",
+                                             "layout",
                                              "equals Text1 Test result: r = 3 at the 5% level, r = 2 at the 10% level",
                                              "mouse-click Command8",
                                              "form VDRIFTPAIR1",

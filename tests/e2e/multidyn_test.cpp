@@ -701,7 +701,9 @@ TEST_F(MultidynRun, ARecursiveStructuralModelGivesBackLWithItsVariance) {
           Join(ToTheStructuralModel({{}, {0}, {0, 1}}),
                {"equals Text1 the latter is no guarantee that the system is solvable!", "equals Command1 Method 1",
                 "enabled Command4 1", "shot /tmp/tavolin-multidyn-svar-identified.png", "mouse-click Command1",
-                "form VWaldT3", "mouse-dblclick List1 1", "mouse-dblclick List1 2", "mouse-click Command1",
+                "form VWaldT3", "mouse-dblclick List1 1",
+                // A row marked for the test, above the last, grows wider than the list and is read whole.
+                "layout", "mouse-dblclick List1 2", "mouse-click Command1",
                 "equals List1 Asymptotic null distribution:  Chi-square(2)", "shot /tmp/tavolin-multidyn-svar-wald.png",
                 "mouse-click Command2", "form VARIR2", "mouse-click Command1",
                 "equals Text2 Response of g to a unit shock in c", "leave"}));

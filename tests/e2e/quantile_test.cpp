@@ -102,6 +102,7 @@ TEST_F(QuantileRun, MedianThroughTheDensityToThePostEstimationMenu) {
                                                   "equals Text1 n = 19",
                                                   "visible Command4 1",
                                                   "equals Command4 Continue",
+                                                  "layout",
                                                   "shot /tmp/tavolin-quantile5.png",
                                                   "mouse-click Command4",
                                                   "form Quantile6",

@@ -6,6 +6,9 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -481,6 +484,141 @@ TEST_F(LayoutCheck, AControlReachingOutOfTheWindowIsAFault) {
     EXPECT_EQ(Named(faults), "Probe");
     EXPECT_NE(faults[0].what.find("Probe reaches out of the window: "), std::string::npos) << faults[0].what;
     EXPECT_NE(faults[0].what.find(std::string("beyond its ") + k.side + " edge"), std::string::npos) << faults[0].what;
+  }
+}
+
+// A list box narrower than one of its rows, first, middle or last, or whose
+// widest row comes and goes as the rows change, gives every row the width of
+// the widest and reaches its end by the horizontal scroll bar: no row is
+// cut short with "...".
+TEST_F(LayoutCheck, EveryRowOfANarrowListIsReadWhole) {
+  const std::string wide = "The other parameters are estimated at their maximum: that of the model on the rest";
+  const auto rows = [&](int at) {
+    std::vector<std::string> items = {"Logit model", "n = 753", "LL = -401.765"};
+    items.insert(items.begin() + at, wide);
+    return items;
+  };
+  // The row's full text fits its rectangle, and the scroll bar's range
+  // brings that rectangle's right end into view.
+  const auto expectReadable = [](const Control& c) {
+    auto* list = qobject_cast<QListView*>(c.impl()->widget.data());
+    ASSERT_NE(list, nullptr);
+    QCoreApplication::processEvents();
+    const QFontMetrics fm(list->font());
+    QScrollBar* across = list->horizontalScrollBar();
+    for (int r = 0; r < c.listCount(); ++r) {
+      SCOPED_TRACE(c.list(r));
+      const QRect row = list->visualRect(list->model()->index(r, 0));
+      EXPECT_GT(row.width(), fm.horizontalAdvance(QString::fromStdString(c.list(r))));
+      EXPECT_GE(list->viewport()->width() + across->maximum(), row.width());
+    }
+    EXPECT_TRUE(across->isVisible());
+  };
+  for (const int at : {0, 2, 3}) {
+    SCOPED_TRACE(at);
+    auto form = NewForm("Rows1");
+    Control& list = form->add(Kind::ListBox, "List1", 120, 120, 3000, 1500);
+    for (const std::string& item : rows(at)) list.addItem(item);
+    expectReadable(list);
+    EXPECT_TRUE(CheckLayout(*form, "TESTPROG").empty()) << DescribeLayoutFaults(CheckLayout(*form, "TESTPROG"));
+  }
+  // The rows changing: given at once, a middle row widened in place, the
+  // widest row taken away, and a sorted list moving a widened row.
+  auto form = NewForm("Rows2");
+  Control& list = form->add(Kind::ListBox, "List1", 120, 120, 3000, 1500);
+  list.addItems(rows(3));
+  QCoreApplication::processEvents();
+  list.setList(1, "n = 753, of whom 428 worked: " + wide);
+  expectReadable(list);
+  list.removeItem(1);
+  list.removeItem(2);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(qobject_cast<QListView*>(list.impl()->widget.data())->horizontalScrollBar()->maximum(), 0)
+      << "rows that all fit need no scroll bar";
+  Control& sorted = form->add(Kind::ListBox, "List2", 3300, 120, 3000, 1500);
+  sorted.setSorted(true);
+  sorted.addItems({"a", "b", "c"});
+  QCoreApplication::processEvents();
+  sorted.setList(0, "z " + wide);
+  expectReadable(sorted);
+  EXPECT_TRUE(CheckLayout(*form, "TESTPROG").empty()) << DescribeLayoutFaults(CheckLayout(*form, "TESTPROG"));
+}
+
+// A list row cut short or out of reach, and a line of a text box of many
+// lines that runs past the box where no wrapping or scroll bar brings it
+// into view, are faults; a scroll bar that shows, or lines wrapped to the
+// box, read them whole.
+TEST_F(LayoutCheck, ARowOrLineThatCannotBeReadIsAFault) {
+  const std::string wide = "Quasi-complete separation: the maximum likelihood estimate does not exist";
+  const auto list = [&](Form& f, Control* in = nullptr) -> Control& {
+    Control& c = f.add(Kind::ListBox, "Probe", 120, 120, 2400, 1200, in);
+    c.addItems({wide, "LL = -401.765", "n = 753"});
+    return c;
+  };
+  const auto box = [&](Form& f, int bars, Control* in = nullptr) -> Control& {
+    Control& c = f.add(Kind::TextBox, "Probe", 120, 120, 2400, 1200, in);
+    c.setMultiLine(true);
+    c.setLocked(true);
+    if (bars >= 0) c.setScrollBars(bars);
+    c.setText(wide + "\r\nLL = -401.765");
+    return c;
+  };
+  const auto widget = [](Control& c) { return qobject_cast<QAbstractScrollArea*>(c.impl()->widget.data()); };
+  struct Case {
+    const char* what;
+    std::function<void(Form&)> build;
+    const char* fault;  // what the message says, or nothing where there is no fault
+  };
+  const std::vector<Case> cases = {
+      {"a wide first row with its scroll bar", [&](Form& f) { list(f); }, nullptr},
+      {"a first row the toolkit's list sizes by the last row",
+       [&](Form& f) {
+         auto* view = qobject_cast<QListView*>(list(f).impl()->widget.data());
+         view->setItemDelegate(new QStyledItemDelegate(view));
+       },
+       "Probe cuts off row 1 \"Quasi-complete separation: the maximum likelihood estimate d...\" with \"...\""},
+      {"a wide row with the scroll bar switched off",
+       [&](Form& f) { widget(list(f))->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); },
+       "Probe cuts off row 1 \"Quasi-complete"},
+      {"rows below a list whose vertical bar is switched off",
+       [&](Form& f) {
+         Control& c = list(f);
+         c.setWidth(7200);
+         c.setHeight(450);
+         widget(c)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+       },
+       "\", below the "},
+      {"a wide row in a list whose frame hides its bottom and the scroll bar",
+       [&](Form& f) { list(f, &f.add(Kind::Frame, "Frame1", 120, 120, 3000, 1200)); }, "Probe cuts off row 1"},
+      {"a box that wraps its lines, having no horizontal bar", [&](Form& f) { box(f, 2); }, nullptr},
+      {"a box with both bars", [&](Form& f) { box(f, 3); }, nullptr},
+      {"a box as made, scrolled across as it needs", [&](Form& f) { box(f, -1); }, nullptr},
+      {"a long line whose scroll bar is switched off",
+       [&](Form& f) { widget(box(f, 3))->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); },
+       "Probe runs line 1 \"Quasi-complete separation: the maximum likelihood estimate d...\" past its right "
+       "edge by "},
+      {"a long line in a box whose frame hides the scroll bar",
+       [&](Form& f) { box(f, 3, &f.add(Kind::Frame, "Frame1", 120, 120, 3000, 1200)); }, "Probe runs line 1"},
+      {"lines below a box whose vertical bar is switched off",
+       [&](Form& f) {
+         Control& c = box(f, 2);
+         c.setHeight(300);
+         widget(c)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+       },
+       "below its bottom edge"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto form = NewForm("Rows3");
+    k.build(*form);
+    QCoreApplication::processEvents();
+    const auto faults = CheckLayout(*form, "TESTPROG");
+    if (!k.fault) {
+      EXPECT_TRUE(faults.empty()) << DescribeLayoutFaults(faults);
+      continue;
+    }
+    ASSERT_EQ(Named(faults), "Probe") << DescribeLayoutFaults(faults);
+    EXPECT_NE(faults[0].what.find(k.fault), std::string::npos) << faults[0].what;
   }
 }
 

@@ -99,7 +99,7 @@ class Vdriftpair2 : public ui::Form {
     Command3 = &AddCommandButton(*this, "Command3", "Yes", 7920, 5280, 1215);
     Command4 = &AddCommandButton(*this, "Command4", "Continue", 4680, 5760, 1932);
     Command5 = &AddCommandButton(*this, "Command5", "Cancel", 7200, 5760, 1935);
-    Label6 = &DriftLabel(*this, "Label6", "Conclusion: r =", 120, 5880, 1300);
+    Label6 = &DriftLabel(*this, "Label6", "Conclusion: r =", 120, 5880, 1320);
     Label7 = &DriftLabel(*this, "Label7", "", 1440, 5880, 600);
     Command6 = &AddCommandButton(*this, "Command6", "r up", 3240, 5280, 1215);
     Command7 = &AddCommandButton(*this, "Command7", "r down", 3240, 5760, 1215);

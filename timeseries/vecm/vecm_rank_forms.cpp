@@ -193,7 +193,7 @@ class Vecrank2 : public ui::Form {
     Label1->setCaption("Suggested number of cointegrating vectors (r): ");
     rval = &add(Kind::Label, "rval", 4320, 5280, 495, 255);
     rval->setCaption("?");
-    Inconclusive = &add(Kind::Label, "Inconclusive", 120, 5640, 3135, 375);
+    Inconclusive = &add(Kind::Label, "Inconclusive", 120, 5640, 3135, 435);
     Inconclusive->setCaption("The results are inconclusive!");
     Inconclusive->setForeColor(kTextRed);
     Inconclusive->setWordWrap(true);

@@ -72,6 +72,7 @@ class Quantile5 : public ui::Form {
     Command4->setVisible(false);
     setMousePointer(11);
     Label3->setCaption("");
+    Label3->setVisible(true);
     const ReadResult<QuantileOptions> options = ReadQuantileOptions(DataFolderFile(kQuantileOptionsFileName));
     const int percent = options ? QuantilePercent(options.value().q) : 50;
     // The road takes the model's files from here instead of reading them
@@ -169,6 +170,9 @@ class Quantile5 : public ui::Form {
     Command1->setVisible(false);
     Command2->setVisible(false);
     Command4->setVisible(true);
+    // The results take the stage caption's place: the label, painted over
+    // the box, would hide its last lines and its scroll bar.
+    Label3->setVisible(false);
     Text1->setHeight(Label3->top() + Label3->height() - Text1->top());
     // An estimation that cannot go on says why at the end of the text: it
     // is brought into view.
