@@ -48,10 +48,13 @@
 // diagonal of the same sign, |W(i, a) W(a, i)| at most
 // |W(i, i)| (|W(a, a)| + relativeTolerance |B(a, a)|)). A moment matrix, a
 // variance matrix or the Hessian at a maximum thus refuses a regressor that
-// those before it explain to within 1e-10 wherever it stands. Rows that no
-// semidefinite matrix has, as (0, 1) and (1, 0) or the rows of a saddle,
-// are brought in as before, and so are the rows of a matrix that is not
-// exactly symmetric.
+// those before it explain to within 1e-10 wherever it stands, as long as no
+// row was brought in at an earlier column (a share near 1e-6 may do that,
+// where a later regressor holds much of what is left): from there on the
+// pivots are no longer shares, and the columns after have the plain test
+// alone. Rows that no semidefinite matrix has, as (0, 1) and (1, 0) or the
+// rows of a saddle, are brought in as before, and so are the rows of a
+// matrix that is not exactly symmetric.
 //
 // Afterwards the product of the scaled matrix and its inverse is formed in
 // decimal; a largest deviation from the identity above residualTolerance
