@@ -197,12 +197,11 @@ MatrixInversionResult InvertMatrix(const Eigen::Ref<const Eigen::MatrixXd>& A, i
     }
     if (r > a && definite) {
       const double diagonal = ToDouble(B[static_cast<size_t>(a) * n + a]);
-      if (DependenceHiddenByRow(at, n, a, definiteSign, diagonal, options.relativeTolerance)) {
+      if (DependenceHiddenByRow(at, n, a, definiteSign, diagonal, options.relativeTolerance))
         return Failed(InversionFailure::SingularPivot, a);
-      }
     }
-    if (r > a) definite = false;
     if (r > a) {
+      definite = false;
       const Decimal zero;
       const bool sameSign = (at(a, a) > zero) == (at(r, a) > zero);
       for (int j = 0; j < w; ++j) at(a, j) = sameSign ? ar.Add(at(a, j), at(r, j)) : ar.Sub(at(a, j), at(r, j));
