@@ -97,6 +97,25 @@ void RefineThinElements(const Eigen::Ref<const Eigen::MatrixXd>& A, Eigen::Matri
   }
 }
 
+// Whether bringing a row in at column a would hide that row a depends on
+// the rows before it (matrix_inversion.h, Singularity). The elimination so
+// far has been plain with pivots of the sign `sign`, so W(a, a) over the
+// scaled diagonal element is 1 - R^2 of column a on the columns before it;
+// the rows below must pair with row a as a semidefinite matrix's do, or
+// the small pivot says nothing of the whole matrix (the rows of a saddle).
+template <class At>
+bool DependenceHiddenByRow(const At& at, int n, int a, int sign, double diagonal, double tolerance) {
+  const double own = std::fabs(ToDouble(at(a, a)));
+  if (!(diagonal * sign > 0) || !(own < tolerance * std::fabs(diagonal))) return false;
+  const double bound = own + tolerance * std::fabs(diagonal);
+  for (int i = a + 1; i < n; ++i) {
+    const double ii = ToDouble(at(i, i));
+    if (ii * sign < 0) return false;
+    if (std::fabs(ToDouble(at(i, a)) * ToDouble(at(a, i))) > std::fabs(ii) * bound) return false;
+  }
+  return true;
+}
+
 MatrixInversionResult Failed(InversionFailure failure, int column = -1) {
   MatrixInversionResult r;
   r.status = NumericStatus::NumericalIssue;
@@ -157,6 +176,13 @@ MatrixInversionResult InvertMatrix(const Eigen::Ref<const Eigen::MatrixXd>& A, i
     at(i, n + i) = Decimal(1);
   }
 
+  // A symmetric matrix eliminated so far without a row brought in and with
+  // pivots of one sign (definiteSign) has a definite leading block.
+  bool definite = true;
+  for (int i = 0; i < n && definite; ++i)
+    for (int j = 0; j < i && definite; ++j) definite = A(i, j) == A(j, i);
+  int definiteSign = 0;
+
   Arithmetic ar;
   ScaledProduct det;
   const Decimal hundred(100);
@@ -169,7 +195,13 @@ MatrixInversionResult InvertMatrix(const Eigen::Ref<const Eigen::MatrixXd>& A, i
         r = i;
       }
     }
+    if (r > a && definite) {
+      const double diagonal = ToDouble(B[static_cast<size_t>(a) * n + a]);
+      if (DependenceHiddenByRow(at, n, a, definiteSign, diagonal, options.relativeTolerance))
+        return Failed(InversionFailure::SingularPivot, a);
+    }
     if (r > a) {
+      definite = false;
       const Decimal zero;
       const bool sameSign = (at(a, a) > zero) == (at(r, a) > zero);
       for (int j = 0; j < w; ++j) at(a, j) = sameSign ? ar.Add(at(a, j), at(r, j)) : ar.Sub(at(a, j), at(r, j));
@@ -183,6 +215,11 @@ MatrixInversionResult InvertMatrix(const Eigen::Ref<const Eigen::MatrixXd>& A, i
     for (int j = a + 1; j < w; ++j)
       if (!at(a, j).isZero()) at(a, j) = ar.Div(at(a, j), pivot);
     det.Multiply(ToDouble(pivot));
+    if (definite) {
+      const int sign = pivot > Decimal() ? 1 : -1;
+      if (definiteSign == 0) definiteSign = sign;
+      definite = sign == definiteSign;
+    }
     for (int i = a + 1; i < n; ++i) {
       const Decimal factor = at(i, a);
       at(i, a) = Decimal();

@@ -35,6 +35,27 @@
 // regressors are that close to dependent (raw high-order polynomials, for
 // instance) should be centred and scaled before its X'X is formed.
 //
+// A row brought in would hide such a dependence: where the pivot of a nearly
+// dependent regressor is below 1/100 of an element under it (a later
+// regressor's share of what is left), the sum of the two rows has a pivot
+// of about the square root of 1 - R^2, and so has the later row's, and
+// both pass. So for a symmetric matrix whose elimination has so far brought
+// no row in and met pivots of one sign (a definite leading block), where
+// W(a, a) / B(a, a) is exactly that 1 - R^2, a row is brought in only after
+// the pivot as it stood has passed that ratio against relativeTolerance:
+// the matrix is refused at column a when the ratio is below it and every
+// row below pairs with row a as the rows of a semidefinite matrix do (its
+// diagonal of the same sign, |W(i, a) W(a, i)| at most
+// |W(i, i)| (|W(a, a)| + relativeTolerance |B(a, a)|)). A moment matrix, a
+// variance matrix or the Hessian at a maximum thus refuses a regressor that
+// those before it explain to within 1e-10 wherever it stands, as long as no
+// row was brought in at an earlier column (a share near 1e-6 may do that,
+// where a later regressor holds much of what is left): from there on the
+// pivots are no longer shares, and the columns after have the plain test
+// alone. Rows that no semidefinite matrix has, as (0, 1) and (1, 0) or the
+// rows of a saddle, are brought in as before, and so are the rows of a
+// matrix that is not exactly symmetric.
+//
 // Afterwards the product of the scaled matrix and its inverse is formed in
 // decimal; a largest deviation from the identity above residualTolerance
 // means the arithmetic has broken down (element growth of the elimination,

@@ -167,6 +167,97 @@ TEST(InvertMatrix, PivotAtTheBoundIsAccepted) {
   EXPECT_EQ(InvertMatrix(M({{1, 1}, {1, 0.99999999995}}), loose).singular, 0);
 }
 
+// The share of each regressor that the ones before it leave unexplained,
+// 1 - R^2 without centring, from a Householder QR in long double: the
+// smallest over the regressors and the column where it falls.
+struct Unexplained {
+  double share = 1;
+  int column = -1;
+};
+Unexplained SmallestUnexplainedShare(const Eigen::MatrixXd& X) {
+  using Wide = Eigen::Matrix<long double, Eigen::Dynamic, Eigen::Dynamic>;
+  const Wide x = X.cast<long double>();
+  const Wide r = Eigen::HouseholderQR<Wide>(x).matrixQR();
+  Unexplained out;
+  for (Eigen::Index a = 0; a < x.cols(); ++a) {
+    const double share = static_cast<double>(r(a, a) * r(a, a) / x.col(a).squaredNorm());
+    if (share < out.share) out = {share, static_cast<int>(a)};
+  }
+  return out;
+}
+
+// X'X of a constant, three regressors and z = 0.5 + 0.7 x1 + d e, with z
+// first (its dependence is met at x1's column, with two regressors after
+// it), in the middle (met at z, two after) or last (met at z, none after),
+// and the columns in their own units or each rescaled. Where regressors
+// follow, the elimination brings one of their rows in, whose pivot is
+// about the square root of the share; the share itself decides, wherever
+// the dependent regressor stands and whatever the units: below 1e-10
+// refused at the column where it falls, above inverted. With z last no row
+// is brought in, and the pivot must be judged against its row as it was
+// before the elimination (against what is left of the row it would pass).
+// The negated matrix (a Hessian at a maximum) is judged alike.
+TEST(InvertMatrix, MomentMatrixRefusesAShareUnexplainedBelowTheTolerance) {
+  constexpr int n = 40;
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> u(-1, 1);
+  Eigen::MatrixXd regressors(n, 4);
+  Eigen::VectorXd e(n);
+  for (int t = 0; t < n; ++t) {
+    regressors.row(t) << 1, 2 + u(rng), u(rng), 3 * u(rng);
+    e(t) = u(rng);
+  }
+  const struct {
+    const char* units;
+    double scale[5];
+  } unitsCases[] = {
+      {"own units", {1, 1, 1, 1, 1}},
+      {"powers of ten", {1e-6, 1e3, 1, 1e6, 1e-3}},
+      {"other factors", {2.5e-6, 7e-3, 1, 4e3, 3e6}},
+  };
+  const struct {
+    double d;
+    double share;  // about
+  } dependence[] = {{4e-4, 1e-8}, {4e-6, 1e-12}, {4e-8, 1e-16}};
+  for (const auto& units : unitsCases) {
+    for (const auto& dep : dependence) {
+      for (const int position : {0, 2, 4}) {
+        const Eigen::VectorXd z = 0.5 * regressors.col(0) + 0.7 * regressors.col(1) + dep.d * e;
+        Eigen::MatrixXd X(n, 5);
+        for (int j = 0, c = 0; j < 5; ++j) X.col(j) = (j == position ? z : regressors.col(c++)) * units.scale[j];
+        const Unexplained exact = SmallestUnexplainedShare(X);
+        ASSERT_GT(exact.share, dep.share / 3);
+        ASSERT_LT(exact.share, dep.share * 3);
+        for (const double sign : {1.0, -1.0}) {
+          std::ostringstream trace;
+          trace << units.units << ", share " << exact.share << ", z at " << position << (sign < 0 ? ", negated" : "");
+          SCOPED_TRACE(trace.str());
+          const MatrixInversionResult r = InvertMatrix(sign * X.transpose() * X);
+          if (exact.share < 1e-10) {
+            ExpectSingular(r, exact.column);
+          } else {
+            EXPECT_EQ(r.status, NumericStatus::Success);
+          }
+        }
+      }
+    }
+  }
+}
+
+// A symmetric matrix that is not semidefinite may have a nearly singular
+// leading block and yet be well conditioned: its rows are brought in as the
+// method says, and the inverse is exact.
+TEST(InvertMatrix, IndefiniteMatrixWithANearlySingularLeadingBlockInverts) {
+  const double eps = (1 + 1e-12) - 1;
+  const MatrixInversionResult r = InvertMatrix(M({{1, 1, 0}, {1, 1 + eps, 1}, {0, 1, 0}}));
+  ASSERT_EQ(r.status, NumericStatus::Success);
+  const Eigen::MatrixXd expected = M({{1, 0, -1}, {0, 0, 1}, {-1, 1, -eps}});
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      EXPECT_CLOSE(r.inverse(i, j), expected(i, j), test::RelAbs(1e-13, 1e-26)) << i << "," << j;
+  EXPECT_CLOSE(r.det, -1, Rel(1e-15));
+}
+
 Eigen::MatrixXd RandomMatrix(int n, std::mt19937& rng) {
   std::uniform_real_distribution<double> u(-1, 1);
   Eigen::MatrixXd m(n, n);
