@@ -544,12 +544,21 @@ TEST_F(MultidynRun, TextsTheOutputTextCannotTakeAreKept) {
   }
 }
 
-TEST_F(MultidynRun, ForecastsGoToTheOutputTextOnDone) {
+// The forecasts reach the output text with the estimate by Done, and as
+// Done writes them when the frame is closed on them.
+class MultipredLeft : public MultidynRun, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MultipredLeft, ForecastsGoToTheOutputTextWithTheEstimate) {
   StartFromTheMenu(4, "VAR forecasting", "MULTIPRED");
-  const auto run =
-      Run("MULTIPRED", Join(ForecastsUpToTheTests(), {"mouse-click Command1", "form SelVar1", "mouse-click Command2"}));
+  const bool done = std::string(GetParam()) == "Done";
+  const auto run = Run(
+      "MULTIPRED", Join(ForecastsUpToTheTests(),
+                        done ? std::vector<std::string>{"mouse-click Command1", "form SelVar1", "mouse-click Command2"}
+                             : std::vector<std::string>{"close"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string output = Data("OUTPUT.TXT");
+  EXPECT_EQ(output.find("VAR estimation and forecast results\r\n"),
+            output.rfind("VAR estimation and forecast results"));
   EXPECT_NE(output.find("VAR estimation and forecast results\r\n"), std::string::npos);
   EXPECT_NE(output.find("Column 2: Forecast of i\r\n"), std::string::npos);
   EXPECT_NE(output.find("Root mean-square forecast error = "), std::string::npos);
@@ -557,6 +566,9 @@ TEST_F(MultidynRun, ForecastsGoToTheOutputTextOnDone) {
             std::string::npos);
   EXPECT_NE(output.find("N.B.: The recursive forecasts employ the data up to period 1998.4 only."), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Exits, MultipredLeft, ::testing::Values("Done", "Closed"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // Estimates that cannot be written (a folder named WALDT.TMP): the tests
 // and the forecasts each say why in full, within their labels, which the
