@@ -409,5 +409,16 @@ INSTANTIATE_TEST_SUITE_P(
                           {"mouse-click Command2", "form NPLINK4", "mouse-click Command1", "form NPLINK3", "close"}}),
     [](const auto& info) { return std::string(info.param.kase); });
 
+// NPLINKB's tests, shown, reach the output text as Done writes them when the
+// frame is closed on them.
+TEST_F(NpcointRun, NplinkbClosedOnItsTestsKeepsThem) {
+  const auto run = Run(
+      "NPLINKB", Join(SelectTheThreeSeries(),
+                      {"form BreitungCoint", "expect Text1 Test results for the case that y(t) has drift:", "close"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = OutputLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Generalized eigenvalues of B with respect to A:"), 2);
+}
+
 }  // namespace
 }  // namespace tav::test
