@@ -56,6 +56,13 @@ class MultidynRun : public SuiteFolders {
   }
 };
 
+// The number of lines of text that, trimmed, are line.
+size_t LinesEqualTo(const std::string& text, const std::string& line) {
+  const auto lines = SplitResultLines(text);
+  return static_cast<size_t>(
+      std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return Trimmed(l) == line; }));
+}
+
 TEST_F(MultidynRun, AnUnrestrictedVarOfOrderTwoReachesTheHubWithGretlsEstimates) {
   StartFromTheMenu(3, "VAR innovation response analysis", "MULTIDYN");
   const auto run = Run(
@@ -707,6 +714,16 @@ Eigen::MatrixXd FileMatrix(const std::string& path) {
 // A recursive structural model is the Cholesky factor again: B^-1 = L, and
 // method 1's variance of B^-1 is that of the scores of the residuals'
 // density in B^-1 (the reference script's, on the same VAR's residuals).
+// The identification shown is kept once when the frame is closed on it, as
+// the way on writes it.
+TEST_F(MultidynRun, TheIdentificationIsKeptWhenTheFrameIsClosedOnIt) {
+  const auto run = Run("MULTIDYN", Join(ToTheStructuralModel({{}, {0}, {0, 1}}),
+                                        {"equals Text1 the latter is no guarantee that the system is solvable!",
+                                         "equals Command1 Method 1", "close"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(LinesEqualTo(Data("OUTPUT.TXT"), "the latter is no guarantee that the system is solvable!"), 1U);
+}
+
 TEST_F(MultidynRun, ARecursiveStructuralModelGivesBackLWithItsVariance) {
   const auto run =
       Run("MULTIDYN",
@@ -886,13 +903,6 @@ struct LeftAfterEstimate {
 };
 void PrintTo(const LeftAfterEstimate& c, std::ostream* os) { *os << c.kase; }
 class MultidynLeft : public MultidynRun, public ::testing::WithParamInterface<LeftAfterEstimate> {};
-
-// The number of lines of text that, trimmed, are line.
-size_t LinesEqualTo(const std::string& text, const std::string& line) {
-  const auto lines = SplitResultLines(text);
-  return static_cast<size_t>(
-      std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return Trimmed(l) == line; }));
-}
 
 TEST_P(MultidynLeft, TheShownEstimateIsKeptOnce) {
   const LeftAfterEstimate& c = GetParam();
