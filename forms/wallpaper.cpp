@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "common/browser.h"
 #include "common/dialogs.h"
@@ -81,6 +82,13 @@ class Wallpaper : public ui::Form {
         DeleteActiveModule();
         ui::ExitProgram(0);
       }
+      // The frame's close leaves the forms as a button that goes elsewhere
+      // does: each is unloaded, so that a result a form holds for a later
+      // write is kept (forms/kept_on_leaving.h).
+      std::vector<ui::Form*> forms;
+      for (ui::Form* f : ui::LoadedForms())
+        if (f != this) forms.push_back(f);
+      for (ui::Form* f : forms) f->unload();
       EndModule();
     };
   }

@@ -9,6 +9,7 @@
 
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QTimer>
+#include <QtGui/QCloseEvent>
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
@@ -111,7 +112,8 @@ enum class Verb {
   KeyUp,
   Keyboard,
   Layout,
-  Leave
+  Leave,
+  Close
 };
 
 const std::vector<std::pair<const char*, Verb>>& Verbs() {
@@ -144,7 +146,8 @@ const std::vector<std::pair<const char*, Verb>>& Verbs() {
                                                                   {"key-repeat", Verb::KeyRepeat},
                                                                   {"key-up", Verb::KeyUp},
                                                                   {"keyboard", Verb::Keyboard},
-                                                                  {"leave", Verb::Leave}};
+                                                                  {"leave", Verb::Leave},
+                                                                  {"close", Verb::Close}};
   return verbs;
 }
 
@@ -177,6 +180,7 @@ bool UsesControl(Verb v) {
     case Verb::KeyRepeat:
     case Verb::KeyUp:
     case Verb::Leave:
+    case Verb::Close:
       return false;
     default:
       return true;
@@ -240,6 +244,7 @@ std::string ParseLine(const std::string& text, Line& l) {
         return ParseKeyChord(rest, l.chord);
       case Verb::Layout:
       case Verb::Leave:
+      case Verb::Close:
         if (!rest.empty()) return "nothing may follow";
         return {};
       default:  // input: any text, or none for Cancel
@@ -605,6 +610,17 @@ class Driver {
             ok->setEnabled(true);
             ok->click();
           }
+        });
+        return Step::Done;
+      }
+      case Verb::Close: {
+        // The close event the window manager sends for the title bar's
+        // close box, which the frame's window takes as a person's close.
+        Form* frame = FrameWindow();
+        why = "a frame window to close";
+        if (!frame || !frame->visible()) return Step::NotReady;
+        act([frame] {
+          if (QWidget* w = frame->impl()->window) QCoreApplication::postEvent(w, new QCloseEvent);
         });
         return Step::Done;
       }

@@ -34,6 +34,8 @@
 //   leave                end the run here, the program still running (exit
 //                        code 3 once the events posted so far have run,
 //                        instead of waiting for the program to end)
+//   close                close the frame window as its title bar's close
+//                        box does (the close event the window manager sends)
 //
 // The verbs above reach a control directly (a click calls its click, hover
 // its mouse-move handler). The next ones act only as a person does, through

@@ -18,6 +18,7 @@
 #include "common/session.h"
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
+#include "forms/kept_on_leaving.h"
 #include "forms/long_work.h"
 #include "forms/results_box.h"
 #include "icm/shapeser/icm_input.h"
@@ -123,8 +124,13 @@ class IcmStartForm : public IcmForm {
     Command1 = &Button("Command1", "Cancel", 120, 5400, 1800, Frame1);
     Command2 = &Button("Command2", "Continue", 7200, 5400, 1800, Frame1);
     Command1->onClick = [this] { Leave(); };
-    Command2->onClick = [this] { ShowFormByName(s_->FormName(2)); };
+    // Continue goes round to this form again with the results.
+    Command2->onClick = [this] {
+      kept_.Release();
+      ShowFormByName(s_->FormName(2));
+    };
     onLoad = [this] { Load(); };
+    kept_.Hold([this] { (void)AppendResults(); });
   }
 
  private:
@@ -144,21 +150,26 @@ class IcmStartForm : public IcmForm {
     Command2->setEnabled(s_->ready);
   }
 
+  // Done appends the results; the frame's close too.
+  bool AppendResults() {
+    if (Command1->caption() != "Done") return true;
+    std::vector<std::string> lines{
+        "", std::string(Name()) + " test results for the correctness of the model specification", ""};
+    for (std::string& line : IcmTextLines(s_->resultText)) lines.push_back(std::move(line));
+    if (AppendSessionLines(DataFolderFile(kSessionTextFile), lines)) return true;
+    ShowMessage("The results could not be appended to TAVOLIN.DAT/OUTPUT.TMP. They are still shown here.", 0,
+                ProgramName());
+    return false;
+  }
+
   void Leave() {
-    if (Command1->caption() == "Done") {
-      std::vector<std::string> lines{
-          "", std::string(Name()) + " test results for the correctness of the model specification", ""};
-      for (std::string& line : IcmTextLines(s_->resultText)) lines.push_back(std::move(line));
-      if (!AppendSessionLines(DataFolderFile(kSessionTextFile), lines)) {
-        ShowMessage("The results could not be appended to TAVOLIN.DAT/OUTPUT.TMP. They are still shown here.", 0,
-                    ProgramName());
-        return;
-      }
-    }
+    if (!AppendResults()) return;
+    kept_.Release();
     EndModule();
   }
 
   Control *Frame1, *Text1, *Command1, *Command2;
+  KeptOnLeaving kept_{*this};
 };
 
 // Step 2: the options.

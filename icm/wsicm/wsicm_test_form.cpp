@@ -21,6 +21,7 @@
 #include "common/system_decimal_mark.h"
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
+#include "forms/kept_on_leaving.h"
 #include "forms/long_work.h"
 #include "icm/wsicm/wsicm_files.h"
 #include "icm/wsicm/wsicm_forms.h"
@@ -125,6 +126,7 @@ class Wsicm1 : public ui::Form {
     Command2->onClick = [this] { Command2_Click(); };
     Command3->onClick = [this] { Command3_Click(); };
     onLoad = [this] { Form_Load(); };
+    kept_.Hold([this] { (void)AppendResults(); });
     onActivate = [this] { Form_Activate(); };
   }
 
@@ -330,27 +332,31 @@ class Wsicm1 : public ui::Form {
       Command3->setEnabled(false);
       return;
     }
-    if (caption == "Done") {
-      std::vector<std::string> lines{"WSICM test:", ""};
-      std::string text = Text1->text();
-      // The text box holds CR LF line ends; the appender ends each line itself.
-      std::size_t from = 0;
-      while (from <= text.size()) {
-        const std::size_t end = text.find("\r\n", from);
-        if (end == std::string::npos) {
-          lines.push_back(text.substr(from));
-          break;
-        }
-        lines.push_back(text.substr(from, end - from));
-        from = end + 2;
-      }
-      if (!AppendSessionLines(DataFolderFile(kSessionTextFile), lines)) {
-        ShowMessage("The results could not be appended to TAVOLIN.DAT/OUTPUT.TMP. They are still shown here.", 0,
-                    ProgramName());
-        return;
-      }
-    }
+    if (caption == "Done" && !AppendResults()) return;
+    kept_.Release();
     BackToHost();
+  }
+
+  // Done appends the results shown; the frame's close too.
+  bool AppendResults() {
+    if (Command3->caption() != "Done") return true;
+    std::vector<std::string> lines{"WSICM test:", ""};
+    std::string text = Text1->text();
+    // The text box holds CR LF line ends; the appender ends each line itself.
+    std::size_t from = 0;
+    while (from <= text.size()) {
+      const std::size_t end = text.find("\r\n", from);
+      if (end == std::string::npos) {
+        lines.push_back(text.substr(from));
+        break;
+      }
+      lines.push_back(text.substr(from, end - from));
+      from = end + 2;
+    }
+    if (AppendSessionLines(DataFolderFile(kSessionTextFile), lines)) return true;
+    ShowMessage("The results could not be appended to TAVOLIN.DAT/OUTPUT.TMP. They are still shown here.", 0,
+                ProgramName());
+    return false;
   }
 
   void BackToHost() {
@@ -369,6 +375,7 @@ class Wsicm1 : public ui::Form {
   std::shared_ptr<WsicmRun> run_;
   uint32_t seed_ = 0;
   int rowsShown_ = -1, samplesShown_ = 0;  // the counters last shown
+  KeptOnLeaving kept_{*this};
   // Last, so that it goes first: a computation still going stops before its data do.
   LongWork<NumericStatus> work_;
 };

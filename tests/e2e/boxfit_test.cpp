@@ -6,6 +6,7 @@
 // (tests/reference/arima/arima_cls.R).
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -19,6 +20,7 @@
 #include "tests/e2e/frame_fixture.h"
 #include "tests/num/timeseries/arima_reference.h"
 #include "tests/support/tolerance.h"
+#include "text/core/text_lines.h"
 
 namespace tav::test {
 namespace {
@@ -211,6 +213,30 @@ TEST_F(BoxfitRun, LagListsOfferAQuarterOfTheSample) {
                                   "mouse-click Command4"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
 }
+
+// The session text reaches the output text when the frame is closed on the
+// menu after the estimate, as "Yes, I am done" writes it, once, also after
+// an option that stays on the menu (the residuals written).
+class BoxfitLeft : public BoxfitRun, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BoxfitLeft, TheSessionTextIsKeptOnce) {
+  const bool residuals = GetParam();
+  WriteSeries("arima_arma11_input.csv", 1, 1, 5);
+  std::vector<std::string> script = Chain("", {"mouse-dblclick List1 0", "mouse-dblclick List3 0"}, "left");
+  script.erase(std::find(script.begin(), script.end(), "equals Text1 Estimation results:") + 1, script.end());
+  if (residuals)
+    script.insert(script.end(), {"mouse-click Command4", "equals MenuLabel1(2) Write residuals to the input file",
+                                 "mouse-click MenuLabel1(2)", "mouse-move Text1"});
+  script.push_back("close");
+  const auto run = Run("BOXFIT", script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = SplitResultLines(ReadWholeFile(dataFolder + "/OUTPUT.TXT"));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Estimation results:"), 1);
+  if (residuals) ExpectResidualVariable("ARMA residuals of y");
+}
+
+INSTANTIATE_TEST_SUITE_P(Exits, BoxfitLeft, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "AfterTheResiduals" : "AtTheMenu"; });
 
 }  // namespace
 }  // namespace tav::test

@@ -18,6 +18,7 @@
 #include "tests/num/timeseries/arima_reference.h"
 #include "tests/support/tolerance.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 
 namespace tav::test {
 namespace {
@@ -131,16 +132,39 @@ TEST_F(BoxpickRun, ConstantSeriesEndsWithAMessage) {
   EXPECT_NE(Data("MODEL.TMP").find("Maximal model for u(t):"), std::string::npos);
 }
 
-TEST_F(BoxpickRun, DoneWithTheBoxClearedWritesNoOutput) {
+// The search's text goes to the output text as the box says, by Done and
+// by the frame's close alike.
+struct BoxpickLeft {
+  const char* kase;
+  bool cleared;      // the box "Write output" cleared
+  const char* exit;  // the line that leaves
+};
+void PrintTo(const BoxpickLeft& c, std::ostream* os) { *os << c.kase; }
+class BoxpickLeftRun : public BoxpickRun, public ::testing::WithParamInterface<BoxpickLeft> {};
+
+TEST_P(BoxpickLeftRun, TheResultsGoWhereTheBoxSays) {
+  const BoxpickLeft& c = GetParam();
   std::vector<std::string> script = Chain({"mouse-dblclick List3 0"}, "");
-  script.insert(script.end(), {"timeout 60", "equals Label0  ARMA specification results", "mouse-click Check1",
-                               "mouse-click Command1"});
+  script.insert(script.end(), {"timeout 60", "equals Label0  ARMA specification results"});
+  if (c.cleared) script.push_back("mouse-click Check1");
+  script.push_back(c.exit);
   const auto run = Run("BOXPICK", script);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
-  EXPECT_FALSE(Exists(dataFolder + "/OUTPUT.TXT"));
   EXPECT_EQ(ReadLines(dataFolder + "/INFCRIT.TMP")->size(), 8u);
+  if (c.cleared) {
+    EXPECT_FALSE(Exists(dataFolder + "/OUTPUT.TXT"));
+  } else {
+    const std::vector<std::string> lines = SplitResultLines(Data("OUTPUT.TXT"));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Maximal model for u(t):"), 1);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Exits, BoxpickLeftRun,
+                         ::testing::Values(BoxpickLeft{"DoneWithTheBoxCleared", true, "mouse-click Command1"},
+                                           BoxpickLeft{"Closed", false, "close"},
+                                           BoxpickLeft{"ClosedWithTheBoxCleared", true, "close"}),
+                         [](const auto& info) { return std::string(info.param.kase); });
 
 // An output text that cannot be written: with a FIFO in its place the
 // search's text goes to the kept text, and the user is told where it is; on

@@ -258,5 +258,29 @@ TEST_F(DriftpairRun, HandOverFilesHoldTheMatricesRankAndRelation) {
   EXPECT_EQ(rel->C.rows(), 2);
 }
 
+// The results, shown, are kept once when the frame is closed on them or on
+// any form they lead to, as Done keeps them.
+class DriftpairLeft : public DriftpairRun, public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(DriftpairLeft, TheResultsAreKeptOnce) {
+  const auto run = Run("DRIFTPAIR", Join({kToDriftpairOptions,
+                                          {"mouse-click Command4", "mouse-click Command8", "form VDRIFTPAIR1"},
+                                          GetParam(),
+                                          {"close"}}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = SplitResultLines(Data("OUTPUT.TXT"));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Generalized eigenvalues of M1 w.r.t. M2:"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exits, DriftpairLeft,
+                         ::testing::Values(std::vector<std::string>{},
+                                           std::vector<std::string>{"mouse-click Command1", "form VDRIFTPAIR4"},
+                                           std::vector<std::string>{"mouse-click Command2", "form VDRIFTPAIR3"},
+                                           std::vector<std::string>{"mouse-click Command4", "form VDRIFTPAIRPlot1"}),
+                         [](const auto& info) {
+                           return info.param.empty() ? std::string("ResultsClosed")
+                                                     : info.param.back().substr(5) + "Closed";
+                         });
+
 }  // namespace
 }  // namespace tav::test

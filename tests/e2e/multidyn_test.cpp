@@ -56,6 +56,13 @@ class MultidynRun : public SuiteFolders {
   }
 };
 
+// The number of lines of text that, trimmed, are line.
+size_t LinesEqualTo(const std::string& text, const std::string& line) {
+  const auto lines = SplitResultLines(text);
+  return static_cast<size_t>(
+      std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return Trimmed(l) == line; }));
+}
+
 TEST_F(MultidynRun, AnUnrestrictedVarOfOrderTwoReachesTheHubWithGretlsEstimates) {
   StartFromTheMenu(3, "VAR innovation response analysis", "MULTIDYN");
   const auto run = Run(
@@ -544,12 +551,21 @@ TEST_F(MultidynRun, TextsTheOutputTextCannotTakeAreKept) {
   }
 }
 
-TEST_F(MultidynRun, ForecastsGoToTheOutputTextOnDone) {
+// The forecasts reach the output text with the estimate by Done, and as
+// Done writes them when the frame is closed on them.
+class MultipredLeft : public MultidynRun, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MultipredLeft, ForecastsGoToTheOutputTextWithTheEstimate) {
   StartFromTheMenu(4, "VAR forecasting", "MULTIPRED");
-  const auto run =
-      Run("MULTIPRED", Join(ForecastsUpToTheTests(), {"mouse-click Command1", "form SelVar1", "mouse-click Command2"}));
+  const bool done = std::string(GetParam()) == "Done";
+  const auto run = Run(
+      "MULTIPRED", Join(ForecastsUpToTheTests(),
+                        done ? std::vector<std::string>{"mouse-click Command1", "form SelVar1", "mouse-click Command2"}
+                             : std::vector<std::string>{"close"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string output = Data("OUTPUT.TXT");
+  EXPECT_EQ(output.find("VAR estimation and forecast results\r\n"),
+            output.rfind("VAR estimation and forecast results"));
   EXPECT_NE(output.find("VAR estimation and forecast results\r\n"), std::string::npos);
   EXPECT_NE(output.find("Column 2: Forecast of i\r\n"), std::string::npos);
   EXPECT_NE(output.find("Root mean-square forecast error = "), std::string::npos);
@@ -557,6 +573,9 @@ TEST_F(MultidynRun, ForecastsGoToTheOutputTextOnDone) {
             std::string::npos);
   EXPECT_NE(output.find("N.B.: The recursive forecasts employ the data up to period 1998.4 only."), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Exits, MultipredLeft, ::testing::Values("Done", "Closed"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // Estimates that cannot be written (a folder named WALDT.TMP): the tests
 // and the forecasts each say why in full, within their labels, which the
@@ -695,6 +714,16 @@ Eigen::MatrixXd FileMatrix(const std::string& path) {
 // A recursive structural model is the Cholesky factor again: B^-1 = L, and
 // method 1's variance of B^-1 is that of the scores of the residuals'
 // density in B^-1 (the reference script's, on the same VAR's residuals).
+// The identification shown is kept once when the frame is closed on it, as
+// the way on writes it.
+TEST_F(MultidynRun, TheIdentificationIsKeptWhenTheFrameIsClosedOnIt) {
+  const auto run = Run("MULTIDYN", Join(ToTheStructuralModel({{}, {0}, {0, 1}}),
+                                        {"equals Text1 the latter is no guarantee that the system is solvable!",
+                                         "equals Command1 Method 1", "close"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(LinesEqualTo(Data("OUTPUT.TXT"), "the latter is no guarantee that the system is solvable!"), 1U);
+}
+
 TEST_F(MultidynRun, ARecursiveStructuralModelGivesBackLWithItsVariance) {
   const auto run =
       Run("MULTIDYN",
@@ -863,6 +892,59 @@ TEST_F(MultidynRun, AnOverIdentifiedModelIsEstimatedBySimplexAndTested) {
   EXPECT_NE(output.find("Asymptotic variance matrix of the structural parameters in A:"), std::string::npos);
   EXPECT_NE(output.find("Chi-square(2)"), std::string::npos);
 }
+
+// Every way out after a shown estimate keeps it in the output text, once:
+// back to the selection or the frame's close on the estimation form, the
+// tests and the hub, and a hub left after the responses, whose choice wrote
+// the estimate already (the stored responses with it).
+struct LeftAfterEstimate {
+  const char* kase;
+  std::vector<std::string> from;  // after the estimate is shown
+  bool tested = false;            // a Wald test shown before leaving
+  bool responses = false;         // responses stored before leaving
+};
+void PrintTo(const LeftAfterEstimate& c, std::ostream* os) { *os << c.kase; }
+class MultidynLeft : public MultidynRun, public ::testing::WithParamInterface<LeftAfterEstimate> {};
+
+TEST_P(MultidynLeft, TheShownEstimateIsKeptOnce) {
+  const LeftAfterEstimate& c = GetParam();
+  const double w = ReferenceCellNumber(ReferenceCells("var", "var_wald.csv")[1][1]);
+  const std::string waldLine = "Wald test:" + std::string(19, ' ') + PadLeft(FormatNum(w, "##########.00"), 15);
+  const std::vector<std::string> estimated =
+      Join(UpToOrder(), {"mouse-click Command2", "mouse-click Command5", "mouse-click Command4", "form VAR3",
+                         "mouse-click Command1", "form VARSUR", "mouse-click Command3", "mouse-click Command5",
+                         "enabled Command1 1", "equals Text1 Log-likelihood: 18.720043E+002"});
+  const auto run = Run("MULTIDYN", Join(estimated, c.from));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string output = Data("OUTPUT.TXT");
+  EXPECT_EQ(LinesEqualTo(output, "Log-likelihood: 18.720043E+002"), 1U) << output;
+  EXPECT_EQ(LinesEqualTo(output, Trimmed(waldLine)), c.tested ? 1U : 0U);
+  EXPECT_EQ(LinesEqualTo(output, "Response of g to a unit shock in c"), c.responses ? 1U : 0U);
+}
+
+const std::vector<std::string> kToTheHub = {"mouse-click Command1", "form VWaldT2", "mouse-click Command2",
+                                            "form VARSTR1"};
+const std::vector<std::string> kQuit = {"form SelVar1", "mouse-click Command2"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Exits, MultidynLeft,
+    ::testing::Values(LeftAfterEstimate{"EstimationRespecified", Join({"mouse-click Command2"}, kQuit)},
+                      LeftAfterEstimate{"EstimationClosed", {"close"}},
+                      LeftAfterEstimate{"TestsClosed",
+                                        {"mouse-click Command1", "form VWaldT2", "mouse-dblclick List1 2",
+                                         "mouse-dblclick List1 5", "mouse-click Command1",
+                                         "equals List1 Asymptotic null distribution:  Chi-square(2)", "close"},
+                                        true},
+                      LeftAfterEstimate{"HubRespecified", Join(kToTheHub, Join({"mouse-click Command4"}, kQuit))},
+                      LeftAfterEstimate{"HubClosed", Join(kToTheHub, {"close"})},
+                      LeftAfterEstimate{
+                          "HubRespecifiedAfterTheResponses",
+                          Join(kToTheHub, Join({"mouse-click Command1", "form VARIR2", "mouse-click Command1",
+                                                "enabled Command3 1", "mouse-click Check1", "mouse-click Command2",
+                                                "form VARSTR1", "mouse-click Command4"},
+                                               kQuit)),
+                          false, true}),
+    [](const auto& info) { return std::string(info.param.kase); });
 
 }  // namespace
 }  // namespace tav::test

@@ -373,5 +373,52 @@ TEST_F(NpcointRun, BothProgramsRefuseASeriesTheyCannotTest) {
   EXPECT_NE(Data("OUTPUT.TXT").find("TREND is constant"), std::string::npos) << "NPLINKB's Done writes the refusal";
 }
 
+// A test shown is kept once whichever way its pass ends: Cancel at the
+// tests, a conclusion r = 0 that only Cancel leads on from, the frame's
+// close at the tests, at the results and at the restrictions.
+struct NplinkLeft {
+  const char* kase;
+  std::vector<std::string> from;  // at NPLINK2, the tests shown
+};
+void PrintTo(const NplinkLeft& c, std::ostream* os) { *os << c.kase; }
+class NplinkLeftRun : public NpcointRun, public ::testing::WithParamInterface<NplinkLeft> {};
+
+TEST_P(NplinkLeftRun, TheTestIsKeptOnce) {
+  const auto run = Run("NPLINK", Join({SelectTheThreeSeries(),
+                                       {"form SelvarYInfo", "mouse-click Command1", "form NPLINK1",
+                                        "mouse-click Command3", "form NPLINK2", "equals rval 2"},
+                                       GetParam().from}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = OutputLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Tests of H0: r = 0 against H1: r = 1:"), 1);
+}
+
+const std::vector<std::string> kNplinkQuit = {"form SelVar1", "mouse-click Command2"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Exits, NplinkLeftRun,
+    ::testing::Values(NplinkLeft{"TestsCancelled", Join({"mouse-click Command1"}, kNplinkQuit)},
+                      NplinkLeft{"RankZeroCancelled", Join({"mouse-click rdown", "mouse-click rdown", "equals rval 0",
+                                                            "mouse-click Command2", "equals Text1 Conclusion: r = 0",
+                                                            "mouse-click Command1"},
+                                                           kNplinkQuit)},
+                      NplinkLeft{"TestsClosed", {"close"}},
+                      NplinkLeft{"ResultsClosed", {"mouse-click Command2", "form NPLINK4", "close"}},
+                      NplinkLeft{
+                          "RestrictionsClosed",
+                          {"mouse-click Command2", "form NPLINK4", "mouse-click Command1", "form NPLINK3", "close"}}),
+    [](const auto& info) { return std::string(info.param.kase); });
+
+// NPLINKB's tests, shown, reach the output text as Done writes them when the
+// frame is closed on them.
+TEST_F(NpcointRun, NplinkbClosedOnItsTestsKeepsThem) {
+  const auto run = Run(
+      "NPLINKB", Join(SelectTheThreeSeries(),
+                      {"form BreitungCoint", "expect Text1 Test results for the case that y(t) has drift:", "close"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = OutputLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Generalized eigenvalues of B with respect to A:"), 2);
+}
+
 }  // namespace
 }  // namespace tav::test

@@ -186,6 +186,24 @@ TEST_F(PerstestRun, BreitungTestAndItsSimulatedPValue) {
   EXPECT_NE(out.find("p-value based on 40 simulations: "), std::string::npos);
 }
 
+// The simulated p-value shown is written as Done writes it when the frame
+// is closed on it, once.
+TEST_F(PerstestRun, ASimulationClosedOnItsPValueKeepsIt) {
+  WriteSeries(1);
+  const auto run =
+      Run("PERSTEST",
+          Join(ToMenu(), {"mouse-click Command5", "form UnitRMenuBreitung", "mouse-click Test2", "form UBreitung",
+                          "mouse-click Command1", "form USimul", "mouse-click Command1", "mouse-click Command9",
+                          "equals Label9 20", "mouse-click Option1", "mouse-click Command5", "equals Command6 Done",
+                          "expect Text3 p-value based on 20 simulations: ", "close"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string out = Output();
+  const std::string head = "Simulation of the actual p value of the Breitung test 2\r\nSimulation option:\r\n";
+  EXPECT_NE(out.find(head), std::string::npos) << out;
+  EXPECT_EQ(out.find(head), out.rfind(head));
+  EXPECT_NE(out.find("p-value based on 20 simulations: "), std::string::npos);
+}
+
 // "View the output file" hands OUTPUT.TXT to the desktop's opener (a stand-in
 // here) and is judged by what the opener reports: while the editor is open
 // the button waits with its word, and it comes back when the editor closes;

@@ -328,10 +328,9 @@ TEST_F(SemesterRun, FoodExpenditureByTheMedianRegression) {
   ExpectRows(Data("OUTPUT.TMP"),
              {{"X(1) = income", {"median_b1", "median_t1", "median_p1"}},
               // The linear program hands its coefficients over in single
-              // precision, as the suite keeps them: the intercept, printed
-              // to eight digits, lies within half a unit of single
-              // precision (2^-24 relative) of the exact vertex.
-              {"X(2) = 1", {"median_b2", "median_t2", "median_p2"}, std::ldexp(1.0, -24)},
+              // precision, as the suite keeps them, and the intercept is
+              // printed to the seven digits that carries.
+              {"X(2) = 1", {"median_b2", "median_t2", "median_p2"}},
               {"LAD/n =", {"median_lad"}},
               {"Number of positive residuals:", {"median_positive"}},
               {"c = 1 and s =", {"median_s"}},

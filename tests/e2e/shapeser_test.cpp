@@ -100,7 +100,11 @@ class IcmTestRun : public SuiteFolders {
   }
 };
 
-TEST_F(IcmTestRun, TimeSeriesRegressionTestedByTheWeightedTestAndItsBootstrap) {
+// The results reach the session text by Done at the start form they come
+// back to, and as Done writes them when the frame is closed there.
+class IcmTestLeft : public IcmTestRun, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(IcmTestLeft, TimeSeriesRegressionTestedByTheWeightedTestAndItsBootstrap) {
   WriteDataSet(2, {"C", "Y"}, Table("nonlinear", "consumption_power_input.csv", true));
   auto run = Estimate(2, true);
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -126,14 +130,20 @@ TEST_F(IcmTestRun, TimeSeriesRegressionTestedByTheWeightedTestAndItsBootstrap) {
              "expect Text4 Bootstrap critical values on the basis of 500 bootstraps:",
              "expect Text4 and by sqrt(n/(n-m)) = sqrt(200/198) = 1.0050, m the number of",
              "shot /tmp/tavolin-shapeser-bootstrap.png", "mouse-click Command13", "form WICM_TS_Frm2",
-             "mouse-click Command5", "form WICM_TS_Frm1", "equals Command1 Done", "mouse-click Command1"});
+             "mouse-click Command5", "form WICM_TS_Frm1", "equals Command1 Done", GetParam()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts().back().name, "POSTFIT");
   CheckSessionText("ols_ts", "WICM");
+  const std::string out = Data("OUTPUT.TMP");
+  const std::string head = "WICM test results for the correctness of the model specification";
+  EXPECT_EQ(out.find(head), out.rfind(head)) << "once";
   // The estimation's hand-over files are left as they were.
   EXPECT_EQ(Data("Z.TMP"), z);
   EXPECT_EQ(Data("DG.TMP"), dg);
 }
+
+INSTANTIATE_TEST_SUITE_P(Exits, IcmTestLeft, ::testing::Values("mouse-click Command1", "close"),
+                         [](const auto& info) { return info.index == 0 ? "Done" : "Closed"; });
 
 TEST_F(IcmTestRun, CrossSectionRegressionTestedByTheIcmTestAndItsBootstrap) {
   // Mroz's women: hours on children under six, age and education.

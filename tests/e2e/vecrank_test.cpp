@@ -691,5 +691,47 @@ INSTANTIATE_TEST_SUITE_P(RatePairs, VecrankRates,
                                            RatesCase{RatePair::Stationary, "stationary", 2}),
                          [](const auto& info) { return std::string(info.param.kase); });
 
+// Every way out of a pass that has shown its rank tests keeps the pass in
+// the output text once, as the results' Done does: the frame's close at the
+// rank tests, at the results and on each form the results lead to.
+struct PassLeft {
+  const char* kase;
+  bool atTheRankTests;            // else at the results for r = 1
+  std::vector<std::string> from;  // the lines that leave
+};
+void PrintTo(const PassLeft& c, std::ostream* os) { *os << c.kase; }
+class VecrankLeft : public VecrankRun, public ::testing::WithParamInterface<PassLeft> {};
+
+TEST_P(VecrankLeft, APassLeftAnyWayIsKeptOnce) {
+  const PassLeft& c = GetParam();
+  std::vector<std::string> script;
+  if (c.atTheRankTests) {
+    script = Join(UpToOptions(), Pass(2));
+    script.erase(std::find(script.begin(), script.end(), "visible Command1 1") + 1, script.end());
+  } else {
+    script = ToResultsAtRank(1);
+  }
+  const auto run = Run("VECRANK", Join(script, c.from));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto blocks = OutputBlocks(Data("OUTPUT.TXT"));
+  ASSERT_EQ(blocks.size(), 1U);
+  EXPECT_EQ(NumbersUnder(blocks[0], "Generalized Eigenvalues of Sko[Soo^-1]Sok w.r.t. Skk:").size(), 3U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exits, VecrankLeft,
+    ::testing::Values(PassLeft{"ResultsDone",
+                               false,
+                               {"mouse-click Command3", "form VECRANK1", "mouse-click Command4", "form SelVar1",
+                                "mouse-click Command2"}},
+                      PassLeft{"RankTestsClosed", true, {"close"}}, PassLeft{"ResultsClosed", false, {"close"}},
+                      PassLeft{"RestrictionsClosed", false, {"mouse-click Command1", "form VECRANK3", "close"}},
+                      PassLeft{"WaldTestsClosed",
+                               false,
+                               {"mouse-click Command1", "form VECRANK3", "mouse-click Command1", "visible Command4 1",
+                                "mouse-click Command4", "form VECMWaldTest", "close"}},
+                      PassLeft{"ResponsesClosed", false, {"mouse-click Command2", "form VARIR2", "close"}}),
+    [](const auto& info) { return std::string(info.param.kase); });
+
 }  // namespace
 }  // namespace tav::test

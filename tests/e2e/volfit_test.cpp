@@ -196,7 +196,9 @@ TEST_F(VolfitRun, ASeedThatWentToTheBoundStillReachesTheMaximum) {
 // likelihood has three maxima that a start of the simplex settles in
 // (tests/reference/garch/garch_crash_day.R), through the forms with their own
 // seed: both sessions reach the highest, say that beta(1) lies on its bound,
-// record the seed, and print the same numbers to the last digit.
+// record the seed, and print the same numbers to the last digit. The first
+// session ends by Done, the second by the frame's close on the menu, which
+// writes the session text as Done does.
 TEST_F(VolfitRun, TwoSessionsOfACrashDayPrintTheSameMaximum) {
   WriteSeries(ReferenceReturns("garch_crash_day_input.csv"));
   std::filesystem::remove(work + "/SIMPLEXSTOP.TXT");
@@ -204,11 +206,13 @@ TEST_F(VolfitRun, TwoSessionsOfACrashDayPrintTheSameMaximum) {
   for (int session = 0; session < 2; ++session) {
     SCOPED_TRACE(session);
     std::filesystem::remove(start + "/TAVOLIN.DAT/OUTPUT.TXT");
-    const auto run =
-        Run("VOLFIT", Join(UpToLags(), {"mouse-dblclick List2 0", "mouse-dblclick List6 0", "mouse-click Command1",
-                                        "form GARCH2", "mouse-click Command1", "timeout 120", "visible Command3 1",
-                                        "equals Text1 Log-Likelihood: -1.914388296E+03", "mouse-click Command3",
-                                        "form GARCHPOSTFIT", "mouse-click Command3", "mouse-click Command1"}));
+    const auto run = Run(
+        "VOLFIT", Join({UpToLags(),
+                        {"mouse-dblclick List2 0", "mouse-dblclick List6 0", "mouse-click Command1", "form GARCH2",
+                         "mouse-click Command1", "timeout 120", "visible Command3 1",
+                         "equals Text1 Log-Likelihood: -1.914388296E+03", "mouse-click Command3", "form GARCHPOSTFIT"},
+                        session == 0 ? std::vector<std::string>{"mouse-click Command3", "mouse-click Command1"}
+                                     : std::vector<std::string>{"close"}}));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::string out = ReadWholeFile(start + "/TAVOLIN.DAT/OUTPUT.TXT");
     const size_t from = out.find("Model type: GARCH(1,1)");

@@ -5,6 +5,7 @@
 // on one thread and on three alike), and the refusal of unusable hand-over
 // files.
 #include <Eigen/Core>
+#include <algorithm>
 
 #include <cmath>
 #include <filesystem>
@@ -163,6 +164,25 @@ TEST_F(WsicmRun, ConductsTheTestAndAppendsItsTextAlikeOnOneThreadAndOnThree) {
       "\r\n";
   EXPECT_EQ(outputs[0], expected);
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+}
+
+// The frame closed on the results appends them as Done does, byte for byte.
+TEST_F(WsicmRun, ClosedOnItsResultsTheTestIsAppendedAsDoneAppendsIt) {
+  Settings(1);
+  std::string outputs[2];
+  for (int i = 0; i < 2; ++i) {
+    WriteWholeFile(dataFolder + "/OUTPUT.TMP", "GARCH estimation results\r\n");
+    std::vector<std::string> script = TestScript("/tmp/tavolin-wsicm-left-");
+    if (i == 1) {
+      script.erase(std::find(script.begin(), script.end(), "equals Command3 Done") + 1, script.end());
+      script.push_back("close");
+    }
+    const auto run = Run("WSICMTEST", script);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    outputs[i] = ReadWholeFile(dataFolder + "/OUTPUT.TMP");
+  }
+  EXPECT_NE(outputs[0].find("WSICM test statistic = "), std::string::npos);
+  EXPECT_EQ(outputs[1], outputs[0]);
 }
 
 // A stop keeps the samples 1..k that had all finished: the p-value is that

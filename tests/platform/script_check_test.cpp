@@ -60,6 +60,7 @@ TEST(ScriptCheck, AcceptsEveryVerbInItsForms) {
       "press x",
       "layout",
       "leave",
+      "close",
   };
   for (const auto& line : good) EXPECT_EQ(ui::ScriptLineProblem(line), "") << line;
 }
@@ -109,6 +110,7 @@ TEST(ScriptCheck, RefusesBadVerbsNumbersAndControls) {
       {"font Text1", "a text must follow"},
       {"form", "a form name"},
       {"leave now", "nothing may follow"},
+      {"close Command1", "nothing may follow"},
       {"layout Command1", "nothing may follow"},
       {"form Two Words", "a form name"},
       {"shot", "a file name"},

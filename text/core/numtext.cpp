@@ -1177,6 +1177,35 @@ std::string FormatNumFourSignificant(double value, std::string_view pattern) {
   return shown >= 4 ? s : FormatNum(value, "0.00000E+00");
 }
 
+std::string SinglePrecisionPattern(double value, std::string_view pattern) {
+  constexpr int kSingleDigits = 7;
+  const std::string p(pattern);
+  const size_t dot = p.find('.');
+  if (dot == std::string::npos || p.find_first_of("Ee") != std::string::npos) return p;
+  size_t end = dot + 1;
+  while (end < p.size() && (p[end] == '0' || p[end] == '#')) ++end;
+  const int decimals = static_cast<int>(end - dot - 1);
+  const float single = static_cast<float>(value);
+  if (decimals == 0 || single == 0 || !std::isfinite(single)) return p;
+  // The whole digits as the pattern writes them, leading zeros aside.
+  const std::string s = FormatNum(single, p);
+  const size_t lead = s.find_first_of("123456789");
+  const size_t mark = s.find('.');
+  const int whole = lead == std::string::npos || mark == std::string::npos || lead > mark
+                        ? 0
+                        : static_cast<int>(std::count_if(s.begin() + static_cast<std::ptrdiff_t>(lead),
+                                                         s.begin() + static_cast<std::ptrdiff_t>(mark),
+                                                         [](char c) { return c >= '0' && c <= '9'; }));
+  if (whole + decimals <= kSingleDigits) return p;
+  const size_t kept = static_cast<size_t>(std::max(0, kSingleDigits - whole));
+  return p.substr(0, kept == 0 ? dot : dot + 1 + kept) + p.substr(end);
+}
+
+std::string FormatNumSingle(double value, std::string_view pattern) {
+  const double single = static_cast<float>(value);
+  return FormatNum(single, SinglePrecisionPattern(single, pattern));
+}
+
 namespace {
 
 // A simulated value and its error as they are printed (the error empty

@@ -144,6 +144,16 @@ std::string FormatNumSignificant(double value, std::string_view pattern);
 // that results of a series in other units keep their digits. A value the
 // decimals show with four digits or more keeps the pattern's text.
 std::string FormatNumFourSignificant(double value, std::string_view pattern);
+// The pattern for a value kept in single precision, which carries seven
+// significant digits: a pattern of fixed decimals keeps only those within
+// the value's seventh digit ("0.00000" for 83.416013 under "0.000000", no
+// decimal mark for 1234567.8), since an eighth would be the float's
+// rounding printed as a digit; a pattern with an exponent, which names its
+// digits itself, stands as it is.
+std::string SinglePrecisionPattern(double value, std::string_view pattern);
+// FormatNum of a value kept in single precision: rounded to the nearest
+// float and written by its SinglePrecisionPattern.
+std::string FormatNumSingle(double value, std::string_view pattern);
 // A simulated value to the digits its Monte Carlo standard error leaves it,
 // with the error beside it to one significant digit: the value to the
 // error's digit, at most `decimals` decimals, "-14.10 (Monte Carlo s.e.

@@ -16,6 +16,14 @@ std::string Fitted(std::string s, size_t width) {
   return s;
 }
 
+// A coefficient as the linear program hands it over, in single precision:
+// to the digits it carries, in exponent form where the decimals would show
+// fewer than four.
+std::string Coefficient(double b) {
+  constexpr const char* kPattern = "############0.000000";
+  return FormatNumFourSignificant(b, SinglePrecisionPattern(b, kPattern));
+}
+
 std::string ResultsHead(int percent, bool colon) {
   if (percent == 50) return "Median regression results:";
   return Whole(percent) + (colon ? "% Quantile regression results:" : "% Quantile regression results ");
@@ -25,8 +33,7 @@ std::string SingularBlock(const QuantileRegressionResult& r, int percent, bool w
   std::string t;
   if (withHead) t += ResultsHead(percent, true) + kCrLf;
   for (int i = 0; i < r.b.size(); ++i)
-    t += Fitted("b(" + Whole(i + 1) + ")", 6) + "= " +
-         PadLeft(FormatNumFourSignificant(r.b(i), "############0.000000"), 20) + kCrLf;
+    t += Fitted("b(" + Whole(i + 1) + ")", 6) + "= " + PadLeft(Coefficient(r.b(i)), 20) + kCrLf;
   t += kCrLf;
   t += "Due to the singularity of the X'X matrix, the t-values could not";
   t += kCrLf;
@@ -148,7 +155,7 @@ QuantileText WriteQuantileResults(const QuantileRegressionResult& r, const Quant
   std::vector<std::string> est(k), tv(k);
   size_t estWidth = 0, tWidth = 0;
   for (int i = 0; i < k; ++i) {
-    est[i] = Trimmed(FormatNumFourSignificant(r.b(i), "############0.000000"));
+    est[i] = Trimmed(Coefficient(r.b(i)));
     tv[i] = "(" + Trimmed(FormatNum(inference.tValue(i), "##########0.000")) + ")";
     estWidth = std::max(estWidth, est[i].size());
     tWidth = std::max(tWidth, tv[i].size());

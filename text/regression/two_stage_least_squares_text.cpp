@@ -21,7 +21,7 @@ std::string NameCell(const std::string& name) {
 // The sums are shown as the program held them for display: in single
 // precision, which carries 7 significant digits; an eighth would be the
 // float's rounding printed as a digit (45.149484E+001 for 451.494832).
-std::string SinglePrecision(double x) { return FormatNum(static_cast<float>(x), "00.00000E+000"); }
+std::string SinglePrecision(double x) { return FormatNumSingle(x, "00.00000E+000"); }
 
 }  // namespace
 

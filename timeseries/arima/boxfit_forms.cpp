@@ -20,6 +20,7 @@
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
 #include "files/model_files.h"
+#include "forms/kept_on_leaving.h"
 #include "forms/model_form_support.h"
 #include "forms/observation_label.h"
 #include "forms/option_labels.h"
@@ -745,7 +746,19 @@ class ArimaPostfit : public ui::Form {
     };
   }
 
+  // The session text as Finish writes it, by the frame's close too; an
+  // option's form carries it on and comes back here with it.
+  void HoldSessionText() {
+    kept_.Hold([this] {
+      if (Check1->value() == 1) {
+        const OutputAppend a = AppendSessionText("\r\n" + in_.sessionText);
+        SayUnappendedText(a, "The session text", "Tavolin module BOXFIT", 16);
+      }
+    });
+  }
+
   void Load() {
+    HoldSessionText();
     Text1->setText(in_.sessionText);
     // Each visit starts the density from the default window: c = 1, s the standard error.
     if (!WriteDensitySettings(DataFolderPath(), {}))
@@ -778,16 +791,16 @@ class ArimaPostfit : public ui::Form {
     for (const MenuOption& o : offered_)
       if (UpperCase(std::string(TrimBlanks(o.caption))) == chosen) {
         const auto run = o.run;
+        kept_.Release();
         run();
+        // Still here when the option showed no form of its own.
+        HoldSessionText();
         return;
       }
   }
 
   void Finish() {
-    if (Check1->value() == 1) {
-      const OutputAppend a = AppendSessionText("\r\n" + in_.sessionText);
-      SayUnappendedText(a, "The session text", "Tavolin module BOXFIT", 16);
-    }
+    kept_.Keep();
     EndModule();
   }
 
@@ -807,6 +820,7 @@ class ArimaPostfit : public ui::Form {
   BoxfitInputs in_;
   std::vector<MenuOption> offered_;
   Control *Label0, *Text1, *Command4, *Check1, *Command3, *Frame1, *Command1, *Command2, *Picture1;
+  KeptOnLeaving kept_{*this};
 };
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "files/model_files.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
+#include "forms/kept_on_leaving.h"
 #include "forms/long_work.h"
 #include "forms/simplex_options.h"
 #include "forms/unappended_text.h"
@@ -325,6 +326,13 @@ class Arima5 : public ui::Form {
     for (Control* c : {Command2, Command4, Command5, Text5}) c->setVisible(false);
     Text1->setHeight(Text5->top() + Text5->height() - Text1->top());
     Check1->setVisible(true);
+    // Written as Done writes it, the frame's close too.
+    kept_.Hold([this] {
+      if (Check1->value() == 1) {
+        const OutputAppend a = AppendSessionText(Text1->text() + kCrLf);
+        SayUnappendedText(a, "The session text", "Tavolin module BOXPICK", 16);
+      }
+    });
     refresh();
     Command1->setFocus();
   }
@@ -332,10 +340,7 @@ class Arima5 : public ui::Form {
   void Done() {
     Command1->setEnabled(false);
     Check1->setEnabled(false);
-    if (Check1->value() == 1) {
-      const OutputAppend a = AppendSessionText(Text1->text() + kCrLf);
-      SayUnappendedText(a, "The session text", "Tavolin module BOXPICK", 16);
-    }
+    kept_.Keep();
     EndModule();
   }
 
@@ -354,6 +359,7 @@ class Arima5 : public ui::Form {
   BoxpickInputs in_;
   SearchProgress progress_;
   Control *Label0, *Text1, *Text5, *Text3, *Check1, *Command1, *Command2, *Command3, *Command4, *Command5;
+  KeptOnLeaving kept_{*this};
   // Last, so that it goes first: a search still going stops before its records do.
   Work work_;
 };

@@ -16,6 +16,7 @@
 #include "files/cotrending_files.h"
 #include "files/handover_lines.h"
 #include "forms/command_button.h"
+#include "forms/kept_on_leaving.h"
 #include "forms/model_form_support.h"
 #include "forms/observation_label.h"
 #include "forms/results_box.h"
@@ -239,6 +240,9 @@ class Vdriftpair1 : public ui::Form {
       Command3->setFocus();
     };
     onActivate = [this] { StyleTitleLabel(*this, *Label0); };
+    kept_.Hold([this] {
+      if (Check1->value() == 1) WriteDriftpairResults(Text1->text());
+    });
     Command1->onClick = [this] { Next([this] { ShowDriftpairRestrictions(Edited()); }); };
     Command2->onClick = [this] {
       Next([this] {
@@ -259,25 +263,29 @@ class Vdriftpair1 : public ui::Form {
     return p;
   }
 
+  // The forms on carry the results and come back here with them.
   void Next(const std::function<void()>& show) {
     setMousePointer(11);
+    kept_.Release();
     show();
   }
 
   void Done() {
-    if (Check1->value() == 1) {
-      const std::string body = std::string(kCrLf) + Text1->text() + kCrLf;
-      const OutputAppend a = AppendSessionText(body);
-      SayUnappendedText(a, "The text", "Module " + ProgramName());
-    }
+    kept_.Keep();
     RestartVariableSelection();
   }
 
   DriftpairPass pass_;
   Control *Label0, *Text1, *Frame1, *Command1, *Command4, *Command2, *Check1, *Command3;
+  KeptOnLeaving kept_{*this};
 };
 
 }  // namespace
+
+void WriteDriftpairResults(const std::string& text) {
+  const OutputAppend a = AppendSessionText(std::string(kCrLf) + text + kCrLf);
+  SayUnappendedText(a, "The text", "Module " + ProgramName());
+}
 
 void ShowDriftpairOptions(const DriftpairPass& pass) {
   ShowMainForm("VDRIFTPAIR2", [pass] { return std::make_unique<Vdriftpair2>(pass); });

@@ -34,5 +34,9 @@ void ShowDriftpairRestrictions(const DriftpairPass& pass);
 void ShowDriftpairRelations(const DriftpairPass& pass);
 // kind 1 F(x), 2 F'(x), 3 a relation, 4 a nonlinear trend.
 void ShowDriftpairPlot(const DriftpairPass& pass, int kind);
+// The results as Done writes them to the output text (or says where they
+// went); the forms after the results write them so when the frame is
+// closed on them.
+void WriteDriftpairResults(const std::string& text);
 
 }  // namespace tav

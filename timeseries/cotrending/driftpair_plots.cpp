@@ -9,6 +9,7 @@
 #include "common/form_display.h"
 #include "common/plot_picture.h"
 #include "common/session.h"
+#include "forms/kept_on_leaving.h"
 #include "forms/plot_window.h"
 #include "platform/ui.h"
 #include "text/core/text_cells.h"
@@ -125,6 +126,8 @@ class DriftpairPlot : public ui::Form {
     };
     Help->onClick = [] { ShowSideForm("APicPrn"); };
     Command2->onClick = [this] { Next(); };
+    // Next goes on with the pass; the frame's close writes it.
+    kept_.Hold([this] { WriteDriftpairResults(pass_.resultsText); });
   }
 
  private:
@@ -168,6 +171,7 @@ class DriftpairPlot : public ui::Form {
 
   void Next() {
     setMousePointer(11);
+    kept_.Release();
     DriftpairPass p = pass_;
     switch (kind_) {
       case 1:
@@ -199,6 +203,7 @@ class DriftpairPlot : public ui::Form {
   DriftpairPass pass_;
   int kind_;
   Control *Label0, *Command1, *Help, *Command2, *Picture1;
+  KeptOnLeaving kept_{*this};
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "common/form_display.h"
 #include "files/cotrending_files.h"
 #include "files/handover_lines.h"
+#include "forms/kept_on_leaving.h"
 #include "forms/model_form_support.h"
 #include "forms/results_box.h"
 #include "platform/ui.h"
@@ -70,12 +71,16 @@ class Vdriftpair4 : public ui::Form {
     };
     onActivate = [this] { StyleTitleLabel(*this, *Label0); };
     Command1->onClick = [this] { Test(); };
+    // Each button goes on with the pass; the frame's close writes it.
+    kept_.Hold([this] { WriteDriftpairResults(pass_.resultsText); });
     Command2->onClick = [this] {
       setMousePointer(11);
+      kept_.Release();
       ShowDriftpairRestrictions(pass_);
     };
     Command3->onClick = [this] {
       setMousePointer(11);
+      kept_.Release();
       ShowDriftpairMenu(pass_);
     };
   }
@@ -110,6 +115,7 @@ class Vdriftpair4 : public ui::Form {
 
   DriftpairPass pass_;
   Control *Label0, *Text1, *Label1, *Text2, *Command1, *Command2, *Command3;
+  KeptOnLeaving kept_{*this};
 };
 
 // --- VDRIFTPAIR3 ------------------------------------------------------------------------
@@ -145,15 +151,19 @@ class Vdriftpair3 : public ui::Form {
     };
     onActivate = [this] { StyleTitleLabel(*this, *Label0); };
     List1->onDblClick = [this] { Mark(List1->listIndex()); };
+    kept_.Hold([this] { WriteDriftpairResults(pass_.resultsText); });
     Command1->onClick = [this] {
       setMousePointer(11);
+      kept_.Release();
       ShowDriftpairRelations(pass_);
     };
     Command2->onClick = [this] {
       setMousePointer(11);
+      kept_.Release();
       ShowDriftpairMenu(pass_);
     };
     Command3->onClick = [this] {
+      kept_.Release();
       DriftpairPass p = pass_;
       p.current = 1;
       ShowDriftpairPlot(p, 3);
@@ -192,6 +202,7 @@ class Vdriftpair3 : public ui::Form {
   DriftpairPass pass_;
   std::vector<bool> marked_;
   Control *Label0, *Text1, *Label1, *List1, *Command1, *Command2, *Command3;
+  KeptOnLeaving kept_{*this};
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "files/regular_file.h"
+#include "forms/kept_on_leaving.h"
 #include "forms/model_form_support.h"
 #include "forms/option_labels.h"
 #include "forms/unappended_text.h"
@@ -120,6 +121,7 @@ class GarchPostfit : public ui::Form {
 
  private:
   void Load() {
+    kept_.Hold([this] { WriteSessionText(); });
     ApplyStandardFontToForm(*this);
     ApplyListFont(*Text1);
     std::string text;
@@ -185,12 +187,23 @@ class GarchPostfit : public ui::Form {
     HideOptionLabels();
     for (const MenuOption& o : options_)
       if (UpperCase(std::string(TrimBlanks(o.caption))) == chosen) {
+        // An option's form carries the session text on and comes back here.
+        kept_.Release();
         o.run();
+        // Still here when the option showed no form of its own.
+        kept_.Hold([this] { WriteSessionText(); });
         return;
       }
   }
 
   void Finish() {
+    kept_.Keep();
+    LeaveGarchProgram();
+  }
+
+  // The session text to the output text as the box says, by Finish or the
+  // frame's close.
+  void WriteSessionText() {
     if (Check1->value() == 1) {
       const auto lines = ReadSessionLines(InDataFolder(kSessionTextFile));
       const OutputAppend a = AppendSessionText("\r\n" + SessionTextBytes(lines.value_or(std::vector<std::string>{})),
@@ -200,13 +213,13 @@ class GarchPostfit : public ui::Form {
         ShowMessage(UnreadableSessionText(lines.failure(), "only the session header is written to OUTPUT.TXT"), 0,
                     "Module " + ProgramName());
     }
-    LeaveGarchProgram();
   }
 
   GarchMenuInputs in_;
   std::vector<MenuOption> options_;
   std::vector<int> offered_;
   Control *Label0, *Text1, *Command4, *Check1, *Command3, *Frame1, *Label1, *Command1, *Command2, *Picture1;
+  KeptOnLeaving kept_{*this};
 };
 
 }  // namespace

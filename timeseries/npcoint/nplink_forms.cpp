@@ -11,6 +11,7 @@
 #include "common/selection_settings.h"
 #include "common/session.h"
 #include "forms/command_button.h"
+#include "forms/kept_on_leaving.h"
 #include "forms/selection_forms.h"
 #include "platform/app.h"
 #include "platform/ui.h"
@@ -145,12 +146,16 @@ class Nplink4 : public ui::Form {
     };
     Command1->onClick = [this] {
       setMousePointer(11);
+      kept_.Release();
       ShowNplinkRestrictions(pass_);
     };
+    // The text as shown, with the user's edits, by Done or the frame's close.
+    kept_.Hold([this] {
+      if (Check1->value() == 1) AppendUnitRootText(Text1->text());
+    });
     Command3->onClick = [this] {
       Command3->setEnabled(false);
-      // The text as shown, with the user's edits.
-      if (Check1->value() == 1) AppendUnitRootText(Text1->text());
+      kept_.Keep();
       RestartVariableSelection();
     };
   }
@@ -158,6 +163,7 @@ class Nplink4 : public ui::Form {
  private:
   NplinkPass pass_;
   Control *Label0, *Text1, *Frame1, *Command1, *Command3, *Check1;
+  KeptOnLeaving kept_{*this};
 };
 
 }  // namespace

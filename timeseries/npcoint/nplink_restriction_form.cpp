@@ -7,11 +7,13 @@
 
 #include "common/form_display.h"
 #include "forms/command_button.h"
+#include "forms/kept_on_leaving.h"
 #include "platform/ui.h"
 #include "text/core/restriction_matrix_reading.h"
 #include "text/core/text_lines.h"
 #include "text/unitroot/nplink_text.h"
 #include "timeseries/npcoint/nplink_pass.h"
+#include "timeseries/unitroot/unitroot_forms.h"
 
 namespace tav {
 namespace {
@@ -57,12 +59,17 @@ class Nplink3 : public ui::Form {
       if (FirstActivation()) Prepare();
     };
     Command1->onClick = [this] { Test(); };
+    // Each button goes on with the pass; the frame's close writes it as
+    // the results' Done does.
+    kept_.Hold([this] { AppendUnitRootText(pass_.sessionText); });
     Command2->onClick = [this] {
       setMousePointer(11);
+      kept_.Release();
       ShowNplinkRestrictions(pass_);
     };
     Command3->onClick = [this] {
       setMousePointer(11);
+      kept_.Release();
       ShowNplinkResults(pass_);
     };
   }
@@ -128,6 +135,7 @@ class Nplink3 : public ui::Form {
 
   NplinkPass pass_;
   Control *Label0, *Text1, *Label1, *Text2, *Command1, *Command2, *Command3;
+  KeptOnLeaving kept_{*this};
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "files/handover_lines.h"
 #include "files/weighted_sums_file.h"
 #include "forms/command_button.h"
+#include "forms/kept_on_leaving.h"
 #include "forms/model_form_support.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
@@ -15,6 +16,7 @@
 #include "text/core/text_lines.h"
 #include "text/unitroot/nplink_text.h"
 #include "timeseries/npcoint/nplink_pass.h"
+#include "timeseries/unitroot/unitroot_forms.h"
 
 namespace tav {
 namespace {
@@ -100,6 +102,9 @@ class Nplink2 : public ui::Form {
     if (!result.internalError.empty()) return Refuse(text, result.internalError);
     text += NplinkTestText(result, pass_.series.names, pass_.standardize);
     Text1->setText(text);
+    // A test that ends here (r = 0 or r = n, Cancel, the frame's close) is
+    // kept as one that reaches the results is.
+    kept_.Hold([this] { AppendUnitRootText(Text1->text()); });
     rval->setCaption(NumToText(result.proposal));
     for (Control* c : {Label1, rval, rdown, rup}) c->setVisible(true);
     setMousePointer(0);
@@ -130,11 +135,13 @@ class Nplink2 : public ui::Form {
     if (vectors.issue.failure != NonparametricFailure::None)
       return Refuse(text, NonparametricIssueMessage(vectors.issue, pass_.series.names));
     pass_.sessionText = text + NplinkVectorsText(vectors, r, pass_.series.names, pass_.c);
+    kept_.Release();
     ShowNplinkResults(pass_);
   }
 
   NplinkPass pass_;
   Control *Label0, *Text1, *Label1, *rval, *rdown, *rup, *Command1, *Command2;
+  KeptOnLeaving kept_{*this};
 };
 
 }  // namespace

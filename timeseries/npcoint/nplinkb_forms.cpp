@@ -11,6 +11,7 @@
 #include "common/program_hooks.h"
 #include "common/selection_settings.h"
 #include "common/session.h"
+#include "forms/kept_on_leaving.h"
 #include "forms/long_work.h"
 #include "forms/observation_label.h"
 #include "forms/selection_forms.h"
@@ -186,6 +187,9 @@ class BreitungCoint : public ui::Form {
     }
     if (tested) t += BreitungRemarksText();
     Text1->setText(t);
+    // Written as Done writes it however the form is left, the frame's
+    // close too.
+    kept_.Hold([this] { WriteOutput(); });
     show();
     setMousePointer(0);
     Command2->setEnabled(true);
@@ -252,7 +256,7 @@ class BreitungCoint : public ui::Form {
     if (killed_) {
       // The simulation has returned: what was gathered before it is
       // written, and the program ends.
-      WriteOutput();
+      kept_.Keep();
       EndModule();
     }
     Text1->setText(Text1->text() + BreitungSimulationText(result, cases_, options_.replications, seed_));
@@ -274,7 +278,7 @@ class BreitungCoint : public ui::Form {
       work_.Cancel();
       return;
     }
-    WriteOutput();
+    kept_.Keep();
     RestartVariableSelection();
   }
 
@@ -286,6 +290,7 @@ class BreitungCoint : public ui::Form {
   bool killed_ = false;
   std::shared_ptr<std::atomic<long>> done_ = std::make_shared<std::atomic<long>>(0);
   Control *Label0, *Text1, *Command2, *Label4, *Command1, *Frame1, *Label2, *Label1, *Label3, *DoneLabel;
+  KeptOnLeaving kept_{*this};
   using Work = LongWork<BreitungSimulationResult>;
   Work work_;  // last: a form that goes away takes its simulation with it
 };

@@ -13,6 +13,7 @@
 
 #include "common/form_display.h"
 #include "forms/command_button.h"
+#include "forms/kept_on_leaving.h"
 #include "forms/long_work.h"
 #include "num/core/block_pool.h"
 #include "num/random/uniform_random.h"
@@ -224,6 +225,13 @@ class USimul : public ui::Form {
     }
     ShowPValues();
     Text3->setText(modelText_ + SimulationPValueText(counts_, sim_.test.names));
+    // The p-values shown are written as Done writes them however the form
+    // is left: Cancel after a stopped batch, the frame's close.
+    kept_.Hold([this] {
+      std::string text = SimulationOutputHead(Label0->caption(), errors_, in_.seriesName);
+      text += "Random numbers seeded with " + std::to_string(seed_) + "." + kCrLf + Text3->text();
+      if (AppendUnitRootText(text)) in_.outputWritten = true;
+    });
     Command6->setCaption("Done");
     Command5->setCaption("Continue");
     Command5->setEnabled(true);
@@ -234,6 +242,8 @@ class USimul : public ui::Form {
 
   void Abort(const std::string& message) {
     aborted_ = true;
+    // The message takes the p-values' place: nothing shown is left to keep.
+    kept_.Release();
     Text3->setText(message);
     Command5->setCaption("WAIT");
     Command5->setEnabled(false);
@@ -249,14 +259,13 @@ class USimul : public ui::Form {
     }
     if (Command6->caption() == "Done") {
       setMousePointer(11);
-      std::string text = SimulationOutputHead(Label0->caption(), errors_, in_.seriesName);
-      text += "Random numbers seeded with " + std::to_string(seed_) + "." + kCrLf + Text3->text();
-      if (AppendUnitRootText(text)) in_.outputWritten = true;
+      kept_.Keep();
       ShowUnitRootMenu(in_);
       return;
     }
     if (Command5->caption() == "Stopped" || aborted_) {
       setMousePointer(11);
+      kept_.Keep();
       ShowUnitRootMenu(in_);
       return;
     }
@@ -277,6 +286,7 @@ class USimul : public ui::Form {
   Control *Label0, *Label1, *Label12, *Label2, *Label3, *Label8, *Label4, *Label9, *Label5, *Label6, *Label7, *Label10,
       *Label11, *Label14, *Text3, *Frame1, *Option1, *Option2, *Frame1Label1, *Frame1Label2;
   Control *Command1, *Command2, *Command5, *Command6, *Command7, *Command8, *Command9, *Command10;
+  KeptOnLeaving kept_{*this};
   using Work = LongWork<PValueSimulationResult>;
   Work work_;  // last: a form that goes away takes its work with it
 };

@@ -18,6 +18,7 @@
 #include "files/output_text_file.h"
 #include "files/regular_file.h"
 #include "files/write_failure.h"
+#include "forms/kept_on_leaving.h"
 #include "forms/long_work.h"
 #include "forms/simplex_options.h"
 #include "forms/unappended_text.h"
@@ -110,6 +111,7 @@ class SvarIdentificationForm : public ui::Form {
     Command1->onClick = [this] { Leave(Command1->caption() == "Method 1" ? "Method 1 has been chosen." : ""); };
     Command4->onClick = [this] { Leave("Method 2 has been chosen."); };
     Command2->onClick = [this] {
+      kept_.Release();
       AppendOutput(kCrLf + Text1->text() + kCrLf + kCrLf + "Model will be respecified or abandoned!" + kCrLf);
       setMousePointer(11);
       ShowVarHub(in_.hub);
@@ -136,6 +138,8 @@ class SvarIdentificationForm : public ui::Form {
 
   void Identified(const SvarIdentificationRun& run) {
     Text1->setText(run.text);
+    // Written as the buttons write it, the frame's close too.
+    kept_.Hold([this] { AppendOutput(kCrLf + Text1->text() + kCrLf); });
     Label0->setCaption(run.caption);
     Command2->setEnabled(true);
     if (run.end == SvarIdentificationEnd::ChooseMethod) {
@@ -155,6 +159,7 @@ class SvarIdentificationForm : public ui::Form {
   // The text to both output files, with the chosen method's line.
   void Leave(const std::string& chosen) {
     setMousePointer(11);
+    kept_.Release();
     const std::string body = Text1->text() + (chosen.empty() ? "" : kCrLf + kCrLf + chosen) + kCrLf;
     AppendOutput(kCrLf + body);
     if (!ReplaceWithLines(DataFolderFile(kSessionTextFile), {body.substr(0, body.size() - 2)}))
@@ -175,6 +180,7 @@ class SvarIdentificationForm : public ui::Form {
 
   SvarInputs in_;
   Control *Label0, *Text1, *Command1, *Command2, *Command4;
+  KeptOnLeaving kept_{*this};
   using Work = LongWork<SvarIdentificationRun>;
   Work work_;  // last: a form that goes away takes its work with it
 };

@@ -9,10 +9,13 @@
 #include "common/form_display.h"
 #include "common/program_hooks.h"
 #include "common/session.h"
+#include "common/session_header.h"
 #include "files/handover_lines.h"
 #include "files/write_failure.h"
+#include "forms/kept_on_leaving.h"
 #include "forms/long_work.h"
 #include "forms/results_box.h"
+#include "forms/unappended_text.h"
 #include "text/core/text_lines.h"
 #include "timeseries/var/var_forms.h"
 #include "timeseries/var/var_working_time.h"
@@ -122,6 +125,7 @@ class VarSur : public ui::Form {
     Label0->setCaption(" OLS estimation results");
     Text1->setText(step.text);
     Unwritten(step.unwritten);
+    KeepShownEstimate();
     if (role_.forecasting) {
       OlsDoneForForecasts();
       return;
@@ -236,7 +240,18 @@ class VarSur : public ui::Form {
                      }});
   }
 
+  // The estimate shown goes to the output text when the form is left
+  // before Continue hands it on: the later steps show what the box then
+  // holds, so that is what is written.
+  void KeepShownEstimate() {
+    kept_.Hold([this] {
+      const OutputAppend a = AppendSessionText(std::string(kCrLf) + Text1->text() + kCrLf);
+      SayUnappendedText(a, "The estimation results", "Module " + ProgramName(), 48);
+    });
+  }
+
   void Continue() {
+    kept_.Release();
     Unwritten(estimation_->WriteRoute());
     model_.modelText = std::string(kCrLf) + Text1->text();
     if (role_.next)
@@ -250,6 +265,7 @@ class VarSur : public ui::Form {
   std::unique_ptr<VarEstimation> estimation_;
   VarWorkingTime clock_;
   Control *Label0, *Label1, *Text1, *Label2, *Command1, *Command2, *Command3, *Command4, *Command5;
+  KeptOnLeaving kept_{*this};
   using Work = LongWork<VarEstimation::Step>;
   Work work_;  // last: a form that goes away takes its work with it
 };

@@ -11,6 +11,7 @@
 #include "common/session.h"
 #include "common/session_header.h"
 #include "files/handover_lines.h"
+#include "forms/kept_on_leaving.h"
 #include "forms/observation_label.h"
 #include "forms/unappended_text.h"
 #include "platform/ui.h"
@@ -118,6 +119,16 @@ class ForecastForm : public ui::Form {
       Frame2->setVisible(false);
       Frame3->setVisible(true);
     }
+    // The estimate shown before, with the forecasts when there are any,
+    // is written as Done writes it however the form is left: by Cancel
+    // when no forecast could be made, by the frame's close.
+    kept_.Hold([this, forecasts = oneStep || recursive] {
+      if (!forecasts)
+        WriteResults("");
+      else if (Check1->value() == 1)
+        WriteResults(
+            VarForecastOutputText(DataFolderPath(), model_.seriesNames, MissingCode(), ObservationLabel(model_.last)));
+    });
     show();
   }
 
@@ -139,19 +150,20 @@ class ForecastForm : public ui::Form {
     Frame1->setVisible(true);
     for (Control* c : {Frame2, Frame3, Frame4}) c->setVisible(false);
     setMousePointer(11);
-    if (Check1->value() == 1) {
-      const std::string tables =
-          VarForecastOutputText(DataFolderPath(), model_.seriesNames, MissingCode(), ObservationLabel(model_.last));
-      const OutputAppend a = AppendSessionText("VAR estimation and forecast results" + kCrLf + kCrLf +
-                                               model_.modelText + kCrLf + kCrLf + tables);
-      SayUnappendedText(a, "The results", "Module " + ProgramName());
-    }
+    kept_.Keep();
     RestartVariableSelection();
+  }
+
+  void WriteResults(const std::string& tables) {
+    const OutputAppend a = AppendSessionText("VAR estimation and forecast results" + kCrLf + kCrLf + model_.modelText +
+                                             kCrLf + kCrLf + tables);
+    SayUnappendedText(a, "The results", "Module " + ProgramName());
   }
 
   VarModel model_;
   Control *Label0, *Frame1, *Text1, *Frame4, *Text2, *Frame2, *List1, *Option1, *Option2, *Check1, *Command1;
   Control *Frame3, *Label1, *Command2;
+  KeptOnLeaving kept_{*this};
 };
 
 // --- VarForecOops -----------------------------------------------------------------

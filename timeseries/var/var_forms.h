@@ -14,11 +14,13 @@
 namespace tav {
 
 // What the hub receives: the estimated model (its text now holding the
-// estimation results and any tests) and whether this estimate's files have
-// been backed up already.
+// estimation results and any tests), whether this estimate's files have
+// been backed up already, and whether a choice has written the model text
+// to the output text (else leaving the hub writes it).
 struct VarHubInputs {
   VarModel model;
   bool backedUp = false;
+  bool textWritten = false;
 };
 
 void RegisterMultidynForms();

@@ -17,6 +17,7 @@
 #include "files/svar_files.h"
 #include "files/var_files.h"
 #include "files/write_failure.h"
+#include "forms/kept_on_leaving.h"
 #include "forms/unappended_text.h"
 #include "platform/process.h"
 #include "text/core/numtext.h"
@@ -174,6 +175,14 @@ class VarStr1 : public ui::Form {
       ShowMessage("These files of the estimate could not be copied: " + names + ".", 48, "Module " + ProgramName());
     }
     Text1->setText(VarStructuralExplanation(in_.model.order, in_.model.m()));
+    // The estimate and its tests, shown on the forms before, go to the
+    // output text with the first choice; a hub left before any choice
+    // (back to the selection, the frame's close) writes them itself.
+    if (!in_.textWritten)
+      kept_.Hold([this] {
+        const OutputAppend written = AppendSessionText(in_.model.modelText + kCrLf);
+        SayUnappendedText(written, "The text", "Module " + ProgramName(), 48);
+      });
     show();
     AlignRightEdges(*Command3, *Text1);
     Text1->setFocus();
@@ -186,7 +195,10 @@ class VarStr1 : public ui::Form {
     const std::string body = in_.model.modelText + kCrLf + kCrLf + line + kCrLf + title + kCrLf + line + kCrLf + kCrLf;
     const OutputAppend written = AppendSessionText(body);
     SayUnappendedText(written, "The text", "Module " + ProgramName(), 48);
-    return !written.failed();
+    if (written.failed()) return false;
+    in_.textWritten = true;
+    kept_.Release();
+    return true;
   }
 
   // The structural route follows the estimate's keyword; the structural
@@ -209,6 +221,7 @@ class VarStr1 : public ui::Form {
 
   VarHubInputs in_;
   Control *Label1, *Text1, *Command1, *Command2, *Command3, *Command4;
+  KeptOnLeaving kept_{*this};
 };
 
 }  // namespace

@@ -13,7 +13,12 @@ void ShowAfterVarEstimation(const VarModel& model) {
 }
 
 void ShowVarResponses(const VarHubInputs& in) {
-  ShowVarResponses(VarResponseChain{in.model, [](const VarModel& m) { ShowVarHub({m, true}); }, {}, {}});
+  ShowVarResponses(VarResponseChain{in.model,
+                                    [written = in.textWritten](const VarModel& m) {
+                                      ShowVarHub({m, true, written});
+                                    },
+                                    {},
+                                    {}});
 }
 
 }  // namespace tav

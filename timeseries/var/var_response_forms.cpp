@@ -13,6 +13,7 @@
 #include "files/output_text_file.h"
 #include "files/var_response_files.h"
 #include "files/write_failure.h"
+#include "forms/kept_on_leaving.h"
 #include "forms/long_work.h"
 #include "forms/picture_help.h"
 #include "forms/plot_window.h"
@@ -145,6 +146,10 @@ class ResponseForm : public ui::Form {
     }
     text_ = r.text;
     Text2->setText(text_);
+    // Stored as Continue stores them however the form is left.
+    kept_.Hold([this] {
+      if (Check1->value() == 1) AppendResponseOutput(kCrLf + text_ + kCrLf);
+    });
     Label0->setCaption(" Innovation responses with standard errors ");
     Check1->setVisible(true);
     if (!r.unwritten.empty()) {
@@ -162,7 +167,7 @@ class ResponseForm : public ui::Form {
   void Continue() {
     Command3->setEnabled(false);
     setMousePointer(11);
-    if (Check1->value() == 1) AppendResponseOutput(kCrLf + text_ + kCrLf);
+    kept_.Keep();
     if (!ResetResponsePlotState(Folder()))
       SayResponseFailure("The plot list of earlier responses could not be removed.");
     ShowVarDecomposition(chain_);
@@ -175,6 +180,7 @@ class ResponseForm : public ui::Form {
   std::string text_;
   VarWorkingTime clock_;
   Control *Label0, *Label1, *Command4, *Command5, *Text2, *Check1, *Command2, *Command1, *Command3;
+  KeptOnLeaving kept_{*this};
   Work work_;  // last: a form that goes away takes its work with it
 };
 
@@ -206,6 +212,9 @@ class DecompositionForm : public ui::Form {
         Check1->setValue(0);
       }
       Text1->setText(text);
+      kept_.Hold([this] {
+        if (Check1->value() == 1) AppendResponseOutput(kCrLf + Text1->text() + kCrLf);
+      });
       show();
       AlignRightEdges(*Command1, *Text1);
     };
@@ -216,7 +225,7 @@ class DecompositionForm : public ui::Form {
     };
     Command1->onClick = [this] {
       Command1->setEnabled(false);
-      if (Check1->value() == 1) AppendResponseOutput(kCrLf + Text1->text() + kCrLf);
+      kept_.Keep();
       ShowVarResponsePlots(chain_);
     };
   }
@@ -224,6 +233,7 @@ class DecompositionForm : public ui::Form {
  private:
   VarResponseChain chain_;
   Control *Label0, *Text1, *Check1, *Command1;
+  KeptOnLeaving kept_{*this};
 };
 
 // --- VIRPlot2 ---------------------------------------------------------------------

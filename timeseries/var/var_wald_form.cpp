@@ -11,6 +11,7 @@
 #include "files/output_text_file.h"
 #include "files/svar_files.h"
 #include "files/var_files.h"
+#include "forms/kept_on_leaving.h"
 #include "forms/unappended_text.h"
 #include "num/regression/linear_restrictions.h"
 #include "platform/ui.h"
@@ -60,9 +61,13 @@ class JointWaldForm : public RestrictionDialogue {
     Command1->onClick = [this] { Test(); };
     Command2->onClick = [this] {
       setMousePointer(11);
+      kept_.Release();
       if (in_.next) in_.next(in_.modelText);
     };
-    Command7->onClick = [this] { ShowJointWaldTests(in_); };
+    Command7->onClick = [this] {
+      kept_.Release();
+      ShowJointWaldTests(in_);
+    };
     Command5->onClick = [this] { Respecify(); };
   }
 
@@ -70,6 +75,7 @@ class JointWaldForm : public RestrictionDialogue {
   std::filesystem::path InputsFile() const { return DataFolderFile(in_.waldFile); }
 
   void Load() {
+    if (in_.keep) kept_.Hold([this] { in_.keep(in_.modelText); });
     ApplyStandardFontToForm(*this);
     for (Control* c : {Text1, List1}) ApplyListFont(*c);
     for (Control* c : {Text3, Label1, List2, Command3, Command4, Command6, Command7, ParameterNames, NoStar})
@@ -166,11 +172,13 @@ class JointWaldForm : public RestrictionDialogue {
 
   void Respecify() {
     setMousePointer(11);
+    kept_.Release();
     if (in_.respecify) in_.respecify(in_.modelText);
   }
 
   JointWaldInputs in_;
   std::string note_;
+  KeptOnLeaving kept_{*this};
 };
 
 }  // namespace
@@ -198,14 +206,19 @@ void ShowVarWaldTests(const VarWaldInputs& in) {
     tested.modelText = text;
     if (next) next(tested);
   };
-  if (structural)
+  if (structural) {
     joint.respecify = [back = in.respecifyStructure](const std::string&) { back(); };
-  else
+  } else {
     joint.respecify = [](const std::string& text) {
       const OutputAppend a = AppendSessionText(text + kCrLf + kCrLf + "Model will be respecified!" + kCrLf);
       SayUnappendedText(a, "The model text", "Tavolin");
       RestartVariableSelection();
     };
+    joint.keep = [](const std::string& text) {
+      const OutputAppend a = AppendSessionText(text + kCrLf);
+      SayUnappendedText(a, "The model text", "Tavolin");
+    };
+  }
   ShowJointWaldTests(joint);
 }
 

@@ -40,6 +40,10 @@ struct JointWaldInputs {
   std::function<void(const std::string& modelText)> next;
   // "Respecify the model"; empty: the button is not offered.
   std::function<void(const std::string& modelText)> respecify;
+  // Keeps the model text (the estimate shown before and the tests) when the
+  // form is left another way than Continue, Again or Respecify; empty: no
+  // later form waits to write it.
+  std::function<void(const std::string& modelText)> keep;
 };
 
 void ShowJointWaldTests(const JointWaldInputs& in);

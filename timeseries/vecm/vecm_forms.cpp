@@ -15,6 +15,7 @@
 #include "common/session.h"
 #include "common/session_header.h"
 #include "forms/command_button.h"
+#include "forms/kept_on_leaving.h"
 #include "forms/observation_label.h"
 #include "forms/selection_forms.h"
 #include "forms/unappended_text.h"
@@ -297,19 +298,27 @@ class Vecrank4 : public ui::Form {
       StyleTitleLabel(*this, *Label0);
     };
     Command3->onClick = [this] { Done(); };
+    // The tests and the responses come back here with the pass.
     Command1->onClick = [this] {
       setMousePointer(11);
+      kept_.Release();
       ShowVecrankRestrictions(pass_);
     };
     Command2->onClick = [this] {
       setMousePointer(11);
+      kept_.Release();
       ShowVecrankResponses(pass_);
     };
+    // Left otherwise (the frame's close) the pass is written as Done
+    // writes it.
+    kept_.Hold([this] {
+      if (Check1->value() == 1) WriteVecmPassText(pass_, Text1->text());
+    });
   }
 
  private:
   void Done() {
-    if (Check1->value() == 1) WriteVecmPassText(pass_, Text1->text());
+    kept_.Keep();
     if (S().LevelSwitches[ResearchTools] == 1)
       ShowVecrankTvTest(pass_);
     else
@@ -318,6 +327,7 @@ class Vecrank4 : public ui::Form {
 
   VecmPass pass_;
   Control *Label0, *Text1, *Frame1, *Command1, *Command2, *Command3, *Check1;
+  KeptOnLeaving kept_{*this};
 };
 
 }  // namespace

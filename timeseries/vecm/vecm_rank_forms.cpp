@@ -11,6 +11,7 @@
 #include "common/program_hooks.h"
 #include "common/session.h"
 #include "forms/command_button.h"
+#include "forms/kept_on_leaving.h"
 #include "forms/results_box.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
@@ -214,10 +215,14 @@ class Vecrank2 : public ui::Form {
     rdown->onClick = [this] { Step(-1); };
     rup->onClick = [this] { Step(+1); };
     // A pass that ends here (r = 0 or r = k, an inconclusive test, an
-    // estimation given up) is kept as one that reaches the results form
-    // is: the rank tests are the result a user most often keeps.
-    Command2->onClick = [this] {
+    // estimation given up, the frame's close) is kept as one that reaches
+    // the results form is: the rank tests are the result a user most often
+    // keeps.
+    kept_.Hold([this] {
       if (!passText_.empty()) WriteVecmPassText(pass_, passText_);
+    });
+    Command2->onClick = [this] {
+      kept_.Keep();
       setMousePointer(11);
       ShowVecrankOptions(pass_);
     };
@@ -324,12 +329,14 @@ class Vecrank2 : public ui::Form {
       return;
     }
     pass_.modelText = Text1->text();
+    kept_.Release();
     ShowVecrankResults(pass_);
   }
 
   VecmPass pass_;
   std::string passText_;  // what a pass that ends here keeps: empty until the tests are shown
   Control *Label0, *Text1, *Label1, *rval, *Inconclusive, *rdown, *rup, *Command2, *Command1, *Command3;
+  KeptOnLeaving kept_{*this};
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "common/form_display.h"
 #include "files/handover_lines.h"
 #include "files/var_response_files.h"
+#include "forms/kept_on_leaving.h"
 #include "forms/model_form_support.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
@@ -68,9 +69,17 @@ class VecmResponseForm : public ui::Form {
     Command1->onClick = [this] { Start(); };
     Command2->onClick = [this] {
       setMousePointer(11);
+      kept_.Release();
       ShowVecrankResults(pass_);
     };
     Command3->onClick = [this] { Continue(); };
+    // The frame's close writes the pass, with the responses as Continue
+    // stores them, as the results form's Done does.
+    kept_.Hold([this] {
+      VecmPass left = pass_;
+      if (responsesShown_ && Check1->value() == 1) left.modelText += Text2->text();
+      WriteVecmPassText(left, left.modelText);
+    });
   }
 
  private:
@@ -109,11 +118,13 @@ class VecmResponseForm : public ui::Form {
     Command3->setVisible(true);
     Command3->setFocus();
     Check1->setVisible(true);
+    responsesShown_ = true;
   }
 
   void Continue() {
     Command3->setEnabled(false);
     setMousePointer(11);
+    kept_.Release();
     if (Check1->value() == 1) pass_.modelText += Text2->text();
     // The plots note their saved pictures in the pass's text, which goes
     // to the output text with the pass, under its session header, or not
@@ -130,7 +141,9 @@ class VecmResponseForm : public ui::Form {
 
   VecmPass pass_;
   int horizon_ = kLeastHorizon;
+  bool responsesShown_ = false;
   Control *Label0, *Label1, *Text2, *Check1, *Command2, *Command4, *Command5, *Command1, *Command3;
+  KeptOnLeaving kept_{*this};
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
+#include "forms/kept_on_leaving.h"
 #include "forms/model_form_support.h"
 #include "forms/results_box.h"
 #include "platform/ui.h"
@@ -60,16 +61,22 @@ class Vecrank3 : public ui::Form {
       StyleTitleLabel(*this, *Label0);
     };
     Command1->onClick = [this] { Test(); };
+    // Each button goes on with the pass; the frame's close writes it as
+    // the results form's Done does.
+    kept_.Hold([this] { WriteVecmPassText(pass_, pass_.modelText); });
     Command2->onClick = [this] {
       setMousePointer(11);
+      kept_.Release();
       ShowVecrankRestrictions(pass_);
     };
     Command3->onClick = [this] {
       setMousePointer(11);
+      kept_.Release();
       ShowVecrankResults(pass_);
     };
     Command4->onClick = [this] {
       setMousePointer(11);
+      kept_.Release();
       ShowVecmWaldTests(pass_);
     };
   }
@@ -162,6 +169,7 @@ class Vecrank3 : public ui::Form {
   VecmPass pass_;
   std::string shown_;
   Control *Label0, *Text1, *Label1, *Text2, *Command1, *Command2, *Command3, *Command4;
+  KeptOnLeaving kept_{*this};
 };
 
 }  // namespace
@@ -183,6 +191,10 @@ void ShowVecmWaldTests(const VecmPass& pass) {
     VecmPass tested = pass;
     tested.modelText = text;
     ShowVecrankResults(tested);
+  };
+  in.keep = [pass](const std::string& text) {
+    VecmPass tested = pass;
+    WriteVecmPassText(tested, text);
   };
   ShowJointWaldTests(in);
 }

@@ -289,6 +289,29 @@ TEST_F(NumText, FormatNumFourSignificantKeepsTheDigitsOfSmallEstimates) {
     EXPECT_EQ(std::string(TrimBlanks(FormatNumFourSignificant(c.value, c.pattern))), c.text) << c.value;
 }
 
+// A value kept in single precision shows the seven significant digits a
+// float carries, never an eighth that is the float's rounding: the fixed
+// decimals are cut where the whole digits leave fewer, an exponent pattern
+// names its own digits.
+TEST_F(NumText, FormatNumSingleWritesTheSevenDigitsAFloatCarries) {
+  const struct {
+    double value;
+    const char* pattern;
+    const char* text;
+  } cases[] = {
+      {81.48233381189675, "############0.000000", "81.48233"},
+      {-81.48233381189675, "############0.000000", "-81.48233"},
+      {1.48233381189675, "############0.000000", "1.482334"},
+      {0.081234, "############0.000000", "0.081234"},
+      {1234567.8, "############0.000000", "1234568"},
+      {98765432.1, "############0.000000", "98765432"},
+      {451.494832, "00.00000E+000", "45.14948E+001"},
+      {0.0, "############0.000000", "0.000000"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(std::string(TrimBlanks(FormatNumSingle(c.value, c.pattern))), c.text) << c.value;
+}
+
 TEST_F(NumText, ReadNumberReadsCommaOrPoint) {
   const struct {
     const char* text;

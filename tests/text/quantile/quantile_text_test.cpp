@@ -88,6 +88,25 @@ TEST(QuantileText, ResultsTableAndNotes) {
   EXPECT_EQ(q.find("s: the smaller"), std::string::npos) << "s = 1 is no spread";
 }
 
+// The coefficients come from the linear program in single precision: an
+// intercept of two whole digits shows five decimals, the seven digits it
+// carries, in the table, its hand-over label and the singular report alike.
+TEST(QuantileText, CoefficientsShowTheDigitsTheirSinglePrecisionCarries) {
+  QuantileTextInputs in;
+  in.percent = 50;
+  in.regressorNames = {"income", "x", "1"};
+  in.c = 1;
+  QuantileRegressionResult r = QuantileThreeParameters();
+  r.b(2) = static_cast<float>(81.48233381189675);
+  r.V(2, 2) = 49.09;
+  const QuantileText out = WriteQuantileResults(r, in);
+  ASSERT_EQ(out.waldLabels.size(), 3u);
+  EXPECT_EQ(out.waldLabels[2], "X(3) = 1                       b(3)   =  81.48233 (127.397) [0.00000]");
+  EXPECT_EQ(out.waldLabels[0], "X(1) = income                  b(1)   =  1.500000   (2.345) [0.01902]");
+  r.failure = QuantileRegressionFailure::SingularMoments;
+  EXPECT_NE(WriteQuantileResults(r, in).text.find("b(3)  =             81.48233\r\n"), std::string::npos);
+}
+
 TEST(QuantileText, FailuresAreReportedNotPrinted) {
   QuantileTextInputs in;
   in.percent = 25;
