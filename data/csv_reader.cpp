@@ -434,11 +434,15 @@ bool BlankSeparatedNumbers(std::string_view field) {
 // The text before a zero byte, for a message that cannot show the byte.
 std::string BeforeZeroByte(std::string_view text) { return ShownField(text.substr(0, text.find('\0'))); }
 
+}  // namespace
+
 // Whether row names number the records: 1, 2, 3, ... as statistics
 // programs number a table's rows, or 0, 1, 2, ... as data frames number
 // them, judged by the first. Told the row name of each data record n that
 // is not empty: an empty record has none, and empty ones at the end of a
 // file (as editors leave them) are no observations.
+// Outside the unnamed namespace: CsvPass, a friend of the reader's data
+// and so of the tav namespace itself, holds one.
 struct RowNumbering {
   bool numbered = true;
   bool any = false;
@@ -450,8 +454,6 @@ struct RowNumbering {
     if (numbered && name != std::to_string(n - 1 + from)) numbered = false;
   }
 };
-
-}  // namespace
 
 // One pass over a file: the check, and the values when data is given.
 class CsvPass {
