@@ -19,23 +19,13 @@
 #include <vector>
 
 #include "bench/bench_data_set.h"
+#include "bench/bench_discrete_data.h"
 #include "num/censored/tobit.h"
 #include "num/discrete/discrete_models.h"
 #include "regression/censored/censfit_road.h"
 #include "regression/discrete/catfit_road.h"
 
 namespace {
-
-// y and X = (X1..X9, 1), as CATFIT takes the probit benchmark's data.
-tav::DiscreteData BinaryData() {
-  const Eigen::MatrixXd data = tav::bench::ProbitBenchData();
-  tav::DiscreteData d;
-  d.y = data.col(0);
-  d.X.resize(data.rows(), 10);
-  d.X.leftCols(9) = data.rightCols(9);
-  d.X.col(9).setOnes();
-  return d;
-}
 
 // y and X = (1, X1..X9), as CENSFIT takes the Tobit benchmark's data.
 tav::TobitData CensoredData() {
@@ -113,7 +103,7 @@ void Time(const char* name, int rounds, const std::function<int()>& estimation, 
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
-  const tav::DiscreteData binary = BinaryData();
+  const tav::DiscreteData binary = tav::bench::ProbitBenchDiscreteData();
   const tav::TobitData censored = CensoredData();
   const tav::CatfitSample binarySample = BinarySample(binary);
   const tav::CensfitSample censoredSample = CensoredSample(censored);

@@ -98,6 +98,21 @@ if new[: n * k] != old:
 print(f"RECODE added 10 variables to {n} x {k}")
 PY
 
+# One paired timing of program A (in main folder A, on work folder A)
+# against program B, each run by its script after its reset and timed
+# against its empty script; B's rows are labelled LABEL_B. The scripts are
+# named after the program in lower case. Uses the loop's cpus.
+#   paired A MAIN_A WORK_A B MAIN_B WORK_B LABEL_B
+paired() {
+  local a=${1,,} b=${4,,}
+  python3 bench/paired_timing.py --pairs "$PAIRS" ${cpus:+--cpus "$cpus"} \
+    --prepare "sh $ROOT/reset_$a.sh" --prepare-b "sh $ROOT/reset_$b.sh" \
+    --empty-a "env TAVOLIN_SCRIPT=$ROOT/${a}_empty.script $2/$1 $3" \
+    --empty-b "env TAVOLIN_SCRIPT=$ROOT/${b}_empty.script $5/$4 $6" \
+    "$1" "env TAVOLIN_SCRIPT=$ROOT/$a.script $2/$1 $3" \
+    "$7" "env TAVOLIN_SCRIPT=$ROOT/$b.script $5/$4 $6"
+}
+
 if [ -n "$OTHER" ]; then
   # The other build's two programs in a main folder of their own, on the
   # same work and start-up folders.
@@ -107,27 +122,12 @@ if [ -n "$OTHER" ]; then
   printf '"%s"\r\n' "$omain" >"$omain/TAVOLIN.SYS"
   for p in TAVOLIN POSTFIT; do printf '#!/bin/sh\n' >"$omain/$p"; chmod +x "$omain/$p"; done
   for cpus in "" 0; do
-    python3 bench/paired_timing.py --pairs "$PAIRS" ${cpus:+--cpus "$cpus"} \
-      --prepare "sh $ROOT/reset_sheetload.sh" --prepare-b "sh $ROOT/reset_sheetload.sh" \
-      --empty-a "env TAVOLIN_SCRIPT=$ROOT/sheetload_empty.script $main/SHEETLOAD $work" \
-      --empty-b "env TAVOLIN_SCRIPT=$ROOT/sheetload_empty.script $omain/SHEETLOAD $work" \
-      SHEETLOAD "env TAVOLIN_SCRIPT=$ROOT/sheetload.script $main/SHEETLOAD $work" \
-      SHEETLOAD_other "env TAVOLIN_SCRIPT=$ROOT/sheetload.script $omain/SHEETLOAD $work"
-    python3 bench/paired_timing.py --pairs "$PAIRS" ${cpus:+--cpus "$cpus"} \
-      --prepare "sh $ROOT/reset_recode.sh" --prepare-b "sh $ROOT/reset_recode.sh" \
-      --empty-a "env TAVOLIN_SCRIPT=$ROOT/recode_empty.script $main/RECODE $rwork" \
-      --empty-b "env TAVOLIN_SCRIPT=$ROOT/recode_empty.script $omain/RECODE $rwork" \
-      RECODE "env TAVOLIN_SCRIPT=$ROOT/recode.script $main/RECODE $rwork" \
-      RECODE_other "env TAVOLIN_SCRIPT=$ROOT/recode.script $omain/RECODE $rwork"
+    paired SHEETLOAD "$main" "$work" SHEETLOAD "$omain" "$work" SHEETLOAD_other
+    paired RECODE "$main" "$rwork" RECODE "$omain" "$rwork" RECODE_other
   done
   exit 0
 fi
 
 for cpus in "" 0; do
-  python3 bench/paired_timing.py --pairs "$PAIRS" ${cpus:+--cpus "$cpus"} \
-    --prepare "sh $ROOT/reset_recode.sh" --prepare-b "sh $ROOT/reset_sheetload.sh" \
-    --empty-a "env TAVOLIN_SCRIPT=$ROOT/recode_empty.script $main/RECODE $rwork" \
-    --empty-b "env TAVOLIN_SCRIPT=$ROOT/sheetload_empty.script $main/SHEETLOAD $work" \
-    RECODE "env TAVOLIN_SCRIPT=$ROOT/recode.script $main/RECODE $rwork" \
-    SHEETLOAD "env TAVOLIN_SCRIPT=$ROOT/sheetload.script $main/SHEETLOAD $work"
+  paired RECODE "$main" "$rwork" SHEETLOAD "$main" "$work" SHEETLOAD
 done

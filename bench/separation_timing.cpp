@@ -27,20 +27,10 @@
 #include <vector>
 
 #include "bench/bench_data_set.h"
+#include "bench/bench_discrete_data.h"
 #include "num/discrete/discrete_models.h"
 
 namespace {
-
-// y and X = (X1..X9, 1), as CATFIT takes the probit benchmark's data.
-tav::DiscreteData BinaryData() {
-  const Eigen::MatrixXd data = tav::bench::ProbitBenchData();
-  tav::DiscreteData d;
-  d.y = data.col(0);
-  d.X.resize(data.rows(), 10);
-  d.X.leftCols(9) = data.rightCols(9);
-  d.X.col(9).setOnes();
-  return d;
-}
 
 // The benchmark's regressors with X1 twenty times as strong, y from the
 // logit of the new index (logistic errors from uniforms of a seeded draw).
@@ -137,7 +127,7 @@ void Time(const char* name, int rounds, tav::DiscreteModel model, const tav::Dis
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
-  const tav::DiscreteData binary = BinaryData();
+  const tav::DiscreteData binary = tav::bench::ProbitBenchDiscreteData();
   const tav::DiscreteData strong = StrongRegressorData(binary);
   const tav::DiscreteData ordered = OrderedSeparatedData(binary);
   Time("probit", rounds, tav::DiscreteModel::Probit, binary);

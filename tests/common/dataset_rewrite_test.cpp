@@ -25,6 +25,7 @@
 #include "files/folder_write_hold.h"
 #include "files/regular_file.h"
 #include "platform/process.h"
+#include "tests/support/annual_data_set.h"
 #include "tests/support/commit_kills.h"
 #include "tests/support/run_program.h"
 #include "tests/support/sleep_count.h"
@@ -34,19 +35,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Without a missing-value code, which a rewrite keeps none of.
 DataSetContents ThreeVariables() {
-  DataSetContents set;
-  set.header.dataType = 1;
-  set.header.firstYear = 1947;
-  set.header.firstPeriod = 1;
-  set.header.periodsPerYear = 1;
-  set.header.n = 4;
-  set.header.k = 3;
-  set.header.missingCode = 0;  // a data set without a code keeps none
-  set.values = Eigen::MatrixXd{{1, 10, 100}, {2, 20, 200}, {3, 30, 300}, {4, 40, 400}};
-  set.names = {"GDP", "  CONS", "inv"};
-  set.comment = "Three series";
-  return set;
+  return test::AnnualDataSet(1947, Eigen::MatrixXd{{1, 10, 100}, {2, 20, 200}, {3, 30, 300}, {4, 40, 400}},
+                             {"GDP", "  CONS", "inv"}, "Three series");
 }
 
 TEST(WithColumns, NamesAndValuesTravelTogether) {

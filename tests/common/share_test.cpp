@@ -22,6 +22,7 @@
 #include "files/file_replace.h"
 #include "files/folder_write_hold.h"
 #include "platform/files.h"
+#include "tests/support/annual_data_set.h"
 #include "tests/support/coarse_clock_mount.h"
 #include "tests/support/run_program.h"
 
@@ -31,17 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 
 DataSetContents FourByThree() {
-  DataSetContents set;
-  set.header.dataType = 1;
-  set.header.firstYear = 1990;
-  set.header.firstPeriod = 1;
-  set.header.periodsPerYear = 1;
-  set.header.n = 4;
-  set.header.k = 3;
-  set.values = Eigen::MatrixXd{{4, 10, 100}, {2, 20, 200}, {3, 30, 300}, {1, 40, 400}};
-  set.names = {"GDP", "CONS", "INV"};
-  set.comment = "Three series";
-  return set;
+  return test::AnnualDataSet(1990, Eigen::MatrixXd{{4, 10, 100}, {2, 20, 200}, {3, 30, 300}, {1, 40, 400}},
+                             {"GDP", "CONS", "INV"}, "Three series");
 }
 
 // Runs each job in a child process of its own, all let go together once

@@ -21,6 +21,7 @@
 #include "files/file_replace.h"
 #include "files/fit_series_files.h"
 #include "files/regular_file.h"
+#include "tests/support/annual_data_set.h"
 #include "tests/support/run_program.h"
 
 namespace tav {
@@ -37,17 +38,8 @@ struct Writer {
 };
 
 DataSetContents DataSetOfRound(int round) {
-  DataSetContents set;
-  set.header.dataType = 1;
-  set.header.firstYear = 1990;
-  set.header.firstPeriod = 1;
-  set.header.periodsPerYear = 1;
-  set.header.n = 2;
-  set.header.k = 1;
-  set.values = Eigen::MatrixXd{{1.0 * round}, {2.0 * round}};
-  set.names = {"X" + std::to_string(round)};
-  set.comment = "round " + std::to_string(round);
-  return set;
+  return test::AnnualDataSet(1990, Eigen::MatrixXd{{1.0 * round}, {2.0 * round}}, {"X" + std::to_string(round)},
+                             "round " + std::to_string(round));
 }
 
 std::vector<Writer> Writers() {

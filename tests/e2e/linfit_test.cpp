@@ -11,6 +11,7 @@
 #include "files/estimation_handover.h"
 #include "files/variable_file.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/e2e/selection_script.h"
 
 namespace tav::test {
 namespace {
@@ -64,36 +65,28 @@ class LinfitRun : public SuiteFolders {
 // The whole selection and model for the households: spending on income,
 // size and the intercept.
 std::vector<std::string> HouseholdModel() {
-  return {"form SelVar1",
-          "mouse-dblclick List2 0",
-          "mouse-dblclick List2 1",
-          "mouse-dblclick List2 2",
-          "mouse-click Command1",
-          "form SELOBS",
-          "mouse-click SubsetNo",
-          "mouse-click Continue",
-          "form SelVarY1",
-          "equals Label0 Select the dependent (Y) variable in your OLS model",
-          "mouse-dblclick List1 0",
-          "mouse-click Command1",
-          "form SelvarYInfo",
-          "mouse-click Command1",
-          "form SelVarX",
-          "equals List2 * Income",
-          "equals List2 * Size",
-          "mouse-click Command1",
-          "form SelectConstants",
-          "equals List1 1",
-          "mouse-click Command4",
-          "form ModelForY1",
-          "equals Text1 X(3) = 1",
-          "mouse-click Command2",
-          "form LINFITResults",
-          "equals Label1 OLS results",
-          "equals Text1 OLS estimation results",
-          "equals Text1 Effective sample size (n):                           10",
-          "enabled Command1 1",
-          "enabled Command2 1"};
+  return Join(WholeSampleOf({0, 1, 2}), {"form SelVarY1",
+                                         "equals Label0 Select the dependent (Y) variable in your OLS model",
+                                         "mouse-dblclick List1 0",
+                                         "mouse-click Command1",
+                                         "form SelvarYInfo",
+                                         "mouse-click Command1",
+                                         "form SelVarX",
+                                         "equals List2 * Income",
+                                         "equals List2 * Size",
+                                         "mouse-click Command1",
+                                         "form SelectConstants",
+                                         "equals List1 1",
+                                         "mouse-click Command4",
+                                         "form ModelForY1",
+                                         "equals Text1 X(3) = 1",
+                                         "mouse-click Command2",
+                                         "form LINFITResults",
+                                         "equals Label1 OLS results",
+                                         "equals Text1 OLS estimation results",
+                                         "equals Text1 Effective sample size (n):                           10",
+                                         "enabled Command1 1",
+                                         "enabled Command2 1"});
 }
 
 TEST_F(LinfitRun, ContinueHandsTheModelToThePostEstimationMenu) {

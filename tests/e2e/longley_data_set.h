@@ -8,10 +8,12 @@
 #include <Eigen/Core>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/dataset_files.h"
 #include "common/dataset_rewrite.h"
+#include "tests/support/annual_data_set.h"
 #include "tests/support/run_program.h"
 
 namespace tav::test {
@@ -33,21 +35,12 @@ inline DataSetContents LongleyDataSet() {
     for (double v; words >> v;) row.push_back(v);
     rows.push_back(row);
   }
-  DataSetContents set;
-  set.header.dataType = 1;
-  set.header.firstYear = 1947;
-  set.header.firstPeriod = 1;
-  set.header.periodsPerYear = 1;
-  set.header.n = static_cast<int16_t>(rows.size());
-  set.header.k = 7;
-  set.header.missingCode = 0;
-  set.values.resize(static_cast<Eigen::Index>(rows.size()), 7);
+  Eigen::MatrixXd values(static_cast<Eigen::Index>(rows.size()), 7);
   for (std::size_t t = 0; t < rows.size(); ++t)
     for (std::size_t j = 0; j < 7 && j < rows[t].size(); ++j)
-      set.values(static_cast<Eigen::Index>(t), static_cast<Eigen::Index>(j)) = rows[t][j];
-  set.names = {"employ", "prdefl", "gnp", "unemp", "armfrc", "pop", "year"};
-  set.comment = "Annual US macroeconomic data";
-  return set;
+      values(static_cast<Eigen::Index>(t), static_cast<Eigen::Index>(j)) = rows[t][j];
+  return AnnualDataSet(1947, std::move(values), {"employ", "prdefl", "gnp", "unemp", "armfrc", "pop", "year"},
+                       "Annual US macroeconomic data");
 }
 
 // The two files of set as the suite writes them, into folder.

@@ -14,6 +14,7 @@
 #include "common/dataset_files.h"
 #include "files/estimation_handover.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/e2e/selection_script.h"
 #include "tests/support/read_into.h"
 #include "text/core/text_lines.h"
 
@@ -148,30 +149,12 @@ TEST_F(MockgenVectorRun, MultidynEstimatesTheGeneratedVar) {
   ASSERT_EQ(Starts(), Started("TAVOLIN", {work}));
   ExpectInstalled(1000, 2, {"B =\r\n  .5  -1\r\n   0 -.5\r\n"});
   EstimateFromTheMenu(3, "VAR innovation response analysis", "MULTIDYN");
-  run = Run("MULTIDYN", {"form SelVar1",
-                         "mouse-dblclick List2 0",
-                         "mouse-dblclick List2 1",
-                         "mouse-click Command1",
-                         "form SELOBS",
-                         "mouse-click SubsetNo",
-                         "mouse-click Continue",
-                         "form SelvarYInfo",
-                         "mouse-click Command1",
-                         "form VARDetermin",
-                         "equals Text1 d(t)=",
-                         "mouse-click Command5",
-                         "form VAR2",
-                         "mouse-click Command5",
-                         "equals Text1 Chosen VAR(p) order: p = 1",
-                         "mouse-click Command4",
-                         "form VAR3",
-                         "mouse-click Command1",
-                         "form VARSUR",
-                         "mouse-click Command3",
-                         "mouse-click Command5",
-                         "mouse-click Command1",
-                         "form VWaldT2",
-                         "leave"});
+  run = Run("MULTIDYN", Join(WholeSampleOf({0, 1}),
+                             {"form SelvarYInfo", "mouse-click Command1", "form VARDetermin",
+                              "equals Text1 d(t)=", "mouse-click Command5", "form VAR2", "mouse-click Command5",
+                              "equals Text1 Chosen VAR(p) order: p = 1", "mouse-click Command4", "form VAR3",
+                              "mouse-click Command1", "form VARSUR", "mouse-click Command3", "mouse-click Command5",
+                              "mouse-click Command1", "form VWaldT2", "leave"}));
   ASSERT_EQ(run.exitCode, 3) << run.err;
   const auto wald = ReadWaldInputs(dataFolder + "/WALDT.TMP");
   ASSERT_TRUE(wald) << "WALDT.TMP";

@@ -88,6 +88,23 @@ std::optional<GarchSample> WrittenSample(const fs::path& data, const std::vector
   return LoadConstantMeanSample(data, kDefaultMissingValueCode);
 }
 
+// The estimate of a run as the estimation form hands it to the end.
+GarchDoneInputs DoneInputs(const GarchLags& lags, const GarchRun& run) {
+  GarchDoneInputs in;
+  in.lags = lags;
+  in.b = run.b;
+  in.logLikelihood = run.logLikelihood;
+  in.ending = run.ending;
+  return in;
+}
+
+// A text with its line breaks as spaces, so that a sentence the form wraps
+// is found whole.
+std::string OneLine(std::string text) {
+  for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;) text.replace(at, 2, " ");
+  return text;
+}
+
 TEST_F(GarchRoad, RefusedSeriesLeaveTheLastModelsFilesAlone) {
   const std::string u = "1\r\n\"Residual of x\"\r\n0.5\r\n";
   Put("U.TMP", u);
@@ -212,11 +229,7 @@ TEST_F(GarchRoad, Garch11OnDailyReturnsMeetsRAndLeavesTheMenusFiles) {
   stopped.interrupted = [] { return true; };
   EXPECT_EQ(EstimateGarch(model, ConstantMeanStartValues(*sample, lags), stopped).ending, IterationEnding::Interrupted);
 
-  GarchDoneInputs in;
-  in.lags = lags;
-  in.b = run.b;
-  in.logLikelihood = run.logLikelihood;
-  in.ending = run.ending;
+  GarchDoneInputs in = DoneInputs(lags, run);
   int progress = 0;
   in.progress = [&](const std::string&) { ++progress; };
   const GarchDoneOutcome out = FinishConstantMeanGarch(data, *sample, in);
@@ -319,11 +332,7 @@ TEST_F(GarchRoad, ReturnsInOtherUnitsGiveTheSameTValuesAndKeepTheDigitsOfTheEsti
     const GarchRun run =
         EstimateGarch(ConstantMeanGarchModel(*sample, lags), ConstantMeanStartValues(*sample, lags), o);
     EXPECT_EQ(run.ending, IterationEnding::Converged);
-    GarchDoneInputs in;
-    in.lags = lags;
-    in.b = run.b;
-    in.logLikelihood = run.logLikelihood;
-    in.ending = run.ending;
+    GarchDoneInputs in = DoneInputs(lags, run);
     EXPECT_EQ(FinishConstantMeanGarch(folder, *sample, in).stage, GarchDoneStage::Done);
     std::istringstream text(test::ReadWholeFile((folder / "OUTPUT.TMP").string()));
     std::vector<std::vector<std::string>> rows;
@@ -417,11 +426,7 @@ TEST_F(GarchRoad, AMaximumOnTheBoundIsReportedAsEndingThere) {
             "Warning: the simplex iteration ended on a bound of the parameters. The estimates to the right are not "
             "an interior maximum of the likelihood. On the lower bound 0: beta(1).");
 
-  GarchDoneInputs in;
-  in.lags = lags;
-  in.b = run.b;
-  in.logLikelihood = run.logLikelihood;
-  in.ending = run.ending;
+  GarchDoneInputs in = DoneInputs(lags, run);
   ASSERT_EQ(FinishConstantMeanGarch(data, *sample, in).stage, GarchDoneStage::Done);
   const std::string session = Read("OUTPUT.TMP");
   EXPECT_NE(session.find("Warning: the simplex iteration ended on a bound of the parameters."), std::string::npos);
@@ -438,11 +443,7 @@ TEST_F(GarchRoad, AnArchModelWithAGapInItsLagsWritesZerosForTheLagsLeftOut) {
   lags.groups[GarchLags::Arch] = {1, 3};
   const GarchRun run = EstimateGarch(ConstantMeanGarchModel(*sample, lags), ConstantMeanStartValues(*sample, lags), {});
   ASSERT_EQ(run.b.size(), 4u);
-  GarchDoneInputs in;
-  in.lags = lags;
-  in.b = run.b;
-  in.logLikelihood = run.logLikelihood;
-  in.ending = run.ending;
+  GarchDoneInputs in = DoneInputs(lags, run);
   const GarchDoneOutcome out = FinishConstantMeanGarch(data, *sample, in);
   ASSERT_EQ(out.stage, GarchDoneStage::Done);
   std::istringstream modelFile(Read("GARCHMODEL.TMP"));
@@ -557,8 +558,7 @@ TEST_F(GarchRoad, ACrashDayReachesTheHighestMaximumFromEverySeedOrSaysItWasNotCo
     o.seed = seed;
     const GarchRun run = EstimateGarch(model, start, o);
     EXPECT_EQ(run.search.starts, kGarchSeeds + 1);
-    std::string report = GarchRunReport(run, labels, 46);
-    for (size_t at = 0; (at = report.find("\r\n", at)) != std::string::npos;) report.replace(at, 2, " ");
+    const std::string report = OneLine(GarchRunReport(run, labels, 46));
     EXPECT_CLOSE(run.logLikelihood, top[4], test::Rel(1e-9));
     // The maximum lies on the bound beta(1) = 0, and is said to.
     EXPECT_EQ(run.ending, IterationEnding::OnBound);
@@ -580,15 +580,10 @@ TEST_F(GarchRoad, ACrashDayReachesTheHighestMaximumFromEverySeedOrSaysItWasNotCo
       EXPECT_EQ(report.find("local maximum"), std::string::npos) << report;
       EXPECT_EQ(report.find("stopped without convergence"), std::string::npos) << report;
       // The results say it too.
-      GarchDoneInputs in;
-      in.lags = lags;
-      in.b = run.b;
-      in.logLikelihood = run.logLikelihood;
-      in.ending = run.ending;
+      GarchDoneInputs in = DoneInputs(lags, run);
       in.search = run.search;
       ASSERT_EQ(FinishConstantMeanGarch(data, *sample, in).stage, GarchDoneStage::Done);
-      std::string results = Read("OUTPUT.TMP");
-      for (size_t at = 0; (at = results.find("\r\n", at)) != std::string::npos;) results.replace(at, 2, " ");
+      const std::string results = OneLine(Read("OUTPUT.TMP"));
       EXPECT_NE(results.find("Only one of the 7 starts of the simplex iteration reached this log-likelihood. The "
                              "other starts ended lower"),
                 std::string::npos)
@@ -618,15 +613,10 @@ TEST_F(GarchRoad, AnExplosiveEstimateIsSaidToBeSo) {
   const std::string report = GarchRunReport(run, ConstantMeanGarchLabels(lags), 46);
   EXPECT_NE(report.find("explosive"), std::string::npos) << report;
 
-  GarchDoneInputs in;
-  in.lags = lags;
-  in.b = run.b;
-  in.logLikelihood = run.logLikelihood;
-  in.ending = run.ending;
+  GarchDoneInputs in = DoneInputs(lags, run);
   in.search = run.search;
   ASSERT_EQ(FinishConstantMeanGarch(data, *sample, in).stage, GarchDoneStage::Done);
-  std::string session = Read("OUTPUT.TMP");
-  for (size_t at = 0; (at = session.find("\r\n", at)) != std::string::npos;) session.replace(at, 2, " ");
+  const std::string session = OneLine(Read("OUTPUT.TMP"));
   EXPECT_NE(session.find("Warning: the estimated variance process is explosive: its persistence (the sum of the "
                          "GARCH and ARCH coefficients) is 2.55"),
             std::string::npos)
@@ -654,8 +644,7 @@ TEST_F(GarchRoad, ARunWithNoAdmissiblePointShowsNoLogLikelihood) {
   const GarchRun run = EstimateGarch(ConstantMeanGarchModel(*sample, lags), ConstantMeanStartValues(*sample, lags), {});
   EXPECT_EQ(run.ending, IterationEnding::EvaluationFailed);
   EXPECT_FALSE(run.estimated());
-  std::string report = GarchRunReport(run, ConstantMeanGarchLabels(lags), 46);
-  for (size_t at = 0; (at = report.find("\r\n", at)) != std::string::npos;) report.replace(at, 2, " ");
+  const std::string report = OneLine(GarchRunReport(run, ConstantMeanGarchLabels(lags), 46));
   EXPECT_NE(report.find("found no admissible point"), std::string::npos) << report;
   EXPECT_EQ(report.find("Log-Likelihood"), std::string::npos) << report;
   EXPECT_EQ(report.find("E+30"), std::string::npos) << report;
@@ -700,11 +689,7 @@ TEST_F(GarchRoad, AGrowingVarianceReachesTheMaximumAndItsTValuesInAnyUnits) {
     ASSERT_EQ(run.ending, IterationEnding::Converged);
     EXPECT_CLOSE(run.logLikelihood, ref[5], test::Rel(1e-12));
     for (int i = 0; i < 4; ++i) EXPECT_CLOSE(run.b[i], ref[1 + i], test::Rel(1e-5)) << names[i];
-    GarchDoneInputs in;
-    in.lags = lags;
-    in.b = run.b;
-    in.logLikelihood = run.logLikelihood;
-    in.ending = run.ending;
+    GarchDoneInputs in = DoneInputs(lags, run);
     ASSERT_EQ(FinishConstantMeanGarch(folder, *sample, in).stage, GarchDoneStage::Done);
     std::istringstream text(test::ReadWholeFile((folder / "OUTPUT.TMP").string()));
     int shown = 0;
@@ -800,8 +785,7 @@ TEST_F(GarchRoad, ValuesAtTheIterationLimitAreNoEstimateAndNothingIsHandedOver) 
   ASSERT_EQ(run.ending, IterationEnding::IterationLimit);
   EXPECT_TRUE(run.estimated());
   EXPECT_FALSE(run.finishes());
-  std::string report = GarchRunReport(run, ConstantMeanGarchLabels(lags), kGarchStatusWidth);
-  for (size_t at = 0; (at = report.find("\r\n", at)) != std::string::npos;) report.replace(at, 2, " ");
+  const std::string report = OneLine(GarchRunReport(run, ConstantMeanGarchLabels(lags), kGarchStatusWidth));
   EXPECT_NE(report.find("Warning: the simplex iteration stopped at its iteration limit."), std::string::npos) << report;
   EXPECT_NE(report.find("These values are no estimate: they get no t-values and are not handed over."),
             std::string::npos)
@@ -809,10 +793,7 @@ TEST_F(GarchRoad, ValuesAtTheIterationLimitAreNoEstimateAndNothingIsHandedOver) 
   const std::string wald = Read("WALDT.TMP"), session = Read("OUTPUT.TMP");
   for (const IterationEnding ending :
        {IterationEnding::IterationLimit, IterationEnding::StillImproving, IterationEnding::Flat}) {
-    GarchDoneInputs in;
-    in.lags = lags;
-    in.b = run.b;
-    in.logLikelihood = run.logLikelihood;
+    GarchDoneInputs in = DoneInputs(lags, run);
     in.ending = ending;
     EXPECT_EQ(FinishConstantMeanGarch(data, *sample, in).stage, GarchDoneStage::NotAnEstimate);
     EXPECT_EQ(Read("WALDT.TMP"), wald);
@@ -883,11 +864,7 @@ TEST_F(GarchRoad, EveryLineOfTheStatusBoxFitsItsWidth) {
   unconfirmed.search.otherEnds = {{3307758376u, 1950.27, {}, IterationEnding::OnBound},
                                   {2204235511u, 1962.43, {}, IterationEnding::IterationLimit}};
   std::string ended;
-  GarchDoneInputs in;
-  in.lags = lags;
-  in.b = run.b;
-  in.logLikelihood = run.logLikelihood;
-  in.ending = run.ending;
+  GarchDoneInputs in = DoneInputs(lags, run);
   in.progress = [&](const std::string& piece) { ended += piece; };
   ASSERT_EQ(FinishConstantMeanGarch(data, *sample, in).stage, GarchDoneStage::Done);
   const auto words = [](const std::string& text) {

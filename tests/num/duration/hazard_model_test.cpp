@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -507,11 +508,23 @@ void CheckHardHazardCases(const std::map<std::string, HardHazardReference>& refs
   }
 }
 
-// Each covariate of the case's data in turn multiplied by 1e-6 and 1e6,
-// named as the scripts name them ("z1*1e-6").
+// The cases of the covariates, named as the scripts name them: the first
+// spell's first covariate at each power of ten ("z1[0]=1e6"), the second
+// covariate the first plus or minus 1e-4 ("z2=z1+1e-4*(-1)^t"), and each
+// covariate in turn multiplied by 1e-6 and 1e6 ("z1*1e-6").
 template <class Data>
-void AddRescaledCovariates(std::vector<std::pair<std::string, HazardModel>>& cases, const Data& base,
-                           const std::function<HazardModel(const Data&)>& model, const char* names[2]) {
+void AddCovariateCases(std::vector<std::pair<std::string, HazardModel>>& cases, const Data& base,
+                       const std::function<HazardModel(const Data&)>& model, const char* names[2],
+                       std::initializer_list<int> outlyingPowers) {
+  for (const int p : outlyingPowers) {
+    Data d = base;
+    d.X(0, 0) = std::pow(10.0, p);
+    cases.emplace_back(std::string(names[0]) + "[0]=1e" + std::to_string(p), model(d));
+  }
+  Data collinear = base;
+  for (Eigen::Index i = 0; i < collinear.X.rows(); ++i)
+    collinear.X(i, 1) = collinear.X(i, 0) + (i % 2 == 0 ? -1e-4 : 1e-4);
+  cases.emplace_back(std::string(names[1]) + "=" + names[0] + "+1e-4*(-1)^t", model(collinear));
   for (const int column : {0, 1})
     for (const int p : {-6, 6}) {
       Data d = base;
@@ -544,21 +557,13 @@ TEST(HazardEstimation, HardRightCensoredDataReachTheReferenceOrSayNoMaximumExist
   RightCensoredData equal = base;
   equal.T.setConstant(5);
   cases.emplace_back("T equal", model(equal));
-  for (const int p : {3, 6, 10, 14}) {
-    RightCensoredData d = base;
-    d.X(0, 0) = std::pow(10.0, p);
-    cases.emplace_back("z1[0]=1e" + std::to_string(p), model(d));
-  }
-  RightCensoredData collinear = base;
-  for (Eigen::Index i = 0; i < n; ++i) collinear.X(i, 1) = collinear.X(i, 0) + (i % 2 == 0 ? -1e-4 : 1e-4);
-  cases.emplace_back("z2=z1+1e-4*(-1)^t", model(collinear));
   for (const int p : {-6, 6}) {
     RightCensoredData d = base;
     d.T *= std::pow(10.0, p);
     cases.emplace_back("T*1e" + std::to_string(p), model(d));
   }
   const char* names[2] = {"z1", "z2"};
-  AddRescaledCovariates(cases, base, model, names);
+  AddCovariateCases(cases, base, model, names, {3, 6, 10, 14});
   CheckHardHazardCases(HardHazardReferences("hazards_hard.csv"), cases, {});
 }
 
@@ -581,16 +586,8 @@ TEST(HazardEstimation, HardIntervalCensoredDataReachTheReferenceOrSayNoMaximumEx
   IntervalCensoredData first = base;
   first.bracket.assign(static_cast<size_t>(n), 0);
   cases.emplace_back("one bracket", model(first));
-  for (const int p : {6, 14}) {
-    IntervalCensoredData d = base;
-    d.X(0, 0) = std::pow(10.0, p);
-    cases.emplace_back("x1[0]=1e" + std::to_string(p), model(d));
-  }
-  IntervalCensoredData collinear = base;
-  for (Eigen::Index i = 0; i < n; ++i) collinear.X(i, 1) = collinear.X(i, 0) + (i % 2 == 0 ? -1e-4 : 1e-4);
-  cases.emplace_back("x2=x1+1e-4*(-1)^t", model(collinear));
   const char* names[2] = {"x1", "x2"};
-  AddRescaledCovariates(cases, base, model, names);
+  AddCovariateCases(cases, base, model, names, {6, 14});
   // One bracketed spell's x1 far out, and two covariates all but equal,
   // leave the likelihood flat to 1e-9 along a coefficient: the default rule
   // ends within 1e-9 of the maximum's log-likelihood but with betas 1.4e-4

@@ -17,6 +17,7 @@
 #include "num/duration/hazard_model.h"
 #include "num/optim/nelder_mead.h"
 #include "num/selection/selection_model.h"
+#include "tests/num/selection/selection_reference.h"
 #include "tests/support/reference_tables.h"
 #include "tests/support/tolerance.h"
 
@@ -37,20 +38,8 @@ std::vector<double> Values(const Eigen::VectorXd& v) { return {v.data(), v.data(
 // the start, the bounds are made from it, and the simplex runs with the
 // program's rules and restarts.
 RoadEnd SelfitOnTheWageData() {
-  const auto rows = test::ReferenceNumberRows("censored", "selection_mroz_input.csv");
-  SelectionData d;
-  const auto n = static_cast<Eigen::Index>(rows.size());
-  d.y.resize(n);
-  d.d.resize(n);
-  d.X.resize(n, 4);
-  d.Z.resize(n, 8);
-  for (Eigen::Index t = 0; t < n; ++t) {
-    const std::vector<double>& r = rows[static_cast<size_t>(t)];
-    d.y(t) = r.at(0);
-    d.d(t) = r.at(1);
-    d.X.row(t) << r.at(2), r.at(3), r.at(4), 1.0;
-    d.Z.row(t) << r.at(2), r.at(3), r.at(4), r.at(5), r.at(6), r.at(7), r.at(8), 1.0;
-  }
+  const SelectionData d = test::SelectionSampleOfRows(test::ReferenceNumberRows("censored", "selection_mroz_input.csv"),
+                                                      {2, 3, 4}, {2, 3, 4, 5, 6, 7, 8});
   const DiscreteEstimate probit = EstimateSelectionProbit(d, {});
   const TwoStepEstimate two = EstimateTwoStep(d, probit.b);
   const Eigen::VectorXd start = PackSelectionParameters({two.b, probit.b, two.r, two.s});

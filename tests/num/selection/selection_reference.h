@@ -14,23 +14,35 @@
 
 namespace tav::test {
 
-// yScale puts the outcome into other units; the selection has none.
-inline SelectionData SelectionReferenceSample(double yScale = 1.0) {
-  const std::vector<std::vector<double>> rows = ReferenceNumberRows("censored", "selection_input.csv");
+// A selection sample of a reference file's rows (y, d, then the
+// covariates): X of the columns xColumns and Z of zColumns, each with the
+// constant last, as the program puts it. yScale puts the outcome into other
+// units; the selection has none.
+inline SelectionData SelectionSampleOfRows(const std::vector<std::vector<double>>& rows,
+                                           const std::vector<size_t>& xColumns, const std::vector<size_t>& zColumns,
+                                           double yScale = 1.0) {
   const auto n = static_cast<Eigen::Index>(rows.size());
+  const auto kx = static_cast<Eigen::Index>(xColumns.size());
+  const auto kz = static_cast<Eigen::Index>(zColumns.size());
   SelectionData d;
   d.y.resize(n);
   d.d.resize(n);
-  d.X.resize(n, 2);
-  d.Z.resize(n, 3);
+  d.X.resize(n, kx + 1);
+  d.Z.resize(n, kz + 1);
   for (Eigen::Index t = 0; t < n; ++t) {
     const std::vector<double>& r = rows[static_cast<size_t>(t)];
     d.y(t) = yScale * r.at(0);
     d.d(t) = r.at(1);
-    d.X.row(t) << r.at(2), 1.0;
-    d.Z.row(t) << r.at(2), r.at(3), 1.0;
+    for (Eigen::Index j = 0; j < kx; ++j) d.X(t, j) = r.at(xColumns[static_cast<size_t>(j)]);
+    d.X(t, kx) = 1.0;
+    for (Eigen::Index j = 0; j < kz; ++j) d.Z(t, j) = r.at(zColumns[static_cast<size_t>(j)]);
+    d.Z(t, kz) = 1.0;
   }
   return d;
+}
+
+inline SelectionData SelectionReferenceSample(double yScale = 1.0) {
+  return SelectionSampleOfRows(ReferenceNumberRows("censored", "selection_input.csv"), {2}, {2, 3}, yScale);
 }
 
 // The full-information maximum of the reference

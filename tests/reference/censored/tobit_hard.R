@@ -23,17 +23,11 @@
 # Made with R 4.2.2 and survival 3.5.3. Run from this folder:
 #   Rscript tobit_hard.R
 suppressPackageStartupMessages(library(survival))
+source("tobit_score.R")
 d0 <- read.csv("tobit_input.csv")
 ctl <- survreg.control(rel.tolerance = 1e-14, maxiter = 500)
-score <- function(b, s, X, y) {
-  z <- drop(X %*% b) / s
-  up <- y > 0
-  e <- (y - drop(X %*% b)) / s
-  lambda <- exp(dnorm(z, log = TRUE) - pnorm(-z, log.p = TRUE))
-  a <- ifelse(up, e / s, -lambda / s)
-  gs <- sum(ifelse(up, -1 / s + e^2 / s, lambda * z / s))
-  c(colSums(X * a) * s, gs * s)
-}
+# The score times s, free of the scale of y.
+score <- function(b, s, X, y) tobit_score(b, s, X, y) * s
 # Whether some b fits the uncensored rows exactly (x'b = y) with every
 # censored index at or below 0 (b split into its positive and negative parts
 # for boot's simplex): along that b the likelihood rises without end as the

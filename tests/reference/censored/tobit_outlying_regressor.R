@@ -14,6 +14,7 @@
 # It writes tobit_outlying_regressor_input.csv (the sample with the case
 # 1e3; the other cases change the same value).
 suppressPackageStartupMessages(library(survival))
+source("tobit_score.R")
 d <- read.csv("tobit_input.csv")
 outlier <- 1
 # The lines of the sample as they stand, but for the one value.
@@ -22,17 +23,6 @@ fields <- strsplit(lines[outlier + 1], ",")[[1]]
 fields[2] <- "1000"
 lines[outlier + 1] <- paste(fields, collapse = ",")
 writeLines(lines, "tobit_outlying_regressor_input.csv")
-
-# The score of the log-likelihood in (b, s) with x1 divided by big.
-score <- function(b, s, X, y) {
-  z <- drop(X %*% b) / s
-  up <- y > 0
-  e <- (y - drop(X %*% b)) / s
-  lambda <- exp(dnorm(z, log = TRUE) - pnorm(-z, log.p = TRUE))
-  a <- ifelse(up, e / s, -lambda / s)
-  gs <- sum(ifelse(up, -1 / s + e^2 / s, lambda * z / s))
-  c(colSums(X * a), gs)
-}
 
 ctl <- survreg.control(rel.tolerance = 1e-14, maxiter = 200)
 out <- NULL
@@ -44,7 +34,8 @@ for (power in 3:6) {
   b <- coef(fit)
   s <- fit$scale
   X <- cbind(1, dd$x1 / big, dd$x2)
-  g <- score(b * c(1, big, 1), s, X, dd$y)
+  # The score in the units where x1 is divided by big.
+  g <- tobit_score(b * c(1, big, 1), s, X, dd$y)
   if (max(abs(g)) > 1e-8) stop(sprintf("x1 = 1e%d: the score is %g", power, max(abs(g))))
   v <- vcov(fit)
   k <- length(b)
