@@ -22,8 +22,6 @@
 namespace tav {
 namespace {
 
-using test::S;
-
 struct NonlinearHardEnd {
   bool estimated = false;
   std::vector<double> b;
@@ -39,8 +37,8 @@ NonlinearHardEnd Run(SimplexRunRequest request) {
 NonlinearHardEnd Curvfit(const std::function<void(Eigen::MatrixXd&)>& change, double iterationLimit = 10000) {
   SimplexRunRequest request;
   PreparedModelProgram p =
-      PrepareModelProgram(std::vector<ModelStepSource>{S({1}, "Linear combination"), S({2}, "EXP(z)"),
-                                                       S({3}, "Linear combination"), S({4}, "Model")},
+      PrepareModelProgram(std::vector<ModelStepSource>{test::S({1}, "Linear combination"), test::S({2}, "EXP(z)"),
+                                                       test::S({3}, "Linear combination"), test::S({4}, "Model")},
                           1);
   EXPECT_EQ(p.status, NumericStatus::Success);
   request.objective.program = p.program;
@@ -60,9 +58,9 @@ NonlinearHardEnd Curvfit(const std::function<void(Eigen::MatrixXd&)>& change, do
 NonlinearHardEnd Optlik(const std::function<void(Eigen::MatrixXd&)>& change, double iterationLimit = 10000) {
   SimplexRunRequest request;
   request.objective.program = test::PreparedWithoutTreatment(
-      {S({2, 3}, "Linear combination"), S({4}, "Probit: c.d.f. of N(0,1)"), S({5}, "LOG(z)"), S({5}, "Negative: -z"),
-       S({7, 3}, "Add up"), S({8}, "LOG(z)"), S({1, 6}, "Multiply"), S({3, 1}, "Subtract"), S({11, 9}, "Multiply"),
-       S({10, 12}, "Add up"), S({13}, "Model")},
+      {test::S({2, 3}, "Linear combination"), test::S({4}, "Probit: c.d.f. of N(0,1)"), test::S({5}, "LOG(z)"),
+       test::S({5}, "Negative: -z"), test::S({7, 3}, "Add up"), test::S({8}, "LOG(z)"), test::S({1, 6}, "Multiply"),
+       test::S({3, 1}, "Subtract"), test::S({11, 9}, "Multiply"), test::S({10, 12}, "Add up"), test::S({13}, "Model")},
       3);
   Eigen::MatrixXd input = test::ReferenceColumns("probit_model_input.csv");  // y, x
   change(input);
