@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "num/regression/linear_gmm.h"
 #include "num/regression/two_stage_least_squares.h"
 #include "tests/num/regression/reference_models.h"
 
@@ -118,6 +119,41 @@ TEST(CollinearRegressors, InstrumentalVariablesRefuseThemWhereverTheyStand) {
             << "instrument: d " << d << " scale " << scale << " position " << position;
       }
     }
+}
+
+// The linear GMM first step of y1 on x1, x2, x1 + x2 (nearly) and the
+// intercept, instrumented by x1, z, w and the intercept, with the
+// combination's parameter at `position` (from 0) and every variable but the
+// intercept multiplied by scale.
+LinearGmmSystem WithGmmCombination(double d, int position, double scale) {
+  auto c = test::ReadInputColumns("linear_gmm_input.csv", 0);
+  const auto n = static_cast<Eigen::Index>(c["y1"].size());
+  auto column = [&](const char* name) {
+    return Eigen::VectorXd(scale * Eigen::Map<Eigen::VectorXd>(c[name].data(), n));
+  };
+  LinearGmmSystem s;
+  s.Y = column("y1");
+  s.X.resize(n, 6);
+  s.X << column("x1"), column("x2"), column("z"), column("w"), Eigen::VectorXd::Ones(n),
+      NearSum(column("x1"), column("x2"), d);
+  std::vector<int> parameters = {0, 1, 2};  // x1, x2 and the intercept, around the combination's
+  parameters.insert(parameters.begin() + position, 3);
+  const int regressor[] = {0, 1, 4, 5};  // of x1, x2, the intercept and the combination
+  Eigen::MatrixXi map = Eigen::MatrixXi::Zero(6, 4);
+  for (int l = 0; l < 4; ++l) map(regressor[parameters[static_cast<size_t>(l)]], l) = 1;
+  s.parameterMap = {map};
+  s.instruments = {{1, 3, 4, 5}};
+  return s;
+}
+
+TEST(CollinearRegressors, LinearGmmRefusesThemWhereverTheyStand) {
+  for (const double d : {0.0, 1e-16, 1e-12})
+    for (const double scale : kScales)
+      for (int position = 0; position < 4; ++position)
+        EXPECT_EQ(EstimateFirstStep(WithGmmCombination(d, position, scale)).status, NumericStatus::NumericalIssue)
+            << "d " << d << " scale " << scale << " position " << position;
+  const LinearGmmEstimate close = EstimateFirstStep(WithGmmCombination(1e-6, 0, 1));
+  EXPECT_EQ(close.status, NumericStatus::Success);
 }
 
 }  // namespace
