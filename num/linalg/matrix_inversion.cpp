@@ -10,6 +10,7 @@
 
 #include "num/core/decimal.h"
 #include "num/core/double_double_matrix.h"
+#include "num/linalg/hidden_dependence.h"
 #include "num/linalg/scaled_product.h"
 
 namespace tav {
@@ -97,25 +98,6 @@ void RefineThinElements(const Eigen::Ref<const Eigen::MatrixXd>& A, Eigen::Matri
   }
 }
 
-// Whether bringing a row in at column a would hide that row a depends on
-// the rows before it (matrix_inversion.h, Singularity). The elimination so
-// far has been plain with pivots of the sign `sign`, so W(a, a) over the
-// scaled diagonal element is 1 - R^2 of column a on the columns before it;
-// the rows below must pair with row a as a semidefinite matrix's do, or
-// the small pivot says nothing of the whole matrix (the rows of a saddle).
-template <class At>
-bool DependenceHiddenByRow(const At& at, int n, int a, int sign, double diagonal, double tolerance) {
-  const double own = std::fabs(ToDouble(at(a, a)));
-  if (!(diagonal * sign > 0) || !(own < tolerance * std::fabs(diagonal))) return false;
-  const double bound = own + tolerance * std::fabs(diagonal);
-  for (int i = a + 1; i < n; ++i) {
-    const double ii = ToDouble(at(i, i));
-    if (ii * sign < 0) return false;
-    if (std::fabs(ToDouble(at(i, a)) * ToDouble(at(a, i))) > std::fabs(ii) * bound) return false;
-  }
-  return true;
-}
-
 MatrixInversionResult Failed(InversionFailure failure, int column = -1) {
   MatrixInversionResult r;
   r.status = NumericStatus::NumericalIssue;
@@ -197,7 +179,8 @@ MatrixInversionResult InvertMatrix(const Eigen::Ref<const Eigen::MatrixXd>& A, i
     }
     if (r > a && definite) {
       const double diagonal = ToDouble(B[static_cast<size_t>(a) * n + a]);
-      if (DependenceHiddenByRow(at, n, a, definiteSign, diagonal, options.relativeTolerance))
+      const auto value = [&](int i, int j) { return ToDouble(at(i, j)); };
+      if (DependenceHiddenByRow(value, n, a, definiteSign, diagonal, options.relativeTolerance))
         return Failed(InversionFailure::SingularPivot, a);
     }
     if (r > a) {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "num/linalg/hidden_dependence.h"
+
 namespace tav {
 namespace {
 
@@ -85,6 +87,16 @@ MomentInverse GaussJordan(const DoubleDoubleMatrix& a, double pivotTolerance) {
   }
   DoubleDouble determinant = 1.0;
 
+  // As in the one inversion (num/linalg/hidden_dependence.h): while the
+  // elimination of a symmetric matrix has brought no row in and met pivots
+  // of one sign, a pivot is judged as it stands before a row is brought in,
+  // so that a regressor the ones before it explain is refused wherever it
+  // stands, not only where no later regressor holds what is left of it.
+  bool definite = true;
+  for (int i = 0; i < n && definite; ++i)
+    for (int j = 0; j < i && definite; ++j) definite = a(i, j).hi == a(j, i).hi && a(i, j).lo == a(j, i).lo;
+  int definiteSign = 0;
+
   for (int p = 0; p < n; ++p) {
     // A row below takes part only when its element beats 100 times the
     // diagonal one; the largest such (the first of equal ones) is added to or
@@ -98,7 +110,18 @@ MomentInverse GaussJordan(const DoubleDoubleMatrix& a, double pivotTolerance) {
         r = i;
       }
     }
+    if (r > p && definite) {
+      // The plain test below is on the pivot itself (a share, on moments
+      // scaled to a unit diagonal), so the diagonal enters by its sign.
+      const auto value = [&](int i, int j) { return at(i, j).value(); };
+      const double diagonal = Positive(a(p, p)) ? 1.0 : -1.0;
+      if (DependenceHiddenByRow(value, n, p, definiteSign, diagonal, pivotTolerance)) {
+        result.status = NumericStatus::NumericalIssue;
+        return result;
+      }
+    }
     if (r > p) {
+      definite = false;
       const bool sameSign = Positive(at(p, p)) == Positive(at(r, p));
       for (int j = 0; j < w; ++j) at(p, j) = sameSign ? at(p, j) + at(r, j) : at(p, j) - at(r, j);
     }
@@ -111,6 +134,11 @@ MomentInverse GaussJordan(const DoubleDoubleMatrix& a, double pivotTolerance) {
     at(p, p) = 1.0;
     for (int j = p + 1; j < w; ++j) at(p, j) = at(p, j) / pivot;
     determinant = determinant * pivot;
+    if (definite) {
+      const int sign = Positive(pivot) ? 1 : -1;
+      if (definiteSign == 0) definiteSign = sign;
+      definite = sign == definiteSign;
+    }
 
     for (int i = p + 1; i < n; ++i) {
       const DoubleDouble f = at(i, p);

@@ -5,6 +5,17 @@
 // below a tolerance marks the matrix singular), carried out in double-double
 // arithmetic on moment matrices kept in double-double.
 //
+// A row brought in would hide a dependent column: where the pivot of a
+// nearly dependent regressor is below 1/100 of an element under it, the sum
+// of the two rows has a pivot of up to about the square root of its share
+// (1e-12 for a share of 1e-24), and it passes. So, as in the general
+// routine (num/linalg/hidden_dependence.h), while the elimination of a
+// symmetric matrix has brought no row in and met pivots of one sign, the
+// pivot as it stands is tested before a row is brought in, and the matrix
+// is refused when it is below the tolerance and the rows below pair with it
+// as a semidefinite matrix's do: a regressor, or an instrument, that the
+// ones before it explain is refused wherever it stands and in any units.
+//
 // The general routine, num/linalg/matrix_inversion.h, carries out the same
 // elimination in 28-digit decimals, but it takes its matrix as doubles, and
 // a moment matrix rounded to doubles has lost what an ill-conditioned

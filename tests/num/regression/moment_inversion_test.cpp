@@ -88,5 +88,24 @@ TEST(MomentInversion, ScaledPivotsDoNotDependOnUnits) {
   }
 }
 
+TEST(MomentInversion, ADependentColumnIsRefusedThoughARowBelowIsBroughtIn) {
+  // Column 2 shares all but `share` of its second moment with column 1, and
+  // column 3 holds 1e-13 of what is left: 1e-13 beats 100 times a pivot of
+  // 1e-24, and the sum of the two rows would pass. A saddle's zero pivot
+  // says nothing of dependence, and its row is brought in as before.
+  for (const double share : {1e-15, 1e-24}) {
+    DoubleDoubleMatrix c(3, 3);
+    c(0, 0) = c(1, 1) = c(2, 2) = 1.0;
+    c(0, 1) = c(1, 0) = Sqrt(DoubleDouble(1.0) - DoubleDouble(share));
+    c(1, 2) = c(2, 1) = 1e-13;
+    EXPECT_EQ(InvertMomentMatrix(c, kRegressionInversion).singular(), share < 1e-20) << share;
+  }
+  Eigen::MatrixXd saddle(3, 3);
+  saddle << 1, 0, 0, 0, 0, 1, 0, 1, 0;
+  const MomentInverse r = InvertMomentMatrix(Dd(saddle));
+  ASSERT_EQ(r.status, NumericStatus::Success);
+  EXPECT_EQ(r.inverse.ToDouble(), saddle);
+}
+
 }  // namespace
 }  // namespace tav
