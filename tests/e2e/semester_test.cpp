@@ -14,6 +14,7 @@
 
 #include "tests/e2e/frame_fixture.h"
 #include "tests/e2e/selection_script.h"
+#include "tests/e2e/vecrank_script.h"
 #include "tests/support/reference_tables.h"
 #include "text/core/numtext.h"
 
@@ -369,12 +370,10 @@ TEST_F(SemesterRun, OutputByTheAugmentedDickeyFullerTest) {
 TEST_F(SemesterRun, OutputAndConsumptionByJohansensRankTests) {
   const auto ref = ReferenceValueTable("semester", "statsmodels_examples.csv");
   Import("macro_levels.csv", "1959", "1");
-  RunThrough("VECRANK", Join(WholeSampleOf({0, 1}),
-                             {"form SelvarYInfo", "mouse-click Command1", "form VECRANK1", "mouse-dblclick List1 2",
-                              "mouse-click Command3", "form VECRANKorder", "mouse-click Command2", "equals pLabel 2",
-                              "mouse-click Command5", "mouse-click Command4", "form VECRANK2", "mouse-click Command1",
-                              "equals Command2 Done", "mouse-click Command2", "form VECRANK1", "mouse-click Command4",
-                              "form SelVar1", "mouse-click Command2"}));
+  RunThrough("VECRANK", Join(VecrankUpToOrder({0, 1}, 2),
+                             {"mouse-click Command2", "equals pLabel 2", "mouse-click Command5", "mouse-click Command4",
+                              "form VECRANK2", "mouse-click Command1", "equals Command2 Done", "mouse-click Command2",
+                              "form VECRANK1", "mouse-click Command4", "form SelVar1", "mouse-click Command2"}));
   ExpectRows(Data("OUTPUT.TXT"),
              {{"Generalized Eigenvalues of Sko[Soo^-1]Sok w.r.t. Skk:", {}},
               {"", {"jo_lambda1"}},
