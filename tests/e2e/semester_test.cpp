@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/e2e/frame_fixture.h"
+#include "tests/e2e/multidyn_script.h"
 #include "tests/e2e/selection_script.h"
 #include "tests/e2e/vecrank_script.h"
 #include "tests/support/reference_tables.h"
@@ -398,31 +399,13 @@ TEST_F(SemesterRun, OutputAndConsumptionByJohansensRankTests) {
 TEST_F(SemesterRun, GrowthRatesByAVectorAutoregression) {
   const auto ref = ReferenceValueTable("semester", "statsmodels_examples.csv");
   Import("macro_growth.csv", "1959", "2");
-  RunThrough("MULTIDYN", Join(WholeSampleOf({0, 1, 2}), {"form SelvarYInfo",
-                                                         "mouse-click Command1",
-                                                         "form VARDetermin",
-                                                         "mouse-click Command5",
-                                                         "form VAR2",
-                                                         "mouse-click Command2",
-                                                         "mouse-click Command5",
-                                                         "mouse-click Command4",
-                                                         "form VAR3",
-                                                         "mouse-click Command1",
-                                                         "form VARSUR",
-                                                         "mouse-click Command3",
-                                                         "mouse-click Command5",
-                                                         "enabled Command1 1",
-                                                         "mouse-click Command1",
-                                                         "form VWaldT2",
-                                                         "mouse-click Command2",
-                                                         "form VARSTR1",
-                                                         "mouse-click Command1",
-                                                         "form VARIR2",
-                                                         "mouse-click Command2",
-                                                         "form VARSTR1",
-                                                         "mouse-click Command4",
-                                                         "form SelVar1",
-                                                         "mouse-click Command2"}));
+  RunThrough(
+      "MULTIDYN",
+      Join({WholeSampleOf({0, 1, 2}),
+            {"form SelvarYInfo", "mouse-click Command1", "form VARDetermin", "mouse-click Command5", "form VAR2"},
+            FromOrderToTheTests(true),
+            {"mouse-click Command2", "form VARSTR1", "mouse-click Command1", "form VARIR2", "mouse-click Command2",
+             "form VARSTR1", "mouse-click Command4", "form SelVar1", "mouse-click Command2"}}));
   const std::vector<std::string> names = {"realgdp", "realcons", "realinv"};
   std::vector<Row> rows;
   for (int i = 1; i <= 3; ++i) {
