@@ -31,11 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-DataSetContents FourByThree() {
-  return test::AnnualDataSet(1990, Eigen::MatrixXd{{4, 10, 100}, {2, 20, 200}, {3, 30, 300}, {1, 40, 400}},
-                             {"GDP", "CONS", "INV"}, "Three series");
-}
-
 // Runs each job in a child process of its own, all let go together once
 // every child stands ready; their exit codes in order.
 std::vector<int> RunTogether(const std::vector<std::function<int()>>& jobs) {
@@ -85,7 +80,9 @@ TEST(LocksOnAShare, TwoEditorsTogetherLeaveOneWholeDataSet) {
     const fs::path data = fs::path(share.mount()) / "TAVOLIN.DAT";
     const fs::path work = share.backing() + "/../work";
     fs::create_directories(data);
-    const DataSetContents old = FourByThree();
+    const DataSetContents old =
+        test::AnnualDataSet(1990, Eigen::MatrixXd{{4, 10, 100}, {2, 20, 200}, {3, 30, 300}, {1, 40, 400}},
+                            {"GDP", "CONS", "INV"}, "Three series");
     {
       ASSERT_TRUE(WriteDataMatrix(data / kValuesFileName, old.header, old.values));
       ASSERT_TRUE(WriteVariableNames(data / kNamesFileName, old.names, old.comment));

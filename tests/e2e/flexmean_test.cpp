@@ -20,6 +20,7 @@
 #include "files/viewer_handover.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/e2e/scaled_houses.h"
+#include "tests/e2e/selection_script.h"
 #include "tests/support/reference_tables.h"
 #include "text/core/numtext.h"
 
@@ -133,21 +134,10 @@ TEST_F(FlexmeanRunTest, CancelStopsTheSearchAndKeepsTheForm) {
     x(t, 0) = std::sin(x(t, 1)) + 0.1 * x(t, 1);
   }
   ASSERT_TRUE(WriteCrossSection(x, {"y", "x"}, "wave"));
-  std::vector<std::string> script = {"form SelVar1",
-                                     "mouse-dblclick List2 0",
-                                     "mouse-dblclick List2 1",
-                                     "mouse-click Command1",
-                                     "form SELOBS",
-                                     "mouse-click SubsetNo",
-                                     "mouse-click Continue",
-                                     "form SelVarY1",
-                                     "mouse-dblclick List1 0",
-                                     "mouse-click Command1",
-                                     "form KREGVAR",
-                                     "mouse-click Command2",
-                                     "form FLEXMEANOptions1",
-                                     "mouse-click Command3",
-                                     "mouse-click Command1"};
+  std::vector<std::string> script =
+      Join(WholeSampleOf({0, 1}),
+           {"form SelVarY1", "mouse-dblclick List1 0", "mouse-click Command1", "form KREGVAR", "mouse-click Command2",
+            "form FLEXMEANOptions1", "mouse-click Command3", "mouse-click Command1"});
   for (int i = 0; i < 8; ++i) script.push_back("mouse-click Frame1Up");
   script.insert(script.end(),
                 {"equals Frame1Grid 10", "mouse-click Frame1OK", "equals Command4 Cancel", "enabled Command2 1",

@@ -15,6 +15,7 @@
 #include "files/estimation_handover.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/e2e/selection_script.h"
+#include "tests/e2e/vecrank_script.h"
 #include "tests/support/read_into.h"
 #include "text/core/text_lines.h"
 
@@ -241,39 +242,26 @@ TEST_F(MockgenVectorRun, VecrankEstimatesTheGeneratedCointegratingVector) {
   ASSERT_EQ(Starts(), Started("TAVOLIN", {work}));
   ExpectInstalled(1000, 2, {"b =\r\n .5\r\n -.5\r\n", "Var(Du(t)) = DD' =\r\n 1 0\r\n 0 1\r\n"});
   EstimateFromTheMenu(5, "Johansen's cointegration analysis", "VECRANK");
-  run = Run("VECRANK", {"form SelVar1",
-                        "mouse-dblclick List2 0",
-                        "mouse-dblclick List2 1",
-                        "mouse-click Command1",
-                        "form SELOBS",
-                        "mouse-click SubsetNo",
-                        "mouse-click Continue",
-                        "form SelvarYInfo",
-                        "mouse-click Command1",
-                        "form VECRANK1",
-                        "mouse-dblclick List1 2",
-                        "mouse-click Command3",
-                        "form VECRANKorder",
-                        "equals pLabel 1",
-                        "mouse-click Command5",
-                        "equals Text1 Chosen VAR(p) order: p = 1",
-                        "mouse-click Command4",
-                        "form VECRANK2",
-                        "mouse-click rdown",
-                        "mouse-click rdown",
-                        "mouse-click rup",
-                        "equals rval 1",
-                        "mouse-click Command1",
-                        "layout",
-                        "mouse-click Command3",
-                        "form VECRANK4",
-                        "press Space",
-                        "form TVCOINT_TEST",
-                        "mouse-click Command4",
-                        "form VECRANK1",
-                        "mouse-click Command4",
-                        "form SelVar1",
-                        "mouse-click Command2"});
+  run = Run("VECRANK", Join(VecrankUpToOrder({0, 1}, 2), {"equals pLabel 1",
+                                                          "mouse-click Command5",
+                                                          "equals Text1 Chosen VAR(p) order: p = 1",
+                                                          "mouse-click Command4",
+                                                          "form VECRANK2",
+                                                          "mouse-click rdown",
+                                                          "mouse-click rdown",
+                                                          "mouse-click rup",
+                                                          "equals rval 1",
+                                                          "mouse-click Command1",
+                                                          "layout",
+                                                          "mouse-click Command3",
+                                                          "form VECRANK4",
+                                                          "press Space",
+                                                          "form TVCOINT_TEST",
+                                                          "mouse-click Command4",
+                                                          "form VECRANK1",
+                                                          "mouse-click Command4",
+                                                          "form SelVar1",
+                                                          "mouse-click Command2"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   // The vector's entries, a line each below its caption.
   const auto lines = SplitResultLines(Data("OUTPUT.TXT"));

@@ -60,11 +60,17 @@ inline std::vector<std::string> UpToOrder() {
           "form VAR2"};
 }
 
-// The estimate by least squares and the maximum likelihood step, up to the tests.
-inline std::vector<std::string> ToTheTests() {
-  return Join(UpToOrder(), {"mouse-click Command2", "mouse-click Command5", "mouse-click Command4", "form VAR3",
-                            "mouse-click Command1", "form VARSUR", "mouse-click Command3", "mouse-click Command5",
-                            "enabled Command1 1", "mouse-click Command1", "form VWaldT2"});
+// From the choice of the order (VAR2) on: the estimate by least squares
+// and, if asked, the maximum likelihood step, up to the tests.
+inline std::vector<std::string> FromOrderToTheTests(bool maximumLikelihood) {
+  std::vector<std::string> s = {"mouse-click Command2", "mouse-click Command5", "mouse-click Command4", "form VAR3",
+                                "mouse-click Command1", "form VARSUR",          "mouse-click Command3"};
+  if (maximumLikelihood) s.emplace_back("mouse-click Command5");
+  s.insert(s.end(), {"enabled Command1 1", "mouse-click Command1", "form VWaldT2"});
+  return s;
 }
+
+// The estimate by least squares and the maximum likelihood step, up to the tests.
+inline std::vector<std::string> ToTheTests() { return Join(UpToOrder(), FromOrderToTheTests(true)); }
 
 }  // namespace tav::test

@@ -112,13 +112,9 @@ TEST_F(MultidynRun, AnUnrestrictedVarOfOrderTwoReachesTheHubWithGretlsEstimates)
 }
 
 TEST_F(MultidynRun, TheEstimateAndItsBackupsHoldGretlsNumbers) {
-  const auto run =
-      Run("MULTIDYN",
-          Join(UpToOrder(), {"mouse-click Command2", "mouse-click Command5", "mouse-click Command4", "form VAR3",
-                             "mouse-click Command1", "form VARSUR", "mouse-click Command3", "mouse-click Command5",
-                             "enabled Command1 1", "mouse-click Command1", "form VWaldT2", "mouse-click Command2",
-                             "form VARSTR1", "mouse-click Command1", "form VARIR2", "mouse-click Command2",
-                             "form VARSTR1", "shot /tmp/tavolin-multidyn-back.png", "leave"}));
+  const auto run = Run("MULTIDYN", Join(ToTheTests(), {"mouse-click Command2", "form VARSTR1", "mouse-click Command1",
+                                                       "form VARIR2", "mouse-click Command2", "form VARSTR1",
+                                                       "shot /tmp/tavolin-multidyn-back.png", "leave"}));
   ASSERT_EQ(run.exitCode, 3) << run.err;
   EXPECT_NE(run.err.find("script ended"), std::string::npos) << "the script ends on the hub, which stays open";
   EXPECT_EQ(Data("ROUTE.TMP"), "\"NSVARML\"\r\n");
@@ -348,32 +344,14 @@ std::vector<std::string> ForecastsUpToTheTests() {
                                 "mouse-click Command1",   "form SELOBS",
                                 "mouse-click SubsetYes",  "form SELSS1"};
   for (int k = 0; k < 8; ++k) s.push_back("mouse-click UDown");
-  return Join(s, {"equals Upper Upperbound: t = 195 (1998.4)",
-                  "mouse-click BoundsOK",
-                  "mouse-click Continue",
-                  "form SELOBS",
-                  "mouse-click SubsetNo",
-                  "mouse-click Continue",
-                  "form SelvarYInfo",
-                  "mouse-click Command1",
-                  "form VARDetermin",
-                  "equals Text1 Y(2) = c",
-                  "mouse-click Command2",
-                  "mouse-click Command5",
-                  "form VAR2",
-                  "mouse-click Command2",
-                  "mouse-click Command5",
-                  "mouse-click Command4",
-                  "form VAR3",
-                  "mouse-click Command1",
-                  "form VARSUR",
-                  "mouse-click Command3",
-                  "enabled Command1 1",
-                  "mouse-click Command1",
-                  "form VWaldT2",
-                  "equals Label0 Tests of joint significance (Nonstructural VAR model estimated by OLS or SUR)",
-                  "mouse-click Command2",
-                  "form VARFOREC"});
+  return Join(
+      {s,
+       {"equals Upper Upperbound: t = 195 (1998.4)", "mouse-click BoundsOK", "mouse-click Continue", "form SELOBS",
+        "mouse-click SubsetNo", "mouse-click Continue", "form SelvarYInfo", "mouse-click Command1", "form VARDetermin",
+        "equals Text1 Y(2) = c", "mouse-click Command2", "mouse-click Command5", "form VAR2"},
+       FromOrderToTheTests(false),
+       {"equals Label0 Tests of joint significance (Nonstructural VAR model estimated by OLS or SUR)",
+        "mouse-click Command2", "form VARFOREC"}});
 }
 
 // A table that cannot be read (an I/O error on c's recursive table) is

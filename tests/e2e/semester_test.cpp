@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "tests/e2e/frame_fixture.h"
+#include "tests/e2e/multidyn_script.h"
 #include "tests/e2e/selection_script.h"
+#include "tests/e2e/vecrank_script.h"
 #include "tests/support/reference_tables.h"
 #include "text/core/numtext.h"
 
@@ -369,12 +371,10 @@ TEST_F(SemesterRun, OutputByTheAugmentedDickeyFullerTest) {
 TEST_F(SemesterRun, OutputAndConsumptionByJohansensRankTests) {
   const auto ref = ReferenceValueTable("semester", "statsmodels_examples.csv");
   Import("macro_levels.csv", "1959", "1");
-  RunThrough("VECRANK", Join(WholeSampleOf({0, 1}),
-                             {"form SelvarYInfo", "mouse-click Command1", "form VECRANK1", "mouse-dblclick List1 2",
-                              "mouse-click Command3", "form VECRANKorder", "mouse-click Command2", "equals pLabel 2",
-                              "mouse-click Command5", "mouse-click Command4", "form VECRANK2", "mouse-click Command1",
-                              "equals Command2 Done", "mouse-click Command2", "form VECRANK1", "mouse-click Command4",
-                              "form SelVar1", "mouse-click Command2"}));
+  RunThrough("VECRANK", Join(VecrankUpToOrder({0, 1}, 2),
+                             {"mouse-click Command2", "equals pLabel 2", "mouse-click Command5", "mouse-click Command4",
+                              "form VECRANK2", "mouse-click Command1", "equals Command2 Done", "mouse-click Command2",
+                              "form VECRANK1", "mouse-click Command4", "form SelVar1", "mouse-click Command2"}));
   ExpectRows(Data("OUTPUT.TXT"),
              {{"Generalized Eigenvalues of Sko[Soo^-1]Sok w.r.t. Skk:", {}},
               {"", {"jo_lambda1"}},
@@ -399,31 +399,13 @@ TEST_F(SemesterRun, OutputAndConsumptionByJohansensRankTests) {
 TEST_F(SemesterRun, GrowthRatesByAVectorAutoregression) {
   const auto ref = ReferenceValueTable("semester", "statsmodels_examples.csv");
   Import("macro_growth.csv", "1959", "2");
-  RunThrough("MULTIDYN", Join(WholeSampleOf({0, 1, 2}), {"form SelvarYInfo",
-                                                         "mouse-click Command1",
-                                                         "form VARDetermin",
-                                                         "mouse-click Command5",
-                                                         "form VAR2",
-                                                         "mouse-click Command2",
-                                                         "mouse-click Command5",
-                                                         "mouse-click Command4",
-                                                         "form VAR3",
-                                                         "mouse-click Command1",
-                                                         "form VARSUR",
-                                                         "mouse-click Command3",
-                                                         "mouse-click Command5",
-                                                         "enabled Command1 1",
-                                                         "mouse-click Command1",
-                                                         "form VWaldT2",
-                                                         "mouse-click Command2",
-                                                         "form VARSTR1",
-                                                         "mouse-click Command1",
-                                                         "form VARIR2",
-                                                         "mouse-click Command2",
-                                                         "form VARSTR1",
-                                                         "mouse-click Command4",
-                                                         "form SelVar1",
-                                                         "mouse-click Command2"}));
+  RunThrough(
+      "MULTIDYN",
+      Join({WholeSampleOf({0, 1, 2}),
+            {"form SelvarYInfo", "mouse-click Command1", "form VARDetermin", "mouse-click Command5", "form VAR2"},
+            FromOrderToTheTests(true),
+            {"mouse-click Command2", "form VARSTR1", "mouse-click Command1", "form VARIR2", "mouse-click Command2",
+             "form VARSTR1", "mouse-click Command4", "form SelVar1", "mouse-click Command2"}}));
   const std::vector<std::string> names = {"realgdp", "realcons", "realinv"};
   std::vector<Row> rows;
   for (int i = 1; i <= 3; ++i) {

@@ -19,6 +19,7 @@
 #include "common/dataset_files.h"
 #include "files/variable_file.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/e2e/selection_script.h"
 #include "tests/support/rename_faults.h"
 
 namespace tav::test {
@@ -179,30 +180,14 @@ TEST_F(TimeSeriesViewRun, TwoSeriesGiveTheCrossCorrelationsOnly) {
   WriteWaves();
   // A partial correlogram of an earlier run stays, and is not shown for two series.
   WriteWholeFile(dataFolder + "/PECHOSCAN.TMP", "1\r\n\"old\"\r\n.5,.1\r\n");
-  const auto run = Run("ECHOSCAN", {"form SelVar1",
-                                    "mouse-dblclick List2 0",
-                                    "mouse-dblclick List2 1",
-                                    "mouse-click Command1",
-                                    "form SELOBS",
-                                    "mouse-click SubsetNo",
-                                    "mouse-click Continue",
-                                    "form AAUTOSS",
-                                    "equals Label0 Variables in the cross-correlation function",
-                                    "click Check1",
-                                    "equals List2 13",
-                                    "click Check2",
-                                    "mouse-click Command2",
-                                    "form AAUTO1",
-                                    "equals Label0 Cross-correlation function",
-                                    "visible Text2 0",
-                                    "mouse-click Command1",
-                                    "form AAUTO2",
-                                    "equals Label0 Plot of the cross-correlation function",
-                                    "equals Command2 Done",
-                                    "shot /tmp/tavolin-echoscan-ccf.png",
-                                    "mouse-click Command2",
-                                    "form SelVar1",
-                                    "mouse-click Command2"});
+  const auto run =
+      Run("ECHOSCAN",
+          Join(WholeSampleOf({0, 1}),
+               {"form AAUTOSS", "equals Label0 Variables in the cross-correlation function", "click Check1",
+                "equals List2 13", "click Check2", "mouse-click Command2", "form AAUTO1",
+                "equals Label0 Cross-correlation function", "visible Text2 0", "mouse-click Command1", "form AAUTO2",
+                "equals Label0 Plot of the cross-correlation function", "equals Command2 Done",
+                "shot /tmp/tavolin-echoscan-ccf.png", "mouse-click Command2", "form SelVar1", "mouse-click Command2"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string file = Data("ECHOSCAN.TMP");
   EXPECT_EQ(file.substr(0, file.find("\r\n", 4) + 2), "13\r\n\"Corr(Y(t),X(t-m)), Y(t)=Wave, X(t)=Echo\"\r\n");

@@ -23,6 +23,7 @@
 #include "files/var_response_files.h"
 #include "tests/e2e/danish_money_data_set.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/e2e/vecrank_script.h"
 #include "tests/support/reference_series.h"
 #include "tests/support/reference_tables.h"
 #include "tests/support/tolerance.h"
@@ -44,10 +45,7 @@ class VecrankRun : public SuiteFolders {
 
 // The three series over the whole sample, up to the options.
 std::vector<std::string> UpToOptions() {
-  return {"form SelVar1",           "mouse-dblclick List2 0", "mouse-dblclick List2 1",
-          "mouse-dblclick List2 2", "mouse-click Command1",   "form SELOBS",
-          "mouse-click SubsetNo",   "mouse-click Continue",   "form SelvarYInfo",
-          "mouse-click Command1",   "form VECRANK1"};
+  return Join(WholeSampleOf({0, 1, 2}), {"form SelvarYInfo", "mouse-click Command1", "form VECRANK1"});
 }
 
 // One pass: the option, the order 2 after its criteria, the rank tests, the
@@ -648,33 +646,12 @@ TEST_P(VecrankRates, APassThatEndsAtTheRankTestsKeepsThem) {
   InstallProgram(MainFolderProgram("VECRANK"), "VECRANK");
   ASSERT_TRUE(WriteSeriesDataSet(dataFolder, RatePairSeries(c.pair), 2, 1960, 4, {"r3", "r6"}, "Rates"));
   const std::string rank = std::to_string(c.rank);
-  const auto run = Run("VECRANK", {"form SelVar1",
-                                   "mouse-dblclick List2 0",
-                                   "mouse-dblclick List2 1",
-                                   "mouse-click Command1",
-                                   "form SELOBS",
-                                   "mouse-click SubsetNo",
-                                   "mouse-click Continue",
-                                   "form SelvarYInfo",
-                                   "mouse-click Command1",
-                                   "form VECRANK1",
-                                   "mouse-dblclick List1 2",
-                                   "mouse-click Command3",
-                                   "form VECRANKorder",
-                                   "mouse-click Command2",
-                                   "equals pLabel 2",
-                                   "mouse-click Command5",
-                                   "mouse-click Command4",
-                                   "form VECRANK2",
-                                   "equals rval " + rank,
-                                   "mouse-click Command1",
-                                   "equals Text1 Conclusion: r =" + rank,
-                                   "equals Command2 Done",
-                                   "mouse-click Command2",
-                                   "form VECRANK1",
-                                   "mouse-click Command4",
-                                   "form SelVar1",
-                                   "mouse-click Command2"});
+  const auto run =
+      Run("VECRANK", Join(VecrankUpToOrder({0, 1}, 2),
+                          {"mouse-click Command2", "equals pLabel 2", "mouse-click Command5", "mouse-click Command4",
+                           "form VECRANK2", "equals rval " + rank, "mouse-click Command1",
+                           "equals Text1 Conclusion: r =" + rank, "equals Command2 Done", "mouse-click Command2",
+                           "form VECRANK1", "mouse-click Command4", "form SelVar1", "mouse-click Command2"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto blocks = OutputBlocks(Data("OUTPUT.TXT"));
   ASSERT_EQ(blocks.size(), 1U);
