@@ -1179,7 +1179,7 @@ std::string FormatNumFourSignificant(double value, std::string_view pattern) {
 
 std::string SinglePrecisionPattern(double value, std::string_view pattern) {
   constexpr int kSingleDigits = 7;
-  const std::string p(pattern);
+  std::string p(pattern);
   const size_t dot = p.find('.');
   if (dot == std::string::npos || p.find_first_of("Ee") != std::string::npos) return p;
   size_t end = dot + 1;

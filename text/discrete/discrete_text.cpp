@@ -210,8 +210,9 @@ std::string ParameterName(DiscreteModel model, int j, const std::vector<std::str
                           const std::string& letter) {
   const bool multinomial = model == DiscreteModel::MultinomialLogit && k > 0;
   const int regressor = multinomial ? j % k : j;
-  std::string s = multinomial ? letter + "(" + Whole(j / k + 1) + "," + Whole(regressor + 1) + ")"
-                              : letter + "(" + Whole(j + 1) + ")";
+  const int block = multinomial ? j / k + 1 : 0;
+  std::string s =
+      multinomial ? letter + "(" + Whole(block) + "," + Whole(regressor + 1) + ")" : letter + "(" + Whole(j + 1) + ")";
   if (regressor < static_cast<int>(names.size()) && (multinomial || j < k))
     s += " (" + TableName(names[static_cast<size_t>(regressor)]) + ")";
   return s;
@@ -292,6 +293,7 @@ std::vector<std::string> SeparationLines(DiscreteModel model, const DiscreteSepa
 
 std::vector<std::string> EmptyCategoryLines(const std::vector<int>& empty, int ymin) {
   std::vector<std::string> values;
+  values.reserve(empty.size());
   for (const int h : empty) values.push_back(Whole(ymin + h));
   const bool one = values.size() == 1;
   std::vector<std::string> lines;

@@ -25,6 +25,7 @@ std::vector<size_t> OnBound(const std::vector<BoundSide>& bounds, int from, int 
 // "beta(1)", "beta(1) and alpha(2)", "beta(1), beta(2) and alpha(1)".
 std::string NamesOf(const std::vector<std::string>& names, const std::vector<size_t>& indices) {
   std::vector<std::string> listed;
+  listed.reserve(indices.size());
   for (const size_t i : indices) listed.push_back(i < names.size() ? names[i] : "");
   return ListedInASentence(listed);
 }

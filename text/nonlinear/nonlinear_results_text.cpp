@@ -400,6 +400,7 @@ NonlinearResultText WriteNonlinearResults(const NonlinearEstimate& r, const Nonl
 
 std::string ParameterNames(const std::vector<size_t>& indices) {
   std::vector<std::string> names;
+  names.reserve(indices.size());
   for (const size_t i : indices) names.push_back(ParameterLabel(static_cast<int>(i) + 1));
   return ListedInASentence(names);
 }

@@ -25,6 +25,7 @@ constexpr double kOnBoundTValue = 5e-4;
 
 std::string OnBoundNames(const std::vector<std::string>& labels, const std::vector<int>& onBound) {
   std::vector<std::string> names;
+  names.reserve(onBound.size());
   for (const int i : onBound) names.push_back(labels[static_cast<size_t>(i)]);
   return ListedInASentence(names);
 }
