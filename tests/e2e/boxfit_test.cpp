@@ -242,17 +242,26 @@ TEST_P(BoxfitLeft, TheSessionTextIsKeptOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Exits, BoxfitLeft,
-    ::testing::Values(LeftAfterEstimate{"AtTheMenu", {}},
-                      LeftAfterEstimate{
-                          "AfterTheResiduals",
+    ::testing::Values(
+        LeftAfterEstimate{"AtTheMenu", {}},
+        LeftAfterEstimate{"AfterTheResiduals",
                           {"mouse-click Command4", "equals MenuLabel1(2) Write residuals to the input file",
                            "mouse-click MenuLabel1(2)", "mouse-move Text1"}},
-                      LeftAfterEstimate{"OnThePlotOfTheFit",
-                                        {"mouse-click Command4", "equals MenuLabel1(4) Plot the fit",
-                                         "mouse-click MenuLabel1(4)", "form FPLOTFIT"}},
-                      LeftAfterEstimate{"OnTheForecastTable",
-                                        {"mouse-click Command4", "equals MenuLabel1(5) One-step ahead forecasts",
-                                         "mouse-click MenuLabel1(5)", "form STEP1FORC1"}}),
+        LeftAfterEstimate{"OnThePlotOfTheFit",
+                          {"mouse-click Command4", "equals MenuLabel1(4) Plot the fit", "mouse-click MenuLabel1(4)",
+                           "form FPLOTFIT"}},
+        LeftAfterEstimate{"OnTheForecastTable",
+                          {"mouse-click Command4", "equals MenuLabel1(5) One-step ahead forecasts",
+                           "mouse-click MenuLabel1(5)", "form STEP1FORC1"}},
+        LeftAfterEstimate{"OnTheWaldTest",
+                          {"mouse-click Command4", "equals MenuLabel1(3) Test parameter restrictions",
+                           "mouse-click MenuLabel1(3)", "form SWaldT3"}},
+        LeftAfterEstimate{"OnTheForecastCoefficients",
+                          {"mouse-click Command4", "equals MenuLabel1(7) Plot one-step ahead forecast coefficients",
+                           "mouse-click MenuLabel1(7)", "form ForCoefficients"}},
+        LeftAfterEstimate{"OnTheErrorDensity",
+                          {"mouse-click Command4", "equals MenuLabel1(8) Kernel estimate of the error density",
+                           "mouse-click MenuLabel1(8)", "form Density"}}),
     [](const auto& info) { return std::string(info.param.kase); });
 
 }  // namespace

@@ -152,6 +152,7 @@ void ShowArimaErrorDensity(const BoxfitInputs& in) {
   density.programName = "BOXFIT";
   density.showMenu = [back] { ShowArimaPostfit(*back); };
   density.notePicture = [back](const std::string& name) { return NoteInSession(*back, name); };
+  density.keepOnLeaving = [back] { WriteArimaSessionText(*back); };
   ShowMainForm(kErrorDensityForm, [density] { return MakeErrorDensityForm(density); });
 }
 

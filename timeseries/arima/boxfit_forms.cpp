@@ -659,6 +659,7 @@ void ShowArimaWaldTest(const BoxfitInputs& in) {
   wald.olderForm = true;
   wald.showMenu = [back] { ShowArimaPostfit(*back); };
   wald.appendSessionText = [back](const std::string& text) { back->sessionText += text; };
+  wald.keepOnLeaving = [back] { WriteArimaSessionText(*back); };
   ShowMainForm(wald.formName, [wald] { return MakeWaldTestForm(wald); });
 }
 
