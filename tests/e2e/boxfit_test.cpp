@@ -217,10 +217,12 @@ TEST_F(BoxfitRun, LagListsOfferAQuarterOfTheSample) {
 // The session text reaches the output text when the frame is closed on the
 // menu after the estimate, as "Yes, I am done" writes it, once, also after
 // an option that stays on the menu (the residuals written) and on an
-// option's form, which carries the text on.
+// option's form, which carries the text on; an option's form carries the
+// menu's box on too, so that a box cleared before it still writes nothing.
 struct LeftAfterEstimate {
   const char* kase;
   std::vector<std::string> steps;  // from the menu, before the close
+  long kept = 1;                   // the times the text reaches the output text
 };
 void PrintTo(const LeftAfterEstimate& c, std::ostream* os) { *os << c.kase; }
 class BoxfitLeft : public BoxfitRun, public ::testing::WithParamInterface<LeftAfterEstimate> {};
@@ -236,7 +238,7 @@ TEST_P(BoxfitLeft, TheSessionTextIsKeptOnce) {
   const auto run = Run("BOXFIT", script);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::vector<std::string> lines = SplitResultLines(ReadWholeFile(dataFolder + "/OUTPUT.TXT"));
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Estimation results:"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Estimation results:"), c.kept);
   if (residuals) ExpectResidualVariable("ARMA residuals of y");
 }
 
@@ -250,6 +252,10 @@ INSTANTIATE_TEST_SUITE_P(
         LeftAfterEstimate{"OnThePlotOfTheFit",
                           {"mouse-click Command4", "equals MenuLabel1(4) Plot the fit", "mouse-click MenuLabel1(4)",
                            "form FPLOTFIT"}},
+        LeftAfterEstimate{"BackFromThePlotWithTheBoxCleared",
+                          {"check Check1 0", "mouse-click Command4", "mouse-click MenuLabel1(4)", "form FPLOTFIT",
+                           "mouse-click Command2", "form ARIMAPOSTFIT"},
+                          0},
         LeftAfterEstimate{"OnTheForecastTable",
                           {"mouse-click Command4", "equals MenuLabel1(5) One-step ahead forecasts",
                            "mouse-click MenuLabel1(5)", "form STEP1FORC1"}},

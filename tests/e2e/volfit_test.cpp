@@ -350,10 +350,13 @@ TEST_F(VolfitRun, EscapeAtTheSmallSampleQuestionEnds) {
 }
 // The session text reaches the output text once when the frame is closed on
 // an option's form of the menu after the estimate, as Done writes it. (The
-// plots lie over the menu, which keeps the text itself.)
+// plots lie over the menu, which keeps the text itself.) An option's form
+// carries the menu's box on, so that a box cleared before it still writes
+// nothing.
 struct LeftOnAnOption {
   const char* kase;
   std::vector<std::string> steps;  // from the menu, before the close
+  long kept = 1;                   // the times the text reaches the output text
 };
 void PrintTo(const LeftOnAnOption& c, std::ostream* os) { *os << c.kase; }
 class VolfitLeft : public VolfitRun, public ::testing::WithParamInterface<LeftOnAnOption> {};
@@ -369,7 +372,7 @@ TEST_P(VolfitLeft, TheSessionTextIsKeptOnce) {
   const auto run = Run("VOLFIT", script);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::vector<std::string> lines = SplitResultLines(ReadWholeFile(start + "/TAVOLIN.DAT/OUTPUT.TXT"));
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Maximum likelihood estimation results:"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Maximum likelihood estimation results:"), GetParam().kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -378,7 +381,12 @@ INSTANTIATE_TEST_SUITE_P(
                                      {"equals MenuLabel1(5) WSICM test", "mouse-click MenuLabel1(5)", "form WSICM0"}},
                       LeftOnAnOption{"OnTheWsicmTest",
                                      {"equals MenuLabel1(5) WSICM test", "mouse-click MenuLabel1(5)", "form WSICM0",
-                                      "mouse-click Command1", "form WSICM1"}}),
+                                      "mouse-click Command1", "form WSICM1"}},
+                      LeftOnAnOption{
+                          "BackFromTheWsicmTestWithTheBoxCleared",
+                          {"mouse-move Text1", "check Check1 0", "mouse-click Command4", "mouse-click MenuLabel1(5)",
+                           "form WSICM0", "mouse-click Command2", "form GARCHPOSTFIT"},
+                          0}),
     [](const auto& info) { return std::string(info.param.kase); });
 
 }  // namespace
