@@ -90,6 +90,7 @@ class IcmForm : public ui::Form {
       setLeft(0);
       setTop(0);
     };
+    kept_.Hold([this] { (void)AppendResults(); });
   }
   Control& TextBox(const std::string& name, double left, double top, double width, double height, Control* frame) {
     Control& t = add(Kind::TextBox, name, left, top, width, height, frame);
@@ -106,9 +107,29 @@ class IcmForm : public ui::Form {
   }
   const char* Name() const { return IcmTestName(s_->setup.program); }
 
+  // Done at the start form appends the results of the tests conducted; the
+  // frame's close on any step too.
+  bool AppendResults() {
+    if (!s_->testConducted) return true;
+    std::vector<std::string> lines{
+        "", std::string(Name()) + " test results for the correctness of the model specification", ""};
+    for (std::string& line : IcmTextLines(s_->resultText)) lines.push_back(std::move(line));
+    if (AppendSessionLines(DataFolderFile(kSessionTextFile), lines)) return true;
+    ShowMessage("The results could not be appended to TAVOLIN.DAT/OUTPUT.TMP. They are still shown here.", 0,
+                ProgramName());
+    return false;
+  }
+
+  // Another step carries the results on.
+  void ShowStep(int step) {
+    kept_.Release();
+    ShowFormByName(s_->FormName(step));
+  }
+
   SessionPtr s_;
   std::string title_;
   Control* Label0;
+  KeptOnLeaving kept_{*this};
 };
 
 // Step 1: the model to be tested.
@@ -125,12 +146,8 @@ class IcmStartForm : public IcmForm {
     Command2 = &Button("Command2", "Continue", 7200, 5400, 1800, Frame1);
     Command1->onClick = [this] { Leave(); };
     // Continue goes round to this form again with the results.
-    Command2->onClick = [this] {
-      kept_.Release();
-      ShowFormByName(s_->FormName(2));
-    };
+    Command2->onClick = [this] { ShowStep(2); };
     onLoad = [this] { Load(); };
-    kept_.Hold([this] { (void)AppendResults(); });
   }
 
  private:
@@ -150,18 +167,6 @@ class IcmStartForm : public IcmForm {
     Command2->setEnabled(s_->ready);
   }
 
-  // Done appends the results; the frame's close too.
-  bool AppendResults() {
-    if (Command1->caption() != "Done") return true;
-    std::vector<std::string> lines{
-        "", std::string(Name()) + " test results for the correctness of the model specification", ""};
-    for (std::string& line : IcmTextLines(s_->resultText)) lines.push_back(std::move(line));
-    if (AppendSessionLines(DataFolderFile(kSessionTextFile), lines)) return true;
-    ShowMessage("The results could not be appended to TAVOLIN.DAT/OUTPUT.TMP. They are still shown here.", 0,
-                ProgramName());
-    return false;
-  }
-
   void Leave() {
     if (!AppendResults()) return;
     kept_.Release();
@@ -169,7 +174,6 @@ class IcmStartForm : public IcmForm {
   }
 
   Control *Frame1, *Text1, *Command1, *Command2;
-  KeptOnLeaving kept_{*this};
 };
 
 // Step 2: the options.
@@ -206,7 +210,7 @@ class IcmOptionsForm : public IcmForm {
       Label2->setCaption("Change c (c = 5 is default): ");
       boxes_[0] = &add(Kind::TextBox, "Text2", 5640, 5445, 1200, 345, Frame2);
     }
-    Command5->onClick = [this] { ShowFormByName(s_->FormName(1)); };
+    Command5->onClick = [this] { ShowStep(1); };
     Command4->onClick = [this] { Continue(); };
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
@@ -242,7 +246,7 @@ class IcmOptionsForm : public IcmForm {
     if (!(*c > 0) || !std::isfinite(*c)) return boxes_[0]->setText(kDefaults[0]);
     if (!s_->series()) {
       s_->c = *c;
-      return ShowFormByName(s_->FormName(3));
+      return ShowStep(3);
     }
     const std::optional<double> alpha = ReadOptionBox(*boxes_[1], kDefaults[1]);
     if (!alpha) return;
@@ -262,7 +266,7 @@ class IcmOptionsForm : public IcmForm {
     s_->alpha = *alpha;
     s_->gamma = *gamma;
     s_->lags = lags;
-    ShowFormByName(s_->FormName(3));
+    ShowStep(3);
   }
 
   Control *Frame2, *Picture1, *Command5, *Command4, *Frame2b = nullptr, *Label4 = nullptr, *Label2 = nullptr;
@@ -290,8 +294,8 @@ class IcmStatisticForm : public IcmForm {
     Command10 = &Button("Command10", "Bootstrap  p-values", 3480, 5400, 2400, Frame3);
     Command10->setVisible(false);
     Command8 = &Button("Command8", "Conduct the test", 6600, 5400, 2400, Frame3);
-    Command9->onClick = [this] { ShowFormByName(s_->FormName(2)); };
-    Command10->onClick = [this] { ShowFormByName(s_->FormName(4)); };
+    Command9->onClick = [this] { ShowStep(2); };
+    Command10->onClick = [this] { ShowStep(4); };
     Command8->onClick = [this] { Conduct(); };
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
@@ -387,7 +391,7 @@ class IcmBootstrapForm : public IcmForm {
     Command3->setVisible(false);
     Command14 = &Button("Command14", "Conduct the bootstrap", 6600, 5400, 2400, Frame4);
     Command14->setEnabled(false);
-    Command13->onClick = [this] { ShowFormByName(s_->FormName(2)); };
+    Command13->onClick = [this] { ShowStep(2); };
     Command11->onClick = [this] { AcceptSize(); };
     Command14->onClick = [this] { Conduct(); };
     Command3->onClick = [this] { Stop(); };

@@ -6,6 +6,7 @@
 #include "common/dialogs.h"
 #include "common/form_display.h"
 #include "files/handover_lines.h"
+#include "forms/kept_on_leaving.h"
 #include "icm/wsicm/wsicm_files.h"
 #include "icm/wsicm/wsicm_forms.h"
 #include "platform/ui.h"
@@ -34,14 +35,19 @@ class Wsicm0 : public ui::Form {
     Command3->setCaption("Download the paper");
     Command1 = &add(Kind::CommandButton, "Command1", 7785, 5940, 1455, 495);
     Command1->setCaption("Continue");
-    Command1->onClick = [this] { ShowWsicmTestForm(options_); };
+    Command1->onClick = [this] {
+      kept_.Release();
+      ShowWsicmTestForm(options_);
+    };
     Command2->onClick = [this] {
+      kept_.Release();
       unload();
       if (options_.showMenu) options_.showMenu(options_.kept);
     };
     Command3->onClick = [this] { Download(); };
     onLoad = [this] { Form_Load(); };
     onActivate = [this] { Form_Activate(); };
+    if (options_.keepOnLeaving) kept_.Hold(options_.keepOnLeaving);
   }
 
  private:
@@ -101,6 +107,7 @@ class Wsicm0 : public ui::Form {
   WsicmFormOptions options_;
   Control *Label0, *Text1, *Command1, *Command2, *Command3;
   std::string paper_;
+  KeptOnLeaving kept_{*this};
 };
 
 }  // namespace

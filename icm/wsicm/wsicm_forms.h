@@ -34,6 +34,9 @@ struct WsicmFormOptions {
   // Threads of the bootstrap; 0: every core of the machine.
   int workers = 0;
   WsicmKeptSettings kept;
+  // The host's write of its session text, made when the frame is closed on
+  // a WSICM form, after the results shown have joined that text.
+  std::function<void()> keepOnLeaving;
 };
 
 // Shows WSICM0 as the main form, made for these options.

@@ -121,12 +121,20 @@ class Wsicm1 : public ui::Form {
     Command3->setCaption("Cancel");
     Command3->setVisible(false);
 
-    Command1->onClick = [this] { BackToHost(); };
+    // Back to the host, with the results shown, which its own way out writes.
+    Command1->onClick = [this] {
+      kept_.Release();
+      (void)AppendResults();
+      BackToHost();
+    };
     Command8->onClick = [this] { Command8_Click(); };
     Command2->onClick = [this] { Command2_Click(); };
     Command3->onClick = [this] { Command3_Click(); };
     onLoad = [this] { Form_Load(); };
-    kept_.Hold([this] { (void)AppendResults(); });
+    kept_.Hold([this] {
+      (void)AppendResults();
+      if (options_.keepOnLeaving) options_.keepOnLeaving();
+    });
     onActivate = [this] { Form_Activate(); };
   }
 

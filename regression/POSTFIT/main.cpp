@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     tav::ui::RegisterForm("SForc3",
                           [] { return std::make_unique<ForecastPlotWindow>(ForecastPlotWindow::Kind::TimePlot); });
     tav::ui::RegisterForm("ARCHTEST", [] { return std::make_unique<ArchTestWindow>(); });
-    tav::RegisterWaldTestForm({tav::kWaldTestForm, false, ShowPostfitMenu, {}});
+    tav::RegisterWaldTestForm({tav::kWaldTestForm, false, ShowPostfitMenu, {}, {}});
     tav::RegisterKvbTestForm({ShowPostfitMenu});
     tav::RegisterManualForecastForm({ShowPostfitMenu});
     tav::ErrorDensityFormOptions density;

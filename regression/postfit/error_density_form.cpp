@@ -7,6 +7,7 @@
 #include "common/form_display.h"
 #include "files/handover_lines.h"
 #include "files/observation_flags_file.h"
+#include "forms/kept_on_leaving.h"
 #include "forms/plot_subs.h"
 #include "forms/plot_window.h"
 #include "num/nonparametric/error_density.h"
@@ -84,15 +85,18 @@ class Density : public ui::Form {
           std::error_code ec;
           fs::remove(DataFolderPath() / kDensitySettingsFile, ec);
         }
+        kept_.Release();
         options_.showMenu();
       });
     };
+    if (options_.keepOnLeaving) kept_.Hold(options_.keepOnLeaving);
   }
 
  private:
   void Message(const std::string& message) { ShowMessage(message, 48, "Tavolin module " + options_.programName); }
 
   void Back(const std::string& message) {
+    kept_.Release();
     Message(message);
     options_.showMenu();
   }
@@ -155,10 +159,12 @@ class Density : public ui::Form {
       Message("Cannot write TAVOLIN.DAT/" + std::string(kDensitySettingsFile));
       return;
     }
-    if (options_.startsFromDefaults)
+    if (options_.startsFromDefaults) {
       Estimate();
-    else
+    } else {
+      kept_.Release();
       ShowMainForm(kErrorDensityForm, [o = options_] { return std::make_unique<Density>(o); });
+    }
   }
 
   ErrorDensityFormOptions options_;
@@ -166,6 +172,7 @@ class Density : public ui::Form {
   bool unitScale_ = false;
   double se_ = 0;
   Control *Label0, *Picture1, *Label3, *Label1, *Text1, *Label4, *Label2, *Command4, *Command1, *Command5, *Command3;
+  KeptOnLeaving kept_{*this};
 };
 
 }  // namespace

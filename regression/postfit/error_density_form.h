@@ -24,6 +24,9 @@ struct ErrorDensityFormOptions {
   bool startsFromDefaults = false;
   // Where a saved picture is noted. Unset: the output text.
   PictureNote notePicture;
+  // The program's write of the text it carries, made when the window is
+  // left another way than its own buttons (the frame's close).
+  std::function<void()> keepOnLeaving;
 };
 void RegisterErrorDensityForm(const ErrorDensityFormOptions& options);
 // The same window for a program that shows it with the options of the moment.

@@ -34,6 +34,10 @@ struct WaldFormOptions {
   // The older form only: called with the transcript (each line followed by
   // CR LF, after a leading CR LF) when the user leaves after a completed test.
   std::function<void(const std::string&)> appendSessionText;
+  // The program's write of the text it carries, made when the window is
+  // left another way than its own buttons (the frame's close), after the
+  // older form has handed on a completed test.
+  std::function<void()> keepOnLeaving;
 };
 void RegisterWaldTestForm(const WaldFormOptions& options);
 // The same form for a program that shows it with the options of the moment.

@@ -20,6 +20,7 @@
 #include "files/estimation_handover.h"
 #include "files/handover_lines.h"
 #include "files/model_files.h"
+#include "forms/kept_on_leaving.h"
 #include "forms/model_form_support.h"
 #include "num/regression/linear_restrictions.h"
 #include "platform/app.h"
@@ -76,6 +77,11 @@ class WaldTestForm : public RestrictionDialogue {
     Command7->onClick = [this] { opt_.olderForm ? Leave() : Back(); };
     Command2->onClick = [this] { opt_.olderForm ? Leave() : Back(); };
     if (Command8) Command8->onClick = [this] { StartAfresh(); };
+    if (opt_.keepOnLeaving)
+      kept_.Hold([this] {
+        HandOnTest();
+        opt_.keepOnLeaving();
+      });
   }
 
  private:
@@ -102,6 +108,7 @@ class WaldTestForm : public RestrictionDialogue {
       // goes back to the menu once this form has finished loading (it must
       // not unload itself while it is being shown).
       ui::SetScreenMousePointer(11);
+      kept_.Release();
       ui::Post([menu = opt_.showMenu, m = MessageFor(inputs.failure())] {
         ShowMessage(m.text, 0, m.title);
         if (menu) menu();
@@ -272,29 +279,36 @@ class WaldTestForm : public RestrictionDialogue {
   }
 
   void StartAfresh() {
+    kept_.Release();
     ShowMainForm(opt_.formName, [o = opt_] { return std::make_unique<WaldTestForm>(o); });
   }
 
   void Back() {
     ui::SetScreenMousePointer(11);
+    kept_.Release();
     if (opt_.showMenu) opt_.showMenu();
   }
 
   // The older form's three ways out hand a completed test to the program's
   // session text first.
   void Leave() {
+    HandOnTest();
+    Back();
+  }
+
+  void HandOnTest() {
     if (opt_.olderForm && completed_ && opt_.appendSessionText) {
       std::string text = "\r\n";
       for (const std::string& line : ListLines()) text += line + "\r\n";
       opt_.appendSessionText(text);
     }
     completed_ = false;
-    Back();
   }
 
   WaldFormOptions opt_;
   int parameterCount_ = 0;
   bool completed_ = false;
+  KeptOnLeaving kept_{*this};
 
  public:
 };

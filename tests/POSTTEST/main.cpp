@@ -77,8 +77,9 @@ int main(int argc, char** argv) {
   setup.firstForm = kMenu;
   setup.registerForms = [] {
     tav::ui::RegisterForm(kMenu, [] { return std::make_unique<PostTest1>(); });
-    tav::RegisterWaldTestForm({tav::kWaldTestForm, false, ShowMenu, {}});
-    tav::RegisterWaldTestForm({kOlderWaldForm, true, ShowMenu, [](const std::string& text) { SessionText() += text; }});
+    tav::RegisterWaldTestForm({tav::kWaldTestForm, false, ShowMenu, {}, {}});
+    tav::RegisterWaldTestForm(
+        {kOlderWaldForm, true, ShowMenu, [](const std::string& text) { SessionText() += text; }, {}});
     tav::RegisterKvbTestForm({ShowMenu});
     tav::RegisterManualForecastForm({ShowMenu});
   };

@@ -216,27 +216,59 @@ TEST_F(BoxfitRun, LagListsOfferAQuarterOfTheSample) {
 
 // The session text reaches the output text when the frame is closed on the
 // menu after the estimate, as "Yes, I am done" writes it, once, also after
-// an option that stays on the menu (the residuals written).
-class BoxfitLeft : public BoxfitRun, public ::testing::WithParamInterface<bool> {};
+// an option that stays on the menu (the residuals written) and on an
+// option's form, which carries the text on; an option's form carries the
+// menu's box on too, so that a box cleared before it still writes nothing.
+struct LeftAfterEstimate {
+  const char* kase;
+  std::vector<std::string> steps;  // from the menu, before the close
+  long kept = 1;                   // the times the text reaches the output text
+};
+void PrintTo(const LeftAfterEstimate& c, std::ostream* os) { *os << c.kase; }
+class BoxfitLeft : public BoxfitRun, public ::testing::WithParamInterface<LeftAfterEstimate> {};
 
 TEST_P(BoxfitLeft, TheSessionTextIsKeptOnce) {
-  const bool residuals = GetParam();
+  const LeftAfterEstimate& c = GetParam();
+  const bool residuals = std::string(c.kase) == "AfterTheResiduals";
   WriteSeries("arima_arma11_input.csv", 1, 1, 5);
   std::vector<std::string> script = Chain("", {"mouse-dblclick List1 0", "mouse-dblclick List3 0"}, "left");
   script.erase(std::find(script.begin(), script.end(), "equals Text1 Estimation results:") + 1, script.end());
-  if (residuals)
-    script.insert(script.end(), {"mouse-click Command4", "equals MenuLabel1(2) Write residuals to the input file",
-                                 "mouse-click MenuLabel1(2)", "mouse-move Text1"});
+  script.insert(script.end(), c.steps.begin(), c.steps.end());
   script.push_back("close");
   const auto run = Run("BOXFIT", script);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::vector<std::string> lines = SplitResultLines(ReadWholeFile(dataFolder + "/OUTPUT.TXT"));
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Estimation results:"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Estimation results:"), c.kept);
   if (residuals) ExpectResidualVariable("ARMA residuals of y");
 }
 
-INSTANTIATE_TEST_SUITE_P(Exits, BoxfitLeft, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "AfterTheResiduals" : "AtTheMenu"; });
+INSTANTIATE_TEST_SUITE_P(
+    Exits, BoxfitLeft,
+    ::testing::Values(
+        LeftAfterEstimate{"AtTheMenu", {}},
+        LeftAfterEstimate{"AfterTheResiduals",
+                          {"mouse-click Command4", "equals MenuLabel1(2) Write residuals to the input file",
+                           "mouse-click MenuLabel1(2)", "mouse-move Text1"}},
+        LeftAfterEstimate{"OnThePlotOfTheFit",
+                          {"mouse-click Command4", "equals MenuLabel1(4) Plot the fit", "mouse-click MenuLabel1(4)",
+                           "form FPLOTFIT"}},
+        LeftAfterEstimate{"BackFromThePlotWithTheBoxCleared",
+                          {"check Check1 0", "mouse-click Command4", "mouse-click MenuLabel1(4)", "form FPLOTFIT",
+                           "mouse-click Command2", "form ARIMAPOSTFIT"},
+                          0},
+        LeftAfterEstimate{"OnTheForecastTable",
+                          {"mouse-click Command4", "equals MenuLabel1(5) One-step ahead forecasts",
+                           "mouse-click MenuLabel1(5)", "form STEP1FORC1"}},
+        LeftAfterEstimate{"OnTheWaldTest",
+                          {"mouse-click Command4", "equals MenuLabel1(3) Test parameter restrictions",
+                           "mouse-click MenuLabel1(3)", "form SWaldT3"}},
+        LeftAfterEstimate{"OnTheForecastCoefficients",
+                          {"mouse-click Command4", "equals MenuLabel1(7) Plot one-step ahead forecast coefficients",
+                           "mouse-click MenuLabel1(7)", "form ForCoefficients"}},
+        LeftAfterEstimate{"OnTheErrorDensity",
+                          {"mouse-click Command4", "equals MenuLabel1(8) Kernel estimate of the error density",
+                           "mouse-click MenuLabel1(8)", "form Density"}}),
+    [](const auto& info) { return std::string(info.param.kase); });
 
 }  // namespace
 }  // namespace tav::test

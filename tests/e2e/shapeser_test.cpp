@@ -101,8 +101,14 @@ class IcmTestRun : public SuiteFolders {
 };
 
 // The results reach the session text by Done at the start form they come
-// back to, and as Done writes them when the frame is closed there.
-class IcmTestLeft : public IcmTestRun, public ::testing::WithParamInterface<const char*> {};
+// back to, and as Done writes them when the frame is closed there or on a
+// step before it.
+struct IcmLeft {
+  const char* kase;
+  std::vector<std::string> steps;  // from the bootstrap's results
+};
+void PrintTo(const IcmLeft& c, std::ostream* os) { *os << c.kase; }
+class IcmTestLeft : public IcmTestRun, public ::testing::WithParamInterface<IcmLeft> {};
 
 TEST_P(IcmTestLeft, TimeSeriesRegressionTestedByTheWeightedTestAndItsBootstrap) {
   WriteDataSet(2, {"C", "Y"}, Table("nonlinear", "consumption_power_input.csv", true));
@@ -112,25 +118,24 @@ TEST_P(IcmTestLeft, TimeSeriesRegressionTestedByTheWeightedTestAndItsBootstrap) 
   run = ChooseIcmItem(6);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(Starts().back().name, "SHAPESER");
-  run = Run("SHAPESER",
-            {"form WICM_TS_Frm1", "equals Label0 Weighted Integrated Conditional Moment (WICM) test",
-             "expect Text1 Effective sample size = 200", "shot /tmp/tavolin-shapeser-start.png", "mouse-click Command2",
-             "form WICM_TS_Frm2", "equals cText 5", "equals alphaText 0.5", "equals GammaText 0.9",
-             "shot /tmp/tavolin-shapeser-options.png",
-             // A text that is no number, never its leading digits, is refused
-             // with the suite's message; Cancel puts the default back and the
-             // form stays. A decimal comma (a German keypad's) is read whole.
-             "keyboard alphaText 0,4x", "mouse-click Command4", "form MyMessageBoxFrm",
-             "expect Label2 is not a valid number!", "answer 2", "form WICM_TS_Frm2", "equals alphaText 0.5",
-             "keyboard alphaText 0,5", "mouse-click Command4", "form WICM_TS_Frm3",
-             "expect Text3 alpha = .5 => Ln = 14", "mouse-click Command8", "visible Command10 1",
-             "expect Text3 WICM test statistic:", "expect Text3 H0 is rejected at significance level less than 1%.",
-             "shot /tmp/tavolin-shapeser-statistic.png", "mouse-click Command10", "form WICM_TS_Frm4",
-             "mouse-click Command11", "mouse-click Command14", "enabled Command13 1",
-             "expect Text4 Bootstrap critical values on the basis of 500 bootstraps:",
-             "expect Text4 and by sqrt(n/(n-m)) = sqrt(200/198) = 1.0050, m the number of",
-             "shot /tmp/tavolin-shapeser-bootstrap.png", "mouse-click Command13", "form WICM_TS_Frm2",
-             "mouse-click Command5", "form WICM_TS_Frm1", "equals Command1 Done", GetParam()});
+  const std::vector<std::string> script{
+      "form WICM_TS_Frm1", "equals Label0 Weighted Integrated Conditional Moment (WICM) test",
+      "expect Text1 Effective sample size = 200", "shot /tmp/tavolin-shapeser-start.png", "mouse-click Command2",
+      "form WICM_TS_Frm2", "equals cText 5", "equals alphaText 0.5", "equals GammaText 0.9",
+      "shot /tmp/tavolin-shapeser-options.png",
+      // A text that is no number, never its leading digits, is refused
+      // with the suite's message; Cancel puts the default back and the
+      // form stays. A decimal comma (a German keypad's) is read whole.
+      "keyboard alphaText 0,4x", "mouse-click Command4", "form MyMessageBoxFrm", "expect Label2 is not a valid number!",
+      "answer 2", "form WICM_TS_Frm2", "equals alphaText 0.5", "keyboard alphaText 0,5", "mouse-click Command4",
+      "form WICM_TS_Frm3", "expect Text3 alpha = .5 => Ln = 14", "mouse-click Command8", "visible Command10 1",
+      "expect Text3 WICM test statistic:", "expect Text3 H0 is rejected at significance level less than 1%.",
+      "shot /tmp/tavolin-shapeser-statistic.png", "mouse-click Command10", "form WICM_TS_Frm4", "mouse-click Command11",
+      "mouse-click Command14", "enabled Command13 1",
+      "expect Text4 Bootstrap critical values on the basis of 500 bootstraps:",
+      "expect Text4 and by sqrt(n/(n-m)) = sqrt(200/198) = 1.0050, m the number of",
+      "shot /tmp/tavolin-shapeser-bootstrap.png"};
+  run = Run("SHAPESER", Join(script, GetParam().steps));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts().back().name, "POSTFIT");
   CheckSessionText("ols_ts", "WICM");
@@ -142,8 +147,20 @@ TEST_P(IcmTestLeft, TimeSeriesRegressionTestedByTheWeightedTestAndItsBootstrap) 
   EXPECT_EQ(Data("DG.TMP"), dg);
 }
 
-INSTANTIATE_TEST_SUITE_P(Exits, IcmTestLeft, ::testing::Values("mouse-click Command1", "close"),
-                         [](const auto& info) { return info.index == 0 ? "Done" : "Closed"; });
+std::vector<std::string> BackToTheStart(const std::string& leave) {
+  return {"mouse-click Command13", "form WICM_TS_Frm2",    "mouse-click Command5",
+          "form WICM_TS_Frm1",     "equals Command1 Done", leave};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exits, IcmTestLeft,
+    ::testing::Values(IcmLeft{"Done", BackToTheStart("mouse-click Command1")},
+                      IcmLeft{"Closed", BackToTheStart("close")}, IcmLeft{"ClosedOnTheBootstrap", {"close"}},
+                      IcmLeft{"ClosedOnTheOptions", {"mouse-click Command13", "form WICM_TS_Frm2", "close"}},
+                      IcmLeft{"ClosedOnTheStatistic",
+                              {"mouse-click Command13", "form WICM_TS_Frm2", "mouse-click Command4",
+                               "form WICM_TS_Frm3", "close"}}),
+    [](const auto& info) { return std::string(info.param.kase); });
 
 TEST_F(IcmTestRun, CrossSectionRegressionTestedByTheIcmTestAndItsBootstrap) {
   // Mroz's women: hours on children under six, age and education.

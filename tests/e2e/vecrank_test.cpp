@@ -707,7 +707,11 @@ INSTANTIATE_TEST_SUITE_P(
                                false,
                                {"mouse-click Command1", "form VECRANK3", "mouse-click Command1", "visible Command4 1",
                                 "mouse-click Command4", "form VECMWaldTest", "close"}},
-                      PassLeft{"ResponsesClosed", false, {"mouse-click Command2", "form VARIR2", "close"}}),
+                      PassLeft{"ResponsesClosed", false, {"mouse-click Command2", "form VARIR2", "close"}},
+                      PassLeft{"ResponsePlotsClosed",
+                               false,
+                               {"mouse-click Command2", "form VARIR2", "mouse-click Command1", "visible Command3 1",
+                                "mouse-click Command3", "form VIRPlot2", "close"}}),
     [](const auto& info) { return std::string(info.param.kase); });
 
 }  // namespace

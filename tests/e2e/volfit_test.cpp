@@ -5,6 +5,7 @@
 // and the hand-over files with their layouts. A gap in the series, and
 // Cancel on the estimation form, leave the earlier files as they were.
 #include <Eigen/Dense>
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "tests/e2e/frame_fixture.h"
 #include "tests/support/reference_tables.h"
 #include "tests/support/tolerance.h"
+#include "text/core/text_lines.h"
 
 namespace tav::test {
 namespace {
@@ -346,5 +348,46 @@ TEST_F(VolfitRun, EscapeAtTheSmallSampleQuestionEnds) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
 }
+// The session text reaches the output text once when the frame is closed on
+// an option's form of the menu after the estimate, as Done writes it. (The
+// plots lie over the menu, which keeps the text itself.) An option's form
+// carries the menu's box on, so that a box cleared before it still writes
+// nothing.
+struct LeftOnAnOption {
+  const char* kase;
+  std::vector<std::string> steps;  // from the menu, before the close
+  long kept = 1;                   // the times the text reaches the output text
+};
+void PrintTo(const LeftOnAnOption& c, std::ostream* os) { *os << c.kase; }
+class VolfitLeft : public VolfitRun, public ::testing::WithParamInterface<LeftOnAnOption> {};
+
+TEST_P(VolfitLeft, TheSessionTextIsKeptOnce) {
+  WriteSeries(DaxReturns());
+  std::vector<std::string> script =
+      Join(UpToLags(), {"mouse-dblclick List2 0", "mouse-dblclick List6 0", "mouse-click Command1", "form GARCH2",
+                        "mouse-click Command1", "timeout 120", "visible Command3 1", "mouse-click Command3",
+                        "form GARCHPOSTFIT", "mouse-click Command4"});
+  script.insert(script.end(), GetParam().steps.begin(), GetParam().steps.end());
+  script.push_back("close");
+  const auto run = Run("VOLFIT", script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = SplitResultLines(ReadWholeFile(start + "/TAVOLIN.DAT/OUTPUT.TXT"));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Maximum likelihood estimation results:"), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exits, VolfitLeft,
+    ::testing::Values(LeftOnAnOption{"OnTheAboutFormOfTheWsicmTest",
+                                     {"equals MenuLabel1(5) WSICM test", "mouse-click MenuLabel1(5)", "form WSICM0"}},
+                      LeftOnAnOption{"OnTheWsicmTest",
+                                     {"equals MenuLabel1(5) WSICM test", "mouse-click MenuLabel1(5)", "form WSICM0",
+                                      "mouse-click Command1", "form WSICM1"}},
+                      LeftOnAnOption{
+                          "BackFromTheWsicmTestWithTheBoxCleared",
+                          {"mouse-move Text1", "check Check1 0", "mouse-click Command4", "mouse-click MenuLabel1(5)",
+                           "form WSICM0", "mouse-click Command2", "form GARCHPOSTFIT"},
+                          0}),
+    [](const auto& info) { return std::string(info.param.kase); });
+
 }  // namespace
 }  // namespace tav::test

@@ -8,6 +8,7 @@
 #include "files/handover_lines.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
+#include "forms/kept_on_leaving.h"
 #include "forms/plot_subs.h"
 #include "forms/plot_window.h"
 #include "platform/ui.h"
@@ -75,7 +76,12 @@ class ForCoefficients : public ui::Form {
                        [this](const std::string& name) { return NoteInSession(in_, name); });
     };
     Command3->onClick = [] { ShowSideFormByName("APicPrn"); };
-    Command2->onClick = [this] { FinishPlot(*Command2, [this] { ShowArimaPostfit(in_); }); };
+    Command2->onClick = [this] {
+      FinishPlot(*Command2, [this] {
+        kept_.Release();
+        ShowArimaPostfit(in_);
+      });
+    };
     Command4->onClick = [this] { RestoreShownPicture(*this, *Command4, *Picture1); };
     Picture1->onMouseMove = [this](int, int, double x, double y) {
       ShowPointerObservation(x, y, *Label0, *Picture1);
@@ -88,6 +94,8 @@ class ForCoefficients : public ui::Form {
       MarkObservation(*Picture1);
       Command4->setEnabled(true);
     };
+    // The session text it carries, with the pictures it saved, as the menu's Done writes it.
+    kept_.Hold([this] { WriteArimaSessionText(in_); });
   }
 
  private:
@@ -101,6 +109,7 @@ class ForCoefficients : public ui::Form {
       ShowMessage(read ? file + " holds too few forecast coefficients to plot."
                        : file + " cannot be read: " + read.failure().cause + ".",
                   48, "Tavolin module BOXFIT");
+      kept_.Release();
       ShowArimaPostfit(in_);
       return;
     }
@@ -128,6 +137,7 @@ class ForCoefficients : public ui::Form {
 
   BoxfitInputs in_;
   Control *Label0, *Command1, *Command3, *Command2, *Command4, *Picture1, *Label1, *Label2, *List1;
+  KeptOnLeaving kept_{*this};
 };
 
 }  // namespace
@@ -142,6 +152,7 @@ void ShowArimaErrorDensity(const BoxfitInputs& in) {
   density.programName = "BOXFIT";
   density.showMenu = [back] { ShowArimaPostfit(*back); };
   density.notePicture = [back](const std::string& name) { return NoteInSession(*back, name); };
+  density.keepOnLeaving = [back] { WriteArimaSessionText(*back); };
   ShowMainForm(kErrorDensityForm, [density] { return MakeErrorDensityForm(density); });
 }
 

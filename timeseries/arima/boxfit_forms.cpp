@@ -659,6 +659,7 @@ void ShowArimaWaldTest(const BoxfitInputs& in) {
   wald.olderForm = true;
   wald.showMenu = [back] { ShowArimaPostfit(*back); };
   wald.appendSessionText = [back](const std::string& text) { back->sessionText += text; };
+  wald.keepOnLeaving = [back] { WriteArimaSessionText(*back); };
   ShowMainForm(wald.formName, [wald] { return MakeWaldTestForm(wald); });
 }
 
@@ -750,14 +751,13 @@ class ArimaPostfit : public ui::Form {
   // option's form carries it on and comes back here with it.
   void HoldSessionText() {
     kept_.Hold([this] {
-      if (Check1->value() == 1) {
-        const OutputAppend a = AppendSessionText("\r\n" + in_.sessionText);
-        SayUnappendedText(a, "The session text", "Tavolin module BOXFIT", 16);
-      }
+      in_.writeOutput = Check1->value() == 1;
+      WriteArimaSessionText(in_);
     });
   }
 
   void Load() {
+    Check1->setValue(in_.writeOutput ? 1 : 0);
     HoldSessionText();
     Text1->setText(in_.sessionText);
     // Each visit starts the density from the default window: c = 1, s the standard error.
@@ -791,6 +791,8 @@ class ArimaPostfit : public ui::Form {
     for (const MenuOption& o : offered_)
       if (UpperCase(std::string(TrimBlanks(o.caption))) == chosen) {
         const auto run = o.run;
+        // The option's form carries the box on, for its own close.
+        in_.writeOutput = Check1->value() == 1;
         kept_.Release();
         run();
         // Still here when the option showed no form of its own.
@@ -874,6 +876,12 @@ void RegisterBoxfitForms() { RegisterArimaSpecificationForms(ShowArima4); }
 
 void ShowArimaPostfit(const BoxfitInputs& in) {
   ShowMainForm("ARIMAPOSTFIT", [in] { return std::make_unique<ArimaPostfit>(in); });
+}
+
+void WriteArimaSessionText(const BoxfitInputs& in) {
+  if (!in.writeOutput) return;
+  const OutputAppend a = AppendSessionText("\r\n" + in.sessionText);
+  SayUnappendedText(a, "The session text", "Tavolin module BOXFIT", 16);
 }
 
 void StartBoxfit() {

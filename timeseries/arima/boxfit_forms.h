@@ -24,6 +24,7 @@ struct BoxfitInputs {
   // deterministic regressors.
   SeriesPreparationInputs preparation;
   bool residualsWritten = false;  // the menu offers the write-back once a run
+  bool writeOutput = true;        // the menu's box: the session text to the output text when done
 };
 
 // The controls every form of the ARIMA programs builds the same way: a
@@ -52,5 +53,8 @@ void StartBoxfitSession();
 
 // The what-next menu, from the estimation and back from each of its items.
 void ShowArimaPostfit(const BoxfitInputs& in);
+// The session text to the output text as the menu's Done writes it, when
+// the menu's box says so; an option's form holds it for the frame's close.
+void WriteArimaSessionText(const BoxfitInputs& in);
 
 }  // namespace tav

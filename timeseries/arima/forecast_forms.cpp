@@ -12,6 +12,7 @@
 #include "files/handover_lines.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
+#include "forms/kept_on_leaving.h"
 #include "forms/plot_subs.h"
 #include "forms/plot_window.h"
 #include "platform/ui.h"
@@ -82,6 +83,8 @@ class ForecastTableForm : public ui::Form {
       Command2->setEnabled(false);
     };
     Command1->onClick = [this] { Continue(); };
+    // The session text it carries, with the forecasts it wrote, as the menu's Done writes it.
+    kept_.Hold([this] { WriteArimaSessionText(in_); });
   }
 
  private:
@@ -93,6 +96,7 @@ class ForecastTableForm : public ui::Form {
     setMousePointer(0);
     if (!t.problem.empty()) {
       Report("No forecasts can be shown: " + t.problem + ".");
+      kept_.Release();
       return ShowArimaPostfit(in_);
     }
     Text1->setText(t.text);
@@ -102,6 +106,7 @@ class ForecastTableForm : public ui::Form {
   void Continue() {
     setMousePointer(11);
     const int known = static_cast<int>(ReadNumber(Label1->caption()).value);
+    kept_.Release();
     if (known <= 5) return ShowArimaPostfit(in_);
     ShowScatter(oneStep_ ? "STEP1FORC2" : "RECURSIVEFORC2", oneStep_, in_, Shown::Modelled);
   }
@@ -109,6 +114,7 @@ class ForecastTableForm : public ui::Form {
   bool oneStep_;
   BoxfitInputs in_;
   Control *Label0, *Text1, *Label1, *Command2, *Command1;
+  KeptOnLeaving kept_{*this};
 };
 
 // --- The scatter diagrams: STEP1FORC2 and RECURSIVEFORC2 -----------------------------
@@ -141,9 +147,11 @@ class ForecastScatterForm : public ui::Form {
     Command1->onClick = [this] { SaveForecastPicture(*this, *Label0, *Command1, *Picture1, "FOR", in_); };
     Command2->onClick = [this] {
       setMousePointer(11);
+      kept_.Release();
       ShowTimePlot(oneStep_ ? TimePlot::OneStep : TimePlot::Recursive, in_, shown_);
     };
     Command3->onClick = [] { ShowSideFormByName("APicPrn"); };
+    kept_.Hold([this] { WriteArimaSessionText(in_); });
   }
 
  private:
@@ -179,6 +187,7 @@ class ForecastScatterForm : public ui::Form {
     if (!problem.empty()) {
       setMousePointer(0);
       Report("The scatter diagram cannot be drawn: " + problem + ".");
+      kept_.Release();
       return ShowArimaPostfit(in_);
     }
     // A hidden box keeps no drawing: it is shown first.
@@ -192,6 +201,7 @@ class ForecastScatterForm : public ui::Form {
   BoxfitInputs in_;
   Shown shown_;
   Control *Label0, *Command1, *Command3, *Command2, *Picture1;
+  KeptOnLeaving kept_{*this};
 };
 
 // --- The two-panel time plots: STEP1FORC3, RECURSIVEFORC3 and FPLOTFIT -----------------
@@ -246,8 +256,12 @@ class TwoPanelForm : public ui::Form {
       SaveForecastPicture(*this, *Label0, *Save, *Picture1, kind_ == TimePlot::Fit ? "FIT" : "FOR", in_);
     };
     Print->onClick = [] { ShowSideFormByName("APicPrn"); };
-    Restore->onClick = [this] { ShowTimePlot(kind_, in_, shown_); };
+    Restore->onClick = [this] {
+      kept_.Release();
+      ShowTimePlot(kind_, in_, shown_);
+    };
     Next->onClick = [this] { Continue(); };
+    kept_.Hold([this] { WriteArimaSessionText(in_); });
   }
 
  private:
@@ -344,6 +358,7 @@ class TwoPanelForm : public ui::Form {
     if (!problem.empty()) {
       setMousePointer(0);
       Report("The plot cannot be drawn: " + problem + ".");
+      kept_.Release();
       return ShowArimaPostfit(in_);
     }
     ObsList->clear();
@@ -378,6 +393,7 @@ class TwoPanelForm : public ui::Form {
 
   void Continue() {
     setMousePointer(11);
+    kept_.Release();
     const int d = in_.d;
     if (kind_ == TimePlot::OneStep && d > 0) return ShowScatter("RECURSIVEFORC2", false, in_, Shown::OneStepLevels);
     if (kind_ == TimePlot::Recursive && shown_ == Shown::Modelled && d > 0)
@@ -391,6 +407,7 @@ class TwoPanelForm : public ui::Form {
   Shown shown_;
   double currentX_ = 0.0;
   Control *Label0, *Save, *Print, *Restore, *Next, *Picture1, *ObsList, *MarginsList, *Label1;
+  KeptOnLeaving kept_{*this};
 };
 
 void ShowScatter(const char* name, bool oneStep, const BoxfitInputs& in, Shown shown) {

@@ -40,6 +40,7 @@ struct GarchMenuInputs {
   GarchLags lags;
   GarchSample sample;
   WsicmKeptSettings wsicm;
+  bool writeOutput = true;  // the menu's box: the session text to the output text when done
 };
 
 // The menu's two plots, and the estimation form's plot of a regression's

@@ -42,6 +42,18 @@ struct MenuOption {
   std::function<void()> run;
 };
 
+// The session text to the output text as the menu's box says.
+void WriteGarchSessionText(const GarchMenuInputs& in) {
+  if (!in.writeOutput) return;
+  const auto lines = ReadSessionLines(InDataFolder(kSessionTextFile));
+  const OutputAppend a = AppendSessionText("\r\n" + SessionTextBytes(lines.value_or(std::vector<std::string>{})),
+                                           InDataFolder(kSessionTextFile));
+  SayUnappendedText(a, "The session text", "Module " + ProgramName());
+  if (!a.failed() && !lines)
+    ShowMessage(UnreadableSessionText(lines.failure(), "only the session header is written to OUTPUT.TXT"), 0,
+                "Module " + ProgramName());
+}
+
 class GarchPostfit : public ui::Form {
  public:
   explicit GarchPostfit(GarchMenuInputs in) : Form("GARCHPOSTFIT"), in_(std::move(in)) {
@@ -121,6 +133,7 @@ class GarchPostfit : public ui::Form {
 
  private:
   void Load() {
+    Check1->setValue(in_.writeOutput ? 1 : 0);
     kept_.Hold([this] { WriteSessionText(); });
     ApplyStandardFontToForm(*this);
     ApplyListFont(*Text1);
@@ -162,6 +175,7 @@ class GarchPostfit : public ui::Form {
     };
     wsicm.modelName = GarchModelLabel(in_.lags);
     wsicm.kept = in_.wsicm;
+    wsicm.keepOnLeaving = [in = in_] { WriteGarchSessionText(in); };
     ShowWsicmForms(wsicm);
   }
 
@@ -187,7 +201,9 @@ class GarchPostfit : public ui::Form {
     HideOptionLabels();
     for (const MenuOption& o : options_)
       if (UpperCase(std::string(TrimBlanks(o.caption))) == chosen) {
-        // An option's form carries the session text on and comes back here.
+        // An option's form carries the session text on, with the box, and
+        // comes back here.
+        in_.writeOutput = Check1->value() == 1;
         kept_.Release();
         o.run();
         // Still here when the option showed no form of its own.
@@ -201,18 +217,10 @@ class GarchPostfit : public ui::Form {
     LeaveGarchProgram();
   }
 
-  // The session text to the output text as the box says, by Finish or the
-  // frame's close.
+  // By Finish or the frame's close.
   void WriteSessionText() {
-    if (Check1->value() == 1) {
-      const auto lines = ReadSessionLines(InDataFolder(kSessionTextFile));
-      const OutputAppend a = AppendSessionText("\r\n" + SessionTextBytes(lines.value_or(std::vector<std::string>{})),
-                                               InDataFolder(kSessionTextFile));
-      SayUnappendedText(a, "The session text", "Module " + ProgramName());
-      if (!a.failed() && !lines)
-        ShowMessage(UnreadableSessionText(lines.failure(), "only the session header is written to OUTPUT.TXT"), 0,
-                    "Module " + ProgramName());
-    }
+    in_.writeOutput = Check1->value() == 1;
+    WriteGarchSessionText(in_);
   }
 
   GarchMenuInputs in_;

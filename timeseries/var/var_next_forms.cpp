@@ -18,6 +18,7 @@ void ShowVarResponses(const VarHubInputs& in) {
                                       ShowVarHub({m, true, written});
                                     },
                                     {},
+                                    {},
                                     {}});
 }
 

@@ -286,6 +286,7 @@ class ResponsePlotForm : public ui::Form {
       if (!WriteResponsePlotNumber(Folder() / kResponsePlotNumberFile, List1->listIndex() + 1))
         SayResponseFailure("The choice of the plot could not be written" +
                            WriteFailureSuffix(Folder() / kResponsePlotNumberFile) + ".");
+      kept_.Release();
       ShowVarResponsePlots(chain_);
     };
     Command1->onClick = [this] { Save(); };
@@ -295,8 +296,10 @@ class ResponsePlotForm : public ui::Form {
     };
     Command2->onClick = [this] {
       Command2->setEnabled(false);
+      kept_.Release();
       chain_.done ? chain_.done() : RestartVariableSelection();
     };
+    if (chain_.keepOnLeaving) kept_.Hold(chain_.keepOnLeaving);
   }
 
  private:
@@ -371,6 +374,7 @@ class ResponsePlotForm : public ui::Form {
   double pointerX_ = 0.0;
   Control *Label0, *Label3, *Picture1, *Label1, *Label2, *List1, *Command1, *Command6, *Command2;
   std::optional<PlotAtBoxSize> plot_;
+  KeptOnLeaving kept_{*this};
 };
 
 }  // namespace

@@ -23,6 +23,9 @@ struct VarResponseChain {
   std::function<void()> done;
   // Where VIRPlot2 notes a saved picture; empty: in the output text at once.
   PictureNote notePicture;
+  // What VIRPlot2 keeps when the frame is closed on it: the host's write of
+  // the text it carries. Empty: the plots' own notes went out at once.
+  std::function<void()> keepOnLeaving;
 };
 
 void ShowVarResponses(const VarResponseChain& chain);

@@ -136,6 +136,8 @@ class VecmResponseForm : public ui::Form {
       return OutputAppend{};
     };
     chain.done = [shown] { ShowVecrankResults(*shown); };
+    // The pass, as the results form's Done writes it.
+    chain.keepOnLeaving = [shown] { WriteVecmPassText(*shown, shown->modelText); };
     ShowVarResponsePlots(chain);
   }
 
