@@ -649,9 +649,14 @@ TEST_F(RealDesktop, AStandingBoxHoldsThePointerAndTheKeys) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     XDo("key " + key);
   };
+  // The item is clicked only once the column can have opened: on a loaded
+  // machine the column may take longer to show than a click's pause, and a
+  // click on the heading that finds it open closes it again, so the wait
+  // grows from one try to the next.
   const auto exitByMenu = [&](Child& program, const std::string& window) {
     for (int i = 0; i < 20; ++i) {
       click(window, kExitX, kExitY);
+      std::this_thread::sleep_for(std::chrono::milliseconds(150 * i));
       click(window, kExitX, kJustExitY);
       if (const auto code = program.WaitExit(std::chrono::milliseconds(500))) return code;
     }
