@@ -18,6 +18,7 @@
 #include "files/handover_lines.h"
 #include "files/variable_file.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/e2e/left_menu_case.h"
 #include "tests/num/timeseries/arima_reference.h"
 #include "tests/support/tolerance.h"
 #include "text/core/text_lines.h"
@@ -219,12 +220,7 @@ TEST_F(BoxfitRun, LagListsOfferAQuarterOfTheSample) {
 // an option that stays on the menu (the residuals written) and on an
 // option's form, which carries the text on; an option's form carries the
 // menu's box on too, so that a box cleared before it still writes nothing.
-struct LeftAfterEstimate {
-  const char* kase;
-  std::vector<std::string> steps;  // from the menu, before the close
-  long kept = 1;                   // the times the text reaches the output text
-};
-void PrintTo(const LeftAfterEstimate& c, std::ostream* os) { *os << c.kase; }
+using LeftAfterEstimate = LeftMenuCase;
 class BoxfitLeft : public BoxfitRun, public ::testing::WithParamInterface<LeftAfterEstimate> {};
 
 TEST_P(BoxfitLeft, TheSessionTextIsKeptOnce) {

@@ -16,6 +16,7 @@
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/e2e/left_menu_case.h"
 #include "tests/support/reference_tables.h"
 #include "tests/support/tolerance.h"
 #include "text/core/text_lines.h"
@@ -353,12 +354,7 @@ TEST_F(VolfitRun, EscapeAtTheSmallSampleQuestionEnds) {
 // plots lie over the menu, which keeps the text itself.) An option's form
 // carries the menu's box on, so that a box cleared before it still writes
 // nothing.
-struct LeftOnAnOption {
-  const char* kase;
-  std::vector<std::string> steps;  // from the menu, before the close
-  long kept = 1;                   // the times the text reaches the output text
-};
-void PrintTo(const LeftOnAnOption& c, std::ostream* os) { *os << c.kase; }
+using LeftOnAnOption = LeftMenuCase;
 class VolfitLeft : public VolfitRun, public ::testing::WithParamInterface<LeftOnAnOption> {};
 
 TEST_P(VolfitLeft, TheSessionTextIsKeptOnce) {
