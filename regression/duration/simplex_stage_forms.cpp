@@ -484,15 +484,20 @@ class MLSimplex : public ui::Form {
     Label0->setCaption(" Making hazard plot data");
     const std::vector<std::string> unwritten = WriteHazardHandOver(DataFolderFile(""), in, out);
     ui::SetScreenMousePointer(0);
-    if (!unwritten.empty()) {
-      std::string names;
-      for (const std::string& n : unwritten) names += (names.empty() ? "" : ", ") + n;
-      model_forms::ReportUnwritten(names);
-      return;
-    }
+    if (ReportedUnwritten(unwritten)) return;
     Label0->setCaption(out.results.title);
     Text1->setText(Text1->text() + "Done" + kCrLf);
     StartModule("POSTFIT");
+  }
+
+  // The files that could not be handed over, named in one message; false
+  // when there are none.
+  static bool ReportedUnwritten(const std::vector<std::string>& unwritten) {
+    if (unwritten.empty()) return false;
+    std::string names;
+    for (const std::string& n : unwritten) names += (names.empty() ? "" : ", ") + n;
+    model_forms::ReportUnwritten(names);
+    return true;
   }
 
   // The values shown with the note on why they are no estimate, kept in
@@ -505,12 +510,7 @@ class MLSimplex : public ui::Form {
     Text4->setVisible(true);
     Text1->setVisible(false);
     Command3->setVisible(false);
-    if (!unwritten.empty()) {
-      std::string names;
-      for (const std::string& n : unwritten) names += (names.empty() ? "" : ", ") + n;
-      model_forms::ReportUnwritten(names);
-      return;
-    }
+    if (ReportedUnwritten(unwritten)) return;
     MessageBox(
         "These values are no maximum likelihood estimates: the iteration did not converge, or a parameter "
         "lies on its bound. They are kept in the session text without t- and p-values, and nothing is "
