@@ -310,6 +310,8 @@ int KeepTempMarkerExists(const std::string& mainFolder) {
 namespace {
 
 std::string GuardPath() { return InFolder(S().WorkFolder, kActiveModuleFile); }
+// The lock file beside the guard that a program holds while it takes it.
+std::string GuardLockPath() { return ui::JoinPath(S().WorkFolder, ".ACTIVEMODULE.LCK"); }
 
 std::string Upper(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -411,7 +413,7 @@ int& GuardLockWait() {
 class GuardLock {
  public:
   GuardLock()
-      : path_(ui::JoinPath(S().WorkFolder, ".ACTIVEMODULE.LCK")),
+      : path_(GuardLockPath()),
         // A program holds the lock only while it reads and writes the
         // guard: a few seconds of waiting cover any of them.
         taken_(TakeLockFile(path_, std::chrono::milliseconds(GuardLockWait()))) {}
@@ -486,8 +488,8 @@ std::string GuardBeingTakenMessage() {
   // The lock of a start that crashed on another computer stays where the
   // file system keeps no locks: its process cannot be seen from here.
   return "Another program of Tavolin is starting on the folder " + S().WorkFolder +
-         "! End it first. If none is (a start that ended on another computer), remove the file " +
-         ui::JoinPath(S().WorkFolder, ".ACTIVEMODULE.LCK") + ".";
+         "! End it first. If none is (a start that ended on another computer), remove the file " + GuardLockPath() +
+         ".";
 }
 
 std::string GuardElsewhereAdvice(const ActiveModuleGuard& guard) {

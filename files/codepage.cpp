@@ -148,12 +148,13 @@ namespace {
 // pairs, in UTF-32 nothing beyond U+10FFFF), so that the zero bytes stand
 // only where a character's upper bytes are, and every line-end byte is a
 // line-end character of its own, as such a file ends its lines. A unit cut
-// off at the end of the bytes looked at is left out.
-bool HasUnicodeShape(std::string_view b, size_t width, bool littleEndian) {
+// off at the end of the bytes looked at is left out. lineEnd: whether the
+// bytes hold a line-end byte.
+bool HasUnicodeShape(std::string_view b, size_t width, bool littleEndian, bool lineEnd) {
   const size_t units = b.size() / width;
   // Without a line end to go by, UTF-16 is taken only where the zero bytes
   // all stand at the upper bytes' places.
-  if (width == 2 && b.find_first_of("\r\n") == std::string_view::npos)
+  if (width == 2 && !lineEnd)
     for (size_t i = littleEndian ? 0 : 1; i < b.size(); i += 2)
       if (b[i] == '\0') return false;
   bool highSurrogate = false;
@@ -195,7 +196,7 @@ TextStart LookAtTextStart(std::string_view start) {
   if (!lineEnd && zeros < 2 && start.size() > 2) return TextStart::Plain;
   for (const size_t width : {size_t{2}, size_t{4}})
     for (const bool littleEndian : {true, false})
-      if (HasUnicodeShape(start, width, littleEndian)) return TextStart::ZeroBytes;
+      if (HasUnicodeShape(start, width, littleEndian, lineEnd)) return TextStart::ZeroBytes;
   return TextStart::Plain;
 }
 
