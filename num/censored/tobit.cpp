@@ -191,12 +191,12 @@ TobitEstimate EstimateTobit(const TobitInputs& in) {
   };
   r.start = TobitStartValues(d);
   if (r.start.uncensored == 0) return fail(TobitFailure::TooFewUncensored);
-  bool checked = false;
+  // Without the least-squares start the data are checked before the run.
+  const bool checked = r.start.failure != TobitStart::Failure::None;
   Eigen::VectorXd start;
-  if (r.start.failure == TobitStart::Failure::None) {
+  if (!checked) {
     start = r.start.theta;
   } else {
-    checked = true;
     if (const auto none = unbounded()) return fail(*none);
     start = Eigen::VectorXd::Zero(k + 1);
   }
@@ -208,7 +208,7 @@ TobitEstimate EstimateTobit(const TobitInputs& in) {
   // where those rows are too few for the fit; its scale is then the root
   // mean square of the uncensored y, which any fit leaves at most.
   Eigen::VectorXd flat = Eigen::VectorXd::Zero(k + 1);
-  if (r.start.failure == TobitStart::Failure::None) {
+  if (!checked) {
     flat(k) = r.start.theta(k);
   } else {
     double sumSquares = 0;

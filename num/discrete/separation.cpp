@@ -120,7 +120,12 @@ Conditions BuildConditions(DiscreteModel model, const DiscreteData& d) {
           const bool down = model == DiscreteModel::Poisson;
           if (h == 0) {
             auto a = add(i, true);
-            if (fill) a = down ? Eigen::RowVectorXd(-x) : Eigen::RowVectorXd(x);
+            if (fill) {
+              if (down)
+                a = -x;
+              else
+                a = x;
+            }
           } else {
             auto a = add(i, false);
             if (fill) a = x;
@@ -132,7 +137,12 @@ Conditions BuildConditions(DiscreteModel model, const DiscreteData& d) {
         case DiscreteModel::Logit:
         case DiscreteModel::Probit: {
           auto a = add(i, true);
-          if (fill) a = h == 1 ? Eigen::RowVectorXd(x) : Eigen::RowVectorXd(-x);
+          if (fill) {
+            if (h == 1)
+              a = x;
+            else
+              a = -x;
+          }
           break;
         }
       }

@@ -1,7 +1,5 @@
 #include "text/selection/selection_text.h"
 
-#include "text/discrete/discrete_text.h"
-
 #include <algorithm>
 #include <cmath>
 
