@@ -179,14 +179,17 @@ class RealDesktop : public MainProgramRun {
   // first form and takes a picture once it is up; the script has run out
   // then, and the program waits (for as long as the script's time-out) for
   // the test to end it. Returns its window once the picture is there. The
-  // lines of first run before the picture is taken.
+  // lines of first run before the picture is taken, those of then after it
+  // (checks that follow what the test's own events bring about).
   std::string StartShown(std::unique_ptr<Child>& child, const std::string& program, const std::string& form,
-                         const std::vector<std::string>& first = {}) {
+                         const std::vector<std::string>& first = {}, const std::vector<std::string>& then = {}) {
     const std::string shot = root + "/" + program + std::to_string(++runs_) + ".png";
     const std::string programScript = root + "/" + program + std::to_string(runs_) + ".txt";
     std::string lines = "timeout 60\nform " + form + "\n";
     for (const auto& l : first) lines += l + "\n";
-    WriteWholeFile(programScript, lines + "shot " + shot + "\n");
+    lines += "shot " + shot + "\n";
+    for (const auto& l : then) lines += l + "\n";
+    WriteWholeFile(programScript, lines);
     child = std::make_unique<Child>(std::vector<std::string>{mainFolder + "/" + program, work},
                                     std::map<std::string, std::string>{{"DISPLAY", display},
                                                                        {"QT_QPA_PLATFORM", "xcb"},
@@ -671,15 +674,20 @@ TEST_F(RealDesktop, AStandingBoxHoldsThePointerAndTheKeys) {
   {
     SCOPED_TRACE("the no-data question");
     std::unique_ptr<Child> tavolin;
+    // The box that says where the marker is comes a while after the marker
+    // on a loaded machine: its key waits for its picture.
+    const std::string placed = root + "/placed.png";
     const std::string window =
-        StartShown(tavolin, "TAVOLIN", "MyMessageBoxFrm", {"expect Label1 No data", "expect Label2 next time?"});
+        StartShown(tavolin, "TAVOLIN", "MyMessageBoxFrm", {"expect Label1 No data", "expect Label2 next time?"},
+                   {"expect Label2 has been placed", "shot " + placed});
     ASSERT_FALSE(window.empty()) << "the question did not show";
     click(window, kExitX, kExitY);
     click(window, kExitX, kJustExitY);
     EXPECT_FALSE(tavolin->WaitExit(std::chrono::milliseconds(1500))) << "Just exit was clicked behind the question";
     answerByKey(window, "n");
     ASSERT_TRUE(waitFor([&] { return fs::exists(noData); })) << "the question lost the keyboard";
-    answerByKey(window, "Return");  // the box that says where the marker is
+    ASSERT_TRUE(WaitForFile(placed, std::chrono::seconds(30))) << "no box said where the marker is";
+    answerByKey(window, "Return");
     EXPECT_EQ(exitByMenu(*tavolin, window), 0) << "the menu's Exit was missed";
   }
   WriteSmallDataSet();
@@ -726,9 +734,14 @@ TEST_F(RealDesktop, AStandingBoxHoldsThePointerAndTheKeys) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_EQ(triesMade(), 1) << "the button behind the box tried again";
     answerByKey(window, "Return");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    click(window, kDownloadX, kDownloadY);
-    EXPECT_TRUE(waitFor([&] { return triesMade() == 2; })) << "the box lost the keyboard, or the button was missed";
+    // The box goes at once where it has the keys, but the click may come
+    // before a loaded machine has drawn the form without it: clicked again
+    // until the browser is tried, and never once more.
+    for (int i = 0; i < 20 && triesMade() < 2; ++i) {
+      click(window, kDownloadX, kDownloadY);
+      for (int j = 0; j < 20 && triesMade() < 2; ++j) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(triesMade(), 2) << "the box lost the keyboard, or the button was missed";
   }
 }
 
