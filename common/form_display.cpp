@@ -45,8 +45,11 @@ void ShowSide(const std::string& name, RefocusSlot& slot, const ui::FormFactory&
     if (FrameScaled()) {
       ScaleFormControls(*f, 1);
     } else {
-      f->setLeft(ui::FrameClientWidth() - f->width());
-      f->setTop(ui::FrameClientHeight() - f->height());
+      // At the bottom right, but never beyond the frame's top or left edge:
+      // a form larger than the frame keeps its title and first controls in
+      // view, and only its blank margin below or right goes out.
+      f->setLeft(std::max(0.0, ui::FrameClientWidth() - f->width()));
+      f->setTop(std::max(0.0, ui::FrameClientHeight() - f->height()));
     }
     StyleForm(*f);
   });

@@ -84,6 +84,8 @@ std::vector<std::string> UpToLags() {
 TEST_F(VolfitRun, Garch11OnDailyReturnsMeetsRAndReachesTheMenu) {
   const std::vector<double> y = DaxReturns();
   WriteSeries(y);
+  // On the way, the Wald form, larger than this frame, keeps its title and
+  // first controls in view (the layout check of every form shown).
   const auto run =
       Run("VOLFIT",
           Join(UpToLags(),
@@ -117,6 +119,13 @@ TEST_F(VolfitRun, Garch11OnDailyReturnsMeetsRAndReachesTheMenu) {
                 "mouse-click Command4",
                 "equals MenuLabel1(2) Test parameter restrictions",
                 "shot /tmp/tavolin-volfit-options.png",
+                "mouse-click MenuLabel1(2)",
+                "form SWaldT3",
+                "equals Label0 Wald tests of joint significance or linear restrictions",
+                "shot /tmp/tavolin-volfit-wald.png",
+                "mouse-click Command7",
+                "form GARCHPOSTFIT",
+                "mouse-click Command4",
                 "mouse-click MenuLabel1(3)",
                 "form Plot1",
                 "equals Label0 GARCH(1,1) variances of dax",
