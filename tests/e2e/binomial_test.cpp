@@ -5,6 +5,7 @@
 // help document handed to the desktop.
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/e2e/frame_fixture.h"
@@ -109,6 +110,39 @@ TEST_F(BinomialRun, BinomialProbabilitiesAfterTheEntryOfP) {
   s += Clicks("Command4", 2);
   s += ReferenceLines("binomial", 3, 2);
   s += {"shot " + root + "/binprob.png", "mouse-click Command5"};
+  const auto run = RunMenu(s);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+}
+
+// Each description with the widest parameters its entry takes shows whole,
+// and so does the prompt for N after the largest r (the layout check of the
+// controls whose captions the acceptance changed).
+TEST_F(BinomialRun, EachDescriptionShowsWholeWithItsWidestParameters) {
+  std::vector<std::string> s;
+  for (const auto& [button, form, entry] :
+       {std::tuple{"Command2", "BinProb", "0.123456789"}, std::tuple{"Command8", "BinProbN", "0.123456789"},
+        std::tuple{"Command10", "BinProbP", "12345678.123456789"}}) {
+    s += {std::string("mouse-click ") + button,
+          std::string("form ") + form,
+          std::string("keyboard Text1 ") + entry,
+          "press Enter",
+          "visible Frame1 0",
+          "layout",
+          "mouse-click Command5",
+          "form BinMenu"};
+  }
+  s += {"mouse-click Command3",
+        "form BinProbH",
+        "keyboard Text1 32766",
+        "press Enter",
+        "equals Frame1Label1 Enter N (>32766) and click ->",
+        "layout",
+        "keyboard Text2 32767",
+        "press Enter",
+        "equals Label0 Computation of P(X=k), where X is Hypergeometric (n,r,N) distributed, with r = 32766 and N "
+        "= 32767",
+        "layout",
+        "mouse-click Command5"};
   const auto run = RunMenu(s);
   ASSERT_EQ(run.exitCode, 0) << run.err;
 }

@@ -67,7 +67,9 @@ class BinomialCalculator : public ui::Form {
       Title = &add(Kind::Label, "Label0", 0, 0, 4455, 255);
     } else {
       Title = &add(Kind::Label, "Label1", 0, 0, 5415, 255);
-      Label0 = &add(Kind::Label, "Label0", 360, d.descriptionTop, 7200, 255);
+      // Wide enough for the description with the widest parameters appended
+      // (the form fills the frame, 9480 twips).
+      Label0 = &add(Kind::Label, "Label0", 360, d.descriptionTop, 9000, 255);
       Label0->setCaption(d.description);
     }
     Title->setCaption(d.title);
