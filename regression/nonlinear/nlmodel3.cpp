@@ -176,9 +176,9 @@ class NLModel3 : public ui::Form {
     Check2->setCaption("Display estimation results in floating point notation");
     Check5 = &add(Kind::CheckBox, "Check5", 120, 6360, 4740, 255);
     Check5->setCaption("Display the asymptotic variance matrix");
-    Command9 = &add(Kind::CommandButton, "Command9", 4920, 6060, 3375, 375);
+    Command9 = &add(Kind::CommandButton, "Command9", 4920, 6060, 3480, 375);
     Command9->setCaption("Open this text in a text editor");
-    Command10 = &add(Kind::CommandButton, "Command10", 4920, 6450, 3375, 375);
+    Command10 = &add(Kind::CommandButton, "Command10", 4920, 6450, 3480, 375);
     Command10->setCaption("Write this text to TAVOLIN\\OUTPUT.TXT");
     Text2 = &add(Kind::TextBox, "Text2", 8400, 6060, 400, 315);
     Text3 = &add(Kind::TextBox, "Text3", 8880, 6060, 400, 315);

@@ -63,6 +63,21 @@ void ShowFailure(ui::Form& form, const std::string& sessionText) {
   if (check2) check2->setVisible(false);
   if (next) next->setVisible(false);
   if (cancel) cancel->setVisible(true);
+  // The text box reaches down beside Cancel, so the place by Cancel covers
+  // both: the two text buttons then share the row under them, where the
+  // display options stood (none of which applies to a failure).
+  const auto bottom = [](const Control& c) { return c.top() + c.height(); };
+  const auto overlap = [](const Control& a, const Control& b) {
+    return a.left() < b.left() + b.width() && b.left() < a.left() + a.width() && a.top() < b.top() + b.height() &&
+           b.top() < a.top() + a.height();
+  };
+  Control* open = form.find("Command9");
+  Control* write = form.find("Command10");
+  if (open && write && check2 && text4 && cancel && (overlap(*open, *text4) || overlap(*open, *cancel))) {
+    open->setTop(std::max(bottom(*text4), bottom(*cancel)) + 105);
+    write->move(check2->left(), open->top(), write->width(), write->height());
+    Set(form, "Check5", [](Control& c) { c.setVisible(false); });
+  }
   form.setMousePointer(0);
 }
 

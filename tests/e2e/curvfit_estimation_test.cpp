@@ -198,7 +198,8 @@ TEST_F(CurvfitEstimation, AMissingPostEstimationMenuLeavesTheTitledResults) {
 // On data where x is 0 at every observation, b(1) does not move the fitted
 // values b(2) exp(b(1) x): the runs meet their stopping rule along b(2)
 // alone, and the title says at once what Continue then says in refusing
-// the estimates, not that the iteration succeeded.
+// the estimates, not that the iteration succeeded. The failure display
+// that follows shows the text and its buttons apart (its layout checked).
 TEST_F(CurvfitEstimation, AParameterWithoutEffectIsTitledAsContinueRefusesIt) {
   Eigen::MatrixXd x(12, 2);
   for (Eigen::Index t = 0; t < 12; ++t) x.row(t) << 3.0 + 0.1 * static_cast<double>(t % 4), 0.0;
@@ -208,7 +209,7 @@ TEST_F(CurvfitEstimation, AParameterWithoutEffectIsTitledAsContinueRefusesIt) {
           Join(ToTheEstimation(),
                {"form NLMODEL3", "timeout 60", "type Text4 0.25", "click Command1", "visible Command2 1",
                 "equals Label0 SIMPLEX procedure failed: Attempt to invert a singular matrix. Respecify your model!",
-                "click Command2", "click Command3", "equals Label0 OOPS!",
+                "click Command2", "click Command3", "equals Label0 OOPS!", "layout",
                 "expect Text4 Attempt to invert a singular matrix. Respecify your model!", "click Command4"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(Exists(dataFolder + "/ROUTE.TMP"));
