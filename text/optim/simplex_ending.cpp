@@ -31,7 +31,7 @@ std::string StoppedWhere(const SimplexSeedEnd& end,
                          const std::function<std::string(const std::vector<size_t>&)>& names) {
   switch (end.ending) {
     case IterationEnding::OnBound:
-      return "converged on a bound";
+      return "on a bound of the parameters";
     case IterationEnding::IterationLimit:
       return "at the maximum number of iterations";
     case IterationEnding::StillImproving:

@@ -143,7 +143,7 @@ TEST(SimplexOtherEndsLine, SaysHowTheOtherSeedsEnded) {
             "WARNING: the solution may be a local minimum only: the runs from other seeds converged at "
             "RSS = 7.682240E+003 (seed 5); the runs from other seeds stopped without convergence at "
             "RSS = 8.000000E+003 (seed 6, at the maximum number of iterations), RSS = 9.000000E+003 (seed 8, "
-            "converged on a bound), RSS = 9.500000E+003 (seed 9, still improving at the last restart allowed), "
+            "on a bound of the parameters), RSS = 9.500000E+003 (seed 9, still improving at the last restart allowed), "
             "RSS = 9.600000E+003 (seed 10, on a flat start simplex)");
   // The best of several starts that only one reached: the worse ends are
   // no sign of a better optimum, and an end that converged on a bound did
