@@ -118,8 +118,6 @@ class CsvDataType : public ui::Form {
     };
     Frame3Command3->onClick = [this] {
       Frame3->setVisible(false);
-      for (Control* o : Option) o->setVisible(false);
-      Frame2Label1->setVisible(false);
       AskComment();
     };
     Command1->onClick = [] { ShowSideForm("AboutOtherTS"); };
@@ -158,7 +156,11 @@ class CsvDataType : public ui::Form {
     FirstDateStep(step);
   }
 
+  // The comment box takes the place of the data-type choice, which is done
+  // by then on either road, so the choice goes out of the way.
   void AskComment() {
+    for (Control* o : Option) o->setVisible(false);
+    Frame2Label1->setVisible(false);
     Command3->setVisible(true);
     Frame2->setCaption(kCommentCaption);
     Text1->setText("");

@@ -184,7 +184,7 @@ TEST_F(TextLoadRun, AMissingValueCodeThatIsNoNumberAsksForAnother) {
       "mouse-move Label2",    "mouse-click YesButton", "form MyInputBoxFrm",
       "keyboard Text1 -99",   "mouse-click OKButton"};
   auto lines = FindFile();
-  Append(lines, {"form TLDDataType", "mouse-click Option1", "mouse-click Command3"});
+  Append(lines, {"form TLDDataType", "mouse-click Option1", "layout", "mouse-click Command3"});
   Append(lines, retry);
   Append(lines,
          {"form TLDDATA1", "expect Label2 Read: k= 2 and m = -99 abc", "enabled Command1 1", "mouse-click Command1"});
