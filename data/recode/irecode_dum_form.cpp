@@ -116,6 +116,9 @@ class IrecodeDum : public ui::Form {
       Command1->setFocus();
       return;
     }
+    // The first observation's O.K. shares the place of this one: a double-click
+    // that chose the last observation without it leaves it behind.
+    Command1->setVisible(false);
     Command2->setVisible(true);
     Command2->setFocus();
     Label4->setVisible(true);

@@ -33,7 +33,7 @@ class IrecodeRan : public ui::Form {
     Option1->setCaption(RandomOptionCaption(RandomKind::Uniform));
     Option2 = &add(Kind::OptionButton, "Option2", 120, 840, 9000, 300);
     Option2->setCaption(RandomOptionCaption(RandomKind::Normal));
-    Label3 = &add(Kind::Label, "Label3", 120, 480, 9000, 900);
+    Label3 = &add(Kind::Label, "Label3", 120, 480, 9000, 780);
     Label3->setWordWrap(true);
     Frame3 = &add(Kind::Frame, "Frame3", 120, 1320, 9000, 1335);
     Frame3->setCaption("Variable name:");

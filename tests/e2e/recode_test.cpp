@@ -380,10 +380,10 @@ TEST_F(RecodeRun, TheBlockDummyCancelledLeavesTheDataSet) {
   DataSetHeader h{.dataType = 1, .firstYear = 1960, .firstPeriod = 1, .periodsPerYear = 1, .n = 55, .k = 4};
   ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, input));
   const std::string values = Data("INPUT1.RAN"), names = Data("INPUT2.RAN");
-  const auto run = Run(
-      "RECODE", {"form IRECODE", "mouse-click Command6", "form IRECODEDum", "equals List2 1960", "equals List2 2014",
-                 "mouse-dblclick List2 0", "mouse-dblclick List2 54", "mouse-click Command2", "equals List2 2014 = 1",
-                 "mouse-click Command4", "form IRECODE", "equals Command13 Done", "mouse-click Command13"});
+  const auto run = Run("RECODE", {"form IRECODE", "mouse-click Command6", "form IRECODEDum", "equals List2 1960",
+                                  "equals List2 2014", "mouse-dblclick List2 0", "mouse-dblclick List2 54", "layout",
+                                  "mouse-click Command2", "equals List2 2014 = 1", "mouse-click Command4",
+                                  "form IRECODE", "equals Command13 Done", "mouse-click Command13"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Data("INPUT1.RAN"), values);
   EXPECT_EQ(Data("INPUT2.RAN"), names);
@@ -446,7 +446,7 @@ TEST_F(RecodeRun, RandomVariatesAreAddedOneAfterAnother) {
            "mouse-click Command1", "form IRECODERAN", "equals List1 U[0,1] variate", "visible Option1 1",
            // The same name again, then in other letters.
            "mouse-click Option1", "mouse-click Command3", "expect Label3 Variable U[0,1] variate already exists!",
-           "enabled Command1 0", "equals Command4 Oops", "mouse-click Command4", "form IRECODERAN",
+           "layout", "enabled Command1 0", "equals Command4 Oops", "mouse-click Command4", "form IRECODERAN",
            "mouse-click Option2", "equals Text1 N[0,1] variate", "mouse-click Option1", "keyboard Text1 u[0,1] VARIATE",
            "mouse-click Command3", "equals Command4 Oops", "mouse-click Command4", "form IRECODERAN",
            // A blank name gives the proposal back; the name typed is kept without its blanks.
