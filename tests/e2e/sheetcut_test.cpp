@@ -50,6 +50,7 @@ class SheetCutRun : public SuiteFolders {
             "mouse-click Check3",
             "equals Check4 Semi-colon (;)",
             "mouse-click Command1",
+            "layout",
             "equals Nobs1 753",
             "equals Nobs0 " + std::to_string(complete.size()),
             "equals Frame3 Subsample size (between 100 and " + std::to_string(complete.size()) + ")"};

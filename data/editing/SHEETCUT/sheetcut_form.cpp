@@ -252,6 +252,8 @@ class SheetCutForm : public ui::Form {
     Command1->setEnabled(false);
     Frame6->setVisible(false);
     setMousePointer(11);
+    // The running count takes the button's place.
+    Command1->setVisible(false);
     Label3->setVisible(true);
     Nobs1->setCaption("0");
     Nobs1->setVisible(true);
@@ -290,7 +292,6 @@ class SheetCutForm : public ui::Form {
     Nobs0->setCaption(std::to_string(count_.complete.size()));
     ShowSizeBounds();
     for (Control* c : {Label8, Nobs0}) c->setVisible(true);
-    Command1->setVisible(false);
     Frame3->setVisible(true);
     Text2->setText("");
     (SourceRecords() < kMinimumSize ? Check2 : Text2)->setFocus();
