@@ -188,7 +188,7 @@ class BandwidthOptionsForm : public ui::Form {
     Frame2->setCaption("Grid search options");
     Label6 = &add(Kind::Label, "Label6", 120, 360, 2055, 255, Frame2);
     Label6->setCaption("Number of grid points:");
-    Gridval = &add(Kind::Label, "Gridval", 2280, 360, 855, 255, Frame2);
+    Gridval = &add(Kind::Label, "Gridval", 2280, 360, 660, 255, Frame2);
     GridUp = &add(Kind::CommandButton, "GridUp", 120, 840, 1095, 375, Frame2);
     GridUp->setCaption("1 Up");
     GridDown = &add(Kind::CommandButton, "GridDown", 1320, 840, 1095, 375, Frame2);
