@@ -334,14 +334,26 @@ TEST_F(PerstestRun, HoacOnAWalkWhoseStatisticFallsBack) {
 TEST_F(PerstestRun, HoacWithOtherParametersSimulatesItsCriticalValuesAtN) {
   WriteSeries(2);
   const auto run =
-      Run("PERSTEST",
-          Join(ToMenu(),
-               {"mouse-click Command3", "form UnitRMenuHOAC", "mouse-click Test1", "form UHOAC", "mouse-click Command2",
-                "keyboard Text3 4", "mouse-click Command3", "mouse-click Command5",
-                "expect Text1 Critical values for n = 55, simulated from 20000 random walks",
-                "expect Text1 (Monte Carlo standard errors in brackets).", "equals Command7 Done",
-                "shot /tmp/tavolin-perstest-hoac-at-n.png", "mouse-click Command7", "form USimul",
-                "mouse-click Command2", "form UnitRMenu", "mouse-click Back", "form SelVar1", "mouse-click Command2"}));
+      Run("PERSTEST", Join(ToMenu(), {"mouse-click Command3",
+                                      "form UnitRMenuHOAC",
+                                      "mouse-click Test1",
+                                      "form UHOAC",
+                                      "mouse-click Command2",
+                                      "keyboard Text3 4",
+                                      "mouse-click Command3",
+                                      "mouse-click Command5",
+                                      "layout",
+                                      "expect Text1 Critical values for n = 55, simulated from 20000 random walks",
+                                      "expect Text1 (Monte Carlo standard errors in brackets).",
+                                      "equals Command7 Done",
+                                      "shot /tmp/tavolin-perstest-hoac-at-n.png",
+                                      "mouse-click Command7",
+                                      "form USimul",
+                                      "mouse-click Command2",
+                                      "form UnitRMenu",
+                                      "mouse-click Back",
+                                      "form SelVar1",
+                                      "mouse-click Command2"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(Output().find("Critical values for n = 55, simulated from 20000 random walks\r\n(Monte Carlo "
                           "standard errors in brackets).\r\n"),

@@ -265,6 +265,9 @@ class UHoac : public ui::Form {
     // No table covers these parameters at this n: the critical values are
     // simulated at n, off the window's thread.
     const std::string note = "Simulating the critical values at n =" + NumToText(N()) + "...";
+    // The text box has grown over Label3's own place; the note takes the row
+    // that Continue has just left.
+    Label3->setTop(Command5->top());
     Label3->setVisible(true);
     Label3->setCaption(note);
     setMousePointer(11);
