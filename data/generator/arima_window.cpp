@@ -135,10 +135,12 @@ class ArimaWindow : public ui::Form {
       const std::string row = std::to_string(i + 1);
       aLabels_[i] = &add(Kind::Label, "a" + row + "txt", 120, top, 600, 285);
       aLabels_[i]->setCaption("a(" + row + ") =");
-      boxes_[i] = &add(Kind::TextBox, "Text" + row, 720, top, 1455, 285);
+      // The boxes hold the whole of a coefficient that "Apply" writes (fifteen
+      // digits after the point): the a boxes reach up to the b labels.
+      boxes_[i] = &add(Kind::TextBox, "Text" + row, 720, top, 1680, 285);
       bLabels_[i] = &add(Kind::Label, "b" + row + "txt", 2400, top, 720, 285);
       bLabels_[i]->setCaption(i == 0 ? "b(1) = " : "b(" + row + ") =");
-      boxes_[i + 5] = &add(Kind::TextBox, "Text" + std::to_string(i + 6), 3120, top, 1455, 285);
+      boxes_[i + 5] = &add(Kind::TextBox, "Text" + std::to_string(i + 6), 3120, top, 1800, 285);
     }
   }
 

@@ -157,7 +157,7 @@ class PanelWindow : public ui::Form {
     Nvalues = &add(Kind::ListBox, "Nvalues", 7440, 360, 1215, 2175, Frame2);
     Control& hint = add(Kind::Label, "Label19", 240, 3240, 3975, 255, Frame2);
     hint.setCaption("Choose -1 < a < 1");
-    hint.setForeColor(ui::Rgb(192, 0, 0));
+    hint.setForeColor(kTextRed);
     Text2 = &add(Kind::TextBox, "Text2", 240, 360, 8655, 3495, Frame2);
     Text2->setMultiLine(true);
     Text2->setLocked(true);

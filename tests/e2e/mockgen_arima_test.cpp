@@ -157,7 +157,7 @@ TEST_F(MockgenArimaRun, CalculatorCancelledNumberOopsAndCancelLeaveNothingStaged
             "button for the next entry",
             "equals Label14 a =" + NumToText(CycleCoefficient(10, 1)), "visible Command5 0", "keyboard Text12 -0.81",
             "visible Label14 0", "keyboard Text13 12", "mouse-click Command3", "equals Text12 .81",
-            "equals Label14 a =" + NumToText(cycle), "mouse-click Command5", "equals Text1 " + Whole(cycle),
+            "equals Label14 a =" + NumToText(cycle), "mouse-click Command5", "equals Text1 " + Whole(cycle), "layout",
             "equals Text2 .81", "visible Command5 0",
             // Text that is no number: Cancel of the question keeps the program and empties the box.
             "mouse-click Text6", "keyboard Text6 abc", enter, "form MyMessageBoxFrm",

@@ -310,7 +310,7 @@ TEST_F(MockgenVectorRun, PanelIsSpecifiedGeneratedAndInstalled) {
                         "shot /tmp/mockgen_panel_functions.png", "mouse-dblclick FunctionList 0",
                         "equals Label9 Double click the transformation for X(2):", "mouse-dblclick FunctionList 3",
                         "visible Text1 1", "equals Text1 X(2) = exp(Z(2))", "mouse-click Command6", "form ArtData4",
-                        "keyboard avalue 1", "mouse-click Command8", "equals avalue 0", "keyboard avalue .5",
+                        "layout", "keyboard avalue 1", "mouse-click Command8", "equals avalue 0", "keyboard avalue .5",
                         "keyboard bvalues 2", "mouse-click Command8", "equals bvalues 1", "visible Text2 0"},
                        TypeLines("bvalues", "2", "-0,5"),
                        {"mouse-click TValues 1", "mouse-click Nvalues 1", "shot /tmp/mockgen_panel_options.png",
