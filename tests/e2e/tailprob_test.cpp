@@ -487,7 +487,7 @@ TEST_F(TailProbRun, RebuildATValue) {
   const auto run =
       RunMenu({"mouse-click Command14", "visible Frame1 1", "enabled Command15 0", "keyboard Text1 0.5",
                "keyboard Text2 0.2", "enabled Command15 0", "keyboard Text3 -2.5", "enabled Command15 1",
-               "mouse-click Command15", "equals Text4 1.5000", "equals Text1 .5", "equals Text3 2.5",
+               "mouse-click Command15", "equals Text4 1.5000", "layout", "equals Text1 .5", "equals Text3 2.5",
                // b = 0 leaves the standard error unknown: refused.
                "keyboard Text1 0", "mouse-click Command15", "enabled Command15 0", "equals Text4 1.5000",
                "keyboard Text1 -0.5", "keyboard Text3 2.5", "mouse-click Command15", "equals Text4 -3.5000",
