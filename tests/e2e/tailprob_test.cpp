@@ -337,6 +337,7 @@ TEST_F(TailProbRun, ChiSquareTableAndOneValue) {
        "with m = 1,...,k degrees of freedom",
        "equals Label2 Significance levels (%):",
        "visible Check1 0",
+       "layout",
        "mouse-click df1up",
        "mouse-click df1up",
        "mouse-click Command3",
@@ -381,6 +382,7 @@ TEST_F(TailProbRun, TTableAndOneValue) {
        "press Enter",
        "equals Label3 Computation of the table of 5.00%, 1.00% and 10.00% critical values of the two-sided t(m) test "
        "with m = 1,...,k degrees of freedom",
+       "layout",
        "mouse-click df1up",
        "mouse-click df1up",
        "mouse-click Command3",
