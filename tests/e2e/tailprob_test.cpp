@@ -337,6 +337,7 @@ TEST_F(TailProbRun, ChiSquareTableAndOneValue) {
        "with m = 1,...,k degrees of freedom",
        "equals Label2 Significance levels (%):",
        "visible Check1 0",
+       "layout",
        "mouse-click df1up",
        "mouse-click df1up",
        "mouse-click Command3",
@@ -381,6 +382,7 @@ TEST_F(TailProbRun, TTableAndOneValue) {
        "press Enter",
        "equals Label3 Computation of the table of 5.00%, 1.00% and 10.00% critical values of the two-sided t(m) test "
        "with m = 1,...,k degrees of freedom",
+       "layout",
        "mouse-click df1up",
        "mouse-click df1up",
        "mouse-click Command3",
@@ -487,7 +489,7 @@ TEST_F(TailProbRun, RebuildATValue) {
   const auto run =
       RunMenu({"mouse-click Command14", "visible Frame1 1", "enabled Command15 0", "keyboard Text1 0.5",
                "keyboard Text2 0.2", "enabled Command15 0", "keyboard Text3 -2.5", "enabled Command15 1",
-               "mouse-click Command15", "equals Text4 1.5000", "equals Text1 .5", "equals Text3 2.5",
+               "mouse-click Command15", "equals Text4 1.5000", "layout", "equals Text1 .5", "equals Text3 2.5",
                // b = 0 leaves the standard error unknown: refused.
                "keyboard Text1 0", "mouse-click Command15", "enabled Command15 0", "equals Text4 1.5000",
                "keyboard Text1 -0.5", "keyboard Text3 2.5", "mouse-click Command15", "equals Text4 -3.5000",

@@ -130,6 +130,11 @@ class LevelTableForm : public ui::Form {
     degrees_.SetVisible(true);
     degrees_.Down(1).setEnabled(false);
     Text1->setEnabled(false);
+    // The row of k stands where the explanation began: it moves below the
+    // row, down to the bottom buttons, which leaves room for the levels of a
+    // long table.
+    const double top = degrees_.Down(1).top() + degrees_.Down(1).height() + 165;
+    Label3->move(Label3->left(), top, Label3->width(), Schrijf->top() - 120 - top);
   }
 
   void Result() {

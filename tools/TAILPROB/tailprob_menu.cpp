@@ -70,10 +70,12 @@ class TailProbMenu : public ui::Form {
     Label2->setCaption(
         "Compute the critical value for a given significance level. In the case of the t, chi-square and F "
         "distributions you can also generate tables of critical values");
+    covered_ = {Option1, Label1, Option2, Label2};
     for (const DistributionButton& b : kButtons) {
       ui::Control* c = &add(Kind::CommandButton, b.name, kColumnLefts[b.column], kRowTops[b.row], 2000, 375);
       c->setCaption(b.caption);
       c->onClick = [this, &b] { Choose(b); };
+      covered_.push_back(c);
     }
     Command13 = &add(Kind::CommandButton, "Command13", 120, 3960, 2000, 375);
     Command13->setCaption("About Dickey-Fuller");
@@ -81,6 +83,7 @@ class TailProbMenu : public ui::Form {
     Command14->setCaption("Rebuild a t-value");
     Command5 = &add(Kind::CommandButton, "Command5", 6960, 4440, 2000, 375);
     Command5->setCaption("Cancel");
+    covered_.insert(covered_.end(), {Command13, Command14, Command5});
     AddRebuildFrame();
 
     Command13->onClick = [this] { ShowAboutDickeyFuller(session_); };
@@ -152,8 +155,16 @@ class TailProbMenu : public ui::Form {
     ShowTailProbForm(function ? b.functionForm : b.criticalForm, next);
   }
 
+  // The frame covers the options and the buttons; they are hidden with it
+  // too, so that the tab key cannot reach a button under the frame and a
+  // key press open another form from there.
+  void ShowMenuUnderFrame(bool shown) {
+    for (ui::Control* c : covered_) c->setVisible(shown);
+  }
+
   void OpenRebuild() {
     for (int i = 0; i < 3; ++i) boxes_[static_cast<size_t>(i)]->setText("");
+    ShowMenuUnderFrame(false);
     Frame1->setVisible(true);
   }
 
@@ -191,10 +202,12 @@ class TailProbMenu : public ui::Form {
     labels_[3]->setVisible(false);
     Command15->setEnabled(false);
     Frame1->setVisible(false);
+    ShowMenuUnderFrame(true);
   }
 
   TailProbSession session_;
   std::vector<ui::Control*> boxes_, labels_;
+  std::vector<ui::Control*> covered_;  // what the rebuild frame lies over
   ui::Control *Label0, *Option1, *Label1, *Option2, *Label2, *Command13, *Command14, *Command5;
   ui::Control *Frame1, *RLabel3, *Frame2, *Command15, *Command16;
 };
