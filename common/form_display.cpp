@@ -298,6 +298,11 @@ void AlignRightEdges(ui::Control& control, const ui::Control& reference) {
   control.setLeft(reference.left() + reference.width() - control.width());
 }
 
+void PlaceOnTopOf(ui::Control& control, const ui::Control& reference) {
+  AlignRightEdges(control, reference);
+  control.setTop(reference.top() - control.height());
+}
+
 double ScreenScale() { return MaxOf(1.0, MinOf(ui::ScreenWidthTwips() / 9600.0, ui::ScreenHeightTwips() / 7200.0)); }
 void ScreenScale(double& factor) { factor = ScreenScale(); }
 

@@ -88,6 +88,10 @@ void ApplyStandardFont(ui::Control& control);
 void ApplyStandardFontToForm(ui::Form& form);
 void ApplyListFont(ui::Control& control);
 void AlignRightEdges(ui::Control& control, const ui::Control& reference);
+// Stands the control on the reference's top edge, flush with its right edge:
+// the confirmation of a Done button, which the pointer that clicked the
+// button enters straight upwards, clear of the controls beside the button.
+void PlaceOnTopOf(ui::Control& control, const ui::Control& reference);
 inline void NoOperation() {}
 
 // Full-size mode: the screen scale factor max(1, min(w / 9600, h / 7200)).

@@ -44,6 +44,8 @@ namespace tav::ui {
 const std::vector<IntendedOverlap>& IntendedOverlaps() {
   static const char* kShadow =
       "a drop shadow: the black copy of the text lies under the coloured one, offset down and left";
+  static const char* kConfirmation =
+      "the confirmation of Done opens over the foot of the session text and closes as the pointer enters the text";
   static const std::vector<IntendedOverlap> list = {
       {"TAVOLIN", "TavolinFront", "TLTitle", "TLTitleShade", kShadow},
       {"TAVOLIN", "TavolinFront", "TLTitle2", "TLTitle2Shade", kShadow},
@@ -54,6 +56,9 @@ const std::vector<IntendedOverlap>& IntendedOverlaps() {
       {"TAVOLINNET", "TavolinNetwork", "Network2", "Network1", kShadow},
       {"SHEETLOAD", "CSV1", "Command1", "Frame2",
        "the Start button stands in the lower right corner of the Local setting frame, clear of what the frame holds"},
+      {"POSTFIT", "FPostfit", "Text1", "Frame1", kConfirmation},
+      {"BOXFIT", "ARIMAPOSTFIT", "Text1", "Frame1", kConfirmation},
+      {"VOLFIT", "GARCHPOSTFIT", "Text1", "Frame1", kConfirmation},
   };
   return list;
 }
@@ -468,12 +473,21 @@ bool NameMatches(const char* pattern, const Control& c) {
   return p.find('(') != std::string::npos ? p == Upper(c.displayName()) : p == Upper(c.name());
 }
 
+// The control or a container that holds it: a frame that is meant to lie
+// over a control brings what it holds along.
+bool NameMatchesOrHolds(const char* pattern, const Control& c) {
+  for (const Control* p = &c; p; p = p->container())
+    if (NameMatches(pattern, *p)) return true;
+  return false;
+}
+
 bool Intended(const std::vector<IntendedOverlap>& intended, const std::string& program, const Form& form,
               const Control& a, const Control& b) {
   for (const IntendedOverlap& o : intended) {
     if (std::string(o.program) != "*" && Upper(o.program) != Upper(program)) continue;
     if (Upper(o.form) != Upper(form.name())) continue;
-    if ((NameMatches(o.first, a) && NameMatches(o.second, b)) || (NameMatches(o.first, b) && NameMatches(o.second, a)))
+    if ((NameMatchesOrHolds(o.first, a) && NameMatchesOrHolds(o.second, b)) ||
+        (NameMatchesOrHolds(o.first, b) && NameMatchesOrHolds(o.second, a)))
       return true;
   }
   return false;

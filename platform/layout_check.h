@@ -25,8 +25,9 @@ struct LayoutFault {
 };
 
 // Two controls of a form that are meant to overlap. A name without an index
-// stands for every member of that control array; program "*" for any
-// program that shows the form (the shared forms).
+// stands for every member of that control array, a container's name for
+// what it holds too; program "*" for any program that shows the form (the
+// shared forms).
 struct IntendedOverlap {
   const char* program;
   const char* form;

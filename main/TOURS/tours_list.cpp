@@ -20,7 +20,9 @@ using ui::Kind;
 namespace {
 
 constexpr ui::Color kOfflineBlue = ui::Rgb(0, 0, 255);
-constexpr ui::Color kOnlineRed = ui::Rgb(255, 0, 0);
+// The suite's readable red: the online tours' titles are read on white and
+// their frame's caption on grey, on which pure red is too faint.
+constexpr ui::Color kOnlineRed = kTextRed;
 
 }  // namespace
 

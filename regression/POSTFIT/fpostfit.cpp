@@ -74,9 +74,13 @@ FPostfit::FPostfit() : Form("FPostfit") {
     Picture1->setVisible(true);
     Command2->setVisible(false);
   };
+  // The confirmation stands on "Done", which stays where the pointer is: at
+  // the foot of the form it would cover the end of the check box's caption.
+  // Placed at each click, as the frame may have stretched the form since it
+  // was shown.
   Command5->onClick = [this] {
+    PlaceOnTopOf(*Frame1, *Command5);
     Frame1->setVisible(true);
-    Command5->setVisible(false);
   };
   Command1->onClick = [this] {
     Frame1->setVisible(false);
@@ -163,9 +167,6 @@ void FPostfit::ShowSessionOutput() {
   refresh();
   Text1->setVisible(true);
   setMousePointer(0);
-  // At the foot of the form, which the frame may have stretched since it
-  // was shown: the frame's own height may be that of another size.
-  Frame1->setTop(scaleHeight() - Frame1->height());
 }
 
 void FPostfit::EnableMenuByRoute() {

@@ -93,7 +93,7 @@ TEST_F(BoxfitMenuRun, StoppingRulesEditedRestartWaldTestCoefficientsAndDensity) 
       "form ARIMAPOSTFIT",
       // The residuals written back keep the long comment whole.
       "mouse-click Command4", "equals MenuLabel1(2) Write residuals to the input file", "mouse-click MenuLabel1(2)",
-      "expect Text1 Variables written to output file:", "mouse-click Command3", "mouse-click Command1"};
+      "expect Text1 Variables written to output file:", "mouse-click Command3", "layout", "mouse-click Command1"};
   const auto run = Run("BOXFIT", script);
   ASSERT_EQ(run.exitCode, 0) << run.err;
 

@@ -96,7 +96,7 @@ TEST_F(CompanionRun, ToursListsOfflineAndOnlineToursAndOpensThem) {
   auto run =
       Run("TOURS", Join(shown, {"mouse-click Check1", "mouse-click OffLineHTM 1", "visible Frame1 1",
                                 "equals Text1 The OLS tour", "mouse-dblclick OnlineHTM 1", "equals Text1 The ICM tour",
-                                "mouse-click Check1", "visible Frame1 0", "mouse-click Command2"}));
+                                "layout", "mouse-click Check1", "visible Frame1 0", "mouse-click Command2"}));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   struct Case {

@@ -246,7 +246,8 @@ TEST_F(PostfitRun, ResidualsForecastsArchAndPlotsOfAQuarterlyModel) {
 
 // A frame the user enlarged without maximizing it, anywhere between the
 // design size and the screen: "Done" and its confirmation lie inside the
-// window and answer the pointer, and the session reaches OUTPUT.TXT.
+// window, clear of the check box, and answer the pointer, which stays on
+// "Done" without closing it, and the session reaches OUTPUT.TXT.
 TEST_F(PostfitRun, InAnEnlargedFrameDoneAndItsConfirmationWork) {
   WriteModel();
   const std::string screen = root + "/screen.json";
@@ -260,11 +261,11 @@ TEST_F(PostfitRun, InAnEnlargedFrameDoneAndItsConfirmationWork) {
     // A fresh session each time, as a new estimation leaves it.
     ASSERT_TRUE(WriteSessionText(dataFolder + "/OUTPUT.TMP", "OLS estimation results\r\nof y"));
     for (const char* name : {"OUTPUT.TXT", "OUTPUTMOVED.TMP"}) fs::remove(dataFolder + "/" + name);
-    const auto run =
-        Run("POSTFIT",
-            {"form FPostfit", "mouse-click Command5", "visible Frame1 1",
-             "shot /tmp/tavolin-postfit-enlarged-" + std::to_string(width) + ".png", "mouse-click Command3"},
-            {work}, {{"QT_QPA_PLATFORM", "offscreen:configfile=" + screen}});
+    const auto run = Run("POSTFIT",
+                         {"form FPostfit", "mouse-click Command5", "visible Frame1 1", "layout", "mouse-move Command5",
+                          "visible Frame1 1", "shot /tmp/tavolin-postfit-enlarged-" + std::to_string(width) + ".png",
+                          "mouse-click Command3"},
+                         {work}, {{"QT_QPA_PLATFORM", "offscreen:configfile=" + screen}});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
     EXPECT_NE(Data("OUTPUT.TXT").find("OLS estimation results"), std::string::npos);
@@ -619,8 +620,8 @@ TEST_F(PostfitRun, PictureViewerSaysWhatItCannotShowOrErase) {
 
 TEST_F(PostfitRun, DoneAppendsTheSessionToTheOutputText) {
   WriteModel();
-  const auto run =
-      Run("POSTFIT", {"form FPostfit", "click Command5", "shot /tmp/tavolin-postfit-done.png", "click Command3"});
+  const auto run = Run(
+      "POSTFIT", {"form FPostfit", "click Command5", "layout", "shot /tmp/tavolin-postfit-done.png", "click Command3"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   const std::string out = ReadWholeFile(dataFolder + "/OUTPUT.TXT");

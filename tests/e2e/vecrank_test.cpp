@@ -461,6 +461,7 @@ TEST_F(VecrankRun, TheResponsesAreThoseOfGretlsEstimatesInLevels) {
                                 "equals Label1 Innovation response horizon = 11",
                                 "mouse-click Command1",
                                 "visible Command3 1",
+                                "layout",
                                 "equals Text2 is non-structural.",
                                 "mouse-click Check1",
                                 "shot /tmp/varir2.png",

@@ -149,6 +149,7 @@ TEST_F(VolfitRun, Garch11OnDailyReturnsMeetsRAndReachesTheMenu) {
                 "form GARCHPOSTFIT",
                 "mouse-move Text1",
                 "mouse-click Command3",
+                "layout",
                 "mouse-click Command1"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));

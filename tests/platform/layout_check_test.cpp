@@ -654,6 +654,14 @@ TEST_F(LayoutCheck, AnIntendedOverlapIsAllowedForItsProgramFormAndControls) {
     SCOPED_TRACE(i);
     EXPECT_EQ(Named(CheckLayout(*form, cases[i].program, cases[i].intended)), cases[i].faults);
   }
+  // A frame listed over a control brings what it holds along, and only that.
+  auto framed = NewForm("Over3");
+  framed->add(Kind::TextBox, "Text1", 120, 120, 4800, 2400);
+  Control& frame = framed->add(Kind::Frame, "Frame1", 2400, 1200, 3000, 1500);
+  framed->add(Kind::CommandButton, "Command1", 120, 600, 1200, 375, &frame);
+  framed->add(Kind::CommandButton, "Command2", 4200, 2250, 1200, 375);
+  EXPECT_EQ(Named(CheckLayout(*framed, "TESTPROG", {{"TESTPROG", "Over3", "Text1", "Frame1", "over the text"}})),
+            "Text1+Command2 Frame1+Command2");
 }
 
 TEST_F(LayoutCheck, EveryIntendedOverlapSaysWhy) {

@@ -698,9 +698,11 @@ class ArimaPostfit : public ui::Form {
     onLoad = [this] { Load(); };
     onActivate = [this] { StyleTitleLabel(*this, *Label0); };
     Command4->onClick = [this] { OpenOptions(); };
+    // The confirmation stands on "Done", which stays where the pointer is:
+    // lower down it would cover the end of the check box's caption.
     Command3->onClick = [this] {
       CloseOptions();
-      Command3->setVisible(false);
+      PlaceOnTopOf(*Frame1, *Command3);
       Frame1->setVisible(true);
     };
     Command2->onClick = [this] {

@@ -107,10 +107,10 @@ class GarchPostfit : public ui::Form {
       Command4->setVisible(false);
       Picture1->setVisible(true);
     };
+    // The confirmation stands on "Done", which stays where the pointer is:
+    // lower down it would cover the end of the check box's caption.
     Command3->onClick = [this] {
-      Frame1->move(Text1->left() + Text1->width() - Frame1->width(), ui::FrameClientHeight() - Frame1->height() - 60,
-                   Frame1->width(), Frame1->height());
-      Command3->setVisible(false);
+      PlaceOnTopOf(*Frame1, *Command3);
       Frame1->setVisible(true);
     };
     Command2->onClick = [this] {

@@ -115,6 +115,8 @@ class VecmResponseForm : public ui::Form {
     }
     Label0->setCaption(" Innovation responses");
     StyleTitleLabel(*this, *Label0);
+    // "Continue" takes the place of "Start", which has had its one run.
+    Command1->setVisible(false);
     Command3->setVisible(true);
     Command3->setFocus();
     Check1->setVisible(true);
