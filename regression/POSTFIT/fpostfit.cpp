@@ -82,10 +82,7 @@ FPostfit::FPostfit() : Form("FPostfit") {
     PlaceOnTopOf(*Frame1, *Command5);
     Frame1->setVisible(true);
   };
-  Command1->onClick = [this] {
-    Frame1->setVisible(false);
-    Command5->setVisible(true);
-  };
+  Command1->onClick = [this] { Frame1->setVisible(false); };
   Command3->onClick = [this] { FinishSession(); };
   onMouseMove = [this](int, int, double, double) { CloseLists(true); };
   Text1->onMouseMove = [this](int, int, double, double) { CloseLists(true); };
@@ -113,10 +110,7 @@ void FPostfit::FormLoad() {
 void FPostfit::CloseLists(bool confirmationToo) {
   Picture1->setVisible(false);
   Command2->setVisible(true);
-  if (confirmationToo) {
-    Frame1->setVisible(false);
-    Command5->setVisible(true);
-  }
+  if (confirmationToo) Frame1->setVisible(false);
 }
 
 void FPostfit::ShowSessionOutput() {

@@ -705,15 +705,11 @@ class ArimaPostfit : public ui::Form {
       PlaceOnTopOf(*Frame1, *Command3);
       Frame1->setVisible(true);
     };
-    Command2->onClick = [this] {
-      Frame1->setVisible(false);
-      Command3->setVisible(true);
-    };
+    Command2->onClick = [this] { Frame1->setVisible(false); };
     Command1->onClick = [this] { Finish(); };
     const auto close = [this](int, int, double, double) {
       CloseOptions();
       Frame1->setVisible(false);
-      Command3->setVisible(true);
     };
     for (Control* c : {Text1, Check1}) c->onMouseMove = close;
     onMouseMove = close;

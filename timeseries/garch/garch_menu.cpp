@@ -113,15 +113,11 @@ class GarchPostfit : public ui::Form {
       PlaceOnTopOf(*Frame1, *Command3);
       Frame1->setVisible(true);
     };
-    Command2->onClick = [this] {
-      Command3->setVisible(true);
-      Frame1->setVisible(false);
-    };
+    Command2->onClick = [this] { Frame1->setVisible(false); };
     Command1->onClick = [this] { Finish(); };
     for (Control* c : {static_cast<Control*>(nullptr), Text1, Check1}) {
       auto hide = [this](int, int, double, double) {
         HideOptionLabels();
-        Command3->setVisible(true);
         Frame1->setVisible(false);
       };
       if (c)

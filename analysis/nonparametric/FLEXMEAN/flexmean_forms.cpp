@@ -228,9 +228,6 @@ class FlexmeanWidthOptions : public ui::Form {
     }
     run_.optimize = Check1->value() == 1;
     for (Control* c : {xipic, Text1, Text2, Label1, Label2, Label3, Label4, Check1, Command1}) c->setVisible(false);
-    // The grid frame takes the row of alpha, so the text grows into it only
-    // when no grid is asked for.
-    if (!run_.optimize) Text3->setHeight(Text1->top() + Text1->height() - Text3->top());
     if (run_.optimize) {
       Frame1Label1->setCaption(
           "The SMINK density and regression functions will be optimized by grid search over the interval\n[" +
@@ -242,6 +239,9 @@ class FlexmeanWidthOptions : public ui::Form {
       Frame1OK->setDefault(true);
       return;
     }
+    // The grid frame takes the row of alpha: the text grows into it only
+    // where no grid is asked for.
+    Text3->setHeight(Text1->top() + Text1->height() - Text3->top());
     Append(SminkCommonWidthText(run_.p(), run_.gamma0));
     Search();
   }
