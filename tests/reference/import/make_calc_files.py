@@ -34,6 +34,8 @@ import shutil
 import subprocess
 import tempfile
 
+from covering import pairwise_covering
+
 SEPARATORS = {",": 44, ";": 59, "\t": 9}
 SEP_NAME = {",": "comma", ";": "semicolon", "\t": "tab"}
 CHARSETS = {"utf8": 76, "cp1252": 1, "utf16": 65535}
@@ -101,20 +103,7 @@ def number(v):
 FACTORS = {"locale": list(LOCALES), "sep": list(SEPARATORS), "quoted": [False, True], "charset": list(CHARSETS),
            "shown": [False, True]}
 cells = [dict(zip(FACTORS, levels)) for levels in itertools.product(*FACTORS.values())]
-
-
-def pairs(cell):
-    return {(a, cell[a], b, cell[b]) for a, b in itertools.combinations(FACTORS, 2)}
-
-
-# Greedy pairwise covering: each step takes the cell that covers most pairs
-# not yet covered (the first of them on a tie).
-uncovered = set().union(*(pairs(c) for c in cells))
-chosen = []
-while uncovered:
-    best = max(cells, key=lambda c: len(pairs(c) & uncovered))
-    chosen.append(best)
-    uncovered -= pairs(best)
+chosen = pairwise_covering(cells, list(FACTORS))
 # The cells that showed faults: a sheet saved with commas between fields on
 # a desktop with a decimal comma.
 for quoted, shown in [(False, True), (False, False), (True, False)]:

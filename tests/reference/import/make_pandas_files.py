@@ -36,6 +36,7 @@ import os
 
 import numpy as np
 import pandas as pd
+from covering import pairwise_covering
 
 FACTORS = {
     "index": [True, False],
@@ -59,20 +60,7 @@ def possible(cell):
 names = list(FACTORS)
 valid = [dict(zip(names, levels)) for levels in itertools.product(*FACTORS.values())]
 valid = [c for c in valid if possible(c)]
-
-
-def pairs(cell):
-    return {(a, cell[a], b, cell[b]) for a, b in itertools.combinations(names, 2)}
-
-
-# Greedy pairwise covering: each step takes the valid cell that covers most
-# pairs not yet covered (the first of them on a tie).
-uncovered = set().union(*(pairs(c) for c in valid))
-cells = []
-while uncovered:
-    best = max(valid, key=lambda c: len(pairs(c) & uncovered))
-    cells.append(best)
-    uncovered -= pairs(best)
+cells = pairwise_covering(valid, names)
 
 # The cells that showed faults: the index beside a missing last value,
 # decimal commas in quotes between commas.
